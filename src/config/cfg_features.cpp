@@ -11,6 +11,7 @@
 #include "link/config_class.h"
 #include "link/ident.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/page_builders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -96,7 +97,9 @@ void CFG_Features_Apply()
     // (the enrichment by RPM is a row with its feature, its settings follow it below)
 
     // Level 70: the OBD switch and the factor clearing of the OBD page (where the page has them).
-    CFG_Enable_Named({"CheckBox_OBD_On", "Label_OBD_On", "Button_OBD_Factors_Clear"}, FW_Level_70());
+    CFG_Enable_Named({"CheckBox_OBD_On", "Label_OBD_On"}, FW_Level_70());
+    if (OBD_Page_Builder *obd = Page_Builders.OBD)
+        obd->Factors_Clear_Enable(FW_Level_70());
     if (!FW_Level_70())
         CFG_Untick_Named("CheckBox_OBD_On");
 

@@ -34,6 +34,7 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/range_check_page.h"
 #include "mainwindow/sound_alerts.h"
+#include "mainwindow/page_builders.h"
 #include "link/config_editor_data.h"
 #include "config/cfg_fill.h"
 #include "config/cfg_types_ui.h"
@@ -695,7 +696,6 @@ void CheckBox_CFG_DIC_TurnOnClick()
 {
     if (!Ready())
         return;
-    TForm_Orvix &f = Main_Form();
     CFG_Page_Controls &pg = *CFG_Pages();
     // 1, 2: the adaptation switches follow (stored by their handlers; this change is sent below).
     Config_Object.Auto_Corr_MAP = Ticked(pg.CheckBox_CFG_DIC_TurnOn);
@@ -716,8 +716,8 @@ void CheckBox_CFG_DIC_TurnOnClick()
         Config_Object.OBD_Corr_ON = Config_Object.OBD_ON;
     }
     // 4: the OBD factor clearing only without the adaptation.
-    if (f.Button_OBD_Factors_Clear)
-        f.Button_OBD_Factors_Clear->setEnabled(!Config_Object.Auto_Corr_MAP);
+    if (OBD_Page_Builder *obd = Page_Builders.OBD)
+        obd->Factors_Clear_Enable(!Config_Object.Auto_Corr_MAP);
     if (!FW_Ident.FW_OBD_Module_Flag)
         Diagnostics_Config_Page().OBD_Controls_Enable(!Config_Object.Auto_Corr_MAP);
     // 5.
@@ -778,8 +778,8 @@ void CheckBox_DIC_Power_ONClick()
 // The factors are cleared as the OBD page's button does it.
 void Button_DIC_Factors_ClearClick()
 {
-    if (QPushButton *b = Main_Form().Button_OBD_Factors_Clear)
-        b->click();
+    if (OBD_Page_Builder *obd = Page_Builders.OBD)
+        obd->Factors_Clear_Click();
 }
 
 // ---- Page 8: sensors ---------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "link/ident.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_psw.h"
+#include "mainwindow/page_builders.h"
 #include "link/diagnostics_data.h"
 
 #include <QCheckBox>
@@ -108,11 +109,12 @@ void OBD_Page_File_Texts_Show()
     for (int i = 0; i < 2 && i < rows.size(); ++i)
         if (rows[i] && !trims[i].isEmpty())
             rows[i]->setText(trims[i]);
-    if (!Form_Orvix || !Form_Orvix->Label_OBD_Factors || Config_Object.Auto_Corr_MAP)
+    OBD_Page_Builder *page = Page_Builders.OBD;
+    if (!page || Config_Object.Auto_Corr_MAP)
         return;
     if (obd.Power_Factor.isEmpty() && obd.IdleRun_Factor.isEmpty())
         return;
-    Form_Orvix->Label_OBD_Factors->setText(
+    page->Factors_Text_Show(
         OBD_Factor_Label_Text(obd.Power_Factor, obd.IdleRun_Factor, FW_Ident.FW_DIC_Power_Flag));
 }
 

@@ -19,6 +19,7 @@
 #include "diagnostics/obd_clearing.h"
 #include "diagnostics/obd_exchange.h"
 #include "diagnostics/obd_page.h"
+#include "diagnostics/obd_page_controls.h"
 #include "diagnostics/obd_recording.h"
 #include "diagnostics/obd_status.h"
 #include "diagnostics/osc_page.h"
@@ -139,8 +140,8 @@ void Diagnostics_Implementation::OBD_Page_Reset()
     for (int row = 1; row <= OBD_Model_Rows_Max; ++row)
         OBD_Model().Row_Text_Clear(row);
     OBD_Model().Rows_Changed();
-    if (Form_Orvix && Form_Orvix->Panel_OBD_Commands)
-        Form_Orvix->Panel_OBD_Commands->hide();
+    if (OBD_Page_Controls *page = OBD_Page_Controls_Get())
+        page->Panel_OBD_Commands->hide();
     OBD_Info_Show({});
     OBD_Supported_Reset();
     OBD_Command_Lists_Build();
@@ -168,12 +169,18 @@ void Diagnostics_Implementation::OSC_Channel_Map_Default()
 
 bool Diagnostics_Implementation::OSC_Scale_Range(const QString &control_name, int &min, int &max)
 {
-    const auto *up_down = Form_Orvix ? Form_Orvix->findChild<QScrollBar *>(control_name) : nullptr;
-    if (!up_down)
+    const OSC_Page_Controls *page = OSC_Window_Page();
+    if (!page)
         return false;
-    min = up_down->minimum();
-    max = up_down->maximum();
-    return true;
+    for (const OSC_Scale_Control &scale : OSC_Scale_Controls) {
+        const QScrollBar *up_down = page->*scale.Control;
+        if (up_down && up_down->objectName() == control_name) {
+            min = up_down->minimum();
+            max = up_down->maximum();
+            return true;
+        }
+    }
+    return false;
 }
 
 std::int32_t Diagnostics_Implementation::OSC_Slot_Value_TempVap() { return OSC_Slot_Value(4); }

@@ -10,12 +10,12 @@
 #include "diagnostics/obd_exchange.h"
 #include "diagnostics/obd_window_controls.h"
 #include "diagnostics/obd_page.h"
+#include "diagnostics/obd_page_controls.h"
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
 #include "link/diagnostics_data.h"
 #include "link/ident.h"
 #include "mainwindow/control_make.h"
-#include "mainwindow/form_orvix.h"
 #include "mainwindow/small_dialogs.h"
 
 #include <QCheckBox>
@@ -31,6 +31,13 @@
 TForm_OBD_SET *Form_OBD_SET = nullptr;
 
 namespace {
+
+// The OBD page's composite list (nullptr without a page).
+QComboBox *Page_Composite()
+{
+    OBD_Page_Controls *page = OBD_Page_Controls_Get();
+    return page ? page->ComboBox_OBD_Composite : nullptr;
+}
 
 using Fixed_Controls::Label;
 using Fixed_Controls::Make;
@@ -173,7 +180,7 @@ void TForm_OBD_SET::Form_Fill()
 
     // The composite entries as the page's box holds them (text, command).
     ComboBox_OBD_SET_Complex->clear();
-    const QComboBox *page = Form_Orvix ? Form_Orvix->ComboBox_OBD_Composite : nullptr;
+    const QComboBox *page = Page_Composite();
     for (int i = 0; i < OBD_Exchange.Composite_List.size(); ++i) {
         const int command = OBD_Exchange.Composite_List[i];
         const QString text = page && i < page->count() ? page->itemText(i) : LNG_Text_Or_Key(OBD_Command_Key(command));
@@ -387,7 +394,7 @@ void TForm_OBD_SET::Write_Always_Click()
 void TForm_OBD_SET::Complex_Loop_Click()
 {
     Settings.OBD_Complex_Loop = CheckBox_OBD_SET_Complex_Loop->isChecked();
-    QComboBox *page = Form_Orvix ? Form_Orvix->ComboBox_OBD_Composite : nullptr;
+    QComboBox *page = Page_Composite();
     if (Settings.OBD_Complex_Loop) {
         if (page)
             page->setCurrentIndex(int(OBD_Exchange.Composite_List.indexOf(Settings.OBD_Complex_Data)));
@@ -403,7 +410,7 @@ void TForm_OBD_SET::Complex_Choose(int index)
         return;
     Settings.OBD_Complex_Data = std::uint8_t(ComboBox_OBD_SET_Complex->itemData(index).toInt() & 0xFF);
     if (Settings.OBD_Complex_Loop)
-        if (QComboBox *page = Form_Orvix ? Form_Orvix->ComboBox_OBD_Composite : nullptr)
+        if (QComboBox *page = Page_Composite())
             page->setCurrentIndex(int(OBD_Exchange.Composite_List.indexOf(Settings.OBD_Complex_Data)));
     OBD_Command_Queue_Push(Settings.OBD_Complex_Data);
 }

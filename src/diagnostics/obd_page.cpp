@@ -1,4 +1,5 @@
 #include "diagnostics/obd_page.h"
+#include "diagnostics/obd_page_controls.h"
 #include "diagnostics/diagnostics_implementation_class.h"
 
 #include "calibration/clb_page.h"
@@ -39,6 +40,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QSlider>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -97,7 +99,11 @@ private:
     int Row;
 };
 
-QWidget *Types_Panel() { return Form_Orvix ? Form_Orvix->Panel_OBD_Types : nullptr; }
+QWidget *Types_Panel()
+{
+    const OBD_Page_Controls *page = OBD_Page_Controls_Get();
+    return page ? page->Panel_OBD_Types : nullptr;
+}
 
 // Rows whose window is gone count as none.
 void Rows_Check()
@@ -182,8 +188,9 @@ void Row_Paint(int row)
     r.Value->setText(m.Text);
     if (m.State == OBD_Value_State::Lime || m.State == OBD_Value_State::Aqua)
         OBD_Trace_Draw(row);
-    if (m.State == OBD_Value_State::Lime && Form_Orvix && Form_Orvix->Button_OBD_File_Save)
-        Form_Orvix->Button_OBD_File_Save->setEnabled(QFile::exists(OBD_Scan_File()));
+    if (m.State == OBD_Value_State::Lime)
+        if (OBD_Page_Controls *page = OBD_Page_Controls_Get())
+            page->Button_OBD_File_Save->setEnabled(QFile::exists(OBD_Scan_File()));
 }
 
 void Rows_Paint(int row)
@@ -199,42 +206,37 @@ void Rows_Paint(int row)
 void Link_Paint()
 {
     const OBD_Page_Model &m = OBD_Model();
-    if (OBD_Page_Controls *p = OBD_Page_Controls_Get()) {
-        p->Label_OBD_Connect_Driver->setText(m.Driver_Text);
-        p->Label_OBD_Connect_Bus->setText(m.Bus_Text);
-        p->Label_OBD_Connect_Bus->setToolTip(m.Bus_Text); // a long protocol name may not fit the line
-    }
-    if (!Form_Orvix)
+    OBD_Page_Controls *p = OBD_Page_Controls_Get();
+    if (!p)
         return;
-    if (QProgressBar *bar = Form_Orvix->ProgressBar_OBD_Search) {
-        if (m.Search_Shown) {
-            bar->setMaximum(100);
-            bar->setValue(m.Search_Value);
-        }
-        bar->setVisible(m.Search_Shown);
+    p->Label_OBD_Connect_Driver->setText(m.Driver_Text);
+    p->Label_OBD_Connect_Bus->setText(m.Bus_Text);
+    p->Label_OBD_Connect_Bus->setToolTip(m.Bus_Text); // a long protocol name may not fit the line
+    QProgressBar *bar = p->ProgressBar_OBD_Search;
+    if (m.Search_Shown) {
+        bar->setMaximum(100);
+        bar->setValue(m.Search_Value);
     }
-    if (Form_Orvix->Label_OBD_Info)
-        Form_Orvix->Label_OBD_Info->setVisible(m.Info_Shown);
+    bar->setVisible(m.Search_Shown);
+    p->Label_OBD_Info->setVisible(m.Info_Shown);
 }
 
 void Info_Paint()
 {
     // Lines end in a line feed and a carriage return; the label breaks at the line feed alone.
-    if (Form_Orvix && Form_Orvix->Label_OBD_Info)
-        Form_Orvix->Label_OBD_Info->setText(QString(OBD_Exchange.Info_Text).remove(QLatin1Char('\r')));
+    if (OBD_Page_Controls *p = OBD_Page_Controls_Get())
+        p->Label_OBD_Info->setText(QString(OBD_Exchange.Info_Text).remove(QLatin1Char('\r')));
 }
 
 void Factors_Paint()
 {
-    if (!Form_Orvix)
+    OBD_Page_Controls *p = OBD_Page_Controls_Get();
+    if (!p)
         return;
     const OBD_Page_Model &m = OBD_Model();
-    TForm_Orvix &f = *Form_Orvix;
-    if (f.Label_OBD_Factors && !m.Factors_Text.isEmpty())
-        f.Label_OBD_Factors->setText(m.Factors_Text);
-    for (auto [gauge, value] : {std::pair{f.sGauge_OBD_Factors_AVR_PW, m.Gauge_PW}, std::pair{f.sGauge_OBD_Factors_AVR_IR, m.Gauge_IR}}) {
-        if (!gauge)
-            continue;
+    if (!m.Factors_Text.isEmpty())
+        p->Label_OBD_Factors->setText(m.Factors_Text);
+    for (auto [gauge, value] : {std::pair{p->sGauge_OBD_Factors_AVR_PW, m.Gauge_PW}, std::pair{p->sGauge_OBD_Factors_AVR_IR, m.Gauge_IR}}) {
         gauge->setRange(0, 16);
         gauge->setValue(value);
         gauge->setVisible(m.Gauges_Shown);
@@ -243,23 +245,20 @@ void Factors_Paint()
 
 void Lists_Paint()
 {
-    if (!Form_Orvix)
+    OBD_Page_Controls *p = OBD_Page_Controls_Get();
+    if (!p)
         return;
     const auto fill = [](QComboBox *box, const QList<int> &list) {
-        if (!box)
-            return;
         const QSignalBlocker quiet(box);
         box->clear();
         for (int n : list)
             box->addItem(LNG_Text_Or_Key(OBD_Command_Key(n)));
     };
-    fill(Form_Orvix->ComboBox_OBD_Commands, OBD_Exchange.Command_List);
-    fill(Form_Orvix->ComboBox_OBD_Composite, OBD_Exchange.Composite_List);
-    if (QComboBox *box = Form_Orvix->ComboBox_OBD_Composite) {
-        const QSignalBlocker quiet(box);
-        box->setCurrentIndex(Settings.OBD_Complex_Loop ? int(OBD_Exchange.Composite_List.indexOf(Settings.OBD_Complex_Data))
-                                                       : -1);
-    }
+    fill(p->ComboBox_OBD_Commands, OBD_Exchange.Command_List);
+    fill(p->ComboBox_OBD_Composite, OBD_Exchange.Composite_List);
+    QComboBox *box = p->ComboBox_OBD_Composite;
+    const QSignalBlocker quiet(box);
+    box->setCurrentIndex(Settings.OBD_Complex_Loop ? int(OBD_Exchange.Composite_List.indexOf(Settings.OBD_Complex_Data)) : -1);
 }
 
 void Legend_Paint()
@@ -477,7 +476,8 @@ void Button_ERR_Erase_Click()
 
 void OBD_Composite_Read()
 {
-    QComboBox *combo = Form_Orvix ? Form_Orvix->ComboBox_OBD_Composite : nullptr;
+    const OBD_Page_Controls *p = OBD_Page_Controls_Get();
+    const QComboBox *combo = p ? p->ComboBox_OBD_Composite : nullptr;
     if (!combo || combo->currentIndex() < 0)
         return;
     const int command = OBD_Exchange.Composite_List.value(combo->currentIndex(), -1);
@@ -507,21 +507,21 @@ void OBD_Type_Select(int row)
     for (int i = 1; i <= OBD_Page.Row_Count; ++i)
         OBD_Page.Rows[size_t(i)].Selector->setEnabled(!down || i == row);
     OBD_Command_Mask_Update();
-    TForm_Orvix *f = Form_Orvix;
+    OBD_Page_Controls *p = OBD_Page_Controls_Get();
     if (down) {
         OBD_Model().Selected_Row = row;
-        if (f && f->Panel_OBD_Commands)
-            f->Panel_OBD_Commands->show();
+        if (p)
+            p->Panel_OBD_Commands->show();
         OBD_Model().Row_State_Set(row, OBD_Value_State::Blue);
         OBD_Model().Row_Changed(row);
-        if (f && f->ComboBox_OBD_Commands) {
-            const QSignalBlocker block(f->ComboBox_OBD_Commands);
-            f->ComboBox_OBD_Commands->setCurrentIndex(int(OBD_Exchange.Command_List.indexOf(OBD_Scan_Rows[size_t(row)].Num)));
+        if (p) {
+            const QSignalBlocker block(p->ComboBox_OBD_Commands);
+            p->ComboBox_OBD_Commands->setCurrentIndex(int(OBD_Exchange.Command_List.indexOf(OBD_Scan_Rows[size_t(row)].Num)));
         }
     } else {
         OBD_Model().Selected_Row = 0;
-        if (f && f->Panel_OBD_Commands)
-            f->Panel_OBD_Commands->hide();
+        if (p)
+            p->Panel_OBD_Commands->hide();
     }
     clicked.Enable->setEnabled(!down);
 }
@@ -541,120 +541,54 @@ void OBD_Command_Choose(int command)
         OBD_Scan_File_Create();
 }
 
-// ---- The page's own controls ---------------------------------------------------------------------
-
-namespace {
-
-using Design_Controls::Label;
-using Design_Controls::Make;
-
-class OBD_Page_Builder final : public Page_Builder
+OBD_Page_Controls *OBD_Page_Make(QWidget *panel)
 {
-public:
-    void Build(TForm_Orvix &f) override
-    {
-        if (f.Panel_OBD_Control)
-            new OBD_Page_Controls(f);
-    }
-    void Layout(TForm_Orvix &f) override
-    {
-        OBD_Page_Controls *p = OBD_Page_Controls_Get();
-        if (!p || !f.Label_OBD_Info || !f.ComboBox_OBD_Composite)
-            return;
-        // The switches and link lines on top, the decoded texts below them down to the combo box.
-        const QRect info = GEN_Design_Rect(f.Label_OBD_Info);
-        const int top = GEN_Design_Rect(p->Label_OBD_Connect_Bus).bottom() + 4;
-        const int bottom = GEN_Design_Rect(f.ComboBox_OBD_Composite).top() - 2;
-        GEN_Set_Design_Rect(f.Label_OBD_Info, info.left(), top, info.width(), std::max(10, bottom - top));
-        // "OBD Settings" takes the larger part of its row, the composite Read button the rest.
-        if (f.Button_OBD_Setting && f.Button_OBD_Show_Composite) {
-            const QRect setting = GEN_Design_Rect(f.Button_OBD_Setting);
-            const QRect read = GEN_Design_Rect(f.Button_OBD_Show_Composite);
-            const int width = read.right() - setting.left() + 1;
-            const int setting_width = width * 3 / 5;
-            GEN_Set_Design_Rect(f.Button_OBD_Setting, setting.left(), setting.top(), setting_width, setting.height());
-            GEN_Set_Design_Rect(f.Button_OBD_Show_Composite, setting.left() + setting_width + 2, read.top(),
-                                width - setting_width - 2, read.height());
-        }
-        // A new layout starts the search indicator again (it shows with the next status).
-        OBD_Model().Search_Shown = false;
-        OBD_Model().Search_Value = 0;
-        // The rows follow the panel's new size (built here the first time).
-        Rows_Check();
-        if (OBD_Page.Row_Count == 0) {
-            OBD_Types_Build(Settings.OBD_Max_Types);
-            OBD_Captions_Write();
-        } else {
-            OBD_Rows_Resize();
-        }
-    }
-};
-
-} // namespace
-
-namespace {
-
-// The controls of the newest main window (they go with its panel).
-QPointer<OBD_Page_Controls> Page_Controls;
-
-} // namespace
-
-OBD_Page_Controls::OBD_Page_Controls(TForm_Orvix &f)
-    : QObject(f.Panel_OBD_Control)
-{
-    Page_Controls = this;
+    auto *made = new OBD_Page_Controls(panel);
+    OBD_Page_Controls &page = *made;
     // The page paints what the model tells while it lives.
-    connect(&OBD_Model(), &OBD_Page_Model::Changed, this, [](OBD_Page_Model::Part part, int row) { OBD_Page_Paint(part, row); });
-    QWidget *control = f.Panel_OBD_Control;
-    CheckBox_OBD_On = Make<QCheckBox>(control, "CheckBox_OBD_On", 5, 2, 15, 15);
-    Label_OBD_On = Label(control, "Label_OBD_On", 22, 0, 150, 18);
-    CheckBox_OBD_Corr_On = Make<QCheckBox>(control, "CheckBox_OBD_Corr_On", 5, 20, 15, 15);
-    Label_OBD_Corr_On = Label(control, "Label_OBD_Corr_On", 22, 18, 150, 18);
-    Label_OBD_Connect_Driver = Label(control, "Label_OBD_Connect_Driver", 5, 38, 170, 16);
-    // The link state, then the protocol's name, wrapped where it is long (up to three lines).
-    Label_OBD_Connect_Bus = Label(control, "Label_OBD_Connect_Bus", 5, 54, 170, 44);
-    Label_OBD_Connect_Bus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label_OBD_Connect_Bus->setWordWrap(true);
-    QGroupBox *errors = f.GroupBox_OBD_Errors;
-    Button_OBD_Errors_Read = Make<QPushButton>(errors, "Button_OBD_Errors_Read", 8, 22, 154, 30);
-    Button_OBD_Errors_Clear = Make<QPushButton>(errors, "Button_OBD_Errors_Clear", 8, 60, 154, 30);
-    Button_OBD_Errors_Detals = Make<QPushButton>(errors, "Button_OBD_Errors_Detals", 8, 98, 154, 30);
-
-    connect(CheckBox_OBD_On, &QCheckBox::clicked, this, [] { CheckBox_OBD_On_Click(); });
-    connect(CheckBox_OBD_Corr_On, &QCheckBox::clicked, this, [] { CheckBox_OBD_Corr_On_Click(); });
-    OBD_Toggle_On_Label(Label_OBD_On, CheckBox_OBD_On);
-    OBD_Toggle_On_Label(Label_OBD_Corr_On, CheckBox_OBD_Corr_On);
-    connect(Button_OBD_Errors_Read, &QPushButton::clicked, this, [] { OBD_Errors_Read(); });
-    connect(Button_OBD_Errors_Clear, &QPushButton::clicked, this, [] { OBD_Errors_Clear_Ask(); });
-    connect(Button_OBD_Errors_Detals, &QPushButton::clicked, this, [] { OBD_Err_Set_Show(); });
-    if (f.Button_OBD_Factors_Clear)
-        connect(f.Button_OBD_Factors_Clear, &QPushButton::clicked, this, [] { OBD_Factors_Clear(); });
-    if (f.Button_ERR_Erase)
-        connect(f.Button_ERR_Erase, &QPushButton::clicked, this, [] { Button_ERR_Erase_Click(); });
-    if (f.Button_OBD_Show_Composite)
-        connect(f.Button_OBD_Show_Composite, &QPushButton::clicked, this, [] { OBD_Composite_Read(); });
-    if (f.ComboBox_OBD_Composite)
-        connect(f.ComboBox_OBD_Composite, qOverload<int>(&QComboBox::activated), this, [] { OBD_Composite_Read(); });
-    if (f.Button_OBD_Setting)
-        connect(f.Button_OBD_Setting, &QPushButton::clicked, this, [] {
-            if (Form_OBD_SET)
-                Show_Centred(Form_OBD_SET);
-        });
-    if (f.Panel_OBD_Commands) {
-        // The command choice lies yellow over the rows.
-        QPalette palette = f.Panel_OBD_Commands->palette();
-        palette.setColor(QPalette::Window, QColor(255, 255, 0));
-        f.Panel_OBD_Commands->setPalette(palette);
-        f.Panel_OBD_Commands->setAutoFillBackground(true);
-    }
-    if (f.ComboBox_OBD_Commands)
-        connect(f.ComboBox_OBD_Commands, qOverload<int>(&QComboBox::activated), this,
-                [](int index) { OBD_Command_Choose(OBD_Exchange.Command_List.value(index, -1)); });
+    QObject::connect(&OBD_Model(), &OBD_Page_Model::Changed, &page, [](OBD_Page_Model::Part part, int row) { OBD_Page_Paint(part, row); });
+    QObject::connect(page.CheckBox_OBD_On, &QCheckBox::clicked, &page, [] { CheckBox_OBD_On_Click(); });
+    QObject::connect(page.CheckBox_OBD_Corr_On, &QCheckBox::clicked, &page, [] { CheckBox_OBD_Corr_On_Click(); });
+    OBD_Toggle_On_Label(page.Label_OBD_On, page.CheckBox_OBD_On);
+    OBD_Toggle_On_Label(page.Label_OBD_Corr_On, page.CheckBox_OBD_Corr_On);
+    QObject::connect(page.Button_OBD_Errors_Read, &QPushButton::clicked, &page, [] { OBD_Errors_Read(); });
+    QObject::connect(page.Button_OBD_Errors_Clear, &QPushButton::clicked, &page, [] { OBD_Errors_Clear_Ask(); });
+    QObject::connect(page.Button_OBD_Errors_Detals, &QPushButton::clicked, &page, [] { OBD_Err_Set_Show(); });
+    QObject::connect(page.Button_OBD_Factors_Clear, &QPushButton::clicked, &page, [] { OBD_Factors_Clear(); });
+    QObject::connect(page.Button_OBD_Show_Composite, &QPushButton::clicked, &page, [] { OBD_Composite_Read(); });
+    QObject::connect(page.ComboBox_OBD_Composite, qOverload<int>(&QComboBox::activated), &page, [] { OBD_Composite_Read(); });
+    QObject::connect(page.Button_OBD_Setting, &QPushButton::clicked, &page, [] {
+        if (Form_OBD_SET)
+            Show_Centred(Form_OBD_SET);
+    });
+    QObject::connect(page.ComboBox_OBD_Commands, qOverload<int>(&QComboBox::activated), &page,
+            [](int index) { OBD_Command_Choose(OBD_Exchange.Command_List.value(index, -1)); });
+    // The file bar: a recording opened and closed, the scan saved, the playback position.
+    QObject::connect(page.Button_OBD_File_Open, &QPushButton::clicked, &page, &Button_OBD_File_OpenClick);
+    QObject::connect(page.Button_OBD_File_Save, &QPushButton::clicked, &page, [] { Button_OBD_File_SaveClick(); });
+    QObject::connect(page.TrackBar_OBD_OSC, &QSlider::valueChanged, &page, &TrackBar_OBD_OSCChange);
+    return made;
 }
 
-OBD_Page_Controls *OBD_Page_Controls_Get()
+void OBD_Page_Layout(OBD_Page_Controls &page)
 {
-    return Page_Controls.data();
+    page.Layout();
+    // The search indicator shows again with the next status.
+    OBD_Model().Search_Shown = false;
+    OBD_Model().Search_Value = 0;
+    // The rows follow the panel's new size (built here the first time).
+    OBD_Rows_Layout();
+}
+
+void OBD_Rows_Layout()
+{
+    Rows_Check();
+    if (OBD_Page.Row_Count == 0) {
+        OBD_Types_Build(Settings.OBD_Max_Types);
+        OBD_Captions_Write();
+    } else {
+        OBD_Rows_Resize();
+    }
 }
 
 // ---- Enabling ----------------------------------------------------------------------------------------
@@ -696,18 +630,17 @@ void OBD_Switches_Enable(bool enabled)
 void OBD_Page_Link_Enable(bool enabled)
 {
     OBD_Page_Controls *p = OBD_Page_Controls_Get();
-    if (!p || !Form_Orvix)
+    if (!p)
         return;
-    TForm_Orvix &f = *Form_Orvix;
     if (!Link_Is_Connected() && !enabled)
         OBD_Switches_Untick();
     for (QWidget *w : std::initializer_list<QWidget *>{p->CheckBox_OBD_Corr_On, p->Label_OBD_Corr_On,
                                                        p->Label_OBD_Connect_Driver, p->Label_OBD_Connect_Bus,
-                                                       f.Button_OBD_Setting})
+                                                       p->Button_OBD_Setting})
         Enable(w, enabled);
     const bool module = FW_Ident.FW_OBD_Module_Flag;
-    Enable(f.ComboBox_OBD_Composite, enabled && !module);
-    Enable(f.Button_OBD_Show_Composite, enabled && !module);
+    Enable(p->ComboBox_OBD_Composite, enabled && !module);
+    Enable(p->Button_OBD_Show_Composite, enabled && !module);
     // The rows: group box, value label, check box (rows 2..n) and trace follow the flag; row 2's
     // check box stays disabled (rows 1 and 2 are always scanned).
     Rows_Check();
@@ -722,31 +655,24 @@ void OBD_Page_Link_Enable(bool enabled)
     Enable(p->Button_OBD_Errors_Clear, enabled);
     Enable(p->Button_OBD_Errors_Read, enabled);
     if (!Diagnostics_Data.OBD_Playback) {
-        Enable(f.TrackBar_OBD_OSC, false);
-        Enable(f.Button_OBD_File_Save, enabled);
+        Enable(p->TrackBar_OBD_OSC, false);
+        Enable(p->Button_OBD_File_Save, enabled);
     }
-}
-
-void OBD_Page_Register()
-{
-    static OBD_Page_Builder builder;
-    Page_Builders.OBD = &builder;
 }
 
 // Captions of the page's controls in the current language.
 void Diagnostics_Implementation::OBD_Page_Translate()
 {
-    TForm_Orvix *f = Form_Orvix;
     OBD_Page_Controls *p = OBD_Page_Controls_Get();
-    if (!f || !p)
+    if (!p)
         return;
-    f->Button_OBD_Show_Composite->setText(LNG_Text("OBD_Read"));
-    f->GroupBox_OBD_Factors->setTitle(LNG_Text("OBD_Factors"));
-    f->Button_OBD_Factors_Clear->setText(LNG_Text("OBD_Clear"));
-    f->Button_OBD_Setting->setText(QStringLiteral("OBD ") + LNG_Text("Settings"));
-    f->Button_OBD_File_Open->setText(LNG_Text(f->Button_OBD_File_Open->isChecked() ? "OBD_Close_File" : "OBD_Open_File"));
-    f->Button_OBD_File_Save->setText(LNG_Text("OBD_Save_File"));
-    f->GroupBox_OBD_Errors->setTitle(LNG_Text("OBD_Errors"));
+    p->Button_OBD_Show_Composite->setText(LNG_Text("OBD_Read"));
+    p->GroupBox_OBD_Factors->setTitle(LNG_Text("OBD_Factors"));
+    p->Button_OBD_Factors_Clear->setText(LNG_Text("OBD_Clear"));
+    p->Button_OBD_Setting->setText(QStringLiteral("OBD ") + LNG_Text("Settings"));
+    p->Button_OBD_File_Open->setText(LNG_Text(p->Button_OBD_File_Open->isChecked() ? "OBD_Close_File" : "OBD_Open_File"));
+    p->Button_OBD_File_Save->setText(LNG_Text("OBD_Save_File"));
+    p->GroupBox_OBD_Errors->setTitle(LNG_Text("OBD_Errors"));
     p->Button_OBD_Errors_Clear->setText(LNG_Text("OBD_Clear"));
     p->Button_OBD_Errors_Read->setText(LNG_Text("OBD_Read"));
     p->Button_OBD_Errors_Detals->setText(LNG_Text("OBD_Details"));

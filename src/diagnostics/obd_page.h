@@ -16,8 +16,8 @@
 #include <QLabel>
 #include <QToolButton>
 
-class QPushButton;
-class TForm_Orvix;
+class OBD_Page_Controls;
+
 
 // ---- Trouble codes and factors ------------------------------------------------------------------
 // Queues the car's trouble-code read (OBD command 97).
@@ -82,21 +82,15 @@ void OBD_Command_Mask_Update();
 // The command list entry chosen for the selected row.
 void OBD_Command_Choose(int command);
 
-// ---- The page's own controls (built when the main window makes its pages) ------------------------
-class OBD_Page_Controls : public QObject
-{
-public:
-    explicit OBD_Page_Controls(TForm_Orvix &f);
-
-    QLabel *Label_OBD_On = nullptr, *Label_OBD_Corr_On = nullptr;
-    QCheckBox *CheckBox_OBD_On = nullptr, *CheckBox_OBD_Corr_On = nullptr;
-    QLabel *Label_OBD_Connect_Driver = nullptr, *Label_OBD_Connect_Bus = nullptr;
-    QPushButton *Button_OBD_Errors_Clear = nullptr, *Button_OBD_Errors_Read = nullptr,
-                *Button_OBD_Errors_Detals = nullptr;
-};
-// The page's controls; null before the main window made its pages.
-OBD_Page_Controls *OBD_Page_Controls_Get();
-// Registers the page's builder (src/app at start-up).
+// Makes the page's controls on `panel` (obd_page_controls.h), connected to the routines here; the
+// page paints what the OBD model tells while it lives.
+OBD_Page_Controls *OBD_Page_Make(QWidget *panel);
+// Places the page's controls in its panel's current size and builds the rows the first time (later
+// fits them to the new size).
+void OBD_Page_Layout(OBD_Page_Controls &page);
+// Builds the rows the first time the page is laid out, later fits them to the panel's new size.
+void OBD_Rows_Layout();
+// Registers the page's builder (src/app at start-up); obd_page_controls.h has the page's controls.
 void OBD_Page_Register();
 
 // The errors page's Clear: the controller's fault memory (action 15) and a fresh fault list.

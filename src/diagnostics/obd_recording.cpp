@@ -13,6 +13,7 @@
 #include "mainwindow/form_orvix.h"
 #include "diagnostics/obd_exchange.h"
 #include "diagnostics/obd_page.h"
+#include "diagnostics/obd_page_controls.h"
 #include "diagnostics/obd_status.h"
 
 #include "core_ui/named_widgets.h"
@@ -43,7 +44,6 @@ const QString OBD_Filter = QStringLiteral("OBD oscilloscope files (*.obd)|*.obd"
 
 // The working file could not be written: told once until a write succeeds again.
 bool Scan_File_Failure_Told = false;
-QPointer<QWidget> Handlers_Form; // the main window whose panel is connected
 
 QWidget *Main() { return Form_Orvix; }
 
@@ -141,7 +141,6 @@ QImage OBD_Trace_Class::Draw() const
 
 void OBD_Trace_Size_Init()
 {
-    OBD_Recording_Handlers_Connect();
     if (const QWidget *image = OBD_Row_Image(1)) {
         OBD_Trace_Geometry.Width = image->width();
         OBD_Trace_Geometry.Height = image->height();
@@ -233,18 +232,14 @@ void OBD_Scan_File_Append()
 void OBD_Playback_Mode(bool on)
 {
     Diagnostics_Data.OBD_Playback = on;
-    if (!Form_Orvix)
+    OBD_Page_Controls *page = OBD_Page_Controls_Get();
+    if (!page)
         return;
-    TForm_Orvix &f = *Form_Orvix;
-    if (f.Panel_OBD_Commands)
-        f.Panel_OBD_Commands->hide();
-    if (f.TrackBar_OBD_OSC) {
-        if (!on)
-            f.TrackBar_OBD_OSC->setValue(0);
-        f.TrackBar_OBD_OSC->setEnabled(on);
-    }
-    if (f.Button_OBD_File_Open)
-        f.Button_OBD_File_Open->setText(LNG_Text(on ? QStringLiteral("OBD_Close_File") : QStringLiteral("OBD_Open_File")));
+    page->Panel_OBD_Commands->hide();
+    if (!on)
+        page->TrackBar_OBD_OSC->setValue(0);
+    page->TrackBar_OBD_OSC->setEnabled(on);
+    page->Button_OBD_File_Open->setText(LNG_Text(on ? QStringLiteral("OBD_Close_File") : QStringLiteral("OBD_Open_File")));
 }
 
 bool OBD_Scan_File_Open(const QString &file_name)
@@ -280,8 +275,8 @@ bool OBD_Scan_File_Open(const QString &file_name)
     OBD_Trace_Size_Init(); // the traces drawn at the new rows' size
     OBD_Captions_Write();  // each played-back row captioned with its channel's command
     const qint64 maximum = OBD_Scan_Position_Max(header->Records, n);
-    if (Form_Orvix && Form_Orvix->TrackBar_OBD_OSC) {
-        QSlider *bar = Form_Orvix->TrackBar_OBD_OSC;
+    if (OBD_Page_Controls *page = OBD_Page_Controls_Get()) {
+        QSlider *bar = page->TrackBar_OBD_OSC;
         const bool muted = bar->blockSignals(true);
         bar->setMaximum(int(std::min<qint64>(maximum, INT32_MAX)));
         bar->setValue(0);
@@ -367,8 +362,9 @@ void Button_OBD_File_OpenClick(bool down)
     const QString name = OBD_Recording_Prompts.Choose_File ? OBD_Recording_Prompts.Choose_File(false) : QString();
     if (!name.isEmpty())
         OBD_Scan_File_Open(name);
-    if (!Diagnostics_Data.OBD_Playback && Form_Orvix && Form_Orvix->Button_OBD_File_Open) {
-        QPushButton *button = Form_Orvix->Button_OBD_File_Open;
+    OBD_Page_Controls *page = OBD_Page_Controls_Get();
+    if (!Diagnostics_Data.OBD_Playback && page) {
+        QPushButton *button = page->Button_OBD_File_Open;
         const bool muted = button->blockSignals(true);
         button->setChecked(false);
         button->blockSignals(muted);
@@ -382,18 +378,4 @@ void TrackBar_OBD_OSCChange(int position)
 {
     if (Diagnostics_Data.OBD_Playback)
         OBD_Scan_File_Show(position);
-}
-
-void OBD_Recording_Handlers_Connect()
-{
-    if (!Form_Orvix || Handlers_Form == Form_Orvix)
-        return;
-    TForm_Orvix &f = *Form_Orvix;
-    if (!f.Button_OBD_File_Open || !f.Button_OBD_File_Save || !f.TrackBar_OBD_OSC)
-        return;
-    Handlers_Form = Form_Orvix;
-    f.Button_OBD_File_Open->setCheckable(true);
-    QObject::connect(f.Button_OBD_File_Open, &QPushButton::clicked, f.Button_OBD_File_Open, &Button_OBD_File_OpenClick);
-    QObject::connect(f.Button_OBD_File_Save, &QPushButton::clicked, f.Button_OBD_File_Save, [] { Button_OBD_File_SaveClick(); });
-    QObject::connect(f.TrackBar_OBD_OSC, &QSlider::valueChanged, f.TrackBar_OBD_OSC, &TrackBar_OBD_OSCChange);
 }

@@ -72,8 +72,6 @@ extern QString OBD_Playback_File;
 void Button_OBD_File_OpenClick(bool down);
 void Button_OBD_File_SaveClick();
 void TrackBar_OBD_OSCChange(int position);
-// Connects the page's file buttons and position bar to their handlers (once).
-void OBD_Recording_Handlers_Connect();
 
 // What the recording asks of the technician; tests replace these.
 struct OBD_Recording_Prompts_Class

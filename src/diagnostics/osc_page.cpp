@@ -50,6 +50,21 @@ QString Chosen_Recording(const QString &folder)
 
 OSC_Page_Hooks_Class OSC_Page_Hooks{[] { return QDateTime::currentDateTime(); }, Chosen_Recording, OSC_File_Max_Words};
 
+const std::array<QLabel *TForm_Orvix::*, OSC_Quantity_Count + 1> OSC_Indicators = {
+    nullptr,
+    &TForm_Orvix::Data_GEN_RPM,
+    &TForm_Orvix::Data_GEN_GI,
+    &TForm_Orvix::Data_GEN_PI,
+    &TForm_Orvix::Data_GEN_TVap,
+    &TForm_Orvix::Data_GEN_TGas,
+    &TForm_Orvix::Data_GEN_PDiff,
+    &TForm_Orvix::Data_GEN_LS,
+    &TForm_Orvix::Data_GEN_PColl,
+    &TForm_Orvix::Data_GEN_TIn,
+    &TForm_Orvix::Data_GEN_PVap,
+    &TForm_Orvix::Data_GEN_Power,
+};
+
 namespace {
 
 // The main window: its root panel's colour and its indicator column.
@@ -110,9 +125,9 @@ OSC_Scales Scales()
 
 QLabel *Indicator_Of_Code(int code)
 {
-    const OSC_Quantity *q = OSC_Quantity_Of(code);
     TForm_Orvix *f = Window();
-    return q && f ? f->findChild<QLabel *>(QLatin1String(q->Indicator)) : nullptr;
+    QLabel *TForm_Orvix::*label = code >= 1 && code <= OSC_Quantity_Count ? OSC_Indicators[size_t(code)] : nullptr;
+    return f && label ? f->*label : nullptr;
 }
 
 void Set_Enabled(QWidget *w, bool on)
@@ -715,11 +730,13 @@ namespace {
 
 void Channel_Map_Load_Stock(const QString &base)
 {
-    static const char *const indicators[] = {"Data_GEN_PVap", "Data_GEN_PColl", "Data_GEN_PDiff", "Data_GEN_TVap",
-                                             "Data_GEN_TGas", "Data_GEN_TIn", "Data_GEN_LS", "Data_GEN_Power"};
+    static constexpr QLabel *TForm_Orvix::*indicators[] = {&TForm_Orvix::Data_GEN_PVap, &TForm_Orvix::Data_GEN_PColl,
+                                                            &TForm_Orvix::Data_GEN_PDiff, &TForm_Orvix::Data_GEN_TVap,
+                                                            &TForm_Orvix::Data_GEN_TGas, &TForm_Orvix::Data_GEN_TIn,
+                                                            &TForm_Orvix::Data_GEN_LS, &TForm_Orvix::Data_GEN_Power};
     if (TForm_Orvix *f = Window())
-        for (const char *name : indicators)
-            if (auto *label = f->findChild<QLabel *>(QLatin1String(name)))
+        for (QLabel *TForm_Orvix::*indicator : indicators)
+            if (QLabel *label = f->*indicator)
                 label->clear();
     const OSC_Channel_Map map = OSC_Channel_Map_Read(Oscilloscope_Dir + base + QLatin1String(".cp"));
     for (int n = 1; n <= 8; ++n)

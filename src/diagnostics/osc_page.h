@@ -23,6 +23,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class OSC_Page_Controls;
+class TForm_Orvix;
 
 // The page's state.
 struct OSC_Page_Class
@@ -50,6 +51,10 @@ struct OSC_Page_Class
     int Pick_Slot = 0;
 };
 extern OSC_Page_Class OSC_Page;
+
+// The indicator column's value label of each quantity, by its code (OSC_Quantity_Of; [0] none): the
+// legend takes its colour and font from it.
+extern const std::array<QLabel *TForm_Orvix::*, OSC_Quantity_Count + 1> OSC_Indicators;
 
 // What the page asks of the desktop; tests replace them.
 struct OSC_Page_Hooks_Class

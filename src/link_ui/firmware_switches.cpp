@@ -59,7 +59,8 @@ void FW_Switches_Show(const FW_Feature_Switches &sw)
             pages->FAC_Diagram_Check(false);
         pages->FAC_Diagram_Enable(sw.Fac_Diagram_Enabled);
     }
-    Enable(f.Button_OBD_Factors_Clear, sw.OBD_On_Enabled);
+    if (OBD_Page_Builder *obd = Page_Builders.OBD)
+        obd->Factors_Clear_Enable(sw.OBD_On_Enabled);
 
     // Indicator column.
     Show(f.Panel_GEN_Range, sw.Panel_GEN_Range);

@@ -395,35 +395,6 @@ void TForm_Orvix::Create_ERR_Page()
 void TForm_Orvix::Create_OBD_Page()
 {
     Panel_OBD = Panel(Panel_Orvix, "Panel_OBD", 168, 0, 632, 496);
-    QWidget *page = Panel_OBD;
-    Panel_OBD_Types = Plain_Panel(page, "Panel_OBD_Types", 2, 2, 444, 461);
-    Panel_OBD_Commands = Panel(page, "Panel_OBD_Commands", 71, 2, 375, 461);
-    ComboBox_OBD_Commands = Make<QComboBox>(Panel_OBD_Commands, "ComboBox_OBD_Commands", 4, 4, 367, 24);
-    Panel_OBD_Commands->hide();
-    Panel_OBD_File = Panel(page, "Panel_OBD_File", 2, 465, 444, 29);
-    Button_OBD_File_Open = Button(Panel_OBD_File, "Button_OBD_File_Open", 2, 2, 80, 25);
-    Button_OBD_File_Save = Button(Panel_OBD_File, "Button_OBD_File_Save", 84, 2, 80, 25);
-    TrackBar_OBD_OSC = Track(Panel_OBD_File, "TrackBar_OBD_OSC", 166, 2, 276, 25);
-    ProgressBar_OBD_Search = Make<QProgressBar>(Panel_OBD_File, "ProgressBar_OBD_Search", 166, 2, 276, 25);
-    ProgressBar_OBD_Search->setRange(0, 30);
-    ProgressBar_OBD_Search->setValue(0);
-    ProgressBar_OBD_Search->hide();
-
-    Panel_OBD_Control = Panel(page, "Panel_OBD_Control", 450, 2, 180, 492);
-    QWidget *control = Panel_OBD_Control;
-    Label_OBD_Info = Label(control, "Label_OBD_Info", 5, 2, 170, 160, Qt::AlignLeft | Qt::AlignTop);
-    Label_OBD_Info->setWordWrap(true);
-    ComboBox_OBD_Composite = Make<QComboBox>(control, "ComboBox_OBD_Composite", 5, 164, 170, 24);
-    Button_OBD_Setting = Button(control, "Button_OBD_Setting", 5, 190, 80, 25);
-    Button_OBD_Show_Composite = Button(control, "Button_OBD_Show_Composite", 87, 190, 88, 25);
-    GroupBox_OBD_Factors = Group(control, "GroupBox_OBD_Factors", 5, 217, 170, 120);
-    // The factor lines over the group's width (they wrap), the two average gauges under them.
-    Label_OBD_Factors = Label(GroupBox_OBD_Factors, "Label_OBD_Factors", 8, 16, 154, 70, Qt::AlignLeft | Qt::AlignTop);
-    Label_OBD_Factors->setWordWrap(true);
-    Button_OBD_Factors_Clear = Button(GroupBox_OBD_Factors, "Button_OBD_Factors_Clear", 90, 88, 72, 25);
-    sGauge_OBD_Factors_AVR_PW = Gauge(GroupBox_OBD_Factors, "sGauge_OBD_Factors_AVR_PW", 8, 90, 78, 10);
-    sGauge_OBD_Factors_AVR_IR = Gauge(GroupBox_OBD_Factors, "sGauge_OBD_Factors_AVR_IR", 8, 103, 78, 10);
-    GroupBox_OBD_Errors = Group(control, "GroupBox_OBD_Errors", 5, 339, 170, 150);
     if (Page_Builders.OBD)
         Page_Builders.OBD->Build(*this);
 }

@@ -132,19 +132,8 @@ public:
     QFrame *Panel_ERR_Check = nullptr;
     QLabel *Label_ERR_Parameters_Name = nullptr, *Label_ERR_Parameters_Control = nullptr;
 
-    // Page 5: OBD.
+    // Page 5: OBD (its controls belong to the diagnostics' page object on this panel).
     QFrame *Panel_OBD = nullptr;
-    QFrame *Panel_OBD_Control = nullptr, *Panel_OBD_File = nullptr, *Panel_OBD_Types = nullptr;
-    QFrame *Panel_OBD_Commands = nullptr;
-    QComboBox *ComboBox_OBD_Commands = nullptr, *ComboBox_OBD_Composite = nullptr;
-    QGroupBox *GroupBox_OBD_Errors = nullptr, *GroupBox_OBD_Factors = nullptr;
-    QLabel *Label_OBD_Factors = nullptr, *Label_OBD_Info = nullptr;
-    QPushButton *Button_OBD_Factors_Clear = nullptr;
-    QProgressBar *sGauge_OBD_Factors_AVR_PW = nullptr, *sGauge_OBD_Factors_AVR_IR = nullptr;
-    QPushButton *Button_OBD_Setting = nullptr, *Button_OBD_Show_Composite = nullptr;
-    QPushButton *Button_OBD_File_Open = nullptr, *Button_OBD_File_Save = nullptr;
-    QSlider *TrackBar_OBD_OSC = nullptr;
-    QProgressBar *ProgressBar_OBD_Search = nullptr;
 
     // Auto-calibration bar (above the page bar, page 0 in the classic view).
     QFrame *Panel_GEN_ACB = nullptr;

@@ -273,8 +273,6 @@ void GEN_Layout_Main_Window(bool right)
     GEN_Sizes.Range_Height = H(f.Image_GEN_Range);
     GEN_Sizes.Load_Width = W(f.Image_GEN_Load);
     GEN_Sizes.Load_Height = H(f.Image_GEN_Load);
-    GEN_Sizes.OBD_Types_Width = W(f.Panel_OBD_Types);
-    GEN_Sizes.OBD_Types_Height = H(f.Panel_OBD_Types);
 }
 
 void GEN_Inject_Set_Overlay_Create()
@@ -486,49 +484,8 @@ void GEN_Layout_ERR_Page()
 
 void GEN_Layout_OBD_Page()
 {
-    TForm_Orvix &f = *Form_Orvix;
-    const int pw = W(f.Panel_OBD), ph = H(f.Panel_OBD);
-    QWidget *control = f.Panel_OBD_Control, *file = f.Panel_OBD_File, *types = f.Panel_OBD_Types;
-    QWidget *commands = f.Panel_OBD_Commands;
-    Set(control, pw - 2 - W(control), 2, W(control), ph - 4);
-    const int file_height = H(f.Button_OBD_File_Open) + 4;
-    Set(file, 2, ph - 2 - file_height, pw - W(control) - 6, file_height);
-    Set(types, 2, 2, W(file), ph - file_height - 6);
-    const int commands_left = W(types) * Settings.OBD_Data_Percent / 100;
-    Set(commands, commands_left, 2, pw - 2 - commands_left, H(types));
-    commands->hide();
-    QWidget *combo = f.ComboBox_OBD_Commands;
-    Set(combo, L(combo), T(combo), W(commands) - 2 * L(combo), H(combo));
-
-    // Control panel, from the bottom.
-    const int cw = W(control), ch = H(control);
-    QWidget *errors = f.GroupBox_OBD_Errors, *factors = f.GroupBox_OBD_Factors;
-    Set(errors, (cw - W(errors)) / 2, ch - 2 - H(errors), W(errors), H(errors));
-    Set(factors, (cw - W(factors)) / 2, T(errors) - 2 - H(factors), W(factors), H(factors));
-    QWidget *clear = f.Button_OBD_Factors_Clear, *factor_label = f.Label_OBD_Factors;
-    // The average gauges under the factor lines, left of the Clear button.
-    Set(f.sGauge_OBD_Factors_AVR_PW, L(factor_label), T(clear) + 2, L(clear) - 4 - L(factor_label), 10);
-    Set(f.sGauge_OBD_Factors_AVR_IR, L(factor_label), T(clear) + 15, L(clear) - 4 - L(factor_label), 10);
-    const int margin = L(factors);
-    QWidget *setting = f.Button_OBD_Setting, *show = f.Button_OBD_Show_Composite;
-    Set(setting, L(factors), T(factors) - 2 - H(setting), W(setting), H(setting));
-    Set(show, R(setting) + 2, T(setting), cw - margin - (R(setting) + 2), H(setting));
-    QWidget *composite = f.ComboBox_OBD_Composite;
-    Set(composite, margin, T(setting) - 2 - H(composite), cw - 2 * margin, H(composite));
-    QWidget *info = f.Label_OBD_Info;
-    Set(info, margin, T(info), cw - 2 * margin, T(composite) + 2 - T(info)); // down to 2 below the combo's top
-
-    // File bar.
-    QWidget *open = f.Button_OBD_File_Open, *save = f.Button_OBD_File_Save;
-    Set(open, 2, 2, W(open), H(open));
-    Set(save, R(open) + 2, 2, W(save), H(open));
-    Set(f.TrackBar_OBD_OSC, R(save) + 2, 2, W(file) - 2 - (R(save) + 2), H(open));
-    Set(f.ProgressBar_OBD_Search, R(save) + 2, 2, W(file) - 2 - (R(save) + 2), H(open));
-    f.ProgressBar_OBD_Search->hide();
-    f.ProgressBar_OBD_Search->setRange(0, 30);
-    f.ProgressBar_OBD_Search->setValue(0);
     if (Page_Builders.OBD)
-        Page_Builders.OBD->Layout(f);
+        Page_Builders.OBD->Layout(*Form_Orvix);
 }
 
 // ---- Page switch -------------------------------------------------------------------------------

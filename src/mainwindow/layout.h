@@ -72,7 +72,6 @@ struct GEN_Recorded_Sizes
     int JET_Width = 0, JET_Height = 0;         // Image_GEN_JET
     int Range_Width = 0, Range_Height = 0;     // Image_GEN_Range
     int Load_Width = 0, Load_Height = 0;       // Image_GEN_Load
-    int OBD_Types_Width = 0, OBD_Types_Height = 0; // Panel_OBD_Types
 };
 extern GEN_Recorded_Sizes GEN_Sizes;
 

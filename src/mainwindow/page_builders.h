@@ -68,6 +68,16 @@ public:
     virtual void Colors_Apply(TForm_Orvix &f) = 0;
 };
 
+// The OBD page (page 5). Besides building and placing its controls, the builder answers what the
+// libraries below the diagnostics ask of them.
+class OBD_Page_Builder : public Page_Builder
+{
+public:
+    virtual void Factors_Clear_Enable(bool on) = 0;          // the factor clearing button
+    virtual void Factors_Clear_Click() = 0;                  // a click on it (nothing while it is disabled)
+    virtual void Factors_Text_Show(const QString &text) = 0; // the factor lines
+};
+
 // The builders, by the page they fill; nullptr: none registered.
 struct Page_Builders_Class
 {
@@ -75,7 +85,7 @@ struct Page_Builders_Class
     Page_Builder *FAC_Numeric = nullptr; // page 9: the numeric view of the correction factors, on Panel_CFG_Fac
     Page_Builder *CFG_Car = nullptr;     // page 10: car and owner, on Panel_CFG_Car
     OSC_Page_Builder *OSC = nullptr;     // page 3: the oscilloscope, on Panel_OSC
-    Page_Builder *OBD = nullptr;         // page 5: the OBD switches, link lines and rows, on Panel_OBD
+    OBD_Page_Builder *OBD = nullptr;     // page 5: the OBD rows, file bar and control column, on Panel_OBD
     Calibration_Pages_Builder *CLB_Pages = nullptr; // pages 0 and 2, page 9's diagram, the auto-calibration bar
 };
 extern Page_Builders_Class Page_Builders;

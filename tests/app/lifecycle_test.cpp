@@ -32,6 +32,7 @@
 #include "core_ui/spin_edit_float.h"
 #include "mainwindow/page_builders.h"
 #include "diagnostics/obd_page.h"
+#include "diagnostics/obd_page_controls.h"
 #include "support/temp_home.h"
 
 #include <QAction>
@@ -458,9 +459,9 @@ TEST_F(Program_Run, TheObdRowsBuiltWithTheWindowAreThoseAfterTheStart)
         SCOPED_TRACE(i);
         ASSERT_NE(OBD_Page.Rows[size_t(i)].Box, nullptr);
         EXPECT_EQ(OBD_Page.Rows[size_t(i)].Box->title(), OBD_Row_Caption(i));
-        EXPECT_EQ(OBD_Page.Rows[size_t(i)].Box->parentWidget(), Form_Orvix->Panel_OBD_Types);
+        EXPECT_EQ(OBD_Page.Rows[size_t(i)].Box->parentWidget(), OBD_Page_Controls_Get()->Panel_OBD_Types);
     }
-    EXPECT_EQ(Form_Orvix->Panel_OBD_Types->findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly).size(), 8);
+    EXPECT_EQ(OBD_Page_Controls_Get()->Panel_OBD_Types->findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly).size(), 8);
 }
 
 TEST_F(Program_Run, WindowsMadeAgainReachNoneOfTheWindowsDestroyedBefore)

@@ -8,6 +8,7 @@
 #include "link/config_class.h"
 #include "link/ident.h"
 #include "mainwindow/form_orvix.h"
+#include "support/mock_obd_page.h"
 #include "support/fake_subsystems.h"
 #include "support/main_window_test.h"
 
@@ -146,11 +147,15 @@ TEST_F(CfgFeaturesOBD, Level70EnablesTheOBDSwitchAndUnticksItBelow)
     // The OBD page's switch, where the page has it.
     auto *obd = new QCheckBox(form.get());
     obd->setObjectName(QStringLiteral("CheckBox_OBD_On"));
+    // The page's factor clearing, as its builder is told.
+    ::testing::NiceMock<Mock_OBD_Page> page;
+    bool clear_enabled = false;
+    ON_CALL(page, Factors_Clear_Enable).WillByDefault([&](bool on) { clear_enabled = on; });
     struct Case { int version; bool on; };
     for (const Case c : {Case{165, false}, Case{385, true}, Case{585, true}, Case{687, true}, Case{269, false}}) {
         obd->setChecked(true);
         Identify(c.version);
-        EXPECT_EQ(form->Button_OBD_Factors_Clear->isEnabled(), c.on) << c.version;
+        EXPECT_EQ(clear_enabled, c.on) << c.version;
         EXPECT_EQ(obd->isEnabled(), c.on) << c.version;
         EXPECT_EQ(obd->isChecked(), c.on) << c.version << ": unticked below level 70";
     }

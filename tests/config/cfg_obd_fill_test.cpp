@@ -26,6 +26,7 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_psw.h"
 #include "support/fake_link_window.h"
+#include "support/mock_obd_page.h"
 #include "support/fake_subsystems.h"
 #include "support/main_window_test.h"
 #include "link/diagnostics_data.h"
@@ -63,6 +64,8 @@ protected:
         CFG_Pages()->ComboBox_CFG_DividerRPM->addItems(RPM_Divider_Names.mid(1));
         Config_Object.Inject_Type = QStringLiteral("ANOTHER");
         Config_Object.Inject_Num = 4;
+        // The OBD page's factor lines, as its builder is told.
+        ON_CALL(obd_page, Factors_Text_Show).WillByDefault([this](const QString &text) { factors = text; });
     }
     void TearDown() override
     {
@@ -78,6 +81,9 @@ protected:
         CFG_Transfer.CFG_Controls_Ready = true;
         Fakes_Reset();
     }
+
+    ::testing::NiceMock<Mock_OBD_Page> obd_page;
+    QString factors; // what the OBD page's factor lines show
 
     // A stand-in of the RPM signal tools window with the controls the pages mirror into.
     void Make_RPM_Window()
@@ -242,13 +248,13 @@ TEST_P(CfgObdFillFile, OBDTextsAndCaption)
     Config_Object.Auto_Corr_MAP = k.auto_corr_map;
     Link_Connected = k.connected;
     form->setWindowTitle(QStringLiteral("before"));
-    form->Label_OBD_Factors->setText(QStringLiteral("before"));
+    factors = QStringLiteral("before");
     CFG_To_Controls();
 
     if (k.connected) {
         EXPECT_EQ(form->windowTitle(), QStringLiteral("before")) << k.what;
         EXPECT_EQ(row1.text(), QStringLiteral("live 1")) << k.what;
-        EXPECT_EQ(form->Label_OBD_Factors->text(), QStringLiteral("before")) << k.what;
+        EXPECT_EQ(factors, QStringLiteral("before")) << k.what;
         EXPECT_TRUE(Diagnostics_Data.OBD_Status_Texts.Power_Factor.isEmpty()) << "the file's texts stay in the file";
         return;
     }
@@ -265,9 +271,9 @@ TEST_P(CfgObdFillFile, OBDTextsAndCaption)
         EXPECT_EQ(CFG_Pages()->Label_DIC_Power_Mode_Data->text(), T("OBD_Factor_PW") + QStringLiteral(" = 1.05")) << k.what;
         EXPECT_EQ(CFG_Pages()->Label_DIC_Idle_Run_Data->text(), T("OBD_Factor_IR") + QStringLiteral(" = 0.16 ") + T("Dim_MS_Short"))
             << k.what;
-        EXPECT_EQ(form->Label_OBD_Factors->text(), QStringLiteral("before")) << k.what;
+        EXPECT_EQ(factors, QStringLiteral("before")) << k.what;
     } else {
-        EXPECT_EQ(form->Label_OBD_Factors->text(), OBD_Factor_Label_Text(QStringLiteral("1.05"), QStringLiteral("0.16"), false))
+        EXPECT_EQ(factors, OBD_Factor_Label_Text(QStringLiteral("1.05"), QStringLiteral("0.16"), false))
             << k.what;
     }
 }
@@ -282,12 +288,12 @@ TEST_F(CfgObdFill, AFileWithoutOBDTextsKeepsTheShownOnes)
     QLabel row1;
     row1.setText(QStringLiteral("live 1"));
     ON_CALL(Fake_Diagnostics().Diagnostics_Fonts, OBD_Value_Labels).WillByDefault([&] { return QList<QLabel *>{&row1}; });
-    form->Label_OBD_Factors->setText(QStringLiteral("before"));
+    factors = QStringLiteral("before");
     Config_Object.APP_Name.clear();
     form->setWindowTitle(QStringLiteral("before"));
     CFG_To_Controls();
     EXPECT_EQ(row1.text(), QStringLiteral("live 1"));
-    EXPECT_EQ(form->Label_OBD_Factors->text(), QStringLiteral("before"));
+    EXPECT_EQ(factors, QStringLiteral("before"));
     EXPECT_EQ(form->windowTitle(), GEN_Caption_Text()) << "no file program: the plain caption";
 }
 

@@ -1,17 +1,26 @@
 // The OBD page's model: a status reply in, the rows' values, texts and colour states out, without a
-// main window or any widget.
+// main window or any widget; and the page's view of it, built on a panel of its own.
 
 #include "diagnostics/obd_page_model.h"
 
 #include "core/settings.h"
 #include "diagnostics/diagnostics_implementation.h"
 #include "diagnostics/obd_exchange.h"
+#include "diagnostics/obd_page.h"
+#include "diagnostics/obd_page_controls.h"
 #include "diagnostics/obd_status.h"
 #include "link/config_class.h"
 #include "link/diagnostics_data.h"
 #include "link/frames.h"
 #include "link/ident.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/layout.h"
+
+#include <QColor>
+#include <QImage>
+#include <QLabel>
+#include <QProgressBar>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +140,57 @@ TEST_F(OBD_Page_Model_Test, PlayedBackRowsAreAquaAndANonStatusReplyDecodesNothin
     OBD_Row_Show(2);
     EXPECT_EQ(Row(2).State, OBD_Value_State::Aqua);
     EXPECT_EQ(Row(2).Text, OBD_Value_Text(7, OBD_Data_Bytes{0x42}));
+}
+
+// The colour a row's value label shows: a pixel of its background, as drawn.
+QColor Shown_Colour(QLabel *label)
+{
+    return label->grab().toImage().pixelColor(1, 1);
+}
+
+TEST_F(OBD_Page_Model_Test, ThePageBuiltWithoutAMainWindowShowsTheRowsOfAStatusReply)
+{
+    QWidget panel;
+    GEN_Set_Design_Rect(&panel, 168, 0, 632, 496);
+    OBD_Page_Controls *page = OBD_Page_Make(&panel); // goes with the panel
+    ASSERT_EQ(OBD_Page_Controls_Get(), page);
+    OBD_Page_Layout(*page); // the rows are built in the rows' panel (four of them)
+    ASSERT_EQ(OBD_Page.Row_Count, 4);
+    EXPECT_EQ(OBD_Page.Rows[1].Box->parentWidget(), page->Panel_OBD_Types);
+    EXPECT_EQ(GEN_Design_Rect(page->Panel_OBD_Types), QRect(2, 2, 446, 461));
+
+    // Rows 1 and 3 valid, row 2 not, row 4 unticked.
+    OBD_Status_Update(Status_Reply(0x0004 | 0x0020 | 0x0080, 0x85, "1AF8"));
+    const QColor lime(0, 255, 0), red(255, 0, 0), grey(192, 192, 192), aqua(0, 255, 255);
+    struct Case
+    {
+        int row;
+        QColor colour;
+        QString text;
+    };
+    const Case cases[] = {
+        {1, lime, OBD_Value_Text(6, OBD_Data_Bytes{0x85})},
+        {2, red, QString()},
+        {3, lime, QStringLiteral("1726")},
+        {4, grey, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row);
+        QLabel *value = OBD_Page.Rows[size_t(c.row)].Value;
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->text(), c.text);
+        EXPECT_EQ(Shown_Colour(value), c.colour);
+    }
+    // The link lines and the search indicator follow the same reply.
+    EXPECT_EQ(page->Label_OBD_Connect_Bus->text(), OBD_Model().Bus_Text);
+    EXPECT_TRUE(page->ProgressBar_OBD_Search->isHidden());
+
+    // A played-back value shows in aqua.
+    Diagnostics_Data.OBD_Playback = true;
+    OBD_PID_Raw_Store(2, 0x42);
+    OBD_Row_Show(2);
+    EXPECT_EQ(OBD_Page.Rows[2].Value->text(), OBD_Value_Text(7, OBD_Data_Bytes{0x42}));
+    EXPECT_EQ(Shown_Colour(OBD_Page.Rows[2].Value), aqua);
 }
 
 } // namespace

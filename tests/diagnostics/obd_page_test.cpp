@@ -1,5 +1,6 @@
 #include "diagnostics/diagnostics_implementation_class.h"
 #include "diagnostics/obd_page.h"
+#include "diagnostics/obd_page_controls.h"
 
 #include "config/cfg_types_ui.h"
 #include "core/globals.h"
@@ -107,7 +108,7 @@ TEST_F(OBD_Page_Test, RowsAreBuiltInsideThePanelWithTheirCommandsCaptions)
 {
     ASSERT_EQ(OBD_Page.Row_Count, 8);
     OBD_Captions_Write();
-    QWidget *panel = form->Panel_OBD_Types;
+    QWidget *panel = OBD_Page_Controls_Get()->Panel_OBD_Types;
     int last_bottom = -1;
     for (int i = 1; i <= 8; ++i) {
         SCOPED_TRACE(i);
@@ -137,7 +138,7 @@ TEST_F(OBD_Page_Test, WithTwoRowsNoRowCanBeSelectedAndTheMaskStaysEmpty)
     OBD_Type_Select(2);
     OBD_Type_Select(3);
     EXPECT_EQ(OBD_Model().Selected_Row, 0);
-    EXPECT_TRUE(form->Panel_OBD_Commands->isHidden());
+    EXPECT_TRUE(OBD_Page_Controls_Get()->Panel_OBD_Commands->isHidden());
     OBD_Command_Mask_Update();
     EXPECT_EQ(OBD_Exchange.Scan_Mask, 0);
     EXPECT_TRUE(Queued(40));
@@ -160,13 +161,13 @@ TEST_F(OBD_Page_Test, ClickingASelectedRowAgainReleasesIt)
 {
     OBD_Type_Select(5);
     EXPECT_EQ(OBD_Model().Selected_Row, 5);
-    EXPECT_FALSE(form->Panel_OBD_Commands->isHidden());
+    EXPECT_FALSE(OBD_Page_Controls_Get()->Panel_OBD_Commands->isHidden());
     EXPECT_TRUE(Row(5).Selector->isChecked());
     EXPECT_FALSE(Row(3).Selector->isEnabled());
     EXPECT_FALSE(Row(5).Enable->isEnabled());
     OBD_Type_Select(5);
     EXPECT_EQ(OBD_Model().Selected_Row, 0);
-    EXPECT_TRUE(form->Panel_OBD_Commands->isHidden());
+    EXPECT_TRUE(OBD_Page_Controls_Get()->Panel_OBD_Commands->isHidden());
     EXPECT_TRUE(Row(3).Selector->isEnabled());
     EXPECT_TRUE(Row(5).Enable->isEnabled());
 }
@@ -245,10 +246,10 @@ TEST_F(OBD_Page_Test, ClearAsksFirstAndNoLeavesTheCodes)
 
 TEST_F(OBD_Page_Test, FactorClearNeedsTheLink)
 {
-    form->Button_OBD_Factors_Clear->click();
+    OBD_Page_Controls_Get()->Button_OBD_Factors_Clear->click();
     EXPECT_EQ(Action_Queue.Count, 0);
     Link_Connected = true;
-    form->Button_OBD_Factors_Clear->click();
+    OBD_Page_Controls_Get()->Button_OBD_Factors_Clear->click();
     EXPECT_EQ(Link_Frames.Link_Control_Word, 4);
     EXPECT_TRUE(Queued(33));
 }
@@ -339,7 +340,7 @@ Shown_Colours Shown(QLabel *label)
 TEST_F(OBD_Page_Test, RowsShowTheirStateColoursOnTheScreenAfterTheBusSearchAndTheLinkLoss)
 {
     // The search marks every row red, then values arrive: the rows show lime with dark text.
-    form->ProgressBar_OBD_Search->hide();
+    OBD_Page_Controls_Get()->ProgressBar_OBD_Search->hide();
     OBD_Model().Image.Clear();
     OBD_Search_Step();
     ASSERT_TRUE(Shown(Row(1).Value).red_text || Shown(Row(1).Value).background == QColor(255, 0, 0));
@@ -404,7 +405,7 @@ TEST_F(OBD_Page_Test, PlayedBackRowsAreCaptionedWithTheirCommands)
 
 TEST_F(OBD_Page_Test, EveryEntryOfTheRowSelectorHasItsText)
 {
-    QComboBox *box = form->ComboBox_OBD_Commands;
+    QComboBox *box = OBD_Page_Controls_Get()->ComboBox_OBD_Commands;
     ASSERT_GT(box->count(), 0);
     ASSERT_EQ(OBD_Exchange.Command_List.last(), 97);
     for (int i = 0; i < box->count(); ++i) {
@@ -476,13 +477,13 @@ TEST_F(OBD_Page_Test, ErrorsPageClearAsksTheControllerWhenConnectedAndAlwaysRefr
 
 TEST_F(OBD_Page_Test, TheChosenCompositeEntryIsQueued)
 {
-    form->ComboBox_OBD_Composite->setCurrentIndex(-1);
-    form->Button_OBD_Show_Composite->click(); // nothing chosen: nothing queued
+    OBD_Page_Controls_Get()->ComboBox_OBD_Composite->setCurrentIndex(-1);
+    OBD_Page_Controls_Get()->Button_OBD_Show_Composite->click(); // nothing chosen: nothing queued
     EXPECT_TRUE(Diagnostics_Data.OBD_Command_Queue.isEmpty());
     const int index = int(OBD_Exchange.Composite_List.indexOf(28));
     ASSERT_GE(index, 0);
-    form->ComboBox_OBD_Composite->setCurrentIndex(index);
-    form->Button_OBD_Show_Composite->click();
+    OBD_Page_Controls_Get()->ComboBox_OBD_Composite->setCurrentIndex(index);
+    OBD_Page_Controls_Get()->Button_OBD_Show_Composite->click();
     EXPECT_EQ(Diagnostics_Data.OBD_Command_Queue, (QList<std::int32_t>{28}));
 }
 
@@ -682,7 +683,7 @@ TEST_F(OBD_Set_Window, WithoutCompositeEntriesTheComplexChoiceIsOff)
     EXPECT_TRUE(window->ComboBox_OBD_SET_Complex->isEnabled());
     EXPECT_EQ(window->ComboBox_OBD_SET_Complex->count(), OBD_Exchange.Composite_List.size());
     EXPECT_EQ(Settings.OBD_Complex_Data, OBD_Exchange.Composite_List.first());
-    EXPECT_EQ(window->ComboBox_OBD_SET_Complex->itemText(0), form->ComboBox_OBD_Composite->itemText(0));
+    EXPECT_EQ(window->ComboBox_OBD_SET_Complex->itemText(0), OBD_Page_Controls_Get()->ComboBox_OBD_Composite->itemText(0));
 }
 
 TEST_F(OBD_Set_Window, ChangingTheRowCountToThreeRebuildsThePage)

@@ -10,6 +10,7 @@
 #include "core_ui/lng_apply.h"
 #include "mainwindow/form_orvix.h"
 #include "diagnostics/obd_page.h"
+#include "diagnostics/obd_page_controls.h"
 #include "mainwindow/page_builders.h"
 #include "support/fake_subsystems.h"
 #include "support/main_window_test.h"
@@ -411,20 +412,20 @@ TEST_F(OBD_Recording, ThePageFileButtonsAndPositionBar)
     auto form = Main_Window_Open();
     form->resize(816, 598);
     LNG_Apply_Main();
-    OBD_Trace_Size_Init(); // connects the panel
+    OBD_Trace_Size_Init();
     open_name = dir.filePath(QStringLiteral("Drive.obd"));
     QByteArray bytes = Records({2, 6, 12});
     for (int k = 0; k < 10; ++k) // 23 records
         bytes += Records({100 + k, 2000 + k});
     Write_All(open_name, bytes);
-    form->Button_OBD_File_Open->click();
+    OBD_Page_Controls_Get()->Button_OBD_File_Open->click();
     EXPECT_TRUE(Diagnostics_Data.OBD_Playback);
-    EXPECT_TRUE(form->Button_OBD_File_Open->isChecked());
-    EXPECT_EQ(form->Button_OBD_File_Open->text(), QStringLiteral("Close file"));
-    EXPECT_EQ(form->TrackBar_OBD_OSC->maximum(), 10);
-    EXPECT_TRUE(form->TrackBar_OBD_OSC->isEnabled());
-    EXPECT_TRUE(form->Label_OBD_Info->text().contains(open_name));
-    form->TrackBar_OBD_OSC->setValue(7);
+    EXPECT_TRUE(OBD_Page_Controls_Get()->Button_OBD_File_Open->isChecked());
+    EXPECT_EQ(OBD_Page_Controls_Get()->Button_OBD_File_Open->text(), QStringLiteral("Close file"));
+    EXPECT_EQ(OBD_Page_Controls_Get()->TrackBar_OBD_OSC->maximum(), 10);
+    EXPECT_TRUE(OBD_Page_Controls_Get()->TrackBar_OBD_OSC->isEnabled());
+    EXPECT_TRUE(OBD_Page_Controls_Get()->Label_OBD_Info->text().contains(open_name));
+    OBD_Page_Controls_Get()->TrackBar_OBD_OSC->setValue(7);
     EXPECT_EQ(OBD_PID_Raw_Value(2), 2007);
     const QString out = qEnvironmentVariable("ORVIX_XVFB_SHOT_DIR");
     if (!out.isEmpty() && QGuiApplication::platformName() == QLatin1String("xcb")) {
@@ -432,15 +433,15 @@ TEST_F(OBD_Recording, ThePageFileButtonsAndPositionBar)
         QDir().mkpath(out);
         EXPECT_TRUE(form->Panel_OBD->grab().save(out + QStringLiteral("/obd_playback.png")));
     }
-    form->Button_OBD_File_Open->click(); // released: back to the live scanner
+    OBD_Page_Controls_Get()->Button_OBD_File_Open->click(); // released: back to the live scanner
     EXPECT_FALSE(Diagnostics_Data.OBD_Playback);
-    EXPECT_EQ(form->Button_OBD_File_Open->text(), QStringLiteral("Open file"));
-    EXPECT_EQ(form->TrackBar_OBD_OSC->value(), 0);
-    EXPECT_FALSE(form->TrackBar_OBD_OSC->isEnabled());
+    EXPECT_EQ(OBD_Page_Controls_Get()->Button_OBD_File_Open->text(), QStringLiteral("Open file"));
+    EXPECT_EQ(OBD_Page_Controls_Get()->TrackBar_OBD_OSC->value(), 0);
+    EXPECT_FALSE(OBD_Page_Controls_Get()->TrackBar_OBD_OSC->isEnabled());
     // A cancelled open leaves the button up.
     open_name.clear();
-    form->Button_OBD_File_Open->click();
-    EXPECT_FALSE(form->Button_OBD_File_Open->isChecked());
+    OBD_Page_Controls_Get()->Button_OBD_File_Open->click();
+    EXPECT_FALSE(OBD_Page_Controls_Get()->Button_OBD_File_Open->isChecked());
     EXPECT_FALSE(Diagnostics_Data.OBD_Playback);
     Main_Window_Close(form);
     Page_Builders.OBD = nullptr;

@@ -7,6 +7,7 @@
 #include "diagnostics/obd_commands.h"
 #include "diagnostics/obd_exchange.h"
 #include "diagnostics/obd_page.h"
+#include "diagnostics/obd_page_controls.h"
 #include "link/config_class.h"
 #include "link/diagnostics_data.h"
 #include "link/frames.h"
@@ -388,7 +389,7 @@ TEST_F(OBD_Status_Test, ThePageFollowsTheStatus)
     QLabel *driver = OBD_Page_Controls_Get()->Label_OBD_Connect_Driver;
     QLabel *bus = OBD_Page_Controls_Get()->Label_OBD_Connect_Bus;
     ASSERT_TRUE(driver && bus);
-    QProgressBar *bar = form->ProgressBar_OBD_Search;
+    QProgressBar *bar = OBD_Page_Controls_Get()->ProgressBar_OBD_Search;
     Config_Object.OBD_Corr_ON = true;
     Config_Object.Auto_Corr_MAP = false;
     Live.Live_Work_Mode = 1;
@@ -399,7 +400,7 @@ TEST_F(OBD_Status_Test, ThePageFollowsTheStatus)
     EXPECT_EQ(driver->text(), QStringLiteral("OBD Driver : connected"));
     EXPECT_EQ(bus->text(), QStringLiteral("OBD Bus : searching..."));
     EXPECT_FALSE(bar->isHidden());
-    EXPECT_TRUE(form->Label_OBD_Info->isHidden());
+    EXPECT_TRUE(OBD_Page_Controls_Get()->Label_OBD_Info->isHidden());
     EXPECT_EQ(bar->value(), 0);
     Diagnostics_Script_Steps().OBD_Status_Update(Link_Frames.Rx_Reply());
     EXPECT_EQ(bar->value(), 1);
@@ -407,14 +408,14 @@ TEST_F(OBD_Status_Test, ThePageFollowsTheStatus)
     Diagnostics_Script_Steps().OBD_Status_Update(Link_Frames.Rx_Reply());
     EXPECT_EQ(bar->maximum(), 100);
     EXPECT_EQ(bar->value(), 0);
-    EXPECT_EQ(form->Label_OBD_Factors->text(),
+    EXPECT_EQ(OBD_Page_Controls_Get()->Label_OBD_Factors->text(),
               QStringLiteral("power mode factor : -50.00%\nidle run factor : 7.81%"));
 
     // A row valid: the bar gives way to the info label; the bus names the protocol.
     Receive(Status_Reply(0x0024, false, 36, {{9, '6'}, {11, 0x80}}));
     Diagnostics_Script_Steps().OBD_Status_Update(Link_Frames.Rx_Reply());
     EXPECT_TRUE(bar->isHidden());
-    EXPECT_FALSE(form->Label_OBD_Info->isHidden());
+    EXPECT_FALSE(OBD_Page_Controls_Get()->Label_OBD_Info->isHidden());
     EXPECT_EQ(bus->text(), QStringLiteral("OBD Bus : connected\n") + OBD_Protocol_Name(QLatin1Char('6')));
     EXPECT_EQ(Diagnostics_Data.OBD_Status_Texts.Protocol, OBD_Protocol_Name(QLatin1Char('6')));
 
@@ -423,10 +424,10 @@ TEST_F(OBD_Status_Test, ThePageFollowsTheStatus)
     FW_Ident.FW_DIC_Power_Flag = true;
     Receive(Status_Reply(0x0024, false, 36, {{7, 138}, {8, 64}, {9, '6'}, {10, 4}, {11, 0x80}}));
     Diagnostics_Script_Steps().OBD_Status_Update(Link_Frames.Rx_Reply());
-    EXPECT_EQ(form->Label_OBD_Factors->text(), QStringLiteral("power mode factor : -50.00%\nidle run factor : 0.08 ms"));
-    EXPECT_FALSE(form->sGauge_OBD_Factors_AVR_PW->isHidden());
-    EXPECT_EQ(form->sGauge_OBD_Factors_AVR_PW->value(), 12);
-    EXPECT_EQ(form->sGauge_OBD_Factors_AVR_IR->value(), 0); // byte 9 '6' is above 16
+    EXPECT_EQ(OBD_Page_Controls_Get()->Label_OBD_Factors->text(), QStringLiteral("power mode factor : -50.00%\nidle run factor : 0.08 ms"));
+    EXPECT_FALSE(OBD_Page_Controls_Get()->sGauge_OBD_Factors_AVR_PW->isHidden());
+    EXPECT_EQ(OBD_Page_Controls_Get()->sGauge_OBD_Factors_AVR_PW->value(), 12);
+    EXPECT_EQ(OBD_Page_Controls_Get()->sGauge_OBD_Factors_AVR_IR->value(), 0); // byte 9 '6' is above 16
 
     const QString out = qEnvironmentVariable("ORVIX_XVFB_SHOT_DIR");
     if (!out.isEmpty()) {
@@ -444,14 +445,14 @@ TEST_F(OBD_Status_Test, ThePageFollowsTheStatus)
 
     // The link state shown disabled: the settings and save buttons go grey; enabled: back.
     Diagnostics_Reply_Views().OBD_Link_State_Show(false);
-    EXPECT_FALSE(form->Button_OBD_Setting->isEnabled());
-    EXPECT_FALSE(form->Button_OBD_File_Save->isEnabled());
-    EXPECT_TRUE(form->Label_OBD_Info->isHidden());
+    EXPECT_FALSE(OBD_Page_Controls_Get()->Button_OBD_Setting->isEnabled());
+    EXPECT_FALSE(OBD_Page_Controls_Get()->Button_OBD_File_Save->isEnabled());
+    EXPECT_TRUE(OBD_Page_Controls_Get()->Label_OBD_Info->isHidden());
     Diagnostics_Reply_Views().OBD_Link_State_Show(true);
-    EXPECT_TRUE(form->Button_OBD_Setting->isEnabled());
-    EXPECT_TRUE(form->Button_OBD_File_Save->isEnabled());
-    EXPECT_FALSE(form->Label_OBD_Info->isHidden());
-    EXPECT_FALSE(form->TrackBar_OBD_OSC->isEnabled());
+    EXPECT_TRUE(OBD_Page_Controls_Get()->Button_OBD_Setting->isEnabled());
+    EXPECT_TRUE(OBD_Page_Controls_Get()->Button_OBD_File_Save->isEnabled());
+    EXPECT_FALSE(OBD_Page_Controls_Get()->Label_OBD_Info->isHidden());
+    EXPECT_FALSE(OBD_Page_Controls_Get()->TrackBar_OBD_OSC->isEnabled());
 
     // The trim source: without the module the OBD switches are unticked and grey; with it they
     // are enabled again, and an open floating lambda indicator takes the column label's texts.

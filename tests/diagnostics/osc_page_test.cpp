@@ -220,6 +220,30 @@ TEST_F(OSC_Page_Test, AFailingFileStopsTheRecordingWithOneMessage)
     EXPECT_FALSE(QFile::exists(dir.filePath(Settings.OSC_File_Name)));
 }
 
+// The settings reader asks the page for a scale's range by the up-down's name.
+TEST_F(OSC_Page_Test, AScaleRangeIsTheUpDownsOwn)
+{
+    int min = 0, max = 0;
+    ASSERT_TRUE(Diagnostics_Settings().OSC_Scale_Range(QStringLiteral("UpDown_OSC_Scale_Left_RPM"), min, max));
+    EXPECT_EQ(min, 500);
+    EXPECT_EQ(max, 8000);
+    ASSERT_TRUE(Diagnostics_Settings().OSC_Scale_Range(QStringLiteral("UpDown_OSC_Scale_Right_Volt"), min, max));
+    EXPECT_EQ(max, 2000);
+    EXPECT_FALSE(Diagnostics_Settings().OSC_Scale_Range(QStringLiteral("TrackBar_OSC_Scan_Step"), min, max));
+}
+
+// Each quantity's indicator label is the window's label its table names.
+TEST_F(OSC_Page_Test, EachQuantityHasTheIndicatorLabelItsTableNames)
+{
+    EXPECT_EQ(OSC_Indicators[0], nullptr);
+    for (int code = 1; code <= OSC_Quantity_Count; ++code) {
+        SCOPED_TRACE(code);
+        const QLabel *label = form.get()->*OSC_Indicators[size_t(code)];
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->objectName(), QLatin1String(OSC_Quantity_Of(code)->Indicator));
+    }
+}
+
 TEST_F(OSC_Page_Test, ViewFlagsBothAndIndicators)
 {
     page()->Button_OSC_Begin->click();

@@ -1,5 +1,6 @@
 // The main window's controls follow the firmware of the identified controller.
 #include "core/globals.h"
+#include "support/mock_obd_page.h"
 #include "support/mock_calibration_pages.h"
 #include "support/fake_subsystems.h"
 #include "support/main_window_test.h"
@@ -68,11 +69,15 @@ protected:
 
 TEST_F(FirmwareSwitches, MenusAndGroupsFollowTheFirmwareLevel)
 {
+    // The OBD page's factor clearing, as its builder is told.
+    ::testing::NiceMock<Mock_OBD_Page> page;
+    bool clear_enabled = false;
+    ON_CALL(page, Factors_Clear_Enable).WillByDefault([&](bool on) { clear_enabled = on; });
     form->Menu_Tools_TS->setEnabled(false);
     Apply(585);   // big family, level 85 below 87
     EXPECT_TRUE(form->Menu_Tools_Valve->isEnabled());
     EXPECT_FALSE(form->Menu_Tools_TS->isEnabled());   // left as it stood
-    EXPECT_TRUE(form->Button_OBD_Factors_Clear->isEnabled());
+    EXPECT_TRUE(clear_enabled);
     EXPECT_FALSE(pages.fac_diagram.isEnabled());   // level 85 always has the diagram
     EXPECT_TRUE(form->Panel_GEN_Range->isVisibleTo(form->Panel_GEN_Ind));
     EXPECT_TRUE(form->Button_GEN_ID->isChecked());
@@ -84,7 +89,7 @@ TEST_F(FirmwareSwitches, MenusAndGroupsFollowTheFirmwareLevel)
     Apply(585);
     EXPECT_TRUE(form->Menu_Tools_TS->isEnabled());   // never switched off by the firmware
     Apply(362);
-    EXPECT_FALSE(form->Button_OBD_Factors_Clear->isEnabled());
+    EXPECT_FALSE(clear_enabled);
     EXPECT_FALSE(form->Panel_GEN_Range->isVisibleTo(form->Panel_GEN_Ind));
 
     Apply(377);   // small family at 77 of a family other than 1: the diagram box; the switching table

@@ -123,7 +123,7 @@ TEST_F(MainWindow, ControlsCarryTheirNamesAndSitOnTheRootPanel)
                                "Panel_GEN", "Panel_GEN_Pages", "Button_OBD", "Panel_CLB", "Panel_CFG", "Panel_TAB",
                                "Panel_OSC", "Panel_ERR", "Panel_OBD", "Panel_GEN_ACB", "Panel_GEN_Inject_Set",
                                "Label_GEN_Inject_Set", "Panel_CFG_Car",
-                               "Panel_ERR_Check", "ComboBox_OBD_Commands"};
+                               "Panel_ERR_Check"};
     for (const QString &name : names) {
         QWidget *control = form->Panel_Orvix->findChild<QWidget *>(name);
         ASSERT_NE(control, nullptr) << name.toStdString();
@@ -391,25 +391,10 @@ TEST_F(MainWindow, PageInteriorsFollowTheirRules)
     Expect_At(form->Panel_ERR_Check, QRect(4, 234, 624, 258));
     EXPECT_EQ(Range_Swatch_Width, 624 * 5 / 100);
     Expect_At(form->Label_ERR_Parameters_Name, QRect(2, 2, 220, 36));
-    // OBD page.
-    Expect_At(form->Panel_OBD_Control, QRect(450, 2, 180, 492));
-    Expect_At(form->Panel_OBD_File, QRect(2, 465, 446, 29));
-    Expect_At(form->Panel_OBD_Types, QRect(2, 2, 446, 461));
-    Expect_At(form->Panel_OBD_Commands, QRect(446 * 16 / 100, 2, 632 - 2 - 446 * 16 / 100, 461));
-    EXPECT_TRUE(form->Panel_OBD_Commands->isHidden());
-    // The information text reaches 2 below the top of the composite list.
-    EXPECT_EQ(GEN_Design_Rect(form->Label_OBD_Info).bottom() + 1, GEN_Design_Rect(form->ComboBox_OBD_Composite).top() + 2);
-    // A relayout hides the search progress and sets it back.
-    form->ProgressBar_OBD_Search->show();
-    form->ProgressBar_OBD_Search->setValue(12);
-    GEN_Relayout();
-    EXPECT_TRUE(form->ProgressBar_OBD_Search->isHidden());
-    EXPECT_EQ(form->ProgressBar_OBD_Search->value(), 0);
-    EXPECT_EQ(form->ProgressBar_OBD_Search->maximum(), 30);
+    // The OBD page places its own controls (diagnostics).
     // Recorded sizes for the drawing routines.
     EXPECT_EQ(GEN_Sizes.LS_Width, 160);
     EXPECT_EQ(GEN_Sizes.JET_Height, 4);
-    EXPECT_EQ(GEN_Sizes.OBD_Types_Height, 461);
 }
 
 TEST_F(MainWindow, RangeRowsArePlacedThroughTheirOwner)

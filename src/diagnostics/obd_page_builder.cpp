@@ -1,0 +1,55 @@
+// The OBD page's builder: the main window calls it while it creates its pages and when it lays
+// them out; the libraries below the diagnostics ask it about the factor clearing and the factor
+// lines (mainwindow/page_builders.h).
+
+#include "diagnostics/obd_page.h"
+#include "diagnostics/obd_page_controls.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/page_builders.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+class OBD_Builder final : public OBD_Page_Builder
+{
+public:
+    void Build(TForm_Orvix &f) override
+    {
+        if (!f.Panel_OBD)
+            return;
+        OBD_Page_Controls *page = OBD_Page_Make(f.Panel_OBD);
+        // The errors page's Clear button; its routine lives with the trouble-code buttons.
+        if (f.Button_ERR_Erase)
+            QObject::connect(f.Button_ERR_Erase, &QPushButton::clicked, page, [] { Button_ERR_Erase_Click(); });
+    }
+    void Layout(TForm_Orvix &) override
+    {
+        if (OBD_Page_Controls *page = OBD_Page_Controls_Get())
+            OBD_Page_Layout(*page);
+    }
+    void Factors_Clear_Enable(bool on) override
+    {
+        if (OBD_Page_Controls *page = OBD_Page_Controls_Get())
+            page->Button_OBD_Factors_Clear->setEnabled(on);
+    }
+    void Factors_Clear_Click() override
+    {
+        if (OBD_Page_Controls *page = OBD_Page_Controls_Get())
+            page->Button_OBD_Factors_Clear->click();
+    }
+    void Factors_Text_Show(const QString &text) override
+    {
+        if (OBD_Page_Controls *page = OBD_Page_Controls_Get())
+            page->Label_OBD_Factors->setText(text);
+    }
+};
+
+} // namespace
+
+void OBD_Page_Register()
+{
+    static OBD_Builder builder;
+    Page_Builders.OBD = &builder;
+}
