@@ -133,6 +133,8 @@ void Label_Picture_Set(QLabel *label, const QImage &image)
         qint64 pixmap_key = 0; // the label's pixmap when it was handed over: another hand changes it
     };
     static QHash<const QLabel *, Shown> shown;
+    if (!shown.contains(label)) // a label that goes takes its picture with it
+        QObject::connect(label, &QObject::destroyed, [label] { shown.remove(label); });
     Shown &last = shown[label];
     if (last.pixmap_key != 0 && label->pixmap().cacheKey() == last.pixmap_key && last.image == image)
         return;

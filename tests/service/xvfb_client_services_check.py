@@ -113,6 +113,25 @@ def popup(d, root):
 
 
 @contextlib.contextmanager
+def settled_popup(d, root, more=""):
+    """(window, attributes) of the update offer once it has slid up a pixel at a time and stands
+    still; `more` is added to the failure when no offer comes."""
+    if not wait_until(lambda: popup(d, root) is not None, 25):
+        fail("no update offer at the bottom-right: %s%s" % ([(t, a.x, a.y, a.width, a.height)
+                                                             for t, _, a in mapped_windows(d, root)], more))
+    state = {"last": None, "since": time.monotonic()}
+
+    def settled():
+        found = popup(d, root)
+        now = (found[1].y, found[1].height) if found else None
+        if now != state["last"]:
+            state["last"], state["since"] = now, time.monotonic()
+        return now is not None and time.monotonic() - state["since"] >= 0.3
+    if not wait_until(settled, 10):
+        fail("the update offer does not settle")
+    return popup(d, root)
+
+
 def update_servers(prefix):
     """A folder of its own with the FTP server holding the update index (update_tree) and the web
     server answering the address lookup with ADDRESS, both on loopback, for the block: yields
@@ -208,23 +227,9 @@ def checks(d, root, out, folder, ftp_root, notes, started):
     print("usage log on the server after %.1f s" % (time.monotonic() - started))
 
     # The update: fetched, verified and offered in the pop-up; not executable.
-    if not wait_until(lambda: popup(d, root) is not None, 25):
-        local = os.path.join(folder, "UpDate")
-        fail("no update offer at the bottom-right: %s; the UpDate folder: %s" % (
-            [(t, a.x, a.y, a.width, a.height) for t, _, a in mapped_windows(d, root)],
-            sorted(os.listdir(local)) if os.path.isdir(local) else "none"))
-    # The pop-up slides up a pixel at a time: the picture once it stands still.
-    state = {"last": None, "since": time.monotonic()}
-
-    def settled():
-        found = popup(d, root)
-        now = (found[1].y, found[1].height) if found else None
-        if now != state["last"]:
-            state["last"], state["since"] = now, time.monotonic()
-        return now is not None and time.monotonic() - state["since"] >= 0.3
-    if not wait_until(settled, 10):
-        fail("the update offer does not settle")
-    window, a = popup(d, root)
+    local = os.path.join(folder, "UpDate")
+    window, a = settled_popup(d, root, "; the UpDate folder: %s" % (
+        sorted(os.listdir(local)) if os.path.isdir(local) else "none"))
     steady_shot(d, root, a, os.path.join(out, "update_offer.png"))
     fetched = os.path.join(folder, "UpDate", UPDATE)
     if not os.path.isfile(fetched):

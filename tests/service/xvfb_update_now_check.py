@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "mainwindow"))
 sys.path.insert(0, HERE)
 from xvfb_pages_check import click, fail, mapped_windows, steady_shot, wait_until  # noqa: E402
 from xvfb_simulated import PROGRAM_NAME, arguments, open_display, own_program_folder, simulated_program  # noqa: E402
-from xvfb_client_services_check import WRITTEN, popup, update_servers  # noqa: E402
+from xvfb_client_services_check import WRITTEN, popup, settled_popup, update_servers  # noqa: E402
 
 
 def alive(pid):
@@ -32,24 +32,6 @@ def alive(pid):
             return f.read().rsplit(")", 1)[-1].split()[0] != "Z"
     except OSError:
         return False
-
-
-def settled_popup(d, root):
-    """(window, attributes) of the update offer once it has slid up and stands still."""
-    if not wait_until(lambda: popup(d, root) is not None, 25):
-        fail("no update offer at the bottom-right: %s" % [(t, a.x, a.y, a.width, a.height)
-                                                           for t, _, a in mapped_windows(d, root)])
-    state = {"last": None, "since": time.monotonic()}
-
-    def settled():
-        found = popup(d, root)
-        now = (found[1].y, found[1].height) if found else None
-        if now != state["last"]:
-            state["last"], state["since"] = now, time.monotonic()
-        return now is not None and time.monotonic() - state["since"] >= 0.3
-    if not wait_until(settled, 10):
-        fail("the update offer does not settle")
-    return popup(d, root)
 
 
 def click_now(d, root, out, name):
