@@ -112,7 +112,6 @@ def popup(d, root):
     return None
 
 
-@contextlib.contextmanager
 def settled_popup(d, root, more=""):
     """(window, attributes) of the update offer once it has slid up a pixel at a time and stands
     still; `more` is added to the failure when no offer comes."""
@@ -132,6 +131,7 @@ def settled_popup(d, root, more=""):
     return popup(d, root)
 
 
+@contextlib.contextmanager
 def update_servers(prefix):
     """A folder of its own with the FTP server holding the update index (update_tree) and the web
     server answering the address lookup with ADDRESS, both on loopback, for the block: yields
