@@ -7,6 +7,7 @@
 
 #include "core_ui/spin_edit_float.h"
 #include "support/temp_home.h"
+#include "support/temp_program_dir.h"
 #include "support/wait_until.h"
 #include "link/calibration_data.h"
 
@@ -22,7 +23,6 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -394,10 +394,8 @@ protected:
     void SetUp() override
     {
         Injector_Form_Test::SetUp();
-        saved_program_dir = Program_Dir;
         ASSERT_TRUE(dir.isValid());
-        Program_Dir = dir.path();
-        QDir(dir.path()).mkpath(QStringLiteral("Injectors"));
+        dir.Make(QStringLiteral("Injectors"));
         QImage picture(60, 40, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
         ASSERT_TRUE(picture.save(dir.path() + QStringLiteral("/Injectors/MATRIX.jpg"), "JPG"));
@@ -429,20 +427,13 @@ protected:
         }
     }
 
-    void TearDown() override
-    {
-        Program_Dir = saved_program_dir;
-        Injector_Form_Test::TearDown();
-    }
-
     void Hover(const QString &name)
     {
         combo->view()->setCurrentIndex(combo->model()->index(combo->findText(name), 0));
         Config_Editor_Implementation::Instance().Injector_Picture_Show();
     }
 
-    QTemporaryDir dir;
-    QString saved_program_dir;
+    Temp_Program_Dir dir;
     QComboBox *combo = nullptr;
     QList<QWidget *> edits;
 };

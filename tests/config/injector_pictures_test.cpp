@@ -8,6 +8,7 @@
 #include "config/config_implementation_class.h"
 #include "injector_test_form.h"
 
+#include "support/temp_program_dir.h"
 #include "support/wait_until.h"
 
 #include <QCheckBox>
@@ -21,7 +22,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTemporaryDir>
+#include <memory>
 #include <QWindow>
 
 namespace {
@@ -107,10 +108,8 @@ TEST_F(Injector_Pictures, XvfbColumnPageViewAndManualInjection)
     EXPECT_TRUE(CFG_Pages()->CFG_GI_Block_Box[2]->isChecked());
 
     // The type list's picture over the timing edits.
-    QTemporaryDir dir;
-    const QString saved_program_dir = Program_Dir;
-    Program_Dir = dir.path();
-    QDir(dir.path()).mkpath(QStringLiteral("Injectors"));
+    auto program = std::make_unique<Temp_Program_Dir>();
+    program->Make(QStringLiteral("Injectors"));
     {
         QImage injector(120, 90, QImage::Format_RGB32);
         injector.fill(QColor(0xEC, 0xEF, 0xF1));
@@ -121,7 +120,7 @@ TEST_F(Injector_Pictures, XvfbColumnPageViewAndManualInjection)
         p.setBrush(QColor(0xFF, 0xC1, 0x07));
         p.drawRect(52, 70, 16, 14);
         p.end();
-        ASSERT_TRUE(injector.save(dir.path() + QStringLiteral("/Injectors/MATRIX.jpg"), "JPG"));
+        ASSERT_TRUE(injector.save(program->filePath(QStringLiteral("Injectors/MATRIX.jpg")), "JPG"));
     }
     QComboBox *combo = form->findChild<QComboBox *>(QStringLiteral("ComboBox_CFG_GI_Type"));
     QList<QWidget *> made;
@@ -158,7 +157,7 @@ TEST_F(Injector_Pictures, XvfbColumnPageViewAndManualInjection)
     EXPECT_TRUE(CFG_Pages()->Image_CFG_GI_Type->isVisible());
     Save(form->Panel_CFG_GI, "page_5_type_picture.png");
     ComboBox_CFG_GI_TypeCloseUp();
-    Program_Dir = saved_program_dir;
+    program.reset();
     qDeleteAll(made);
 
     // The interactive view's injector widgets.

@@ -8,6 +8,7 @@
 #include "link/link_engine.h"
 #include "link_ui/form_bv_error.h"
 #include "link_ui/link_window.h"
+#include "support/temp_program_dir.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -17,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -62,8 +62,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        saved_program_dir = Program_Dir;
-        Program_Dir = dir.path();
         Settings = Settings_Class{};
         Settings.Fault_Trace = true;
         RxTx_Fault = RxTx_Fault_State_Class{};
@@ -81,7 +79,6 @@ protected:
         Form_Bv_Error = nullptr;
         Link_Timer_Transmit()->stop();
         Link_Timer_WatchTT()->stop();
-        Program_Dir = saved_program_dir;
         Settings = Settings_Class{};
         RxTx_Fault = RxTx_Fault_State_Class{};
         Link_Frames = Link_Frames_Class{};
@@ -97,8 +94,7 @@ protected:
     }
     QString Memo() const { return form->Memo_BvErr_Msg->toPlainText(); }
 
-    QTemporaryDir dir;
-    QString saved_program_dir;
+    Temp_Program_Dir dir;
     std::unique_ptr<TForm_Bv_Error> form;
 };
 

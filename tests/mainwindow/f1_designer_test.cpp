@@ -22,6 +22,7 @@
 #include "support/fake_windows.h"
 #include "support/wait_until.h"
 #include "support/main_window_test.h"
+#include "support/temp_program_dir.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -431,15 +432,12 @@ TEST_F(F1_Designer_Test, SavingFirstRestoresTheWindowAndReportsAFailure)
     form->setWindowState(Qt::WindowMaximized);
     ASSERT_EQ(Main_Window_State(), UI_Window_Maximised);
     // A file where the Design folder should be: the design cannot be written.
-    QTemporaryDir dir;
+    Temp_Program_Dir dir;
     ASSERT_TRUE(dir.isValid());
     QFile blocker(dir.filePath("Design"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const QString saved_program_dir = Program_Dir;
-    Program_Dir = dir.path();
     parts.Button_F1_Save->click();
-    Program_Dir = saved_program_dir;
     EXPECT_EQ(Main_Window_State(), UI_Window_Normal);
     EXPECT_EQ(MSG_Kind, MSG_Kinds::Text) << "the failure is shown, never a success";
     EXPECT_TRUE(MSG_Text.contains("not saved")) << MSG_Text.toStdString();

@@ -6,10 +6,10 @@
 #include "core/globals.h"
 #include "mainwindow/sound_player.h"
 #include "support/recording_player.h"
+#include "support/temp_program_dir.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -21,15 +21,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        saved_program_dir = Program_Dir;
-        Program_Dir = dir.path();
-        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("Sound/System"))));
+        ASSERT_TRUE(dir.Make(QStringLiteral("Sound/System")));
         Sound_Player_Set(&player);
     }
     void TearDown() override
     {
         Sound_Player_Set(nullptr);
-        Program_Dir = saved_program_dir;
     }
     void Make_File(const QString &relative)
     {
@@ -38,9 +35,8 @@ protected:
         file.write("RIFF");
     }
 
-    QTemporaryDir dir;
+    Temp_Program_Dir dir;
     Recording_Player player;
-    QString saved_program_dir;
 };
 
 TEST_F(SystemSounds, KnownNamesPlayTheirFileOfTheProgramFolder)
