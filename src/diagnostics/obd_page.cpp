@@ -9,7 +9,7 @@
 #include "core/lng.h"
 #include "core/settings.h"
 #include "core/ui_action.h"
-#include "diagnostics/diagnostics_implementation.h"
+#include "diagnostics/obd_scan_rows.h"
 #include "diagnostics/form_obd_details.h"
 #include "diagnostics/form_obd_err_set.h"
 #include "diagnostics/form_obd_set.h"

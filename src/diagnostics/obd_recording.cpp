@@ -4,7 +4,8 @@
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/settings.h"
-#include "diagnostics/diagnostics_implementation.h"
+#include "diagnostics/diagnostics_implementation_class.h"
+#include "diagnostics/obd_scan_rows.h"
 #include "diagnostics/obd_commands.h"
 #include "diagnostics/obd_scan_file.h"
 #include "link/diagnostics_data.h"
@@ -348,8 +349,8 @@ void Button_OBD_File_OpenClick(bool down)
 {
     if (!down) {
         OBD_Playback_Mode(false);
-        OBD_Settings_Load();
-        OBD_Page_Refresh();
+        Diagnostics_Implementation::Instance().OBD_Settings_Load();
+        Diagnostics_Implementation::Instance().OBD_Page_Refresh();
         return;
     }
     if (QFile::exists(OBD_Scan_File())) {
