@@ -137,22 +137,6 @@ bool OBD_Module_Legend_Hidden(const OBD_Status_Image_Class &image, const QString
            || (ir == 255 && (pw == 255 || pw == 0));
 }
 
-OBD_Trim_Captions OBD_Trim_Source_Captions(bool module, const QString &lambda_type, const QString &row_1_unit)
-{
-    OBD_Trim_Captions c;
-    if (module) {
-        c.Lambda_Label = QStringLiteral("OBD QV-R7, %");
-        c.Row_1_Group = LNG_Text(QStringLiteral("Correction")) + QStringLiteral(" : OBD QV-R7, %");
-    } else {
-        c.Lambda_Label = LNG_Text(QStringLiteral("Label_GEN_Liambda")) + QStringLiteral(", ")
-                         + LNG_Text(QStringLiteral("Dim_Volt_Short"));
-        c.Row_1_Group = LNG_Text(QStringLiteral("OBD_Command_06")) + QStringLiteral(", ") + row_1_unit;
-    }
-    if (lambda_type == QLatin1String(OBD_Manual_Lambda_Type))
-        c.Lambda_Label = LNG_Text(QStringLiteral("CLB_Manual_Correction")) + QStringLiteral(", %");
-    return c;
-}
-
 // ---- The status into the model ---------------------------------------------------------------------
 
 namespace {
@@ -420,20 +404,6 @@ void Diagnostics_Implementation::OBD_Link_State_Show(bool enabled)
 }
 
 void OBD_Link_State_Show(bool enabled) { Diagnostics_Implementation::Instance().OBD_Link_State_Show(enabled); }
-
-void OBD_Trim_Captions_Show(bool module)
-{
-    const OBD_Trim_Captions c = OBD_Trim_Source_Captions(module, Config_Object.Liambda_Type,
-                                                         OBD_PID_Unit_Text(1));
-    // The indicator column's lambda caption and row 1's caption name the same trim source.
-    if (Form_Orvix && Form_Orvix->Label_GEN_LS)
-        Form_Orvix->Label_GEN_LS->setText(c.Lambda_Label);
-    if (!Diagnostics_Data.OBD_Playback)
-        OBD_Row_Caption_Show(1, c.Row_1_Group);
-    // An open floating lambda indicator shows the same name and unit as the column's label.
-    const int comma = c.Lambda_Label.indexOf(QStringLiteral(", "));
-    ICO_Captions_Set(ICO_Lambda_Quantity, comma > 0 ? c.Lambda_Label.left(comma) : c.Lambda_Label, c.Lambda_Label);
-}
 
 void Diagnostics_Implementation::OBD_Trim_Row_Setup(bool module)
 {

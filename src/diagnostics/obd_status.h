@@ -7,6 +7,7 @@
 
 #include "diagnostics/obd_commands.h"
 #include "diagnostics/obd_status_image.h"
+#include "diagnostics/obd_trim_source.h"
 
 #include <QString>
 
@@ -47,16 +48,6 @@ QString OBD_Legend_DIC_Line(bool idle_run, const QString &value);
 // are both 128, or byte 7 is 255 and byte 8 is 255 or 0.
 bool OBD_Module_Legend_Hidden(const OBD_Status_Image_Class &image, const QString &lambda_type);
 
-// ---- Trim source -------------------------------------------------------------------------------------
-constexpr const char *OBD_Module_Lambda_Type = "QV-R7";
-constexpr const char *OBD_Manual_Lambda_Type = "QV-N5";
-struct OBD_Trim_Captions
-{
-    QString Lambda_Label; // the indicator column's lambda caption
-    QString Row_1_Group;  // row 1's group box
-};
-OBD_Trim_Captions OBD_Trim_Source_Captions(bool module, const QString &lambda_type, const QString &row_1_unit);
-
 // ---- Hold and resume -----------------------------------------------------------------------------
 // 0: OBD correction put aside and cleared (auto-calibration runs); 1: restored. A resume without a
 // hold changes nothing.
@@ -73,9 +64,6 @@ extern OBD_Hold_State_Class OBD_Hold_State;
 void OBD_Status_Update(std::span<const std::uint8_t> reply);
 void OBD_Link_State_Show(bool enabled);
 void OBD_Trim_Row_Setup(bool module);
-// The trim source's captions: the indicator column's lambda label, row 1's caption (outside
-// playback) and an open floating lambda indicator.
-void OBD_Trim_Captions_Show(bool module);
 // The two OBD switches of page 5 and their labels follow `enabled`.
 void OBD_Controls_Enable(bool enabled);
 void OBD_Page_Start();
