@@ -6,7 +6,7 @@
 #include "calibration/adj_run.h"
 #include "calibration/calibration_implementation.h"
 #include "calibration/fac_nd_controls.h"
-#include "calibration/clb_page_controls.h"
+#include "calibration/clb_pages_builder.h"
 #include "config/cfg_car_page_controls.h"
 #include "config/cfg_page_controls.h"
 #include "config/cfg_page_link.h"

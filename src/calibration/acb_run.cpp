@@ -7,9 +7,7 @@
 
 #include "calibration/acb_innov.h"
 #include "calibration/acb_interpreter.h"
-#include "calibration/calibration_forms.h"
 #include "calibration/clb_model.h"
-#include "calibration/calibration_implementation.h"
 #include "calibration/clb_page.h"
 #include "calibration/fac_curves.h"
 #include "calibration/fac_curves_page.h"
@@ -39,7 +37,6 @@
 #include "link/live_data.h"
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
-#include "calibration/form_acb_set.h"
 #include "config/gas_buttons.h"
 #include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
@@ -189,6 +186,17 @@ ACB_Machine &ACB_Run_Machine()
     return machine;
 }
 
+ACB_Run_Events &ACB_Run_Notifier()
+{
+    static ACB_Run_Events events;
+    return events;
+}
+
+bool ACB_Begin_Down()
+{
+    return ACB_Bar().Button_ACB_Begin && ACB_Bar().Button_ACB_Begin->isChecked();
+}
+
 void Calibration_Implementation::ACB_Start_Stop()
 {
     ACB_Machine &m = ACB_Run_Machine();
@@ -198,8 +206,7 @@ void Calibration_Implementation::ACB_Start_Stop()
             m.Stopping = true;
             Host().Prompt_Color(1);
             m.Result = LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Stoped"));
-            if (Form_ACB_Monitor)
-                ACB_Monitor_Message(*Form_ACB_Monitor, m.Result);
+            emit ACB_Run_Notifier().Monitor_Message(m.Result);
             Action_Queue_Add(39);
             return;
         }
@@ -244,11 +251,8 @@ void Calibration_Implementation::ACB_Start_Stop()
         ACB_Innov_Class &innov = ACB_Innov();
         innov.Window_Min = o.Window_Min;
         innov.Window_Max = o.Window_Max;
-        if (Form_ACB_Monitor) // controllers of the variant family report no vacuum support
-            for (QWidget *w : {static_cast<QWidget *>(Form_ACB_Monitor->Label_ACB_Innov_Vacuum),
-                               static_cast<QWidget *>(Form_ACB_Monitor->Panel_ACB_Innov_Vac_Supp),
-                               static_cast<QWidget *>(Form_ACB_Monitor->Panel_ACB_Innov_Vac_Curr)})
-                w->setEnabled(!FW_Ident.FW_Variant_Flag);
+        // Controllers of the variant family report no vacuum support.
+        emit ACB_Run_Notifier().Monitor_Vacuum_Enable(!FW_Ident.FW_Variant_Flag);
         innov.Start();
         return;
     }
@@ -306,8 +310,7 @@ void Begin_Clicked(bool down)
         LNG_Load();
         ACB_Run_Start_Stop();
         LNG_Free();
-        if (Form_ACB_Monitor)
-            Form_ACB_Monitor->close();
+        emit ACB_Run_Notifier().Monitor_Close();
         return;
     }
     if (Settings.ACB_Load) {
@@ -318,8 +321,8 @@ void Begin_Clicked(bool down)
         const QSignalBlocker block(ACB_Bar().Button_ACB_Begin);
         ACB_Bar().Button_ACB_Begin->setChecked(false);
     }
-    if (Innovational() && Form_ACB_Monitor)
-        Form_ACB_Monitor->show();
+    if (Innovational())
+        emit ACB_Run_Notifier().Monitor_Show();
     MSG_Show(MSG_Kinds::ACB_Prompt, QString(), 0);
 }
 
@@ -480,8 +483,7 @@ void ACB_Load_Enable(bool on)
 
 void ACB_Group_Editor_Enable(bool on)
 {
-    if (Form_ACB_Set && Form_ACB_Set->GroupBox_ACB_SCR)
-        ACB_Set_Editor_Enable(*Form_ACB_Set, on);
+    emit ACB_Run_Notifier().Group_Editor_Enable(on);
 }
 
 void ACB_Run_Type_Select(const QString &name) { Calibration_Implementation::Instance().ACB_Type_Select(name); }
@@ -518,16 +520,14 @@ void Calibration_Implementation::ACB_Type_Select(const QString &name)
         return;
     if (!Master_Mode && ACB_Bar().Label_ACB_Message)
         ACB_Bar().Label_ACB_Message->setText(LNG_Text_Or_Key(QStringLiteral("ACB_Prompt_Start")));
-    if (Form_ACB_Monitor && Form_ACB_Monitor->isVisible())
-        Form_ACB_Monitor->close();
+    emit ACB_Run_Notifier().Monitor_Close();
     if (c.Index == ACB_SCR_Another) {
         // The technician's own groups and steps, as the settings file keeps them.
         if (Settings_File_Open())
             Settings_Read_ACB();
         PRM_Free();
         Settings.ACB_SCR_Type = QLatin1String(ACB_SCR_Table(ACB_SCR_Another).Key);
-        if (Form_ACB_Set && Form_ACB_Set->Created) // the editor shows the groups just read
-            Form_ACB_Set->Label_ACB_SCR->setText(Settings.ACB_Script);
+        emit ACB_Run_Notifier().Group_Text_Read(Settings.ACB_Script); // the editor shows the groups just read
         ACB_Group_Editor_Enable(true);
         // The file's options are those the run takes: the page shows them.
         ACB_Load_Enable(true);
@@ -568,8 +568,7 @@ void Calibration_Implementation::ACB_Type_Select(const QString &name)
     }
     // The built-in programs: their own groups and steps, from the default curve.
     ACB_Group_Editor_Enable(false);
-    if (Form_ACB_Set && Form_ACB_Set->GroupBox_ACB_Lambda)
-        Form_ACB_Set->GroupBox_ACB_Lambda->setEnabled(true);
+    emit ACB_Run_Notifier().Lambda_Group_Enable(true);
     if (ACB_Bar().CheckBox_ACB_Default)
         ACB_Bar().CheckBox_ACB_Default->setChecked(true);
     Settings.ACB_Default_CLB = true; // as a click on the box
@@ -613,8 +612,7 @@ void ACB_Controls_Enable(bool on)
         Form_Orvix->Button_GEN_Status->setEnabled(on);
     if (Form_SET && Form_SET->Button_ACB_Script)
         Form_SET->Button_ACB_Script->setEnabled(on);
-    if (Form_ACB_Set && Form_ACB_Set->GroupBox_ACB_Lambda)
-        Form_ACB_Set->GroupBox_ACB_Lambda->setEnabled(on);
+    emit ACB_Run_Notifier().Lambda_Group_Enable(on);
     Menu_Enable_Items(on);
 }
 

@@ -2,9 +2,30 @@
 // The auto-calibration run of the calibration page: the interpreter bound to the main window, the
 // link and the curve, and the page's program box.
 
+#include <QObject>
 #include <QString>
 
 class ACB_Machine;
+
+// Tells the auto-calibration windows, which connect while they exist, what a run asks of them: the
+// monitor shows the run's messages and opens and closes with it; the settings window's group editor
+// and lambda group are locked while a run goes on, and its group text follows the file just read.
+class ACB_Run_Events : public QObject
+{
+    Q_OBJECT
+signals:
+    void Monitor_Message(const QString &text);
+    void Monitor_Vacuum_Enable(bool on);
+    void Monitor_Show();
+    void Monitor_Close();
+    void Group_Editor_Enable(bool on);
+    void Group_Text_Read(const QString &text);
+    void Lambda_Group_Enable(bool on);
+};
+ACB_Run_Events &ACB_Run_Notifier();
+
+// Button_ACB_Begin is down (an auto-calibration run is on).
+bool ACB_Begin_Down();
 
 // The run of the application (created on first use).
 ACB_Machine &ACB_Run_Machine();

@@ -1,4 +1,5 @@
 #include "calibration/calibration_forms.h"
+#include "calibration/calibration_windows.h"
 #include <QTimer>
 
 #include "calibration/adj_run.h"
@@ -148,3 +149,10 @@ void TForm_ADJ_Set::hideEvent(QHideEvent *event)
     TForm_Base::hideEvent(event);
 }
 
+QWidget *CTRL_Window() { return Form_CTRL; }
+QWidget *ACB_Compare_Window() { return Form_ACB; }
+QWidget *DC_Window() { return Form_DC; }
+QWidget *ADJ_Window() { return Form_ADJ; }
+ADJ_Form_Controls *ADJ_Window_Controls() { return Form_ADJ; }
+QWidget *ADJ_Set_Window() { return Form_ADJ_Set; }
+ADJ_Set_Controls *ADJ_Set_Window_Controls() { return Form_ADJ_Set; }

@@ -216,12 +216,7 @@ void ACB_Init()
     RPM_Tools_Connect();
 }
 
-bool Calibration_Implementation::ACB_Begin_Down()
-{
-    return ACB_Bar().Button_ACB_Begin && ACB_Bar().Button_ACB_Begin->isChecked();
-}
-
-bool ACB_Begin_Down() { return Calibration_Implementation::Instance().ACB_Begin_Down(); }
+bool Calibration_Implementation::ACB_Begin_Down() { return ::ACB_Begin_Down(); }
 
 void Calibration_Implementation::ACB_Innov_Vacuum_Draw()
 {

@@ -11,7 +11,5 @@ void Calibration_Register_All();
 void ACB_Settings_Save();
 // Start-up of the calibration tools: the injector factors at 1.00, the RPM tools connected.
 void ACB_Init();
-// Button_ACB_Begin is down (an auto-calibration run is on).
-bool ACB_Begin_Down();
 // The auto-calibration monitor's live values and vacuum trace, while the monitor is shown.
 void ACB_Innov_Vacuum_Draw();

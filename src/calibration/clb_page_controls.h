@@ -105,7 +105,3 @@ CLB_Page_Controls &CLB_Diagram_Page();
 TAB_RPM_Controls &TAB_RPM_Page();
 FAC_Diagram_Controls &FAC_Diagram_Page();
 ACB_Bar_Controls &ACB_Bar();
-
-// Registers the builder of the four pages with the main window, which calls it once while it
-// creates its pages and again when it lays them out. Done at start-up, before the window is made.
-void CLB_Pages_Register();

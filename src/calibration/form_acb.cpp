@@ -1,6 +1,6 @@
 #include "calibration/form_acb.h"
 
-#include "calibration/calibration_forms.h"
+#include "calibration/calibration_windows.h"
 #include "core_ui/user_font.h"
 #include "link/action_queue.h"
 #include "link/live_data.h"
@@ -37,8 +37,8 @@ IC_Values_Record &IC() { return Calibration_Data.IC_Values; }
 
 std::int32_t Offset_Increment()
 {
-    if (Form_CTRL)
-        if (auto *s = Form_CTRL->findChild<QSpinBox *>(QStringLiteral("UpDown_CTRL_Gas_Offset")))
+    if (QWidget *ctrl = CTRL_Window())
+        if (auto *s = ctrl->findChild<QSpinBox *>(QStringLiteral("UpDown_CTRL_Gas_Offset")))
             return s->singleStep();
     return IC_Offset_Increment;
 }
@@ -100,8 +100,8 @@ void ACB_Compare_Show(ACB_Compare_Controls &c)
     c.Gauge_ACB_Delay->setMaximum(30);
     c.UpDown_ACB_Timer->setValue(30);
     Timer_Text(c);
-    if (Form_CTRL)
-        if (auto *box = Form_CTRL->findChild<QCheckBox *>(QStringLiteral("CheckBox_CTRL_PerCent")))
+    if (QWidget *ctrl = CTRL_Window())
+        if (auto *box = ctrl->findChild<QCheckBox *>(QStringLiteral("CheckBox_CTRL_PerCent")))
             box->setChecked(true);
     c.Label_ACB_Gas_Offset_Data->setText(QString::number(IC().Offset));
     c.Label_ACB_Pet_Percent->setText(QStringLiteral("Petrol ") + QString::number(100 - IC().Percent) + QStringLiteral("%, ms"));
@@ -169,8 +169,8 @@ void ACB_Compare_Timer_Tick(ACB_Compare_Controls &c)
     c.Label_ACB_Compar->setText(up ? QStringLiteral("Pc > Pa") : QStringLiteral("Pc < Pa"));
     c.Label_ACB_Ga->setText((up ? QStringLiteral("+") : QStringLiteral("-")) + QString::number(Offset_Increment()));
     c.Label_ACB_Ga->setStyleSheet(up ? QStringLiteral("color: #008000;") : QStringLiteral("color: #C00000;"));
-    if (Form_CTRL)
-        if (auto *s = Form_CTRL->findChild<QSpinBox *>(QStringLiteral("UpDown_CTRL_Gas_Offset")))
+    if (QWidget *ctrl = CTRL_Window())
+        if (auto *s = ctrl->findChild<QSpinBox *>(QStringLiteral("UpDown_CTRL_Gas_Offset")))
             s->setValue(IC().Offset); // the control keeps the offset within its range
     c.Label_ACB_Gas_Offset_Data->setText(QString::number(IC().Offset));
     Action_Queue_Add(25);

@@ -180,6 +180,19 @@ void Create_ACB_Monitor_Controls(QWidget &window, ACB_Monitor_Controls &c)
         if (i >= 0 && i < int(ACB_Innov_Type_Of_Item.size()))
             ACB_Innov().Type = ACB_Innov_Type_Of_Item[std::size_t(i)];
     });
+    // What a run asks of the monitor while it exists: its messages, the vacuum columns (the variant
+    // family reports no vacuum support), opening and closing with the run.
+    ACB_Run_Events &run = ACB_Run_Notifier();
+    QObject::connect(&run, &ACB_Run_Events::Monitor_Message, win,
+                     [cp](const QString &text) { ACB_Monitor_Message(*cp, text); });
+    QObject::connect(&run, &ACB_Run_Events::Monitor_Vacuum_Enable, win, [cp](bool on) {
+        for (QWidget *w : {static_cast<QWidget *>(cp->Label_ACB_Innov_Vacuum),
+                           static_cast<QWidget *>(cp->Panel_ACB_Innov_Vac_Supp),
+                           static_cast<QWidget *>(cp->Panel_ACB_Innov_Vac_Curr)})
+            w->setEnabled(on);
+    });
+    QObject::connect(&run, &ACB_Run_Events::Monitor_Show, win, &QWidget::show);
+    QObject::connect(&run, &ACB_Run_Events::Monitor_Close, win, &QWidget::close);
 }
 
 void ACB_Monitor_Translate(ACB_Monitor_Controls &c)

@@ -2,11 +2,11 @@
 
 #include "calibration/acb_programs.h"
 #include "calibration/acb_run.h"
-#include "calibration/calibration_forms.h"
+#include "calibration/calibration_implementation_class.h"
+#include "calibration/calibration_windows.h"
 #include "calibration/clb_page_controls.h"
 #include "mainwindow/control_make.h"
 #include "mainwindow/small_dialogs.h"
-#include "calibration/calibration_implementation.h"
 #include "core/lng.h"
 #include "core/prm_file.h"
 #include "core/settings.h"
@@ -172,21 +172,36 @@ void Create_ACB_Set_Controls(QWidget &window, ACB_Set_Controls &c)
     });
     QObject::connect(c.Button_ACB_Save, &QPushButton::clicked, &window, [] {
         Settings_File_Open();
-        ACB_Settings_Save();
+        Calibration_Implementation::Instance().ACB_Settings_Save();
         Settings_File_Close();
     });
     // The service windows: the comparison, the diagram control and direct injection control.
     QObject::connect(c.Button_ACB_Calibration, &QPushButton::clicked, &window, [] {
-        if (Form_ACB)
-            Show_Centred(Form_ACB);
+        if (QWidget *compare = ACB_Compare_Window())
+            Show_Centred(compare);
     });
     QObject::connect(c.Button_ACB_DC, &QPushButton::clicked, &window, [] {
-        if (Form_DC)
-            Show_Centred(Form_DC);
+        if (QWidget *diagram = DC_Window())
+            Show_Centred(diagram);
     });
     QObject::connect(c.Button_ACB_Direct, &QPushButton::clicked, &window, [] {
-        if (Form_CTRL)
-            Show_Centred(Form_CTRL);
+        if (QWidget *direct = CTRL_Window())
+            Show_Centred(direct);
+    });
+    // What a run asks of the window while it exists: the group editor and the lambda group are
+    // locked while it goes on, the group text follows the settings file just read.
+    ACB_Run_Events &run = ACB_Run_Notifier();
+    QObject::connect(&run, &ACB_Run_Events::Group_Editor_Enable, &window, [cp](bool on) {
+        if (cp->GroupBox_ACB_SCR)
+            ACB_Set_Editor_Enable(*cp, on);
+    });
+    QObject::connect(&run, &ACB_Run_Events::Group_Text_Read, &window, [cp](const QString &text) {
+        if (cp->Created)
+            cp->Label_ACB_SCR->setText(text);
+    });
+    QObject::connect(&run, &ACB_Run_Events::Lambda_Group_Enable, &window, [cp](bool on) {
+        if (cp->GroupBox_ACB_Lambda)
+            cp->GroupBox_ACB_Lambda->setEnabled(on);
     });
 }
 

@@ -1,7 +1,7 @@
 #include "calibration/form_adj.h"
 
 #include "calibration/adj_run.h"
-#include "calibration/calibration_forms.h"
+#include "calibration/calibration_windows.h"
 #include "calibration/calibration_implementation_class.h"
 #include "core/globals.h"
 #include "core/lng.h"
@@ -46,8 +46,8 @@ void Font_Size(QWidget *w, int points, bool bold = false)
 // stand, otherwise the start message asks first (its OK runs ADJ_Begin).
 void Start_Clicked(bool down)
 {
-    if (Form_ADJ_Set && Form_ADJ_Set->isVisible())
-        Form_ADJ_Set->close();
+    if (QWidget *set = ADJ_Set_Window(); set && set->isVisible())
+        set->close();
     Settings.ACB_Active = false;
     if (!down || Settings.ADJ_Script_Index == 2) {
         ADJ.Start_Down = down;
@@ -325,8 +325,8 @@ void Create_ADJ_Form_Controls(QWidget &window, ADJ_Form_Controls &c)
     QComboBox *type = c.ComboBox_ADJ_Script;
     QObject::connect(type, qOverload<int>(&QComboBox::activated), &window, [type](int i) { Type_Chosen(type, i); });
     QObject::connect(c.Button_ADJ_Setting, &QPushButton::clicked, &window, [] {
-        if (Form_ADJ_Set)
-            Form_ADJ_Set->show();
+        if (QWidget *set = ADJ_Set_Window())
+            set->show();
     });
     QObject::connect(c.Button_ACB_Test_Receiv, &QPushButton::clicked, &window, [] { Controller_Command_Request(17); });
     QObject::connect(c.Button_ACB_Test_Transmitt, &QPushButton::clicked, &window, [] { CFG_Transmit(16); });
@@ -398,9 +398,10 @@ void Create_ADJ_Set_Controls(QWidget &window, ADJ_Set_Controls &c)
         Settings_File_Close();
     });
     QObject::connect(c.Button_ADJ_Show, &QPushButton::clicked, &window, [&window] {
-        if (!Form_ADJ)
+        QWidget *adjustment = ADJ_Window();
+        if (!adjustment)
             return;
-        Form_ADJ->show();
+        adjustment->show();
         Start_Clicked(true);
         window.close();
     });
@@ -529,8 +530,10 @@ void ADJ_Set_Window_Show(QWidget &window, ADJ_Set_Controls &c)
 // The programs the controller offers in both program boxes.
 void Calibration_Implementation::ADJ_Script_List_Build()
 {
-    for (QComboBox *box : {Form_ADJ && ADJ.Window_Shown ? Form_ADJ->ComboBox_ADJ_Script : nullptr,
-                           Form_ADJ_Set && ADJ.Set_Shown ? Form_ADJ_Set->ComboBox_ADJ_Script : nullptr}) {
+    ADJ_Form_Controls *adjustment = ADJ_Window_Controls();
+    ADJ_Set_Controls *set = ADJ_Set_Window_Controls();
+    for (QComboBox *box : {adjustment && ADJ.Window_Shown ? adjustment->ComboBox_ADJ_Script : nullptr,
+                           set && ADJ.Set_Shown ? set->ComboBox_ADJ_Script : nullptr}) {
         if (!box)
             continue;
         const QSignalBlocker block(box);

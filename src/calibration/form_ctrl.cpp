@@ -1,6 +1,6 @@
 #include "calibration/form_ctrl.h"
 
-#include "calibration/calibration_forms.h"
+#include "calibration/calibration_windows.h"
 #include "calibration/ic_control.h"
 #include "link/action_queue.h"
 #include "link/live_data.h"
@@ -76,8 +76,8 @@ void Create_CTRL_Controls(QWidget &window, CTRL_Controls &c)
     QObject::connect(c.UpDown_CTRL_Gas_Offset, &QSpinBox::valueChanged, &window, [](int v) { IC().Offset = v; });
     QObject::connect(c.UpDown_CTRL_PerCent, &QSpinBox::valueChanged, &window, [](int v) {
         IC().Percent = IC_Percent_Byte(v);
-        if (Form_ACB)
-            if (auto *l = Form_ACB->findChild<QLabel *>(QStringLiteral("Label_ACB_Pet_Percent")))
+        if (QWidget *compare = ACB_Compare_Window())
+            if (auto *l = compare->findChild<QLabel *>(QStringLiteral("Label_ACB_Pet_Percent")))
                 l->setText(QStringLiteral("Petrol ") + QString::number(v) + QStringLiteral("%, ms"));
     });
     QObject::connect(c.CheckBox_CTRL_PerCent, &QCheckBox::toggled, &window, [cp] { CTRL_Percent_Mode_Apply(*cp); });

@@ -84,7 +84,7 @@ TForm_RPM::TForm_RPM(QWidget *parent)
     Image_RPM->setMouseTracking(true);
 
     // Left column: the mirrored settings in their rows, then the test time.
-    Create_RPM_Form_Controls(*this);
+    Create_RPM_Form_Controls(*this, *this);
     for (QWidget *w : {static_cast<QWidget *>(Label_RPM_Prescaler), static_cast<QWidget *>(ComboBox_RPM_Source),
                        static_cast<QWidget *>(Label_RPM_Sensitiv), static_cast<QWidget *>(UpDown_RPM_Sensitiv),
                        static_cast<QWidget *>(Label_RPM_Filter), static_cast<QWidget *>(UpDown_RPM_Filter),

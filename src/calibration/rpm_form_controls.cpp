@@ -1,6 +1,5 @@
 #include "calibration/rpm_form_controls.h"
 
-#include "calibration/calibration_forms.h"
 #include "core/lng.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/config_class.h"
@@ -8,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QWidget>
 
 namespace {
 
@@ -48,24 +48,24 @@ TSpinEditFloat *Row_Spin(QWidget *parent, const char *name, int row, int lo, int
 
 } // namespace
 
-void Create_RPM_Form_Controls(TForm_RPM &f)
+void Create_RPM_Form_Controls(QWidget &window, RPM_Form_Controls &c)
 {
-    f.Label_RPM_Prescaler = Row_Label(&f, "Label_RPM_Prescaler", 0);
-    f.ComboBox_RPM_Source = Row_Control<QComboBox>(&f, "ComboBox_RPM_Source", 0);
-    f.ComboBox_RPM_Source->addItems(RPM_Divider_Names.mid(1));
-    f.Label_RPM_Sensitiv = Row_Label(&f, "Label_RPM_Sensitiv", 1);
-    f.UpDown_RPM_Sensitiv = Row_Spin(&f, "UpDown_RPM_Sensitiv", 1, 1, 2000, 2);
-    f.Label_RPM_Filter = Row_Label(&f, "Label_RPM_Filter", 2);
-    f.UpDown_RPM_Filter = Row_Spin(&f, "UpDown_RPM_Filter", 2, 1, 100, 1);
-    f.Label_RPM_AutoFilter = Row_Label(&f, "Label_RPM_AutoFilter", 3);
-    f.CheckBox_RPM_AutoFilter = Row_Control<QCheckBox>(&f, "CheckBox_RPM_AutoFilter", 3, 16);
-    f.resize(2 * Margin + Label_Width + 4 + Control_Width, 2 * Margin + 3 * Row_Pitch + Row_Height);
-    RPM_Form_Controls_Translate(f);
+    c.Label_RPM_Prescaler = Row_Label(&window, "Label_RPM_Prescaler", 0);
+    c.ComboBox_RPM_Source = Row_Control<QComboBox>(&window, "ComboBox_RPM_Source", 0);
+    c.ComboBox_RPM_Source->addItems(RPM_Divider_Names.mid(1));
+    c.Label_RPM_Sensitiv = Row_Label(&window, "Label_RPM_Sensitiv", 1);
+    c.UpDown_RPM_Sensitiv = Row_Spin(&window, "UpDown_RPM_Sensitiv", 1, 1, 2000, 2);
+    c.Label_RPM_Filter = Row_Label(&window, "Label_RPM_Filter", 2);
+    c.UpDown_RPM_Filter = Row_Spin(&window, "UpDown_RPM_Filter", 2, 1, 100, 1);
+    c.Label_RPM_AutoFilter = Row_Label(&window, "Label_RPM_AutoFilter", 3);
+    c.CheckBox_RPM_AutoFilter = Row_Control<QCheckBox>(&window, "CheckBox_RPM_AutoFilter", 3, 16);
+    window.resize(2 * Margin + Label_Width + 4 + Control_Width, 2 * Margin + 3 * Row_Pitch + Row_Height);
+    RPM_Form_Controls_Translate(c);
 }
 
-void RPM_Form_Controls_Translate(TForm_RPM &f)
+void RPM_Form_Controls_Translate(RPM_Form_Controls &c)
 {
-    for (QLabel *label : {f.Label_RPM_Prescaler, f.Label_RPM_Sensitiv, f.Label_RPM_Filter, f.Label_RPM_AutoFilter})
+    for (QLabel *label : {c.Label_RPM_Prescaler, c.Label_RPM_Sensitiv, c.Label_RPM_Filter, c.Label_RPM_AutoFilter})
         if (label)
             label->setText(LNG_Text_Or_Key(label->objectName()));
 }

@@ -6,7 +6,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class TForm_RPM;
+class QWidget;
 class TSpinEditFloat;
 
 struct RPM_Form_Controls
@@ -22,6 +22,6 @@ struct RPM_Form_Controls
 };
 
 // Creates the controls in rows (labels left, controls right) with the divider list in the box.
-void Create_RPM_Form_Controls(TForm_RPM &f);
+void Create_RPM_Form_Controls(QWidget &window, RPM_Form_Controls &c);
 // Their captions from the language keys of their own names.
-void RPM_Form_Controls_Translate(TForm_RPM &f);
+void RPM_Form_Controls_Translate(RPM_Form_Controls &c);

@@ -19,5 +19,3 @@ void OBD_Settings_Load();
 void OBD_Page_Refresh();
 // The OBD page's value labels in row order.
 QList<QLabel *> OBD_Value_Labels();
-
-constexpr std::int32_t OBD_Command_Last = 98;

@@ -1,4 +1,5 @@
 #include "diagnostics/form_obd_err_set.h"
+#include "diagnostics/obd_windows.h"
 
 #include "core/globals.h"
 #include "core/lng.h"
@@ -25,6 +26,8 @@
 #include <QToolButton>
 
 TForm_OBD_Err_Set *Form_OBD_Err_Set = nullptr;
+
+QWidget *OBD_Err_Set_Window() { return Form_OBD_Err_Set; }
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "diagnostics/form_obd_set.h"
+#include "diagnostics/obd_windows.h"
 #include "diagnostics/diagnostics_implementation_class.h"
 
 #include "core/lng.h"
@@ -29,6 +30,8 @@
 #include <algorithm>
 
 TForm_OBD_SET *Form_OBD_SET = nullptr;
+
+QWidget *OBD_Set_Window() { return Form_OBD_SET; }
 
 namespace {
 

@@ -86,6 +86,3 @@ private:
     bool Filling = false;
 };
 extern TForm_OBD_SET *Form_OBD_SET;
-
-// Ticks both factor boxes and sets both factor options (OBD or its correction switched on).
-void OBD_Mode_Factors_On();

@@ -14,6 +14,7 @@
 constexpr int OBD_Command_Count = 99;     // 0..98
 constexpr int OBD_Command_Read_DTC = 97;  // "03"
 constexpr int OBD_Command_Clear_DTC = 98; // "04"
+constexpr std::int32_t OBD_Command_Last = 98;  // the highest command a row or a setting may name
 
 struct OBD_Command_Record
 {

@@ -4,7 +4,7 @@
 
 #include "core/lng.h"
 #include "core/settings.h"
-#include "diagnostics/diagnostics_implementation.h"
+#include "diagnostics/obd_scan_rows.h"
 #include "diagnostics/dtc_text.h"
 #include "link/config_class.h"
 #include "link/diagnostics_data.h"

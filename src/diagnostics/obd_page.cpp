@@ -9,14 +9,12 @@
 #include "core/lng.h"
 #include "core/settings.h"
 #include "core/ui_action.h"
-#include "diagnostics/diagnostics_implementation.h"
-#include "diagnostics/form_obd_details.h"
-#include "diagnostics/form_obd_err_set.h"
-#include "diagnostics/form_obd_set.h"
+#include "diagnostics/obd_scan_rows.h"
 #include "diagnostics/obd_exchange.h"
 #include "diagnostics/obd_window_controls.h"
+#include "diagnostics/obd_windows.h"
 #include "diagnostics/obd_recording.h"
-#include "diagnostics/obd_status.h"
+#include "diagnostics/obd_trim_source.h"
 #include "link/action_queue.h"
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
@@ -326,9 +324,8 @@ void OBD_Factors_Clear()
 
 void OBD_Err_Set_Show()
 {
-    if (!Form_OBD_Err_Set)
-        return;
-    Show_Centred(Form_OBD_Err_Set);
+    if (QWidget *window = OBD_Err_Set_Window())
+        Show_Centred(window);
 }
 
 // ---- Rows ---------------------------------------------------------------------------------------
@@ -414,6 +411,20 @@ void OBD_Captions_Write()
     // With the module, row 1 and the indicator column's lambda caption change together.
     if (OBD_Model().Trim_Module && !Diagnostics_Data.OBD_Playback)
         OBD_Trim_Captions_Show(true);
+}
+
+void OBD_Trim_Captions_Show(bool module)
+{
+    const OBD_Trim_Captions c = OBD_Trim_Source_Captions(module, Config_Object.Liambda_Type,
+                                                         OBD_PID_Unit_Text(1));
+    // The indicator column's lambda caption and row 1's caption name the same trim source.
+    if (Form_Orvix && Form_Orvix->Label_GEN_LS)
+        Form_Orvix->Label_GEN_LS->setText(c.Lambda_Label);
+    if (!Diagnostics_Data.OBD_Playback)
+        OBD_Row_Caption_Show(1, c.Row_1_Group);
+    // An open floating lambda indicator shows the same name and unit as the column's label.
+    const int comma = c.Lambda_Label.indexOf(QStringLiteral(", "));
+    ICO_Captions_Set(ICO_Lambda_Quantity, comma > 0 ? c.Lambda_Label.left(comma) : c.Lambda_Label, c.Lambda_Label);
 }
 
 void OBD_Max_Types_Set(int count)
@@ -558,8 +569,8 @@ OBD_Page_Controls *OBD_Page_Make(QWidget *panel)
     QObject::connect(page.Button_OBD_Show_Composite, &QPushButton::clicked, &page, [] { OBD_Composite_Read(); });
     QObject::connect(page.ComboBox_OBD_Composite, qOverload<int>(&QComboBox::activated), &page, [] { OBD_Composite_Read(); });
     QObject::connect(page.Button_OBD_Setting, &QPushButton::clicked, &page, [] {
-        if (Form_OBD_SET)
-            Show_Centred(Form_OBD_SET);
+        if (QWidget *window = OBD_Set_Window())
+            Show_Centred(window);
     });
     QObject::connect(page.ComboBox_OBD_Commands, qOverload<int>(&QComboBox::activated), &page,
             [](int index) { OBD_Command_Choose(OBD_Exchange.Command_List.value(index, -1)); });

@@ -74,6 +74,9 @@ void OBD_Captions_Write();
 QString OBD_Row_Caption(int row);
 // Row `row`'s caption (its group box).
 void OBD_Row_Caption_Show(int row, const QString &caption);
+// The trim source's captions: the indicator column's lambda label, row 1's caption (outside
+// playback) and an open floating lambda indicator.
+void OBD_Trim_Captions_Show(bool module);
 // Selects or releases a row (3 .. count) for the choice of its command.
 void OBD_Type_Select(int row);
 // Recomputes the scan mask (OBD_Exchange.Scan_Mask) from the ticked rows 3..count and queues

@@ -8,7 +8,7 @@
 // played-back sample) gave it and whether the reply marked it valid.
 
 #include "diagnostics/obd_commands.h"
-#include "diagnostics/obd_status.h"
+#include "diagnostics/obd_status_image.h"
 
 #include <QList>
 #include <QObject>

@@ -4,17 +4,15 @@
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/settings.h"
-#include "diagnostics/diagnostics_implementation.h"
+#include "diagnostics/diagnostics_implementation_class.h"
+#include "diagnostics/obd_scan_rows.h"
 #include "diagnostics/obd_commands.h"
 #include "diagnostics/obd_scan_file.h"
 #include "link/diagnostics_data.h"
 #include "link/ident.h"
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/form_orvix.h"
-#include "diagnostics/obd_exchange.h"
-#include "diagnostics/obd_page.h"
 #include "diagnostics/obd_page_controls.h"
-#include "diagnostics/obd_status.h"
 
 #include "core_ui/named_widgets.h"
 
@@ -95,6 +93,7 @@ bool Row_Valid(int row) { return row >= 1 && row <= 8; }
 } // namespace
 
 OBD_Recording_Prompts_Class OBD_Recording_Prompts{Warning_Box, Yes_No_Box, File_Dialog};
+OBD_Playback_Page_Class OBD_Playback_Page;
 
 // ---- Traces --------------------------------------------------------------------------------------
 
@@ -261,8 +260,9 @@ bool OBD_Scan_File_Open(const QString &file_name)
     OBD_Playback_Mode(true);
     if (QWidget *port = Top_Window("Form_Port"); port && port->isVisible())
         port->close();
-    OBD_Info_Show(LNG_Text(QStringLiteral("OBD_File")) + QStringLiteral(" : ") + file_name + QStringLiteral("\n\n")
-                  + LNG_Text(QStringLiteral("MSG_Run_Scanner")));
+    if (OBD_Playback_Page.Info_Show)
+        OBD_Playback_Page.Info_Show(LNG_Text(QStringLiteral("OBD_File")) + QStringLiteral(" : ") + file_name
+                                    + QStringLiteral("\n\n") + LNG_Text(QStringLiteral("MSG_Run_Scanner")));
     // The rows are rebuilt for the file's channels, each ticked with its channel's command.
     const int n = header->Channels();
     Settings.OBD_Max_Types = n;
@@ -271,9 +271,11 @@ bool OBD_Scan_File_Open(const QString &file_name)
         OBD_Scan_Rows[c].On = true;
         OBD_Command_Supported_Mark(header->Commands[c - 1]);
     }
-    OBD_Types_Build(std::uint8_t(n));
+    if (OBD_Playback_Page.Rows_Build)
+        OBD_Playback_Page.Rows_Build(std::uint8_t(n));
     OBD_Trace_Size_Init(); // the traces drawn at the new rows' size
-    OBD_Captions_Write();  // each played-back row captioned with its channel's command
+    if (OBD_Playback_Page.Captions_Write)
+        OBD_Playback_Page.Captions_Write(); // each played-back row captioned with its channel's command
     const qint64 maximum = OBD_Scan_Position_Max(header->Records, n);
     if (OBD_Page_Controls *page = OBD_Page_Controls_Get()) {
         QSlider *bar = page->TrackBar_OBD_OSC;
@@ -311,8 +313,9 @@ void OBD_Scan_File_Show(int position)
             if (s == 0)
                 OBD_PID_Raw_Store(c, samples[s][c - 1]);
         }
-    for (int row = 1; row <= n; ++row)
-        OBD_Row_Show(row);
+    if (OBD_Playback_Page.Row_Show)
+        for (int row = 1; row <= n; ++row)
+            OBD_Playback_Page.Row_Show(row);
 }
 
 bool OBD_Scan_File_Save()
@@ -348,8 +351,8 @@ void Button_OBD_File_OpenClick(bool down)
 {
     if (!down) {
         OBD_Playback_Mode(false);
-        OBD_Settings_Load();
-        OBD_Page_Refresh();
+        Diagnostics_Implementation::Instance().OBD_Settings_Load();
+        Diagnostics_Implementation::Instance().OBD_Page_Refresh();
         return;
     }
     if (QFile::exists(OBD_Scan_File())) {

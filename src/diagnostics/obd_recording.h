@@ -82,6 +82,17 @@ struct OBD_Recording_Prompts_Class
 };
 extern OBD_Recording_Prompts_Class OBD_Recording_Prompts;
 
+// What playing a file back asks of the page and the exchange; set where the diagnostics are wired
+// together (Diagnostics_Register_All).
+struct OBD_Playback_Page_Class
+{
+    std::function<void(const QString &text)> Info_Show; // the scanner's info text
+    std::function<void(int count)> Rows_Build;          // the page's rows rebuilt for `count` channels
+    std::function<void()> Captions_Write;               // each row captioned with its command
+    std::function<void(int row)> Row_Show;              // a row's value and trace shown
+};
+extern OBD_Playback_Page_Class OBD_Playback_Page;
+
 // ---- From the command table and the page rows --------------------------------------------------
 // The raw values of the rows are the command table's (OBD_PID_Raw_Value, OBD_PID_Raw_Store); the
 // top of a command's trace is its maximum there.

@@ -7,15 +7,14 @@
 #include "calibration/clb_page.h"
 #include "calibration/dic_display.h"
 #include "config/cfg_page_controls.h"
-#include "diagnostics/diagnostics_implementation.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/settings.h"
-#include "diagnostics/diagnostics_implementation.h"
 #include "diagnostics/form_obd_details.h"
 #include "diagnostics/obd_exchange.h"
 #include "diagnostics/obd_page.h"
 #include "diagnostics/obd_recording.h"
+#include "diagnostics/obd_scan_rows.h"
 #include "link/codec.h"
 #include "link/config_class.h"
 #include "link/diagnostics_data.h"
@@ -41,45 +40,7 @@
 
 OBD_Hold_State_Class OBD_Hold_State;
 
-std::uint16_t OBD_Status_Row_Bit(int row)
-{
-    return row >= 1 && row <= 8 ? std::uint16_t(0x0020u << (row - 1)) : 0;
-}
-
-void OBD_Status_Image_Class::Take(std::span<const std::uint8_t> reply, bool big_family)
-{
-    const int last = std::min(int(reply.size()), OBD_Status_Last_Position);
-    for (int p = 1; p <= last; ++p)
-        Byte[size_t(p)] = reply[p - 1];
-    if (last >= 4)
-        Word = big_family ? std::uint16_t(Byte[4] << 8 | Byte[3]) : std::uint16_t(Byte[3] << 8 | Byte[4]);
-}
-
-void OBD_Status_Image_Class::Clear()
-{
-    std::fill(Byte.begin() + 3, Byte.end(), std::uint8_t(0));
-    Word = 0;
-}
-
 namespace {
-
-int Hex_Digit(std::uint8_t c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-// The byte of two hex digits at positions p and p + 1; 0 when they are not hex digits.
-std::uint8_t Hex_Byte(const OBD_Status_Image_Class &image, int p)
-{
-    const int high = Hex_Digit(image.Byte[size_t(p)]), low = Hex_Digit(image.Byte[size_t(p + 1)]);
-    return high < 0 || low < 0 ? 0 : std::uint8_t(high << 4 | low);
-}
 
 QString Two_Decimals(int hundredths)
 {
@@ -91,28 +52,6 @@ QString Two_Decimals(int hundredths)
 QString Ms_Unit() { return LNG_Text(QStringLiteral("Dim_MS_Short")); }
 
 } // namespace
-
-OBD_Data_Bytes OBD_Status_Row_Bytes(const OBD_Status_Image_Class &image, int row, int command)
-{
-    OBD_Data_Bytes bytes;
-    if (row == 1 || row == 2) {
-        bytes.A = image.Byte[size_t(10 + row)];
-    } else if (row >= 3 && row <= 8) {
-        const int slot = 13 + (row - 3) * 4;
-        if (OBD_Command(command).Answer_Bytes == 1) {
-            bytes.A = Hex_Byte(image, slot + 2);
-        } else {
-            bytes.A = Hex_Byte(image, slot);
-            bytes.B = Hex_Byte(image, slot + 2);
-        }
-    }
-    return bytes;
-}
-
-bool OBD_Status_Row_Has_Value(const OBD_Status_Image_Class &image, int row, int command)
-{
-    return image.Row_Valid(row) && OBD_Command(command).Answer_Bytes != 4;
-}
 
 QString OBD_Signed_Percent_Text(std::uint8_t b) { return DATA_Text_Signed_Percent(b); }
 
@@ -196,22 +135,6 @@ bool OBD_Module_Legend_Hidden(const OBD_Status_Image_Class &image, const QString
     const std::uint8_t ir = image.Byte[7], pw = image.Byte[8];
     return (lambda_type != QLatin1String(OBD_Module_Lambda_Type) && ir == 128 && pw == 128)
            || (ir == 255 && (pw == 255 || pw == 0));
-}
-
-OBD_Trim_Captions OBD_Trim_Source_Captions(bool module, const QString &lambda_type, const QString &row_1_unit)
-{
-    OBD_Trim_Captions c;
-    if (module) {
-        c.Lambda_Label = QStringLiteral("OBD QV-R7, %");
-        c.Row_1_Group = LNG_Text(QStringLiteral("Correction")) + QStringLiteral(" : OBD QV-R7, %");
-    } else {
-        c.Lambda_Label = LNG_Text(QStringLiteral("Label_GEN_Liambda")) + QStringLiteral(", ")
-                         + LNG_Text(QStringLiteral("Dim_Volt_Short"));
-        c.Row_1_Group = LNG_Text(QStringLiteral("OBD_Command_06")) + QStringLiteral(", ") + row_1_unit;
-    }
-    if (lambda_type == QLatin1String(OBD_Manual_Lambda_Type))
-        c.Lambda_Label = LNG_Text(QStringLiteral("CLB_Manual_Correction")) + QStringLiteral(", %");
-    return c;
 }
 
 // ---- The status into the model ---------------------------------------------------------------------
@@ -481,20 +404,6 @@ void Diagnostics_Implementation::OBD_Link_State_Show(bool enabled)
 }
 
 void OBD_Link_State_Show(bool enabled) { Diagnostics_Implementation::Instance().OBD_Link_State_Show(enabled); }
-
-void OBD_Trim_Captions_Show(bool module)
-{
-    const OBD_Trim_Captions c = OBD_Trim_Source_Captions(module, Config_Object.Liambda_Type,
-                                                         OBD_PID_Unit_Text(1));
-    // The indicator column's lambda caption and row 1's caption name the same trim source.
-    if (Form_Orvix && Form_Orvix->Label_GEN_LS)
-        Form_Orvix->Label_GEN_LS->setText(c.Lambda_Label);
-    if (!Diagnostics_Data.OBD_Playback)
-        OBD_Row_Caption_Show(1, c.Row_1_Group);
-    // An open floating lambda indicator shows the same name and unit as the column's label.
-    const int comma = c.Lambda_Label.indexOf(QStringLiteral(", "));
-    ICO_Captions_Set(ICO_Lambda_Quantity, comma > 0 ? c.Lambda_Label.left(comma) : c.Lambda_Label, c.Lambda_Label);
-}
 
 void Diagnostics_Implementation::OBD_Trim_Row_Setup(bool module)
 {

@@ -1,4 +1,4 @@
-#include "calibration/clb_page_controls.h"
+#include "calibration/clb_pages_builder.h"
 #include "calibration/calibration_implementation.h"
 #include "config/cfg_page_controls.h"
 #include "support/fake_calibration.h"

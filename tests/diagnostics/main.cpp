@@ -1,4 +1,4 @@
-#include "calibration/clb_page_controls.h"
+#include "calibration/clb_pages_builder.h"
 #include "diagnostics/osc_page_builder.h"
 #include "diagnostics/diagnostics_implementation.h"
 #include "support/fake_calibration.h"
