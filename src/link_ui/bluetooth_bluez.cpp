@@ -1,18 +1,16 @@
 #include "link_ui/bluetooth_bluez.h"
 
-#ifdef ORVIX_HAVE_QT_BLUETOOTH
+#include "core/program_module.h"
+#include "link_ui/bluetooth_adapters.h"
 
-#include <QBluetoothAddress>
-#include <QBluetoothHostInfo>
-#include <QBluetoothLocalDevice>
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 
 namespace {
 
-// 12 hex digits (as the port search keeps them) back to a Qt address.
-QBluetoothAddress address_of(const QString &hex12)
+// 12 hex digits (as the port search keeps them) to the "AA:BB:CC:DD:EE:FF" form.
+QString address_of(const QString &hex12)
 {
     QString text;
     for (int i = 0; i + 1 < hex12.size(); i += 2) {
@@ -20,7 +18,7 @@ QBluetoothAddress address_of(const QString &hex12)
             text += QLatin1Char(':');
         text += hex12.mid(i, 2);
     }
-    return QBluetoothAddress(text);
+    return text;
 }
 
 // Paired devices are those the bound serial ports (/dev/rfcommN) lead to: a serial link to the
@@ -28,29 +26,37 @@ QBluetoothAddress address_of(const QString &hex12)
 class Bluetooth_BlueZ : public TBluetooth_System
 {
 public:
-    bool Available() const override { return !QBluetoothLocalDevice::allDevices().isEmpty(); }
+    explicit Bluetooth_BlueZ(QStringList folders) : folders_(std::move(folders)) {}
+
+    bool Available() const override
+    {
+        Bluetooth_Adapters *adapters = Adapters();
+        return adapters && !adapters->Hosts().isEmpty();
+    }
 
     QString Unavailable_Text() const override
     {
-        return QStringLiteral("Bluetooth is not available: no Bluetooth adapter was found on this computer.");
+        if (!Adapters())
+            return QStringLiteral("Bluetooth is not available: the program's Bluetooth module could not be opened (%1).")
+                .arg(error_);
+        return TBluetooth_System::Unavailable_Text();
     }
 
     QList<Radio> Radios() override
     {
         QList<Radio> radios;
+        Bluetooth_Adapters *adapters = Adapters();
+        if (!adapters)
+            return radios;
         const QStringList ports =
             QDir(QStringLiteral("/dev")).entryList({QStringLiteral("rfcomm*")}, QDir::System, QDir::Name);
-        for (const QBluetoothHostInfo &host : QBluetoothLocalDevice::allDevices()) {
+        for (const Bluetooth_Adapters::Host &host : adapters->Hosts()) {
             Radio radio;
-            radio.Name = host.name();
-            radio.Address = host.address().toString();
-            QBluetoothLocalDevice local(host.address());
+            radio.Name = host.Name;
+            radio.Address = host.Address;
             for (const QString &port : ports) {
                 const QString text = Port_Rfcomm_Address(QStringLiteral("/dev/") + port);
-                const QBluetoothAddress address(text);
-                if (address.isNull() || BT_Address_Normalise(text).isEmpty())
-                    continue;
-                if (local.pairingStatus(address) == QBluetoothLocalDevice::Unpaired)
+                if (BT_Address_Normalise(text).isEmpty() || !adapters->Paired(host.Address, text))
                     continue;
                 bool known = false;
                 for (const Device &d : radio.Paired)
@@ -65,15 +71,15 @@ public:
 
     bool Device_Connected(const QString &radio_address, const QString &device_address) override
     {
-        QBluetoothLocalDevice local(address_of(radio_address));
-        if (!local.isValid())
-            return false;
-        return local.connectedDevices().contains(address_of(device_address));
+        Bluetooth_Adapters *adapters = Adapters();
+        return adapters && adapters->Connected(address_of(radio_address), address_of(device_address));
     }
 
     // The desktop's own Bluetooth manager does the pairing (it shows known and new devices).
     bool Select_Devices() override
     {
+        if (!Available())
+            return false;
         static const QList<QStringList> tools = {
             {QStringLiteral("blueman-manager")},
             {QStringLiteral("gnome-control-center"), QStringLiteral("bluetooth")},
@@ -90,30 +96,34 @@ public:
 
     bool Remove_Device(const QString &radio_address, const QString &device_address) override
     {
-        // Kept until the next request, so that the system's answer has somewhere to go.
-        remover_ = std::make_unique<QBluetoothLocalDevice>(address_of(radio_address));
-        if (!remover_->isValid())
-            return false;
-        remover_->requestPairing(address_of(device_address), QBluetoothLocalDevice::Unpaired);
-        return true;
+        Bluetooth_Adapters *adapters = Adapters();
+        return adapters && adapters->Unpair(address_of(radio_address), address_of(device_address));
     }
 
 private:
-    std::unique_ptr<QBluetoothLocalDevice> remover_;
+    // The module's adapters, opened with the first question; null (with error_) when it cannot be.
+    Bluetooth_Adapters *Adapters() const
+    {
+        if (tried_)
+            return adapters_;
+        tried_ = true;
+        const QStringList folders = folders_.isEmpty() ? Program_Module_Folders() : folders_;
+        using Make = Bluetooth_Adapters *(*)();
+        if (auto make = reinterpret_cast<Make>(Program_Module_Routine(QLatin1String(Bluetooth_Module_File),
+                                                                      Bluetooth_Module_Routine, folders, &error_)))
+            adapters_ = make();
+        return adapters_;
+    }
+
+    QStringList folders_;
+    mutable bool tried_ = false;
+    mutable Bluetooth_Adapters *adapters_ = nullptr; // the module's own, kept for the run
+    mutable QString error_;
 };
 
 } // namespace
 
-std::unique_ptr<TBluetooth_System> Bluetooth_System_Create()
+std::unique_ptr<TBluetooth_System> Bluetooth_System_Create(const QStringList &folders)
 {
-    auto system = std::make_unique<Bluetooth_BlueZ>();
-    if (!system->Available())
-        return nullptr;
-    return system;
+    return std::make_unique<Bluetooth_BlueZ>(folders);
 }
-
-#else
-
-std::unique_ptr<TBluetooth_System> Bluetooth_System_Create() { return nullptr; }
-
-#endif

@@ -1,10 +1,14 @@
 #pragma once
-// The system's Bluetooth for the port search: BlueZ through Qt Bluetooth where the program was
-// built with it and the computer has an adapter; otherwise the search keeps its "not available".
+// The system's Bluetooth for the port search: BlueZ through the program's Bluetooth module
+// (link_ui/bluetooth_adapters.h), opened with the search's first question about Bluetooth. Without
+// the module or an adapter the search keeps its "not available", with the reason.
 
 #include "link/port_search.h"
 
+#include <QStringList>
+
 #include <memory>
 
-// A BlueZ implementation when one can work here, else null (the caller keeps "not available").
-std::unique_ptr<TBluetooth_System> Bluetooth_System_Create();
+// The port search's Bluetooth; nothing is loaded until it is first asked something. `folders`:
+// where the module is looked for (empty: the program's module folders, core/program_module.h).
+std::unique_ptr<TBluetooth_System> Bluetooth_System_Create(const QStringList &folders = {});

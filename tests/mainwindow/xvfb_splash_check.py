@@ -9,7 +9,8 @@ Starts the program in its program folder with a temporary HOME and waits for the
 borderless window "Splash"): it must be the stock picture's 500 x 250, show a drawn picture (light
 text over a dark ground) and, while it shows, come to sit centred on the main window. The picture is saved as splash.png.
 The splash must close by itself within a few seconds, and after it the port search's message
-("Message") must show. Uses only libX11.
+("Message") must show, and the welcome sound must have opened the program's sound module. Uses
+only libX11.
 Exits with a message and status 1 when a check fails.
 """
 import ctypes, os, sys, tempfile, time
@@ -29,6 +30,15 @@ def shades(raw, stride, width, height):
             light += grey > 200
             dark += grey < 60
     return light, dark
+
+
+def mapped_files(pid):
+    """The files mapped into the process (its libraries among them)."""
+    try:
+        with open(f"/proc/{pid}/maps", encoding="utf-8", errors="replace") as maps:
+            return {line.split(None, 5)[5].strip() for line in maps if len(line.split(None, 5)) == 6}
+    except OSError:
+        return set()
 
 
 def main():
@@ -111,6 +121,13 @@ def main():
         if not wait_until(lambda: window_titled(d, root, "Message")[0] is not None, 5):
             fail("no port search message after the splash: " + str([t for t, _, _ in mapped_windows(d, root)]))
         print("splash closed; the port search message shows")
+
+        # The welcome sound plays once the main window shows its content: the program's sound
+        # module (and the audio system behind it) is opened then, from the program folder.
+        module = os.path.join(os.path.dirname(program), "liborvix_sound.so")
+        if not wait_until(lambda: module in mapped_files(proc.pid), 5):
+            fail("the welcome sound did not open the sound module " + module)
+        print("the welcome sound opened " + module)
     finally:
         stop(proc)
 

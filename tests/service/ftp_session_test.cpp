@@ -1,6 +1,7 @@
 #include "service/ftp_session.h"
 #include "service/ftp_peer.h"
 
+#include "support/library_loaded.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
@@ -47,12 +48,6 @@ std::optional<Ftp_Session::Result> Run_Op(Ftp_Session &session, const std::funct
 }
 
 // True when a library whose file name holds `name` is mapped into this process.
-bool Library_Loaded(const char *name)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
-}
-
 // The transfer library (and what it brings: TLS, Kerberos, LDAP, ...) is not loaded when the
 // program starts, only when the first session is made. In a process of its own, where no session
 // has been made yet.
