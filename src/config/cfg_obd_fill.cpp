@@ -1,6 +1,6 @@
 #include "config/cfg_obd_fill.h"
 
-#include "config/car_files_ui.h"
+#include "config/car_files_state.h"
 #include "config/cfg_control_ops.h"
 
 #include "config/cfg_page_controls.h"
