@@ -1,10 +1,11 @@
 // Page 10's builder: makes the page's controls on the window's panel, hands their events to the
-// page's routines (config/car_page.h) and places them.
+// page's routines (config/car_page.h), lets View open the clients database window and places them.
 
 #include "config/car_page_builder.h"
 
 #include "config/car_page.h"
 #include "config/cfg_car_page_controls.h"
+#include "config/form_dtb.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/page_builders.h"
@@ -51,11 +52,19 @@ void Events_Connect(CFG_Car_Page_Controls &f, QWidget *page)
     QObject::connect(search, &QLineEdit::textEdited, search, [search, event] { event(Car_Page_Event::Search_Changed, search); });
     const struct { QPushButton *button; Car_Page_Event e; } buttons[] = {
         {f.Button_Car_Owner_Search, Car_Page_Event::Search_Toggled}, {f.Button_Car_Owner_Again, Car_Page_Event::Again},
-        {f.Button_Car_Owner_New, Car_Page_Event::New},               {f.Button_Car_Owner_View, Car_Page_Event::View},
-        {f.Button_Car_Owner_Print, Car_Page_Event::Print},           {f.Button_Car_Date_Install, Car_Page_Event::Date_Today},
+        {f.Button_Car_Owner_New, Car_Page_Event::New},     {f.Button_Car_Owner_Print, Car_Page_Event::Print},
+        {f.Button_Car_Date_Install, Car_Page_Event::Date_Today},
     };
     for (const auto &b : buttons)
         QObject::connect(b.button, &QPushButton::clicked, b.button, [e = b.e, event] { event(e); });
+    // View: the clients database window.
+    QObject::connect(f.Button_Car_Owner_View, &QPushButton::clicked, f.Button_Car_Owner_View, [] {
+        if (Form_DTB) {
+            Form_DTB->show();
+            Form_DTB->raise();
+            Form_DTB->activateWindow();
+        }
+    });
 
     auto *keys = new Car_Page_Keys(page);
     for (QLineEdit *edit : page->findChildren<QLineEdit *>())
