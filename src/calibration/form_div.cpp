@@ -3,6 +3,7 @@
 
 #include "config/cfg_page_controls.h"
 #include "config/cfg_rpm_mirror.h"
+#include "config/cfg_rpm_source.h"
 #include "core/counted_arrays.h"
 #include "core/globals.h"
 #include "core/lng.h"

@@ -36,8 +36,6 @@
 #include <QRandomGenerator>
 #include <QUrl>
 
-Car_Files_Class Car_Files;
-
 namespace {
 
 // A car file of the folder the build keeps its car files in.

@@ -5,7 +5,6 @@
 #include "config/car_files_ui.h"
 #include "config/car_registry.h"
 #include "config/cfg_car_page_controls.h"
-#include "config/form_dtb.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/msg.h"
@@ -281,13 +280,6 @@ void Car_Page_Event_Handle(Car_Page_Event event, QWidget *control)
             Car_Search_Next();
         return;
     case Car_Page_Event::New: Car_Owner_New(); return;
-    case Car_Page_Event::View:
-        if (Form_DTB) {
-            Form_DTB->show();
-            Form_DTB->raise();
-            Form_DTB->activateWindow();
-        }
-        return;
     case Car_Page_Event::Print: Service_Commands().PRN_Show(); return;
     case Car_Page_Event::Date_Today:
         f->Edit_Car_Date_Install->setText(Today());

@@ -12,7 +12,8 @@
 
 class QWidget;
 
-// What the car page's controls (page 10) report to the editor.
+// What the car page's controls (page 10) report to the editor (View opens the clients database
+// window, which its builder connects itself).
 enum class Car_Page_Event
 {
     Edit_Changed,   // a car or owner edit, or one of the three memos, was changed by the user
@@ -21,7 +22,6 @@ enum class Car_Page_Event
     Search_Toggled, // Find went down or up
     Again,
     New,
-    View,
     Print,
     Date_Today,
 };

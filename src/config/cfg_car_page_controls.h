@@ -20,8 +20,7 @@ class CFG_Car_Page_Controls : public QObject
 {
     Q_OBJECT
 public:
-    // Makes every control of page 10 inside f.Panel_CFG_Car (which must exist) and hands their
-    // events to the page's routines (car_page.h).
+    // Makes every control of page 10 inside f.Panel_CFG_Car (which must exist).
     explicit CFG_Car_Page_Controls(TForm_Orvix &f);
 
     QGroupBox *GroupBox_CFG_Car_Data = nullptr, *GroupBox_CFG_Car_Owner = nullptr, *GroupBox_CFG_Car_Date = nullptr;
@@ -61,6 +60,5 @@ public:
 // without this page's controls.
 CFG_Car_Page_Controls *CFG_Car_Page();
 
-// Registers the builder of page 10 with the main window, which calls it while it creates its
-// pages and again when it lays them out. Done at start-up, before the window is made.
-void CFG_Car_Page_Register();
+// (Its builder, which also hands the controls' events to the page's routines:
+// config/car_page_builder.h.)

@@ -97,11 +97,12 @@ void CFG_Features_Apply()
     // (the enrichment by RPM is a row with its feature, its settings follow it below)
 
     // Level 70: the OBD switch and the factor clearing of the OBD page (where the page has them).
-    CFG_Enable_Named({"CheckBox_OBD_On", "Label_OBD_On"}, FW_Level_70());
-    if (OBD_Page_Builder *obd = Page_Builders.OBD)
+    if (OBD_Page_Builder *obd = Page_Builders.OBD) {
+        obd->Switch_Enable(FW_Level_70());
         obd->Factors_Clear_Enable(FW_Level_70());
-    if (!FW_Level_70())
-        CFG_Untick_Named("CheckBox_OBD_On");
+        if (!FW_Level_70())
+            obd->Switch_Untick();
+    }
 
     // Level 70 and 73: the lambda list (a stored type stays shown even when it is no longer offered).
     if (QComboBox *box = CFG_Field_List(&Config_Class::Liambda_Type)) {

@@ -39,6 +39,7 @@
 #include "config/gas_buttons.h"
 #include "config/gls_group.h"
 #include "config/injector_panels.h"
+#include "config/injector_ratios_locks.h"
 
 #include <QCheckBox>
 #include <QComboBox>

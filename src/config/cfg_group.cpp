@@ -4,7 +4,6 @@
 
 #include "config/cfg_control_table.h"
 #include "config/cfg_page_controls.h"
-#include "config/form_cfg_group.h"
 #include "core/lng.h"
 #include "core/settings.h"
 #include "link/config_class.h"
@@ -24,6 +23,7 @@ CFG_Group_State_Class CFG_Group;
 
 namespace {
 
+const CFG_Group_Window *Group_Window = nullptr; // the window the routines act on
 int First_Frame_Top = 10; // 10, or 7 under the whole box of a box-and-frame group
 
 enum class Kind { Whole_Box, Frames, Box_And_Frame };
@@ -241,7 +241,7 @@ std::vector<Frame_Plan> Plan_Frames(const Group_Def &group)
 }
 
 // Places one frame's controls; returns the frame's height.
-int Frame_Fill(TForm_CFG_Group &form, const Frame_Plan &plan, int width)
+int Frame_Fill(const CFG_Group_Window &popup, const Frame_Plan &plan, int width)
 {
     const Frame_Def &def = *plan.Def;
     // The rows present, in order, renumbered without gaps.
@@ -267,7 +267,7 @@ int Frame_Fill(TForm_CFG_Group &form, const Frame_Plan &plan, int width)
     case Height::Fixed_116: height = 116; break;
     case Height::RPM: height = n * pitch + 23; break;
     }
-    QGroupBox *frame = CFG_Group_Frame_New(form, width, height, LNG_Text_Or_Key(QLatin1String(def.Title)));
+    QGroupBox *frame = CFG_Group_Frame_New(popup, width, height, LNG_Text_Or_Key(QLatin1String(def.Title)));
     const int home_width = plan.Home ? plan.Home->width() : width;
     int bottom = 0;
     for (const Placed &p : plan.Controls) {
@@ -281,7 +281,7 @@ int Frame_Fill(TForm_CFG_Group &form, const Frame_Plan &plan, int width)
             top = 20 + index * pitch + p.Control->y() - row_top[p.Def.Row];
         }
         bottom = std::max(bottom, top + p.Control->height());
-        CFG_Group_Borrow(form, p.Control, left, top);
+        CFG_Group_Borrow(popup, p.Control, left, top);
     }
     // Never clip a row: the frame is at least as high as its lowest control + 8.
     height = std::max(height, bottom + 8);
@@ -300,37 +300,47 @@ bool CFG_Group_Allowed(std::uint8_t id)
     return true;
 }
 
+void CFG_Group_Window_Set(const CFG_Group_Window *window)
+{
+    Group_Window = window;
+}
+
+const CFG_Group_Window *CFG_Group_Window_Get()
+{
+    return Group_Window;
+}
+
 void Config_Editor_Implementation::CFG_Group_Show(std::uint8_t id)
 {
-    if (!Form_CFG_Group)
+    if (!Group_Window)
         return;
     CFG_Group_Close();
     if (!CFG_Group_Allowed(id))
         return;
     CFG_Group.CFG_Group_Id = id;
-    Form_CFG_Group->CheckBox_CFG_Group->setChecked(true);
-    Form_CFG_Group->Label_CFG_Group->setText(LNG_Menu_Text(QStringLiteral("Mini_CFG_CheckBox")));
-    Form_CFG_Group->show();
-    Form_CFG_Group->raise();
+    Group_Window->Check->setChecked(true);
+    Group_Window->Check_Caption->setText(LNG_Menu_Text(QStringLiteral("Mini_CFG_CheckBox")));
+    Group_Window->Window->show();
+    Group_Window->Window->raise();
 }
 
 void CFG_Group_Show(std::uint8_t id) { Config_Editor_Implementation::Instance().CFG_Group_Show(id); }
 
 void Config_Editor_Implementation::CFG_Group_Close()
 {
-    if (!Form_CFG_Group)
+    if (!Group_Window)
         return;
-    if (Form_CFG_Group->isVisible())
-        Form_CFG_Group->close();
-    CFG_Group_Form_Close(*Form_CFG_Group);
+    if (Group_Window->Window->isVisible())
+        Group_Window->Window->close();
+    CFG_Group_Form_Close(*Group_Window);
 }
 
 void CFG_Group_Close() { Config_Editor_Implementation::Instance().CFG_Group_Close(); }
 
 void CFG_Group_Help_Show(const QString &text)
 {
-    if (CFG_Group.CFG_Group_Open && Form_CFG_Group)
-        Form_CFG_Group->Label_CFG_Group_Help->setText(text);
+    if (CFG_Group.CFG_Group_Open && Group_Window)
+        Group_Window->Help->setText(text);
 }
 
 QString CFG_Group_Control_Hint(const QWidget *control)
@@ -343,7 +353,7 @@ QString CFG_Group_Control_Hint(const QWidget *control)
     return control->toolTip();
 }
 
-void CFG_Group_Borrow(TForm_CFG_Group &form, QWidget *control, int left, int top)
+void CFG_Group_Borrow(const CFG_Group_Window &popup, QWidget *control, int left, int top)
 {
     if (!control)
         return;
@@ -356,7 +366,7 @@ void CFG_Group_Borrow(TForm_CFG_Group &form, QWidget *control, int left, int top
     }
     CFG_Group.CFG_Group_Stack.push_back({control, control->y(), control->x(), !control->isHidden(),
                                          control->parentWidget(), control->toolTip(), above});
-    QWidget *target = form.Panel_CFG_Group;
+    QWidget *target = popup.Panel;
     if (CFG_Group.CFG_Group_In_Frame && !qobject_cast<QGroupBox *>(control) && !CFG_Group.CFG_Group_Frames.empty()
         && CFG_Group.CFG_Group_Frames.back())
         target = CFG_Group.CFG_Group_Frames.back();
@@ -383,12 +393,12 @@ void CFG_Group_Return()
     control->setVisible(home.Visible);
 }
 
-QGroupBox *CFG_Group_Frame_New(TForm_CFG_Group &form, int width, int height, const QString &title)
+QGroupBox *CFG_Group_Frame_New(const CFG_Group_Window &popup, int width, int height, const QString &title)
 {
     int top = First_Frame_Top;
     if (!CFG_Group.CFG_Group_Frames.empty() && CFG_Group.CFG_Group_Frames.back())
         top = CFG_Group.CFG_Group_Frames.back()->geometry().bottom() + 1 + 7;
-    auto *frame = new QGroupBox(form.Panel_CFG_Group);
+    auto *frame = new QGroupBox(popup.Panel);
     frame->setObjectName(QStringLiteral("GroupBox_CFG_Group_Frame_%1").arg(CFG_Group.CFG_Group_Frames.size() + 1));
     frame->setGeometry(10, top, width, height);
     if (Settings.Skin_On) {
@@ -411,7 +421,7 @@ QGroupBox *CFG_Group_Frame_New(TForm_CFG_Group &form, int width, int height, con
     return frame;
 }
 
-void CFG_Group_Form_Show(TForm_CFG_Group &form)
+void CFG_Group_Form_Show(const CFG_Group_Window &popup)
 {
     if (CFG_Group.CFG_Group_Open)
         return;
@@ -420,24 +430,24 @@ void CFG_Group_Form_Show(TForm_CFG_Group &form)
         return;
     const Group_Def &group = it->second;
     if (Form_Orvix)
-        form.setFont(Form_Orvix->font());
-    form.setMinimumSize(0, 0);
-    form.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    form.Label_CFG_Group_Help->clear();
+        popup.Window->setFont(Form_Orvix->font());
+    popup.Window->setMinimumSize(0, 0);
+    popup.Window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    popup.Help->clear();
     CFG_Group.CFG_Group_Stack.clear();
     CFG_Group.CFG_Group_Stack.reserve(30);
     CFG_Group.CFG_Group_Frames.clear();
     CFG_Group.CFG_Group_Frame_Labels.clear();
     CFG_Group.CFG_Group_In_Frame = false;
     CFG_Group.CFG_Group_Whole_Box = group.Group_Kind != Kind::Frames;
-    form.setWindowTitle(group.Caption ? LNG_Menu_Text(QLatin1String(group.Caption)) : QString());
+    popup.Window->setWindowTitle(group.Caption ? LNG_Menu_Text(QLatin1String(group.Caption)) : QString());
 
     int panel_width = 120, panel_height = 20; // a group without contents: help and check box only
     if (group.Group_Kind == Kind::Whole_Box) {
         if (QWidget *box = Page_Control(group.Box)) {
             panel_width = box->width() + 20;
             panel_height = box->height() + 20;
-            CFG_Group_Borrow(form, box, 10, 10);
+            CFG_Group_Borrow(popup, box, 10, 10);
         }
     } else {
         const std::vector<Frame_Plan> plans = Plan_Frames(group);
@@ -450,47 +460,47 @@ void CFG_Group_Form_Show(TForm_CFG_Group &form)
                 width = std::max(width, plan.Home->width());
         First_Frame_Top = 10;
         if (box) {
-            CFG_Group_Borrow(form, box, 10 + (width - box->width()) / 2, 10);
+            CFG_Group_Borrow(popup, box, 10 + (width - box->width()) / 2, 10);
             First_Frame_Top = 10 + box->height() + 7; // the frame lies 7 under the box
         }
         int frames_height = 0;
         for (const Frame_Plan &plan : plans) {
-            frames_height += Frame_Fill(form, plan, width) + 7;
+            frames_height += Frame_Fill(popup, plan, width) + 7;
         }
         panel_width = width + 20;
         panel_height = group.Group_Kind == Kind::Box_And_Frame ? (box ? box->height() : 0) + frames_height + 27
                                                                : frames_height + 20;
     }
     // Help box, check box and its label under the contents.
-    form.Panel_CFG_Group->setGeometry(0, 0, panel_width, panel_height + 95);
-    form.GroupBox_CFG_Group_Help->setGeometry(10, panel_height - 10, panel_width - 20, 80);
-    form.Label_CFG_Group_Help->setGeometry(5, 15, panel_width - 30, 65);
-    form.CheckBox_CFG_Group->setGeometry(10, panel_height - 10 + 80 + 2, 17, 20);
-    form.Label_CFG_Group->setGeometry(10 + 17 + 5, panel_height - 10 + 80 + 2, panel_width - 42, 20);
-    form.GroupBox_CFG_Group_Help->raise();
-    form.setFixedSize(panel_width, panel_height + 95);
+    popup.Panel->setGeometry(0, 0, panel_width, panel_height + 95);
+    popup.Help_Box->setGeometry(10, panel_height - 10, panel_width - 20, 80);
+    popup.Help->setGeometry(5, 15, panel_width - 30, 65);
+    popup.Check->setGeometry(10, panel_height - 10 + 80 + 2, 17, 20);
+    popup.Check_Caption->setGeometry(10 + 17 + 5, panel_height - 10 + 80 + 2, panel_width - 42, 20);
+    popup.Help_Box->raise();
+    popup.Window->setFixedSize(panel_width, panel_height + 95);
 
     // Centred on the main window and kept inside it.
     if (Form_Orvix) {
         const QRect main = Form_Orvix->frameGeometry();
         // The window's frame counts: it is the frame that must stay inside the main window.
-        const QSize frame = form.frameGeometry().size() - form.geometry().size();
-        QRect r(0, 0, form.width() + frame.width(), form.height() + frame.height());
+        const QSize frame = popup.Window->frameGeometry().size() - popup.Window->geometry().size();
+        QRect r(0, 0, popup.Window->width() + frame.width(), popup.Window->height() + frame.height());
         r.moveCenter(main.center());
         if (r.bottom() > main.bottom() - 42)
             r.moveBottom(main.bottom() - 42);
         if (r.right() > main.right())
             r.moveRight(main.right());
-        form.move(r.topLeft());
+        popup.Window->move(r.topLeft());
     }
     CFG_Group.CFG_Group_Open = true;
 }
 
-void CFG_Group_Form_Close(TForm_CFG_Group &form)
+void CFG_Group_Form_Close(const CFG_Group_Window &popup)
 {
     if (!CFG_Group.CFG_Group_Open)
         return;
-    form.CheckBox_CFG_Group->setChecked(false);
+    popup.Check->setChecked(false);
     CFG_Group.CFG_Group_Open = false;
     if (Form_Orvix)
         Form_Orvix->setEnabled(true);

@@ -14,9 +14,10 @@
 #include <cstdint>
 #include <vector>
 
+class QCheckBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
-class TForm_CFG_Group;
 
 struct ORG_CFG_Group_Box_Class
 {
@@ -41,6 +42,21 @@ struct CFG_Group_State_Class
 };
 extern CFG_Group_State_Class CFG_Group;
 
+// The pop-up window's parts that the borrowing works on; the window hands them over while it
+// exists (config/form_cfg_group.h).
+struct CFG_Group_Window
+{
+    QWidget *Window = nullptr;
+    QFrame *Panel = nullptr;            // Panel_CFG_Group: the borrowed controls and frames
+    QGroupBox *Help_Box = nullptr;      // GroupBox_CFG_Group_Help
+    QLabel *Help = nullptr;             // Label_CFG_Group_Help
+    QCheckBox *Check = nullptr;         // CheckBox_CFG_Group
+    QLabel *Check_Caption = nullptr;    // Label_CFG_Group
+};
+// The window the pop-up routines act on (nullptr: none).
+void CFG_Group_Window_Set(const CFG_Group_Window *window);
+const CFG_Group_Window *CFG_Group_Window_Get();
+
 // Interface routines (Config_Editor()): show a group (0, unknown ids and a refused 16 do nothing),
 // close the pop-up. (The engine speed the pop-up shows: CFG_Group_Live_RPM_Show, config/cfg_live.h.)
 void CFG_Group_Show(std::uint8_t id);
@@ -54,11 +70,11 @@ void CFG_Group_Help_Show(const QString &text);
 QString CFG_Group_Control_Hint(const QWidget *control);
 
 // Borrowing and returning one control (any kind: the hint is switched off while borrowed).
-void CFG_Group_Borrow(TForm_CFG_Group &form, QWidget *control, int left, int top);
+void CFG_Group_Borrow(const CFG_Group_Window &popup, QWidget *control, int left, int top);
 void CFG_Group_Return();
 // The next frame on Panel_CFG_Group: left 10, top 10 for the first, else the previous bottom + 7.
-QGroupBox *CFG_Group_Frame_New(TForm_CFG_Group &form, int width, int height, const QString &title);
+QGroupBox *CFG_Group_Frame_New(const CFG_Group_Window &popup, int width, int height, const QString &title);
 
-// The form's show and close (TForm_CFG_Group::FormShow / FormClose).
-void CFG_Group_Form_Show(TForm_CFG_Group &form);
-void CFG_Group_Form_Close(TForm_CFG_Group &form);
+// The window's show and close (TForm_CFG_Group::FormShow / FormClose).
+void CFG_Group_Form_Show(const CFG_Group_Window &popup);
+void CFG_Group_Form_Close(const CFG_Group_Window &popup);

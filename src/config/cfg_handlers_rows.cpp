@@ -708,12 +708,10 @@ void CheckBox_CFG_DIC_TurnOnClick()
     // 3: map recording on, OBD correction off.
     if (Config_Object.Auto_Corr_MAP) {
         Tick(pg.CheckBox_CFG_Map_Record_On, true);
-        auto *obd = qobject_cast<QCheckBox *>(Named("CheckBox_OBD_On"));
-        Tick(obd, false);
-        Config_Object.OBD_ON = Ticked(obd);
-        auto *obd_corr = qobject_cast<QCheckBox *>(Named("CheckBox_OBD_Corr_On"));
-        Tick(obd_corr, Config_Object.OBD_ON);
-        Config_Object.OBD_Corr_ON = Config_Object.OBD_ON;
+        if (OBD_Page_Builder *obd = Page_Builders.OBD)
+            obd->Switches_Untick();
+        Config_Object.OBD_ON = false;
+        Config_Object.OBD_Corr_ON = false;
     }
     // 4: the OBD factor clearing only without the adaptation.
     if (OBD_Page_Builder *obd = Page_Builders.OBD)

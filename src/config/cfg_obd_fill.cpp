@@ -1,6 +1,6 @@
 #include "config/cfg_obd_fill.h"
 
-#include "config/car_files_ui.h"
+#include "config/car_files_state.h"
 #include "config/cfg_control_ops.h"
 
 #include "config/cfg_page_controls.h"
@@ -15,9 +15,7 @@
 #include "mainwindow/page_builders.h"
 #include "link/diagnostics_data.h"
 
-#include <QCheckBox>
 #include <QLabel>
-#include <QSignalBlocker>
 
 namespace {
 
@@ -35,14 +33,6 @@ void Take(QString &to, const QString &from)
 const QString &First_Of(const QString &a, const QString &b)
 {
     return a.isEmpty() ? b : a;
-}
-
-void Tick_Quietly(const char *name, bool on)
-{
-    if (auto *box = qobject_cast<QCheckBox *>(CFG_Control(name))) {
-        const QSignalBlocker quiet(box);
-        box->setChecked(on);
-    }
 }
 
 } // namespace
@@ -76,8 +66,8 @@ void DIC_Factor_Labels_Show()
 
 void CFG_OBD_Switches_Show()
 {
-    Tick_Quietly("CheckBox_OBD_On", Config_Object.OBD_ON);
-    Tick_Quietly("CheckBox_OBD_Corr_On", Config_Object.OBD_Corr_ON);
+    if (OBD_Page_Builder *obd = Page_Builders.OBD)
+        obd->Switches_Show(Config_Object.OBD_ON, Config_Object.OBD_Corr_ON);
     Diagnostics_Reply_Views().OBD_Link_State_Show(Config_Object.OBD_ON);
 }
 

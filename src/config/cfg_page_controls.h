@@ -389,8 +389,9 @@ public:
     std::vector<Group_Item> Group_Gas_Correction() const;
 
     // Page 5's per-cylinder rows, which the injector panels make when the cylinder count is known
-    // (config/injector_panels.h): the panels inside GroupBox_CFG_GI_Ratio and GroupBox_CFG_GI_Block
-    // and their rows, slot c - 1 holding cylinder c (an empty slot is a row not built); and the
+    // (config/injector_panels.h; their values: config/injector_ratios_locks.h): the panels inside
+    // GroupBox_CFG_GI_Ratio and GroupBox_CFG_GI_Block and their rows, slot c - 1 holding cylinder c
+    // (an empty slot is a row not built); and the
     // injector type's picture over the six timing edits while the type list is open. The pointers
     // clear themselves when their control is destroyed.
     QPointer<QFrame> Panel_CFG_GI_Ratio, Panel_CFG_GI_Block;

@@ -88,3 +88,24 @@ void RPM_Page_Set_Release()
         set->setChecked(false);
     }
 }
+
+bool RPM_Page_Sensitivity(int &position, int &step)
+{
+    CFG_Page_Controls *pages = Form_Orvix ? CFG_Pages() : nullptr;
+    const TSpinEditFloat *page = pages ? pages->EditFloat_CFG_SourceRPM : nullptr;
+    if (!page)
+        return false;
+    position = page->Position();
+    step = page->Increment;
+    return true;
+}
+
+void RPM_Page_Sensitivity_Show(int position, int step)
+{
+    CFG_Page_Controls *pages = Form_Orvix ? CFG_Pages() : nullptr;
+    if (TSpinEditFloat *page = pages ? pages->EditFloat_CFG_SourceRPM : nullptr) {
+        const QSignalBlocker quiet(page);
+        page->Increment = step;
+        page->Set_Position(position);
+    }
+}

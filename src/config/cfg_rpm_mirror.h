@@ -4,8 +4,6 @@
 // auto filter show what page 1 shows. The window's controls are reached by their object names, so
 // the pages need nothing of the calibration library.
 
-#include "config/cfg_rpm_source.h"
-
 // True while the window is open (diagnostics mode: the page's "Set" button is down).
 bool RPM_Form_Open();
 // When the window is open: ComboBox_RPM_Source shows RPM_Source; UpDown_RPM_Sensitiv takes the
@@ -18,3 +16,9 @@ void RPM_Form_Close();
 
 // The "Set" button released without its handler (the window closes on its own).
 void RPM_Page_Set_Release();
+
+// Page 1's threshold edit as the window reads and sets it; nothing without the pages, and no page
+// handler runs. Its position and step (false without the pages):
+bool RPM_Page_Sensitivity(int &position, int &step);
+// the threshold edit takes position and step.
+void RPM_Page_Sensitivity_Show(int position, int step);

@@ -243,27 +243,6 @@ void CFG_Enable_RPM_Source(bool a)
         CFG_Enable_List({pages->Label_CFG_SourceRPM_Data, pages->EditFloat_CFG_SourceRPM}, a);
 }
 
-bool RPM_Page_Sensitivity(int &position, int &step)
-{
-    CFG_Page_Controls *pages = Pages();
-    const TSpinEditFloat *page = pages ? pages->EditFloat_CFG_SourceRPM : nullptr;
-    if (!page)
-        return false;
-    position = page->Position();
-    step = page->Increment;
-    return true;
-}
-
-void RPM_Page_Sensitivity_Show(int position, int step)
-{
-    CFG_Page_Controls *pages = Pages();
-    if (TSpinEditFloat *page = pages ? pages->EditFloat_CFG_SourceRPM : nullptr) {
-        const QSignalBlocker quiet(page);
-        page->Increment = step;
-        page->Set_Position(position);
-    }
-}
-
 void RPM_Page_Filter_Show()
 {
     CFG_Page_Controls *pages = Pages();

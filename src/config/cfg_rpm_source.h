@@ -35,12 +35,9 @@ void RPM_Source_Valvetronic_Pick(bool on);
 // The threshold edit and its data caption enabled.
 void CFG_Enable_RPM_Source(bool a);
 
-// What the RPM signal tools window asks of page 1, by meaning; each does nothing without the pages,
-// and none runs a page handler. The threshold edit's position and step (false without the pages):
-bool RPM_Page_Sensitivity(int &position, int &step);
-// the threshold edit takes position and step;
-void RPM_Page_Sensitivity_Show(int position, int step);
-// the filter edit shows RPM_Filter, the auto-filter box RPM_AutoFilter.
+// What the RPM signal tools window asks of page 1's filter, by meaning (the threshold edit:
+// config/cfg_rpm_mirror.h); each does nothing without the pages, and none runs a page handler.
+// The filter edit shows RPM_Filter, the auto-filter box RPM_AutoFilter.
 void RPM_Page_Filter_Show();
 void RPM_Page_Auto_Filter_Show();
 

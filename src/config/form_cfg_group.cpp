@@ -24,26 +24,31 @@ TForm_CFG_Group::TForm_CFG_Group(QWidget *parent)
     CheckBox_CFG_Group->setObjectName(QStringLiteral("CheckBox_CFG_Group"));
     Label_CFG_Group = new QLabel(Panel_CFG_Group);
     Label_CFG_Group->setObjectName(QStringLiteral("Label_CFG_Group"));
-    if (!Form_CFG_Group)
+    Parts_ = {this, Panel_CFG_Group, GroupBox_CFG_Group_Help, Label_CFG_Group_Help, CheckBox_CFG_Group, Label_CFG_Group};
+    if (!Form_CFG_Group) {
         Form_CFG_Group = this;
+        CFG_Group_Window_Set(&Parts_);
+    }
 }
 
 // Borrowed controls go home before the window goes.
 TForm_CFG_Group::~TForm_CFG_Group()
 {
     FormClose();
+    if (CFG_Group_Window_Get() == &Parts_)
+        CFG_Group_Window_Set(nullptr);
     if (Form_CFG_Group == this)
         Form_CFG_Group = nullptr;
 }
 
 void TForm_CFG_Group::FormShow()
 {
-    CFG_Group_Form_Show(*this);
+    CFG_Group_Form_Show(Parts_);
 }
 
 void TForm_CFG_Group::FormClose()
 {
-    CFG_Group_Form_Close(*this);
+    CFG_Group_Form_Close(Parts_);
 }
 
 void TForm_CFG_Group::showEvent(QShowEvent *event)

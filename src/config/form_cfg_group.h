@@ -3,6 +3,7 @@
 // borrows controls of the configuration pages (config/cfg_group.h), closing or hiding it returns
 // them.
 
+#include "config/cfg_group.h"
 #include "core_ui/form_base.h"
 
 class QCheckBox;
@@ -28,5 +29,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+
+private:
+    CFG_Group_Window Parts_; // the parts above as the pop-up routines see them
 };
 extern TForm_CFG_Group *Form_CFG_Group;

@@ -2,7 +2,7 @@
 #include "config/config_implementation_class.h"
 #include "config/cfg_page_controls.h"
 
-#include "config/injector_panels.h"
+#include "config/injector_ratios_locks.h"
 
 #include "core/globals.h"
 #include "mainwindow/viewer_window_capture_interface.h"

@@ -64,13 +64,7 @@ void F1_Gas_Injectors_Free();
 void Injector_Timing_Bars_Update();
 void Injector_Gauges_Layout();
 
-// Injector ratios (cylinder n's half of Inject_Ratio_12/34/56/78) and locks (bit n - 1 of
-// Gas_Injectors_Lock) from and into the page's boxes.
-void GI_Ratio_Store(int n);
-void GI_Ratio_Show(int n);
-void GI_Ratios_Show();
-void GI_Lock_Store(int n);
-void GI_Lock_Show();
+// (The injector ratios and locks from and into the page's boxes: config/injector_ratios_locks.h.)
 
 // The type picture: Program_Dir/Injectors/<selected name>.jpg over the six timing edits.
 void Injector_Picture_Mode(bool on);

@@ -1,14 +1,16 @@
 // The OBD page's builder: the main window calls it while it creates its pages and when it lays
-// them out; the libraries below the diagnostics ask it about the factor clearing and the factor
-// lines (mainwindow/page_builders.h).
+// them out; the libraries below the diagnostics ask it about the factor clearing, the factor
+// lines and the OBD switches (mainwindow/page_builders.h).
 
 #include "diagnostics/obd_page.h"
 #include "diagnostics/obd_page_controls.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/page_builders.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -43,6 +45,27 @@ public:
     {
         if (OBD_Page_Controls *page = OBD_Page_Controls_Get())
             page->Label_OBD_Factors->setText(text);
+    }
+    void Switch_Enable(bool on) override
+    {
+        if (OBD_Page_Controls *page = OBD_Page_Controls_Get()) {
+            page->CheckBox_OBD_On->setEnabled(on);
+            page->Label_OBD_On->setEnabled(on);
+        }
+    }
+    void Switch_Untick() override
+    {
+        if (OBD_Page_Controls *page = OBD_Page_Controls_Get())
+            page->CheckBox_OBD_On->setChecked(false);
+    }
+    void Switches_Untick() override { OBD_Switches_Untick(); }
+    void Switches_Show(bool on, bool correction) override
+    {
+        if (OBD_Page_Controls *page = OBD_Page_Controls_Get()) {
+            const QSignalBlocker quiet_on(page->CheckBox_OBD_On), quiet_correction(page->CheckBox_OBD_Corr_On);
+            page->CheckBox_OBD_On->setChecked(on);
+            page->CheckBox_OBD_Corr_On->setChecked(correction);
+        }
     }
 };
 

@@ -76,6 +76,11 @@ public:
     virtual void Factors_Clear_Enable(bool on) = 0;          // the factor clearing button
     virtual void Factors_Clear_Click() = 0;                  // a click on it (nothing while it is disabled)
     virtual void Factors_Text_Show(const QString &text) = 0; // the factor lines
+    // The OBD switch and the correction switch under it; their click handlers stay with the page.
+    virtual void Switch_Enable(bool on) = 0;                  // the OBD switch and its caption
+    virtual void Switch_Untick() = 0;                         // the OBD switch off, the correction as it is
+    virtual void Switches_Untick() = 0;                       // both switches off
+    virtual void Switches_Show(bool on, bool correction) = 0; // both, quietly: no handler runs
 };
 
 // The builders, by the page they fill; nullptr: none registered.

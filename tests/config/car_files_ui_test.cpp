@@ -8,6 +8,8 @@
 #include "config/car_files_ui.h"
 #include "config/car_page.h"
 #include "config/car_registry.h"
+#include "config/car_page_builder.h"
+#include "config/form_dtb.h"
 #include "config/cfg_car_page_controls.h"
 
 #include "core/globals.h"
@@ -630,6 +632,19 @@ TEST_F(CarFilesUi, PageIsBuiltOnItsPanelWithTheWindowAndGoesWithIt)
     EXPECT_EQ(form->findChild<QLineEdit *>(QStringLiteral("Edit_Car_Data_Number")), nullptr);
     EXPECT_TRUE(CFG_Car_File_Status().isEmpty());
     CFG_Car_Page_Register();
+}
+
+// View opens the clients database window where there is one, and does nothing without it.
+TEST_F(CarFilesUi, ViewOpensTheClientsDatabaseWindow)
+{
+    page->Button_Car_Owner_View->click(); // no window: nothing
+    auto dtb = std::make_unique<TForm_DTB>();
+    Form_DTB = dtb.get();
+    ASSERT_FALSE(dtb->isVisible());
+    page->Button_Car_Owner_View->click();
+    EXPECT_TRUE(dtb->isVisible());
+    dtb->hide();
+    Form_DTB = nullptr;
 }
 
 TEST_F(CarFilesUi, NewClearsTheCarAndOwnerButKeepsTheConfiguration)

@@ -144,20 +144,21 @@ protected:
 
 TEST_F(CfgFeaturesOBD, Level70EnablesTheOBDSwitchAndUnticksItBelow)
 {
-    // The OBD page's switch, where the page has it.
-    auto *obd = new QCheckBox(form.get());
-    obd->setObjectName(QStringLiteral("CheckBox_OBD_On"));
-    // The page's factor clearing, as its builder is told.
+    // The page's OBD switch and factor clearing, as its builder is told.
     ::testing::NiceMock<Mock_OBD_Page> page;
-    bool clear_enabled = false;
+    bool clear_enabled = false, switch_enabled = false;
+    int unticks = 0;
     ON_CALL(page, Factors_Clear_Enable).WillByDefault([&](bool on) { clear_enabled = on; });
+    ON_CALL(page, Switch_Enable).WillByDefault([&](bool on) { switch_enabled = on; });
+    ON_CALL(page, Switch_Untick).WillByDefault([&] { ++unticks; });
     struct Case { int version; bool on; };
     for (const Case c : {Case{165, false}, Case{385, true}, Case{585, true}, Case{687, true}, Case{269, false}}) {
-        obd->setChecked(true);
+        clear_enabled = switch_enabled = !c.on;
+        unticks = 0;
         Identify(c.version);
         EXPECT_EQ(clear_enabled, c.on) << c.version;
-        EXPECT_EQ(obd->isEnabled(), c.on) << c.version;
-        EXPECT_EQ(obd->isChecked(), c.on) << c.version << ": unticked below level 70";
+        EXPECT_EQ(switch_enabled, c.on) << c.version;
+        EXPECT_EQ(unticks > 0, !c.on) << c.version << ": unticked below level 70";
     }
     Config_Object = Config_Class();
     FW_Ident = FW_Ident_Class();

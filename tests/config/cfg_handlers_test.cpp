@@ -31,6 +31,7 @@
 #include "support/fake_subsystems.h"
 #include "support/qt_print.h"
 #include "support/main_window_test.h"
+#include "support/mock_obd_page.h"
 #include "link/config_editor_data.h"
 #include "link/model_test_util.h"
 
@@ -778,6 +779,26 @@ TEST_F(CfgHandlers, AdaptationSwitchGreysTheOBDSwitchesWithoutTheModule)
         EXPECT_EQ(enabled, module ? std::vector<bool>{} : (std::vector<bool>{false, true}));
     }
     ::testing::Mock::VerifyAndClear(&Fake_Diagnostics().Diagnostics_Config_Page);
+}
+
+// Turning the adaptation on switches the OBD correction off: both switches of the OBD page unticked
+// and both fields cleared; turning it off leaves them.
+TEST_F(CfgHandlers, AdaptationOnSwitchesTheOBDPageOff)
+{
+    ::testing::NiceMock<Mock_OBD_Page> page;
+    int unticks = 0;
+    ON_CALL(page, Switches_Untick).WillByDefault([&] { ++unticks; });
+    CFG_Pages()->CheckBox_CFG_DIC_TurnOn->setEnabled(true);
+    CFG_Pages()->CheckBox_CFG_DIC_TurnOn->setChecked(false);
+    Config_Object.OBD_ON = Config_Object.OBD_Corr_ON = true;
+    CFG_Pages()->CheckBox_CFG_DIC_TurnOn->click();
+    EXPECT_EQ(unticks, 1);
+    EXPECT_FALSE(Config_Object.OBD_ON);
+    EXPECT_FALSE(Config_Object.OBD_Corr_ON);
+    Config_Object.OBD_ON = Config_Object.OBD_Corr_ON = true;
+    CFG_Pages()->CheckBox_CFG_DIC_TurnOn->click();
+    EXPECT_EQ(unticks, 1) << "turning it off leaves the switches";
+    EXPECT_TRUE(Config_Object.OBD_ON && Config_Object.OBD_Corr_ON);
 }
 
 TEST_F(CfgHandlers, PolarityKeepsExactlyOneBoxTicked)

@@ -39,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -151,25 +152,21 @@ TEST_F(CfgObdFill, LearnedMapOffKeepsTheNeutralFactors)
 
 TEST_F(CfgObdFill, OBDSwitchesIntoTheirBoxesQuietlyAndTheLinkStateFollows)
 {
-    // The OBD page's boxes, where it has them.
-    auto *obd = new QCheckBox(form.get());
-    obd->setObjectName(QStringLiteral("CheckBox_OBD_On"));
-    auto *corr = new QCheckBox(form.get());
-    corr->setObjectName(QStringLiteral("CheckBox_OBD_Corr_On"));
-    int toggles = 0;
-    QObject::connect(obd, &QCheckBox::toggled, [&] { ++toggles; });
-    QObject::connect(corr, &QCheckBox::toggled, [&] { ++toggles; });
+    // The OBD page's switches, as its builder is told (it ticks them quietly); nothing unticks them.
+    QList<std::pair<bool, bool>> shown;
+    ON_CALL(obd_page, Switches_Show).WillByDefault([&](bool on, bool correction) { shown << std::pair{on, correction}; });
+    EXPECT_CALL(obd_page, Switches_Untick).Times(0);
     QList<bool> states;
     ON_CALL(Fake_Diagnostics().Diagnostics_Reply_Views, OBD_Link_State_Show).WillByDefault([&](bool on) { states << on; });
-    for (const bool on : {true, false}) {
-        Config_Object.OBD_ON = on;
-        Config_Object.OBD_Corr_ON = on;
+    struct Case { bool on, correction; };
+    for (const Case c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
+        Config_Object.OBD_ON = c.on;
+        Config_Object.OBD_Corr_ON = c.correction;
+        shown.clear();
         CFG_To_Controls();
-        EXPECT_EQ(obd->isChecked(), on);
-        EXPECT_EQ(corr->isChecked(), on);
+        EXPECT_EQ(shown, (QList<std::pair<bool, bool>>{{c.on, c.correction}}));
     }
-    EXPECT_EQ(toggles, 0) << "filling runs no handler";
-    EXPECT_EQ(states, (QList<bool>{true, false}));
+    EXPECT_EQ(states, (QList<bool>{true, false, true}));
 }
 
 TEST_F(CfgObdFill, TroubleCodeWindowRefilledOnlyWhenItAsked)

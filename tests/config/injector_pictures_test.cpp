@@ -5,6 +5,7 @@
 
 #include "config/config_implementation.h"
 #include "config/cfg_page_controls.h"
+#include "config/injector_ratios_locks.h"
 #include "config/config_implementation_class.h"
 #include "injector_test_form.h"
 

@@ -495,6 +495,40 @@ TEST_F(OBD_Page_Test, TheOBDSwitchNeedsLevel70)
     EXPECT_FALSE(OBD_Page_Controls_Get()->CheckBox_OBD_On->isEnabled());
 }
 
+// What the configuration asks of the page's switches through its builder: the OBD switch and its
+// caption enabled, one or both boxes unticked, both shown as stored without running a handler.
+TEST_F(OBD_Page_Test, TheBuilderSwitchesTheBoxesAsTheConfigurationAsks)
+{
+    OBD_Page_Controls *p = OBD_Page_Controls_Get();
+    ASSERT_TRUE(p && Page_Builders.OBD);
+    OBD_Page_Builder &builder = *Page_Builders.OBD;
+    for (const bool on : {false, true}) {
+        builder.Switch_Enable(on);
+        EXPECT_EQ(p->CheckBox_OBD_On->isEnabled(), on);
+        EXPECT_EQ(p->Label_OBD_On->isEnabled(), on);
+    }
+    // Shown as stored: the handlers would write the fields and queue requests.
+    Link_Connected = true;
+    struct Case { bool on, correction; };
+    for (const Case c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
+        Config_Object.OBD_ON = !c.on;
+        Config_Object.OBD_Corr_ON = !c.correction;
+        builder.Switches_Show(c.on, c.correction);
+        EXPECT_EQ(p->CheckBox_OBD_On->isChecked(), c.on);
+        EXPECT_EQ(p->CheckBox_OBD_Corr_On->isChecked(), c.correction);
+        EXPECT_EQ(Config_Object.OBD_ON, !c.on) << "no handler ran";
+        EXPECT_EQ(Config_Object.OBD_Corr_ON, !c.correction) << "no handler ran";
+    }
+    EXPECT_EQ(Action_Queue.Count, 0);
+    builder.Switch_Untick();
+    EXPECT_FALSE(p->CheckBox_OBD_On->isChecked());
+    EXPECT_TRUE(p->CheckBox_OBD_Corr_On->isChecked()) << "the correction as it was";
+    builder.Switches_Show(true, true);
+    builder.Switches_Untick();
+    EXPECT_FALSE(p->CheckBox_OBD_On->isChecked());
+    EXPECT_FALSE(p->CheckBox_OBD_Corr_On->isChecked());
+}
+
 // ---- Detail window -------------------------------------------------------------------------------------
 
 TEST(OBD_Details, TypedRequestOfBlanksSendsNothing)

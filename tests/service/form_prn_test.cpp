@@ -6,6 +6,7 @@
 #include "service/form_prn.h"
 
 #include "config/car_files_ui.h"
+#include "config/car_page_builder.h"
 #include "config/cfg_car_page_controls.h"
 #include "config/cfg_page_controls.h"
 #include "config/config_implementation.h"

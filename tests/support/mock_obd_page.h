@@ -21,6 +21,10 @@ public:
     MOCK_METHOD(void, Factors_Clear_Enable, (bool), (override));
     MOCK_METHOD(void, Factors_Clear_Click, (), (override));
     MOCK_METHOD(void, Factors_Text_Show, (const QString &), (override));
+    MOCK_METHOD(void, Switch_Enable, (bool), (override));
+    MOCK_METHOD(void, Switch_Untick, (), (override));
+    MOCK_METHOD(void, Switches_Untick, (), (override));
+    MOCK_METHOD(void, Switches_Show, (bool, bool), (override));
 
 private:
     OBD_Page_Builder *previous_;

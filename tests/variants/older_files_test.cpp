@@ -7,6 +7,7 @@
 #include "config/car_files_ui.h"
 #include "config/car_page.h"
 #include "config/car_registry.h"
+#include "config/car_page_builder.h"
 #include "config/cfg_car_page_controls.h"
 #include "config/cfg_page_init.h"
 #include "config/form_dtb.h"
