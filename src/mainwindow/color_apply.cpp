@@ -10,7 +10,6 @@
 #include "core_ui/user_font.h"
 #include "link/link_engine.h"
 #include "mainwindow/color_scheme.h"
-#include "mainwindow/form_color.h"
 #include "mainwindow/form_ico.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/page_builders.h"
@@ -120,7 +119,13 @@ void Main_Window_Implementation::Color_Apply_Main()
                              static_cast<QWidget *>(f.Label_INF_Error)})
         Color_Transparent_Set(control, skinned);
     Calibration_Reply_Views().CLB_Diagram_Draw();
-    Color_Editor_Refresh();
+    emit Color_Apply_Notifier().Applied();
 }
 
 void Color_Apply_Main() { Main_Window_Implementation::Instance().Color_Apply_Main(); }
+
+Color_Apply_Events &Color_Apply_Notifier()
+{
+    static Color_Apply_Events events;
+    return events;
+}

@@ -4,9 +4,22 @@
 
 #include "mainwindow/control_colors.h"
 
+#include <QObject>
+
 // Recolours the main window: the cached colours, the indicator column, the per-cylinder injector
 // widgets, the status line and connection label, the work-mode label, the calibration page, the
 // oscilloscope legend (always in colour-mode values), the auto-calibration gauge and prompt, the
 // transparency of the labels and pictures that carry a background, the calibration diagram, and
-// the colour editor. Controls that do not exist are passed over.
+// last the windows that connected to Color_Apply_Notifier (the colour editor). Controls that do
+// not exist are passed over.
 void Color_Apply_Main();
+
+// Tells the windows that show the colours, which connect while they exist, that the main window
+// has been recoloured (the last step of Color_Apply_Main).
+class Color_Apply_Events : public QObject
+{
+    Q_OBJECT
+signals:
+    void Applied();
+};
+Color_Apply_Events &Color_Apply_Notifier();

@@ -9,6 +9,7 @@
 #include "support/temp_home.h"
 #include "support/wait_until.h"
 #include "link/calibration_data.h"
+#include "mainwindow/injector_controls.h"
 
 #include <QAbstractItemView>
 #include <QAction>
