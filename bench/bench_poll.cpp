@@ -37,6 +37,7 @@
 #include "link/scripts.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/page_switch.h"
 #include "mainwindow/page_builders.h"
 #include "mainwindow/startup_deferral.h"
 

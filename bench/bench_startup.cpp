@@ -38,6 +38,7 @@
 #include "mainwindow/form_logo.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/page_switch.h"
 #if __has_include("mainwindow/startup_deferral.h")
 #include "mainwindow/startup_deferral.h"
 #define ORVIX_BENCH_HAVE_DEFERRAL 1

@@ -14,6 +14,7 @@
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/page_switch.h"
 #include "mainwindow/startup_deferral.h"
 #include "link/calibration_data.h"
 

@@ -23,6 +23,7 @@
 #include "mainwindow/f1_artwork.h"
 #include "mainwindow/f1_view.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/injector_controls.h"
 #include "mainwindow/page_builders.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/menus.h"

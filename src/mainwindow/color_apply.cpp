@@ -10,7 +10,6 @@
 #include "core_ui/user_font.h"
 #include "link/link_engine.h"
 #include "mainwindow/color_scheme.h"
-#include "mainwindow/form_color.h"
 #include "mainwindow/form_ico.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/page_builders.h"
@@ -24,54 +23,6 @@
 #include <QWidget>
 
 #include <vector>
-
-QColor Color_To_QColor(TColor colour)
-{
-    return TColor_To_QColor(colour);
-}
-
-TColor Color_From_QColor(const QColor &colour)
-{
-    const QColor rgb = colour.toRgb();
-    return TColor(rgb.red()) | TColor(rgb.green()) << 8 | TColor(rgb.blue()) << 16;
-}
-
-void Color_Font_Set(QWidget *control, TColor colour)
-{
-    if (!control)
-        return;
-    const QColor c = Color_To_QColor(colour);
-    QPalette palette = control->palette();
-    // A disabled control keeps the greyed text of the style, so that it still looks disabled.
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            palette.setColor(group, role, c);
-    control->setPalette(palette);
-}
-
-void Color_Back_Set(QWidget *control, TColor colour)
-{
-    if (!control)
-        return;
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Window, Color_To_QColor(colour));
-    control->setPalette(palette);
-}
-
-void Color_Gauge_Set(QWidget *gauge, TColor colour)
-{
-    if (!gauge)
-        return;
-    QPalette palette = gauge->palette();
-    palette.setColor(QPalette::Highlight, Color_To_QColor(colour));
-    gauge->setPalette(palette);
-}
-
-void Color_Transparent_Set(QWidget *control, bool transparent)
-{
-    if (control)
-        control->setAutoFillBackground(!transparent);
-}
 
 namespace {
 
@@ -168,7 +119,13 @@ void Main_Window_Implementation::Color_Apply_Main()
                              static_cast<QWidget *>(f.Label_INF_Error)})
         Color_Transparent_Set(control, skinned);
     Calibration_Reply_Views().CLB_Diagram_Draw();
-    Color_Editor_Refresh();
+    emit Color_Apply_Notifier().Applied();
 }
 
 void Color_Apply_Main() { Main_Window_Implementation::Instance().Color_Apply_Main(); }
+
+Color_Apply_Events &Color_Apply_Notifier()
+{
+    static Color_Apply_Events events;
+    return events;
+}

@@ -1,7 +1,7 @@
 #pragma once
 // Handlers of the indicator column: a left click on an indicator opens its floating window, a right
 // click the quick-configuration group that matters for it; the mode button, the gas master button,
-// the averaging switch with its blink timer, the correction button; the preheating edit of the
+// the correction button (the averaging switch is averaging_switch.h); the preheating edit of the
 // configuration page and the hover hook of the gas-injector type list, which live with them.
 
 #include <QString>
@@ -46,9 +46,7 @@ void Button_GEN_GIClick();     // gas master "*"
 void GEN_Gas_Master_Toggle();  // "*" of the interactive view's gas widget
 void GEN_Gas_Cylinder_Click(); // a per-cylinder gas button
 void GEN_Gas_Label_Click(int cylinder); // a cylinder label (1..8) of the interactive view's gas widget
-void Button_GEN_AVRClick();    // averaging "A"
 void Button_GEN_IRCClick();    // correction "="
-void Timer_AVRTimer();         // blinks the labels and "A" until the averaging run is complete
 
 // The preheating temperature edit of the configuration page changed to `position` degrees.
 void EditFloat_CFG_PrechTempPGChange(int position);

@@ -8,7 +8,7 @@
 //
 // A unit takes the routines it uses by name, e.g. `using Design_Controls::Make;`.
 
-#include "mainwindow/layout.h"
+#include "mainwindow/design_geometry.h"
 
 #include <QCheckBox>
 #include <QFrame>

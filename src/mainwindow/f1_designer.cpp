@@ -13,11 +13,11 @@
 #include "core/ui_action.h"
 #include "core_ui/general_ui.h"
 #include "core_ui/user_font.h"
-#include "mainwindow/color_apply.h"
+#include "mainwindow/control_colors.h"
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/form_edit.h"
 #include "mainwindow/form_orvix.h"
-#include "mainwindow/layout.h"
+#include "mainwindow/design_geometry.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -3,7 +3,6 @@
 // data boxes, the quick selection list, and the design file loaded onto and saved from the window.
 #include "mainwindow/f1_view.h"
 #include "mainwindow/main_window_implementation_class.h"
-#include "mainwindow/form_edit.h"
 
 #include "mainwindow/calibration_window_interface.h"
 #include "mainwindow/interactive_view_config_interface.h"
@@ -22,7 +21,7 @@
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/column_handlers.h"
 #include "mainwindow/form_orvix.h"
-#include "mainwindow/layout.h"
+#include "mainwindow/design_geometry.h"
 #include "mainwindow/range_check.h"
 #include "mainwindow/startup_deferral.h"
 #include "mainwindow/work_mode.h"
@@ -967,7 +966,7 @@ void F1_Refresh_Data()
 
     if (!F1_View.F1_Editor_Open)
         return;
-    QLabel *example = Form_Edit ? Form_Edit->Label_EDT_Example : nullptr;
+    QLabel *example = F1_View.Editor_Example;
     const int tag = F1_Tag(example);
     if (!example || tag < 1 || tag > 12)
         return;

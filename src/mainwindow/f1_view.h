@@ -20,6 +20,7 @@
 #include "core/variant_slot.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -61,6 +62,7 @@ struct F1_View_State
     int F1_Selected_Index = 0;        // box number within the kind, 0 = none
     bool F1_Editor_Open = false;
     bool F1_Editor_Edit_Mode = false;
+    QPointer<QLabel> Editor_Example;  // the box editor's example label, given by the editor
     bool F1_Resize_Width = false;     // the last size step changed the width
 
     // Standard widgets.

@@ -15,6 +15,7 @@
 #include "link/live_data.h"
 #include "mainwindow/canvas_draw.h"
 #include "mainwindow/color_scheme.h"
+#include "mainwindow/averaging_switch.h"
 #include "mainwindow/column_handlers.h"
 #include "mainwindow/f1_artwork.h"
 #include "mainwindow/form_orvix.h"

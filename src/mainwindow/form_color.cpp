@@ -3,7 +3,6 @@
 #include "core/lng.h"
 #include "mainwindow/color_apply.h"
 #include "core_ui/user_font.h"
-#include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/form_options.h"
@@ -46,6 +45,8 @@ bool Item_Valid(int item)
 
 TForm_Color::TForm_Color(QWidget *parent) : TForm_Base(QStringLiteral("Form_Color"), QString(), QString(), parent)
 {
+    // Each recolouring of the main window ends with the editor showing the colours in force.
+    connect(&Color_Apply_Notifier(), &Color_Apply_Events::Applied, this, [] { Color_Editor_Refresh(); });
     ComboBox_Colors = Named(new QComboBox(this), "ComboBox_Colors");
     ComboBox_Colors->setEditable(true);
     ComboBox_Colors->setInsertPolicy(QComboBox::NoInsert);

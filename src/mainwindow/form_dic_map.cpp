@@ -13,7 +13,7 @@
 #include "link/ident.h"
 #include "link/live_data.h"
 #include "mainwindow/form_orvix.h"
-#include "mainwindow/layout.h"
+#include "mainwindow/design_geometry.h"
 #include "mainwindow/startup_deferral.h"
 #include "link/calibration_data.h"
 #include "link/diagnostics_data.h"

@@ -6,7 +6,7 @@
 #include "mainwindow/color_scheme.h"
 #include "core_ui/general_ui.h"
 #include "core_ui/user_font.h"
-#include "mainwindow/color_apply.h"
+#include "mainwindow/control_colors.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/f1_view.h"
@@ -301,6 +301,7 @@ TForm_Edit::TForm_Edit(QWidget *parent)
     Image_EDT_Example = Make<QLabel>(Panel_EDT_Example, "Image_EDT_Example", 0, 0, 50, 18);
     Image_EDT_Example->setScaledContents(true);
     Label_EDT_Example = Make<QLabel>(Panel_EDT_Example, "Label_EDT_Example", 0, 0, 50, 18);
+    F1_View.Editor_Example = Label_EDT_Example; // the view writes the live value into it
     Label_EDT_Example->setAlignment(Qt::AlignCenter);
 
     ColorDialog_EDT = new TColorDialog(this, QStringLiteral("ColorDialog_EDT"));
@@ -397,6 +398,7 @@ void TForm_Edit::FormActivate()
 void TForm_Edit::FormShow()
 {
     F1_View.F1_Editor_Open = true;
+    F1_View.Editor_Example = Label_EDT_Example;
     F1_View.Design.Box.F1_Box_Defaults();
     Apply_User_Font(Label_EDT_Example, UF_Face_Style);
 

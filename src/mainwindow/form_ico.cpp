@@ -13,8 +13,8 @@
 #include "link/live_data.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
-#include "mainwindow/gauges.h"
-#include "mainwindow/layout.h"
+#include "mainwindow/gauge_values.h"
+#include "mainwindow/design_geometry.h"
 #include "link/config_editor_data.h"
 #include "link/diagnostics_data.h"
 

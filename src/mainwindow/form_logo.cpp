@@ -1,7 +1,7 @@
 #include "mainwindow/form_logo.h"
 
 #include "core/globals.h"
-#include "mainwindow/layout.h"
+#include "mainwindow/design_geometry.h"
 #include "core/msg.h"
 #include "core/settings.h"
 #include "mainwindow/form_orvix.h"

@@ -15,7 +15,7 @@
 #include "link/wire_format.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
-#include "mainwindow/form_orvix_lifecycle.h"
+#include "mainwindow/main_window_state.h"
 #include "mainwindow/form_tools.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/skin_manager.h"

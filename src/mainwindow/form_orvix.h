@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/injector_controls.h"
+#include "mainwindow/injector_rows.h"
 
 #include <QMainWindow>
 
@@ -36,7 +36,7 @@ public:
     explicit TForm_Orvix(QWidget *parent = nullptr);
     ~TForm_Orvix() override;
 
-    // --- structure: root panel, indicator column, pages, menus, timers (form_orvix.cpp) ---
+    // --- structure: root panel, indicator column, pages, menus, timers (form_orvix_build.cpp) ---
     // Every control is a member named as the control; its objectName is the same name (also its
     // language key). Controls on Panel_Orvix are placed by absolute design geometry (layout.h) and
     // scaled as a whole; no Qt layouts are used inside the root panel.

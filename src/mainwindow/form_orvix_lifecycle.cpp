@@ -30,6 +30,7 @@
 #include "mainwindow/sound_alerts.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/page_switch.h"
 #include "mainwindow/program_interface.h"
 #include "link/cfg_transfer.h"
 #include "link/comport.h"
@@ -215,15 +216,6 @@ QSize Window_Size_From_Stored(int stored_width, int stored_height, int menu_bar_
 QSize Stored_Size_Of_Panel(QSize panel)
 {
     return QSize(panel.width() + Stored_Extra_Width, panel.height() + Stored_Extra_Height);
-}
-
-QWidget *Window_By_Name(const QString &object_name)
-{
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows)
-        if (w->objectName() == object_name)
-            return w;
-    return nullptr;
 }
 
 QString Main_Hint_Text(const QString &hint, const QFont &font, int target_width)
@@ -516,44 +508,6 @@ void TForm_Orvix::Menu_MessengerClick()
     if (QWidget *chat = Window_By_Name(QStringLiteral("Form_FTP_Messenger")))
         chat->show();
 }
-
-int Main_Window_Implementation::Main_Window_State()
-{
-    const Qt::WindowStates state = Form_Orvix ? Form_Orvix->windowState() : Qt::WindowNoState;
-    return int(state & Qt::WindowMinimized   ? UI_Window_Minimised
-               : state & Qt::WindowMaximized ? UI_Window_Maximised
-                                             : UI_Window_Normal);
-}
-
-int Main_Window_State() { return Main_Window_Implementation::Instance().Main_Window_State(); }
-
-void Main_Window_Implementation::Main_Window_State_Set(int state)
-{
-    if (!Form_Orvix)
-        return;
-    if (state == UI_Window_Minimised)
-        Form_Orvix->showMinimized();
-    else if (state == UI_Window_Maximised)
-        Form_Orvix->showMaximized();
-    else
-        Form_Orvix->showNormal();
-}
-
-void Main_Window_State_Set(int state) { Main_Window_Implementation::Instance().Main_Window_State_Set(state); }
-
-void Main_Window_Implementation::Skin_Manager_Active(bool on)
-{
-    if (Form_Orvix)
-        Form_Orvix->sSkinManager->Set_Active(on);
-}
-
-void Main_Window_Implementation::Skin_Manager_Skin(const QString &skin)
-{
-    if (Form_Orvix)
-        Form_Orvix->sSkinManager->Set_SkinName(skin);
-}
-
-void Skin_Manager_Skin(const QString &skin) { Main_Window_Implementation::Instance().Skin_Manager_Skin(skin); }
 
 void Sound_Welcome_Play()
 {

@@ -3,6 +3,8 @@
 // Start-up and shutdown of the main window, and its small routines that other parts call.
 // The handlers themselves are members of TForm_Orvix (form_orvix.h, "start-up and shutdown").
 
+#include "mainwindow/main_window_state.h"
+
 #include <QSize>
 #include <QString>
 
@@ -39,14 +41,5 @@ constexpr int Stored_Extra_Height = 598 - 540;
 QSize Window_Size_From_Stored(int stored_width, int stored_height, int menu_bar_height);
 QSize Stored_Size_Of_Panel(QSize panel);
 
-// The main window's state as UI_Window_Normal, UI_Window_Minimised or UI_Window_Maximised, and
-// its change (nothing without the window).
-int Main_Window_State();
-void Main_Window_State_Set(int state);
-// The skin manager of the main window: on or off, and its skin (nothing without the window).
-void Skin_Manager_Skin(const QString &skin);
 // The welcome sound; when it plays it arms the seasonal greeting.
 void Sound_Welcome_Play();
-
-// A top-level window of the program by its object name ("Form_Tools"); nullptr when there is none.
-QWidget *Window_By_Name(const QString &object_name);

@@ -15,8 +15,8 @@
 #include "link/password.h"
 #include "link/sequencer.h"
 #include "mainwindow/form_orvix.h"
-#include "mainwindow/form_orvix_lifecycle.h"
-#include "mainwindow/layout.h"
+#include "mainwindow/main_window_state.h"
+#include "mainwindow/page_switch.h"
 #include "link/calibration_link_interface.h"
 #include "mainwindow/calibration_window_interface.h"
 
@@ -37,7 +37,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-PSW_State_Class PSW;
 TForm_PSW *Form_PSW = nullptr;
 
 namespace {

@@ -9,6 +9,7 @@
 // passwords) are in link/password.h.
 
 #include "core_ui/form_base.h"
+#include "mainwindow/psw_state.h"
 
 #include <QString>
 
@@ -19,16 +20,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
-
-// The state of the password unit.
-struct PSW_State_Class
-{
-    QString PSW_Password;      // the controller's password as last read or set here (bytes, at most 8)
-    bool PSW_Unlocked = true;  // the main window is usable
-    QString PSW_Owner_Record;  // the owner record as last built by Establish or the remember step (bytes)
-    QString PSW_Prompt;        // the counter prompt of the field being edited
-};
-extern PSW_State_Class PSW;
 
 class TForm_PSW : public TForm_Base
 {

@@ -6,7 +6,7 @@
 #include "core_ui/user_font.h"
 #include "link/cfg_transfer.h"
 #include "mainwindow/form_orvix.h"
-#include "mainwindow/form_psw.h"
+#include "mainwindow/psw_state.h"
 #include "mainwindow/layout.h"
 
 #include <QAction>

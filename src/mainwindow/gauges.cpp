@@ -10,7 +10,8 @@
 #include "link/live_data.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
-#include "mainwindow/layout.h"
+#include "mainwindow/design_geometry.h"
+#include "mainwindow/layout_data.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -23,8 +24,6 @@
 #include <algorithm>
 #include <limits>
 #include <span>
-
-Gauges_State Gauges;
 
 namespace {
 
@@ -88,18 +87,6 @@ private:
 } // namespace
 
 // ---- Injector load --------------------------------------------------------------------------------
-
-std::int32_t Load_Gauge_Value(std::int32_t gas_avg, std::int32_t cycle)
-{
-    if (cycle <= 0)
-        return 0;
-    return std::int32_t(std::int64_t(gas_avg) * 100 / cycle);
-}
-
-std::int32_t Load_Gauge_Value()
-{
-    return Load_Gauge_Value(Live.Live_Gas_Avg, Live.Live_Timing[1]);
-}
 
 void Load_Peak_Update(std::int32_t load, Load_Timer_Interface &timer)
 {

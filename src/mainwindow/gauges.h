@@ -12,37 +12,14 @@
 // the main window's picture in one step. The computations are plain functions on `Gauges` so they
 // run without a window; the routines that draw act on Form_Orvix and do nothing without it.
 
+#include "mainwindow/gauge_values.h"
+
 #include <QImage>
 
 #include <array>
 #include <cstdint>
 
 class QTimer;
-
-// Slots of one moving-average record: element 0 the mean, 1..50 the samples, newest first.
-constexpr int Spread_Samples = 50;
-using Spread_Record = std::array<std::int32_t, Spread_Samples + 1>;
-
-// Origin, pixels per microsecond and the four band edges of the last jet bar drawn.
-struct Jet_Scale_Record
-{
-    std::int32_t Origin = 0;
-    double Scale = 0;
-    std::int32_t X1 = 0, X2 = 0, X3 = 0, X4 = 0;
-};
-
-struct Gauges_State
-{
-    std::int32_t Load_Peak = 0;                     // percent shown by the load gauge
-    std::array<Spread_Record, 9> Spread_History_A{}; // [1..8] interval per cylinder
-    std::array<Spread_Record, 9> Spread_History_B{}; // [1..8] deviation from the mean interval
-    bool Spread_Cleared = false;                    // histories cleared once, at the first update
-    int Spread_Cylinders = 0;                       // cylinder count the histories were filled with
-    std::int32_t Spread_Gas = 0;                    // last spread in gas mode
-    std::int32_t Spread_Petrol = 0;                 // last spread in any other mode
-    Jet_Scale_Record Jet_Scale;
-};
-extern Gauges_State Gauges;
 
 // ---- Injector load --------------------------------------------------------------------------------
 // The timer of the peak: hold (5000 ms) and decay (50 ms). Timer_INJ_Load in the program; tests
@@ -60,10 +37,6 @@ public:
 constexpr int Load_Hold_Ms = 5000;
 constexpr int Load_Decay_Ms = 50;
 
-// 0 when the cycle time is 0 or less, else gas_avg * 100 div cycle (may exceed 100).
-std::int32_t Load_Gauge_Value(std::int32_t gas_avg, std::int32_t cycle);
-// The same from Live (Live_Gas_Avg and Live_Timing[1]).
-std::int32_t Load_Gauge_Value();
 // The peak after a drawing with this load: a higher load becomes the peak and (re)starts the hold;
 // a lower load starts the decay when the timer is off. The peak is then capped at 100.
 void Load_Peak_Update(std::int32_t load, Load_Timer_Interface &timer);

@@ -14,6 +14,7 @@
 #include "mainwindow/column_handlers.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/page_switch.h"
 #include "mainwindow/work_mode.h"
 #include "link/calibration_data.h"
 #include "link/config_editor_data.h"

@@ -24,6 +24,7 @@
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/page_switch.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/small_dialogs.h"
 #include "link/service_functions_data.h"

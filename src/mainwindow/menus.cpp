@@ -3,7 +3,7 @@
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core_ui/lng_apply.h"
-#include "mainwindow/form_orvix_lifecycle.h"
+#include "mainwindow/main_window_state.h"
 #include "core/prm_file.h"
 #include "core/settings.h"
 #include "core/ui_action.h"

@@ -9,7 +9,8 @@
 #include "link/live_data.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
-#include "mainwindow/layout.h"
+#include "mainwindow/design_geometry.h"
+#include "mainwindow/layout_data.h"
 #include "mainwindow/status_line.h"
 
 #include <QCheckBox>

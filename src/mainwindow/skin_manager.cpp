@@ -1,7 +1,7 @@
 #include "mainwindow/skin_manager.h"
 
 #include "core/globals.h"
-#include "mainwindow/color_apply.h"
+#include "mainwindow/control_colors.h"
 #include "mainwindow/color_scheme.h"
 
 #include <QAction>

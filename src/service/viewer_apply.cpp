@@ -23,6 +23,7 @@
 #include "link/param_lists.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/page_switch.h"
 #include "mainwindow/menu_handlers.h"
 #include "mainwindow/menus.h"
 #include "service/ftp_services.h"

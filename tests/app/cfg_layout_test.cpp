@@ -26,6 +26,7 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/page_switch.h"
 #include "mainwindow/main_window_implementation.h"
 #include "support/fake_windows.h"
 #include "support/temp_home.h"

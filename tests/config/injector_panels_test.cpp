@@ -10,6 +10,7 @@
 #include "support/temp_program_dir.h"
 #include "support/wait_until.h"
 #include "link/calibration_data.h"
+#include "mainwindow/injector_controls.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -15,6 +15,7 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/page_switch.h"
 #include "support/fake_windows.h"
 #include "support/main_window_test.h"
 #include "support/qt_print.h"

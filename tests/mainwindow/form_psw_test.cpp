@@ -13,6 +13,7 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_psw.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/page_switch.h"
 #include "mainwindow/secondary_forms.h"
 #include "link/link_engine.h"
 #include "support/fake_link_window.h"

@@ -13,6 +13,7 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/hot_keys.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/page_switch.h"
 #include "mainwindow/work_mode.h"
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"

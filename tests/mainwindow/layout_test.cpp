@@ -6,6 +6,7 @@
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/page_switch.h"
 #include "mainwindow/range_check_page.h"
 #include "mainwindow/form_tools.h"
 #include "mainwindow/main_window_implementation.h"

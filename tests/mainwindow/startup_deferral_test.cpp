@@ -4,6 +4,7 @@
 #include "support/main_window_test.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/page_switch.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -19,6 +19,7 @@
 #include "link/ident.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/page_switch.h"
 #include "service/ftp_services.h"
 #include "service/master_data.h"
 #include "service/master_exchange.h"

@@ -1,0 +1,3 @@
+#include "mainwindow/psw_state.h"
+
+PSW_State_Class PSW;
