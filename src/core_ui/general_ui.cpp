@@ -189,6 +189,10 @@ void Label_Picture_Set(QLabel *label, const QImage &image)
     } else if (ours && last.image == image) {
         return;
     }
+    // An opaque picture that covers the whole label hides what lies under it: that is not painted
+    // again when the picture changes.
+    label->setAttribute(Qt::WA_OpaquePaintEvent, !image.hasAlphaChannel() && label->contentsRect() == label->rect()
+                                                     && label->contentsRect().size() == image.size());
     if (part == label->rect() || !label->isVisible()) {
         label->setPixmap(QPixmap::fromImage(image));
     } else {

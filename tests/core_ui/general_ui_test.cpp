@@ -270,7 +270,8 @@ QImage Picture(QSize size, QRect mark = QRect())
 
 // A picture that changes in a part repaints that part of its label, and what lies over the label
 // elsewhere (the diagram's axis labels, the oscilloscope's scale) is not painted again; a change
-// under such a label repaints it, and a picture of another size repaints the whole label.
+// under such a label repaints it, and a picture of another size repaints the whole label. What
+// lies under an opaque picture that covers its label is not painted again at all.
 TEST(GeneralUi, ANewPictureRepaintsOnlyThePartThatChanged)
 {
     struct Case
@@ -280,12 +281,13 @@ TEST(GeneralUi, ANewPictureRepaintsOnlyThePartThatChanged)
         QRect mark;
         QRect repainted; // in the label's coordinates
         bool over_painted;
+        bool under_painted;
     };
     const QSize size(200, 100);
     const Case cases[] = {
-        {"a mark in the middle", size, QRect(90, 40, 10, 5), QRect(90, 40, 10, 5), false},
-        {"a mark under the label over the corner", size, QRect(2, 2, 4, 4), QRect(2, 2, 4, 4), true},
-        {"another size", QSize(180, 100), QRect(90, 40, 10, 5), QRect(0, 0, 200, 100), true},
+        {"a mark in the middle", size, QRect(90, 40, 10, 5), QRect(90, 40, 10, 5), false, false},
+        {"a mark under the label over the corner", size, QRect(2, 2, 4, 4), QRect(2, 2, 4, 4), true, false},
+        {"another size", QSize(180, 100), QRect(90, 40, 10, 5), QRect(0, 0, 200, 100), true, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -297,10 +299,11 @@ TEST(GeneralUi, ANewPictureRepaintsOnlyThePartThatChanged)
         over->setGeometry(10, 10, 20, 16);
         Label_Picture_Set(label, Picture(size));
         window.show();
-        Paint_Watch label_paints(label), over_paints(over);
+        Paint_Watch label_paints(label), over_paints(over), under_paints(&window);
         ASSERT_TRUE(Wait_Until([&] { return label_paints.paints > 0; }, Event_Timeout, "first paint"));
         label_paints.Reset();
         over_paints.Reset();
+        under_paints.Reset();
 
         Label_Picture_Set(label, Picture(c.size, c.mark));
         ASSERT_TRUE(Wait_Until([&] { return label_paints.paints > 0; }, Event_Timeout, "repaint"));
@@ -308,6 +311,7 @@ TEST(GeneralUi, ANewPictureRepaintsOnlyThePartThatChanged)
         QCoreApplication::processEvents();
         EXPECT_EQ(label_paints.region.boundingRect(), c.repainted);
         EXPECT_EQ(over_paints.paints > 0, c.over_painted);
+        EXPECT_EQ(under_paints.paints > 0, c.under_painted);
         EXPECT_EQ(label->pixmap().toImage().convertToFormat(QImage::Format_RGB32), Picture(c.size, c.mark));
     }
 }
