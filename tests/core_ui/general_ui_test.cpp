@@ -298,9 +298,14 @@ TEST(GeneralUi, ANewPictureRepaintsOnlyThePartThatChanged)
         auto *over = new QLabel(QStringLiteral("10"), &window); // a scale value over the picture's corner
         over->setGeometry(10, 10, 20, 16);
         Label_Picture_Set(label, Picture(size));
-        window.show();
         Paint_Watch label_paints(label), over_paints(over), under_paints(&window);
-        ASSERT_TRUE(Wait_Until([&] { return label_paints.paints > 0; }, Event_Timeout, "first paint"));
+        window.show();
+        window.activateWindow();
+        // Shown and active (activation paints the window again).
+        ASSERT_TRUE(Wait_Until([&] { return label_paints.paints > 0 && window.isActiveWindow(); }, Event_Timeout,
+                               "first paint"));
+        label->update();
+        ASSERT_TRUE(Wait_Until([&] { return label_paints.paints > 1; }, Event_Timeout, "a paint after activation"));
         label_paints.Reset();
         over_paints.Reset();
         under_paints.Reset();
