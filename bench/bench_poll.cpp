@@ -22,8 +22,9 @@
 // replies are counted: the program turns collection on for them (CALLGRIND_TOGGLE_COLLECT),
 // and ORVIX_BENCH_POLL_VALGRIND=1 starts each program under callgrind that way, one output file
 // per scene (callgrind.out.<scene>), and prints the instructions per reply.
-// The table also shows how much of the processor time the kernel took and how often the program
-// woke up per reply; ORVIX_BENCH_POLL_PAINTS=1 lists the widgets painted per reply.
+// The table also shows how much of the processor time the kernel took, how often the program woke
+// up per reply (and which of its threads) and how many widgets were painted per reply;
+// ORVIX_BENCH_POLL_PAINTS=1 lists the widgets painted per reply.
 //
 // Targets: every page under 1.5 % of a core, recording under 2 %. The run ends with "targets: met"
 // or "targets: missed" and status 0; status 2 when a scene could not be measured.
@@ -95,6 +96,32 @@ long Process_Wakeups()
     return u.ru_nvcsw;
 }
 
+// Each thread's voluntary context switches so far, by thread id, with the thread's name: which
+// thread wakes, and how often.
+struct Thread_Wakeups
+{
+    QString name;
+    long switches = 0;
+};
+QHash<QString, Thread_Wakeups> Threads_Wakeups()
+{
+    QHash<QString, Thread_Wakeups> threads;
+    const QStringList ids = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &id : ids) {
+        Thread_Wakeups t;
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(id));
+        if (comm.open(QIODevice::ReadOnly))
+            t.name = QString::fromLocal8Bit(comm.readAll().trimmed());
+        QFile status(QStringLiteral("/proc/self/task/%1/status").arg(id));
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith("voluntary_ctxt_switches:"))
+                    t.switches = line.mid(line.indexOf(':') + 1).trimmed().toLong();
+        threads.insert(id, t);
+    }
+    return threads;
+}
+
 double Process_Cpu_ms()
 {
     rusage u = {};
@@ -114,19 +141,24 @@ struct Child_State
     double cpu0 = 0;
     double system0 = 0;
     long wakeups0 = 0;
+    QHash<QString, Thread_Wakeups> threads0;
     QElapsedTimer wall;
 };
 Child_State Child;
 
-// With ORVIX_BENCH_POLL_PAINTS=1 the paint events of the measured replies are counted per widget
-// and the busiest are listed when the scene ends: what is redrawn, and how often, per reply.
+// The paint events of the measured replies are counted (the table's paints per reply); with
+// ORVIX_BENCH_POLL_PAINTS=1 they are counted per widget too and the busiest are listed when the
+// scene ends: what is redrawn, and how often, per reply.
 class Paint_Counter : public QObject
 {
 public:
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() == QEvent::Paint && Counting)
-            ++Counts[QStringLiteral("%1 %2").arg(QString::fromLatin1(o->metaObject()->className()), o->objectName())];
+        if (e->type() == QEvent::Paint && Counting) {
+            ++Total;
+            if (Per_Widget)
+                ++Counts[QStringLiteral("%1 %2").arg(QString::fromLatin1(o->metaObject()->className()), o->objectName())];
+        }
         return false;
     }
     void Print(int replies) const
@@ -139,6 +171,8 @@ public:
             std::fprintf(stderr, "paints/reply %6.2f  %s\n", double(list[k].first) / replies, qPrintable(list[k].second));
     }
     bool Counting = false;
+    bool Per_Widget = false;
+    long Total = 0;
     QHash<QString, int> Counts;
 };
 Paint_Counter *Paints = nullptr;
@@ -152,9 +186,9 @@ void Reply_Count()
         Child.cpu0 = Process_Cpu_ms();
         Child.system0 = Process_System_ms();
         Child.wakeups0 = Process_Wakeups();
+        Child.threads0 = Threads_Wakeups();
         Child.wall.start();
-        if (Paints)
-            Paints->Counting = true;
+        Paints->Counting = true;
         CALLGRIND_TOGGLE_COLLECT;
         return;
     }
@@ -163,10 +197,22 @@ void Reply_Count()
     CALLGRIND_TOGGLE_COLLECT;
     const double cpu = Process_Cpu_ms() - Child.cpu0;
     const double wall = double(Child.wall.nsecsElapsed()) / 1e6;
-    std::printf("replies %d cpu %.3f wall %.3f system %.3f wakeups %ld\n", Child.replies, cpu, wall,
-                Process_System_ms() - Child.system0, Process_Wakeups() - Child.wakeups0);
+    std::printf("replies %d cpu %.3f wall %.3f system %.3f wakeups %ld paints %ld\n", Child.replies, cpu, wall,
+                Process_System_ms() - Child.system0, Process_Wakeups() - Child.wakeups0, Paints->Total);
+    // The threads that woke, busiest first.
+    const QHash<QString, Thread_Wakeups> threads = Threads_Wakeups();
+    QList<QPair<long, QString>> woke;
+    for (auto i = threads.cbegin(); i != threads.cend(); ++i) {
+        const long n = i.value().switches - Child.threads0.value(i.key()).switches;
+        if (n > 0)
+            woke.append({n, i.value().name});
+    }
+    std::sort(woke.begin(), woke.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (const auto &[n, name] : woke)
+        std::printf("thread %s %.2f\n", qPrintable(QString(name).replace(QLatin1Char(' '), QLatin1Char('_'))),
+                    double(n) / Child.replies);
     std::fflush(stdout);
-    if (Paints)
+    if (Paints->Per_Widget)
         Paints->Print(Child.replies);
     std::_Exit(0);
 }
@@ -203,10 +249,9 @@ void Child_Install()
         if (size.size() == 2)
             f->resize(size[0].toInt(), size[1].toInt());
         Scene_Show();
-        if (qEnvironmentVariableIntValue("ORVIX_BENCH_POLL_PAINTS") == 1) {
-            Paints = new Paint_Counter;
-            qApp->installEventFilter(Paints);
-        }
+        Paints = new Paint_Counter;
+        Paints->Per_Widget = qEnvironmentVariableIntValue("ORVIX_BENCH_POLL_PAINTS") == 1;
+        qApp->installEventFilter(Paints);
         Live_Subscribers.Add(&Reply_Count);
         Child.counted = -2;
     });
@@ -250,6 +295,8 @@ struct Scene_Result
     double wall_ms = 0;
     double system_ms = 0;
     long wakeups = 0;
+    long paints = 0;
+    QString threads; // wake-ups per reply of the threads that woke, busiest first
     qint64 instructions = -1;
     double Load() const { return wall_ms > 0 ? 100.0 * cpu_ms / wall_ms : 0; }
 };
@@ -295,21 +342,28 @@ bool Scene_Run(const QString &self, const QString &scene, int replies, const QPr
         return false;
     }
     const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
+    bool figures = false;
     for (const QByteArray &line : lines) {
         const QList<QByteArray> w = line.trimmed().split(' ');
-        if (w.size() == 10 && w[0] == "replies" && w[2] == "cpu" && w[4] == "wall" && w[6] == "system"
-            && w[8] == "wakeups") {
+        if (w.size() == 12 && w[0] == "replies" && w[2] == "cpu" && w[4] == "wall" && w[6] == "system"
+            && w[8] == "wakeups" && w[10] == "paints") {
             out->scene = scene;
             out->replies = w[1].toInt();
             out->cpu_ms = w[3].toDouble();
             out->wall_ms = w[5].toDouble();
             out->system_ms = w[7].toDouble();
             out->wakeups = w[9].toLong();
+            out->paints = w[11].toLong();
             if (valgrind)
                 out->instructions = Callgrind_Total(callgrind_file);
-            return true;
+            figures = true;
+        } else if (w.size() == 3 && w[0] == "thread" && figures) {
+            out->threads += QStringLiteral("%1%2 %3").arg(out->threads.isEmpty() ? QString() : QStringLiteral(", "),
+                                                          QString::fromLocal8Bit(w[1]), QString::fromLatin1(w[2]));
         }
     }
+    if (figures)
+        return true;
     std::fprintf(stderr, "bench_poll: the %s scene gave no figures (exit %d)\n", qPrintable(scene),
                  process.exitCode());
     return false;
@@ -382,17 +436,20 @@ int main(int argc, char **argv)
     std::printf("polling load, %d status replies a scene, platform %s%s\n", replies,
                 qPrintable(qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("(default)"))),
                 window.isEmpty() ? "" : qPrintable(QStringLiteral(", window ") + window));
-    std::printf("  %-8s %12s %12s %12s %10s %10s %18s\n", "scene", "cpu/reply", "of it system", "interval", "load",
-                "wake-ups", "instructions/reply");
+    std::printf("  %-8s %12s %12s %12s %10s %10s %8s %18s\n", "scene", "cpu/reply", "of it system", "interval", "load",
+                "wake-ups", "paints", "instructions/reply");
     bool met = true;
     for (const Scene_Result &r : results) {
         const double limit = r.scene == QLatin1String("record") ? 2.0 : 1.5;
         met = met && r.Load() < limit;
-        std::printf("  %-8s %9.3f ms %9.3f ms %9.2f ms %8.2f %% %10.1f %18s\n", qPrintable(r.scene),
+        std::printf("  %-8s %9.3f ms %9.3f ms %9.2f ms %8.2f %% %10.1f %8.1f %18s\n", qPrintable(r.scene),
                     r.cpu_ms / r.replies, r.system_ms / r.replies, r.wall_ms / r.replies, r.Load(),
-                    double(r.wakeups) / r.replies,
+                    double(r.wakeups) / r.replies, double(r.paints) / r.replies,
                     r.instructions >= 0 ? qPrintable(QString::number(r.instructions / r.replies)) : "-");
     }
+    std::printf("wake-ups per reply by thread:\n");
+    for (const Scene_Result &r : results)
+        std::printf("  %-8s %s\n", qPrintable(r.scene), qPrintable(r.threads));
     std::printf("targets (pages under 1.5 %%, recording under 2 %% of a core): %s\n", met ? "met" : "missed");
     return 0;
 }

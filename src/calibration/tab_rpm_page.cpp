@@ -28,8 +28,12 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <QRegion>
+
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <vector>
 
 TAB_Page_Controls TAB_Page;
 
@@ -578,17 +582,60 @@ void Calibration_Implementation::TAB_Received()
     TAB_Color();
 }
 
+namespace {
+
+// The work mode the live cell and the trail were last painted in (their colours follow it).
+bool Painted_Gas_Mode = false;
+
+// Repaints the cells (1-based) whose brush may have changed; the rest of the grid stays as it is.
+void Cells_Repaint(const std::vector<QPoint> &cells)
+{
+    TAB_String_Grid *grid = TAB_Page.StringGrid_TAB_RPM;
+    if (!grid)
+        return;
+    QRegion region;
+    for (const QPoint &cell : cells)
+        if (cell.x() >= 1 && cell.y() >= 1)
+            region += grid->visualRect(grid->model()->index(cell.y() - 1, cell.x() - 1));
+    if (!region.isEmpty())
+        grid->viewport()->update(region);
+}
+
+} // namespace
+
 void Calibration_Implementation::TAB_Reply_Refresh()
 {
+    const QPoint live_before = TAB.Live_Cell;
+    const std::deque<QPoint> trail_before = TAB.Trail;
     TAB_Live_Take(TAB_Cell_Of(Live.Live_RPM, Live.Live_Petrol_Avg));
-    if (TAB_Page.StringGrid_TAB_RPM)
-        TAB_Page.StringGrid_TAB_RPM->viewport()->update();
+    TAB_String_Grid *grid = TAB_Page.StringGrid_TAB_RPM;
+    if (!grid)
+        return;
+    if (Painted_Gas_Mode != Gas_Mode()) {
+        Painted_Gas_Mode = Gas_Mode();
+        grid->viewport()->update();
+        return;
+    }
+    // A reply that leaves the live cell and the trail as they were repaints nothing; one that
+    // moves them repaints the cells they left and the cells they took.
+    if (TAB.Live_Cell == live_before && TAB.Trail == trail_before)
+        return;
+    std::vector<QPoint> changed = {live_before, TAB.Live_Cell};
+    for (const QPoint &cell : trail_before)
+        if (std::find(TAB.Trail.begin(), TAB.Trail.end(), cell) == TAB.Trail.end())
+            changed.push_back(cell);
+    for (const QPoint &cell : TAB.Trail)
+        if (std::find(trail_before.begin(), trail_before.end(), cell) == trail_before.end())
+            changed.push_back(cell);
+    Cells_Repaint(changed);
 }
 
 void Calibration_Implementation::TAB_Tail_Tick()
 {
-    if (!TAB_Trail_Fade().isNull() && TAB_Page.StringGrid_TAB_RPM)
-        TAB_Page.StringGrid_TAB_RPM->viewport()->update();
+    // The cell that leaves the trail is repainted, unless it is still in the trail further on.
+    const QPoint faded = TAB_Trail_Fade();
+    if (!faded.isNull() && std::find(TAB.Trail.begin(), TAB.Trail.end(), faded) == TAB.Trail.end())
+        Cells_Repaint({faded});
 }
 
 void Calibration_Implementation::TAB_Trail_Clear()

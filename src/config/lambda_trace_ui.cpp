@@ -1,6 +1,7 @@
 #include "config/lambda_trace_ui.h"
 #include "config/config_implementation_class.h"
 
+#include "core_ui/general_ui.h"
 #include "core_ui/on_screen_refresh.h"
 #include "core_ui/user_font.h"
 #include "link/config_class.h"
@@ -77,8 +78,7 @@ void Config_Editor_Implementation::LS_Trace_Draw()
     if (!refresh->Due(f->Image_GEN_LS))
         return;
     const QColor background = f->Panel_GEN_LS ? f->Panel_GEN_LS->palette().color(QPalette::Window) : QColor(Qt::white);
-    f->Image_GEN_LS->setPixmap(
-        QPixmap::fromImage(Lambda_Traces.General.Image(background, TColor_To_QColor(Color_Get(Color_Lambda)), 2)));
+    Label_Picture_Set(f->Image_GEN_LS, Lambda_Traces.General.Image(background, TColor_To_QColor(Color_Get(Color_Lambda)), 2));
 }
 
 void LS_Trace_Draw() { Config_Editor_Implementation::Instance().LS_Trace_Draw(); }

@@ -8,11 +8,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QRect>
 #include <QWidget>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 int Text_Width(const QString &text, const QFont &font) { return QFontMetrics(font).horizontalAdvance(text); }
 
@@ -123,6 +125,43 @@ int Font_Size_To_Fit(int min, int width, int height, const QString &text, const 
     return Fit(min, min, width, height, text, base).size;
 }
 
+namespace {
+
+// The smallest rectangle holding every pixel in which two pictures of one size and format differ;
+// empty when they are equal.
+QRect Picture_Change(const QImage &before, const QImage &after)
+{
+    const int bytes = int(after.bytesPerLine());
+    const int depth = after.depth() / 8;
+    int top = -1, bottom = -1, left = INT_MAX, right = -1;
+    for (int y = 0; y < after.height(); ++y) {
+        const uchar *a = before.constScanLine(y);
+        const uchar *b = after.constScanLine(y);
+        const int used = depth > 0 ? after.width() * depth : bytes;
+        if (std::memcmp(a, b, size_t(used)) == 0)
+            continue;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        if (depth <= 0) { // pixels smaller than a byte: the whole row
+            left = 0;
+            right = after.width() - 1;
+            continue;
+        }
+        int first = 0;
+        while (first < left && std::memcmp(a + first * depth, b + first * depth, size_t(depth)) == 0)
+            ++first;
+        int last = after.width() - 1;
+        while (last > right && std::memcmp(a + last * depth, b + last * depth, size_t(depth)) == 0)
+            --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+} // namespace
+
 void Label_Picture_Set(QLabel *label, const QImage &image)
 {
     if (!label || image.isNull())
@@ -136,9 +175,35 @@ void Label_Picture_Set(QLabel *label, const QImage &image)
     if (!shown.contains(label)) // a label that goes takes its picture with it
         QObject::connect(label, &QObject::destroyed, [label] { shown.remove(label); });
     Shown &last = shown[label];
-    if (last.pixmap_key != 0 && label->pixmap().cacheKey() == last.pixmap_key && last.image == image)
+    const bool ours = last.pixmap_key != 0 && label->pixmap().cacheKey() == last.pixmap_key;
+    // The part of the label that shows something new: where the new picture differs from the one
+    // it replaces, when both fill the label's whole contents pixel for pixel (scaled or not);
+    // else the whole label.
+    QRect part = label->rect();
+    if (ours && last.image.size() == image.size() && last.image.format() == image.format()
+        && label->margin() == 0 && label->devicePixelRatioF() == 1.0 && label->contentsRect().size() == image.size()) {
+        const QRect change = Picture_Change(last.image, image);
+        if (change.isNull())
+            return;
+        part = change.translated(label->contentsRect().topLeft());
+    } else if (ours && last.image == image) {
         return;
-    label->setPixmap(QPixmap::fromImage(image));
+    }
+    // An opaque picture that covers the whole label hides what lies under it: that is not painted
+    // again when the picture changes.
+    label->setAttribute(Qt::WA_OpaquePaintEvent, !image.hasAlphaChannel() && label->contentsRect() == label->rect()
+                                                     && label->contentsRect().size() == image.size());
+    if (part == label->rect() || !label->isVisible()) {
+        label->setPixmap(QPixmap::fromImage(image));
+    } else {
+        // The rest of the label shows what it showed: only the changed part is painted again, and
+        // what lies over the label elsewhere is left alone.
+        const bool disabled = label->testAttribute(Qt::WA_UpdatesDisabled);
+        label->setAttribute(Qt::WA_UpdatesDisabled, true);
+        label->setPixmap(QPixmap::fromImage(image));
+        label->setAttribute(Qt::WA_UpdatesDisabled, disabled);
+        label->update(part);
+    }
     last = {image, label->pixmap().cacheKey()};
 }
 

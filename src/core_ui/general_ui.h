@@ -24,7 +24,9 @@ int Font_Size_To_Fit(int min, int width, int height, const QString &text, const 
 void Label_Font_Fit(int min, const QString &text, QLabel *label);
 // Shows image on the label unless the label already shows that very picture (put there by this
 // routine and not replaced since): drawings made again for every reply mostly come out the same,
-// and handing them over anyway repaints the label and whatever lies over it. A null image is ignored.
+// and handing them over anyway repaints the label and whatever lies over it. A picture that differs
+// from the last one in a part only repaints that part (and what lies over that part). A null image
+// is ignored.
 void Label_Picture_Set(QLabel *label, const QImage &image);
 // The text split at blanks into lines ("\n\r" between them) that fit width - 20 pixels in font.
 // A word wider than the limit stands on a line of its own.

@@ -9,6 +9,7 @@
 #include "core/prm_file.h"
 #include "core/settings.h"
 #include "core/ui_action.h"
+#include "core_ui/general_ui.h"
 #include "core_ui/on_screen_refresh.h"
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
@@ -433,7 +434,7 @@ void Picture_Show()
             p.drawLine(OSC_Page.Measure_X - g.Left, 0, OSC_Page.Measure_X - g.Left, g.Ht);
         }
     }
-    f->Image_OSC->setPixmap(QPixmap::fromImage(shown));
+    Label_Picture_Set(f->Image_OSC, shown);
 }
 
 void Trace_Draw(QPainter &p, const OSC_Class &trace, const QColor &colour, bool solid)

@@ -11,9 +11,6 @@ TComPort *ComPort = nullptr;
 
 namespace {
 
-// The longest time the port is not listened to while a read waits for the rest of a reply.
-constexpr int Gather_Max_Ms = 16;
-
 QSerialPort::DataBits data_bits(TComDataBits bits)
 {
     switch (bits) {
@@ -280,15 +277,15 @@ int TComPort::Byte_Time_Us() const
 void TComPort::Gather_Start()
 {
     // The rest of the reply cannot be on the line before the time its bytes take at the line's
-    // speed: the port is not listened to for that time, at most Gather_Max_Ms (a pseudo-terminal
-    // or a Bluetooth port may be faster than its baud rate), and what has come by then is read
-    // at once. The wait stays well inside the read interval, so the silence that ends a read is
-    // still seen after the last byte.
+    // speed: the port is not listened to for that time, and what has come by then is read at
+    // once, so a reply wakes the program about twice (its first bytes, then the rest) however
+    // the driver cuts it up. On a line at its baud rate the last byte comes no sooner, so the
+    // reply is taken no later than before. The wait stays within half the read interval, so the
+    // silence that ends a read is still seen after the last byte.
     const qint64 missing = qint64(read_count_) - serial_->bytesAvailable();
     if (!read_pending_ || missing <= 1 || !handle_valid_)
         return;
-    const qint64 wait_ms = std::min<qint64>({missing * Byte_Time_Us() / 1000, qint64(Gather_Max_Ms),
-                                             qint64(Timeouts.ReadInterval / 2)});
+    const qint64 wait_ms = std::min<qint64>(missing * Byte_Time_Us() / 1000, qint64(Timeouts.ReadInterval / 2));
     if (wait_ms < 5)
         return;
     QSocketNotifier *notifier = Read_Notifier();
@@ -297,6 +294,11 @@ void TComPort::Gather_Start()
     notifier->setEnabled(false);
     gathering_ = notifier;
     gather_->start(int(wait_ms));
+}
+
+int TComPort::Gather_Wait_Ms() const
+{
+    return gather_->isActive() ? gather_->interval() : 0;
 }
 
 void TComPort::Gather_End()

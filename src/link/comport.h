@@ -58,9 +58,10 @@ struct TComBuffer
 // Reading is event-driven: bytes are gathered as they arrive and a read ends when the
 // expected count has come or the line has been silent for Timeouts.ReadInterval (300 ms);
 // the event loop keeps running meanwhile. While a read waits for more bytes, the port is not
-// listened to for the time the missing bytes take at the line's speed (at most 16 ms); what has
-// come by then is taken in one go, not a few bytes at a time. Rx_Char is emitted when bytes arrive and no read
-// is in progress; the handler then starts Com_Read with the count it expects.
+// listened to for the time the missing bytes take at the line's speed (at most half the read
+// interval); what has come by then is taken in one go, not a few bytes at a time. Rx_Char is
+// emitted when bytes arrive and no read is in progress; the handler then starts Com_Read with the
+// count it expects.
 class TComPort : public QObject
 {
     Q_OBJECT
@@ -112,6 +113,9 @@ public:
 
     // The device under the component (tests and diagnostics only).
     QSerialPort *Device() const { return serial_; }
+    // How long the port is not listened to while the rest of a reply is on its way, 0 while it
+    // is listened to (tests and diagnostics only).
+    int Gather_Wait_Ms() const;
 
 signals:
     // The events of the port: the program connects to After_Open, After_Close and Rx_Char.

@@ -21,16 +21,22 @@
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "support/main_window_test.h"
+#include "support/wait_until.h"
 #include "calibration_page_fixture.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QRegion>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <QPaintEvent>
+#include <QRegion>
 
 #include <gtest/gtest.h>
 
@@ -276,6 +282,61 @@ TEST_F(TabRpmPage, LiveCellAndTrailFollowTheReplies)
     EXPECT_EQ(QColor(shot.pixel(centre)), Color_To_QColor(Color_Get(Color_Pet_Background))); // petrol mode
     const QPoint other = Grid()->visualRect(Grid()->model()->index(10, 10)).topLeft() + QPoint(3, 3);
     EXPECT_NE(QColor(shot.pixel(other)), Color_To_QColor(Color_Get(Color_Pet_Background)));
+}
+
+// A reply repaints the cells whose colour it changed, and nothing when the live cell and the trail
+// stay as they were; the fading trail repaints the cell it leaves.
+TEST_F(TabRpmPage, AReplyRepaintsOnlyTheCellsItChanged)
+{
+    struct Paint_Watch : QObject
+    {
+        QRegion region;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent *>(e)->region();
+            return false;
+        }
+    } watch;
+    QWidget *viewport = Grid()->viewport();
+    const auto cell = [this](int col, int row) { // 1-based, as the table counts
+        return Grid()->visualRect(Grid()->model()->index(row - 1, col - 1));
+    };
+    // What the next paint covers, with a pixel of the corner marked so that a paint comes anyway.
+    const auto painted = [&] {
+        const QRect mark(0, 0, 1, 1);
+        viewport->update(mark);
+        watch.region = QRegion();
+        EXPECT_TRUE(Wait_Until([&] { return !watch.region.isEmpty(); }, Event_Timeout, "grid paint"));
+        return watch.region - mark;
+    };
+    Live.Live_RPM = 1200;
+    Live.Live_Petrol_Avg = 3500;
+    Calibration_Link_Events().TAB_Reply_Refresh();
+    viewport->installEventFilter(&watch);
+    painted();
+
+    struct Step
+    {
+        const char *what;
+        int rpm;
+        QRegion repainted;
+    };
+    const Step steps[] = {
+        {"the same cell", 1200, QRegion()},
+        {"the next column", 2600, QRegion(cell(3, 4)) + cell(6, 4)},
+        {"the same again", 2600, QRegion()},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.what);
+        Live.Live_RPM = s.rpm;
+        Calibration_Link_Events().TAB_Reply_Refresh();
+        EXPECT_EQ(painted(), s.repainted);
+    }
+    ASSERT_EQ(int(TAB.Trail.size()), 2);
+    Calibration_Hot_Keys().TAB_Tail_Tick();
+    EXPECT_EQ(painted(), QRegion(cell(3, 4)));
+    viewport->removeEventFilter(&watch);
 }
 
 TEST_F(TabRpmPage, GridKeysPlaceTheColumnTurnThePageAndMaximise)

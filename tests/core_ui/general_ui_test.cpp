@@ -1,11 +1,15 @@
 #include "core_ui/general_ui.h"
 #include "core_ui/spin_edit_float.h"
 #include "support/qt_print.h"
+#include "support/wait_until.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -227,4 +231,92 @@ TEST(GeneralUi, ColourValues)
 {
     EXPECT_EQ(Color_Value_To_QColor(0x0000FF), QColor(255, 0, 0));
     EXPECT_EQ(Color_Value_To_QColor(0xA6CAF0), QColor(0xF0, 0xCA, 0xA6));
+}
+
+namespace {
+
+// Counts a widget's paint events and the region they covered.
+class Paint_Watch : public QObject
+{
+public:
+    explicit Paint_Watch(QWidget *w) { w->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            ++paints;
+            region += static_cast<QPaintEvent *>(e)->region();
+        }
+        return false;
+    }
+    void Reset()
+    {
+        paints = 0;
+        region = QRegion();
+    }
+    int paints = 0;
+    QRegion region;
+};
+
+QImage Picture(QSize size, QRect mark = QRect())
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    if (!mark.isNull())
+        QPainter(&image).fillRect(mark, Qt::red);
+    return image;
+}
+
+} // namespace
+
+// A picture that changes in a part repaints that part of its label, and what lies over the label
+// elsewhere (the diagram's axis labels, the oscilloscope's scale) is not painted again; a change
+// under such a label repaints it, and a picture of another size repaints the whole label. What
+// lies under an opaque picture that covers its label is not painted again at all.
+TEST(GeneralUi, ANewPictureRepaintsOnlyThePartThatChanged)
+{
+    struct Case
+    {
+        const char *what;
+        QSize size;
+        QRect mark;
+        QRect repainted; // in the label's coordinates
+        bool over_painted;
+        bool under_painted;
+    };
+    const QSize size(200, 100);
+    const Case cases[] = {
+        {"a mark in the middle", size, QRect(90, 40, 10, 5), QRect(90, 40, 10, 5), false, false},
+        {"a mark under the label over the corner", size, QRect(2, 2, 4, 4), QRect(2, 2, 4, 4), true, false},
+        {"another size", QSize(180, 100), QRect(90, 40, 10, 5), QRect(0, 0, 200, 100), true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        window.resize(240, 140);
+        auto *label = new QLabel(&window);
+        label->setGeometry(10, 10, size.width(), size.height());
+        auto *over = new QLabel(QStringLiteral("10"), &window); // a scale value over the picture's corner
+        over->setGeometry(10, 10, 20, 16);
+        Label_Picture_Set(label, Picture(size));
+        Paint_Watch label_paints(label), over_paints(over), under_paints(&window);
+        window.show();
+        window.activateWindow();
+        // Shown and active (activation paints the window again).
+        ASSERT_TRUE(Wait_Until([&] { return label_paints.paints > 0 && window.isActiveWindow(); }, Event_Timeout,
+                               "first paint"));
+        label->update();
+        ASSERT_TRUE(Wait_Until([&] { return label_paints.paints > 1; }, Event_Timeout, "a paint after activation"));
+        label_paints.Reset();
+        over_paints.Reset();
+        under_paints.Reset();
+
+        Label_Picture_Set(label, Picture(c.size, c.mark));
+        ASSERT_TRUE(Wait_Until([&] { return label_paints.paints > 0; }, Event_Timeout, "repaint"));
+        // The label under the other one is painted first: both belong to one paint.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(label_paints.region.boundingRect(), c.repainted);
+        EXPECT_EQ(over_paints.paints > 0, c.over_painted);
+        EXPECT_EQ(under_paints.paints > 0, c.under_painted);
+        EXPECT_EQ(label->pixmap().toImage().convertToFormat(QImage::Format_RGB32), Picture(c.size, c.mark));
+    }
 }

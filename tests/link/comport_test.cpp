@@ -192,6 +192,45 @@ TEST_F(ComPortTest, ReplyComingByteByByteIsTakenInAFewWakeUps)
         << "bytes were taken a few at a time, in " << took_ms << " ms";
 }
 
+// After the first byte of a reply the port is not listened to until the rest can have come at the
+// line's speed (ten bits a byte), so a reply wakes the program about twice whatever its length,
+// and never longer than half the read interval; a reply whose rest comes within 5 ms is not waited
+// for at all.
+TEST_F(ComPortTest, AfterTheFirstByteThePortRestsUntilTheRestCanHaveCome)
+{
+    struct Case
+    {
+        int baud;
+        int count;
+        int wait_ms;
+    };
+    const Case cases[] = {
+        {9600, 40, 39 * 1041 / 1000},  // a status reply at the program's speed
+        {2400, 20, 19 * 4166 / 1000},
+        {9600, 400, 150},              // bounded by half the read interval
+        {115200, 40, 0},               // the rest is there in 3 ms
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.baud << " baud, " << c.count << " bytes");
+        port.Com_Close();
+        port.BaudRate = c.baud;
+        port.Set_Port(pty.slave_path());
+        ASSERT_TRUE(port.Com_Open());
+        std::optional<QByteArray> reply;
+        port.Com_Read(c.count, [&](const QByteArray &bytes) { reply = bytes; });
+        int first_taken = 0;
+        const QMetaObject::Connection taken
+            = QObject::connect(port.Device(), &QSerialPort::readyRead, [&first_taken] { ++first_taken; });
+        ASSERT_TRUE(pty.write_master(QByteArray(1, '\x1a')));
+        ASSERT_TRUE(Wait_Until([&first_taken] { return first_taken > 0; }, Reply_Timeout, "first byte taken"));
+        QObject::disconnect(taken);
+        EXPECT_EQ(port.Gather_Wait_Ms(), c.wait_ms);
+        port.Com_Read_Cancel();
+        EXPECT_EQ(port.Gather_Wait_Ms(), 0) << "listened to again once the read is dropped";
+        port.Com_Clear_Buffer(true, true);
+    }
+}
+
 TEST_F(ComPortTest, MissingDeviceCountsAsConnectedWithTheErrorFlag)
 {
     port.Set_Port(QStringLiteral("/dev/orvix-no-such-port"));

@@ -182,6 +182,9 @@ bool Sim_Line::Open(const sim::Sim_Firmware &firmware, int master, int baud)
     sim.set_line(line);
     Settings.Port_Name = sim.slave_path();
     port = std::make_unique<TComPort>();
+    // The port is told the line's speed: it rests while the rest of a reply is on its way.
+    if (baud > 0)
+        port->BaudRate = baud;
     port->Set_Port(sim.slave_path());
     Link_Engine_Init(port.get());
     port->Com_Open();
