@@ -100,8 +100,6 @@ public:
     void CLB_Point_Key_Move(std::uint16_t key) override;
     void CLB_Point_Key_Select(std::uint16_t key) override;
     // Without a diagram image of known size a design distance is used as it is.
-    std::int32_t CLB_Scale_X(std::int32_t d) override;
-    std::int32_t CLB_Scale_Y(std::int32_t d) override;
     void DIC_Counters_Show(bool v) override;
     bool DIC_Cell_Learned(int kind, int column) override;
     int DIC_First_Column() override;

@@ -1098,7 +1098,7 @@ void Calibration_Implementation::CLB_Map_Received()
     }
 }
 
-std::int32_t Calibration_Implementation::CLB_Scale_X(std::int32_t v)
+std::int32_t CLB_Page_Scale_X(std::int32_t v)
 {
     const QLabel *image = Main_Form() ? CLB_Diagram_Page().Image_CLB : nullptr;
     if (!image || CLB_Page.W0 <= 0 || !CLB_Page.Initialised)
@@ -1106,17 +1106,13 @@ std::int32_t Calibration_Implementation::CLB_Scale_X(std::int32_t v)
     return Real_To_Int(double(image->width()) / CLB_Page.W0 * v);
 }
 
-std::int32_t CLB_Page_Scale_X(std::int32_t v) { return Calibration_Implementation::Instance().CLB_Scale_X(v); }
-
-std::int32_t Calibration_Implementation::CLB_Scale_Y(std::int32_t v)
+std::int32_t CLB_Page_Scale_Y(std::int32_t v)
 {
     const QLabel *image = Main_Form() ? CLB_Diagram_Page().Image_CLB : nullptr;
     if (!image || CLB_Page.H0 <= 0 || !CLB_Page.Initialised)
         return v;
     return Real_To_Int(double(image->height()) / CLB_Page.H0 * v);
 }
-
-std::int32_t CLB_Page_Scale_Y(std::int32_t v) { return Calibration_Implementation::Instance().CLB_Scale_Y(v); }
 
 void Calibration_Implementation::CLB_Car_File_Write()
 {

@@ -14,8 +14,6 @@ class Calibration_Layout_Interface
 public:
     virtual ~Calibration_Layout_Interface() = default;
 
-    virtual std::int32_t CLB_Scale_X(std::int32_t) = 0;
-    virtual std::int32_t CLB_Scale_Y(std::int32_t) = 0;
     virtual void FAC_Page_Layout() = 0;
     virtual void TAB_Layout() = 0;
     virtual void TAB_Show(bool) = 0;

@@ -86,8 +86,6 @@ protected:
     void SetUp() override
     {
         Fakes_Reset();
-        ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Scale_X).WillByDefault([](std::int32_t d) { return d; });
-        ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Scale_Y).WillByDefault([](std::int32_t d) { return d; });
         Settings.Skin_On = false;
         Config_Object.RPM_Virtual = false;
         FW_Ident.FW_Version_Number = 0;

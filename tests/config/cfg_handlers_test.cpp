@@ -64,8 +64,6 @@ protected:
     void SetUp() override
     {
         Fakes_Reset();
-        ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Scale_X).WillByDefault([](std::int32_t d) { return d; });
-        ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Scale_Y).WillByDefault([](std::int32_t d) { return d; });
         // The temperature table of the stored sensor types: without it nothing is sent.
         tables.Write(0, {});
         Settings.Skin_On = false;

@@ -121,8 +121,6 @@ protected:
     void SetUp() override
     {
         Fakes_Reset();
-        ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Scale_X).WillByDefault([](std::int32_t d) { return d; });
-        ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Scale_Y).WillByDefault([](std::int32_t d) { return d; });
         Scale_Percent = 100;
         Config_Editor_Data.CFG_Page_Enabled = All_Pages();
         Config_Editor_Data.CFG_Page_Lock = false;

@@ -425,8 +425,6 @@ protected:
     {
         Window_Fakes_Reset();
         Fakes_Reset();
-        ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Scale_X).WillByDefault([](std::int32_t d) { return d; });
-        ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Scale_Y).WillByDefault([](std::int32_t d) { return d; });
         Scale_Percent = 100;
         Open_Main_Window();
     }

@@ -36,8 +36,6 @@ protected:
         Window_Fakes_Reset();
         Fakes_Reset();
         Main_Work_Area_Fix(QRect(0, 0, 1920, 1080));
-        ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Scale_X).WillByDefault([](std::int32_t d) { return d; });
-        ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Scale_Y).WillByDefault([](std::int32_t d) { return d; });
         Scale_Percent = 100;
         saved_enabled = Config_Editor_Data.CFG_Page_Enabled;
         Config_Editor_Data.CFG_Page_Enabled.fill(true);

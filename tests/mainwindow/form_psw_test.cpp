@@ -84,8 +84,6 @@ protected:
         Page_Available = {1, 1, 1, 1, 1, 1};
         Window_Fakes_Reset();
         Fakes_Reset();
-        ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Scale_X).WillByDefault([](std::int32_t d) { return d; });
-        ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Scale_Y).WillByDefault([](std::int32_t d) { return d; });
         Action_Queue_Clear();
         Decoders = Decoders_State_Class{};
         PSW = PSW_State_Class{};

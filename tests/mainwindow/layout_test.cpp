@@ -67,8 +67,6 @@ protected:
         Fakes_Reset();
         Main_Work_Area_Fix(Big_Screen);
         // The diagram's own scale: design distances unchanged.
-        ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Scale_X).WillByDefault([](std::int32_t d) { return d; });
-        ON_CALL(Fake_Calibration().Calibration_Layout, CLB_Scale_Y).WillByDefault([](std::int32_t d) { return d; });
         Scale_Percent = 100;
         Open_Main_Window();
     }

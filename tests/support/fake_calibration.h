@@ -184,8 +184,6 @@ public:
 class Mock_Calibration_Layout : public Calibration_Layout_Interface
 {
 public:
-    MOCK_METHOD(std::int32_t, CLB_Scale_X, (std::int32_t), (override));
-    MOCK_METHOD(std::int32_t, CLB_Scale_Y, (std::int32_t), (override));
     MOCK_METHOD(void, FAC_Page_Layout, (), (override));
     MOCK_METHOD(void, TAB_Layout, (), (override));
     MOCK_METHOD(void, TAB_Show, (bool), (override));
