@@ -2,7 +2,6 @@
 #include "config/config_implementation_class.h"
 #include "mainwindow/page_builders.h"
 
-#include "config/car_page.h"
 #include "config/car_registry.h"
 #include "config/cfg_car_page_controls.h"
 #include "config/calibration_car_file_interface.h"
@@ -130,7 +129,7 @@ bool CFG_Save_In(const QString &folder, const QDateTime &now)
     CFG_Car_File_Register();
     if (Settings.CFG_File_Name.isEmpty()) {
         Settings.CFG_File_Name = CFG_Next_Car_File(now.date());
-        Car_Data_To_Controls();
+        Config_Editor_Implementation::Instance().Car_Data_To_Controls();
     }
     const QString name = Settings.CFG_File_Name;
     if (name.isEmpty())

@@ -2,7 +2,7 @@
 
 #include "config/cfg_control_ops.h"
 #include "config/cfg_control_table.h"
-#include "config/cfg_handlers_rows.h"
+#include "config/cfg_row_refresh.h"
 #include "config/cfg_imp_freq.h"
 
 #include "config/cfg_page_controls.h"

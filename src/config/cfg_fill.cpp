@@ -34,7 +34,6 @@
 #include "mainwindow/range_check_page.h"
 #include "link/config_editor_data.h"
 #include "link/diagnostics_data.h"
-#include "config/car_page.h"
 #include "config/cfg_highlight.h"
 #include "config/gas_buttons.h"
 #include "config/gls_group.h"

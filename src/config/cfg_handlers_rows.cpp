@@ -36,7 +36,7 @@
 #include "mainwindow/sound_alerts.h"
 #include "mainwindow/page_builders.h"
 #include "link/config_editor_data.h"
-#include "config/cfg_fill.h"
+#include "config/cfg_injection_changes.h"
 #include "config/cfg_types_ui.h"
 #include "config/cfg_variant.h"
 #include "core_ui/named_widgets.h"

@@ -3,6 +3,7 @@
 
 class QWidget;
 #include "config/cfg_page_controls.h"
+#include "config/cfg_row_refresh.h"
 // The change handlers of the configuration controls of pages 1..8 that are not yet, or cannot be,
 // ordinary rows of the control table (config/cfg_control_table.h), one per control, and their
 // connection to the controls' change and click events; CFG_Rows_Connect connects the table's rows
@@ -48,8 +49,6 @@ void CheckBox_CFG_GPG_BO_OnFill();
 void EditFloat_CFG_GPG_BO_PeriodFill();
 void EditFloat_CFG_PI_FilterFill();
 
-// The adaptation's factor clearing usable with the adaptation.
-void CFG_DIC_Factors_Clear_Enable(bool on);
 // The emergency start count as the controller reported it at identification.
 void CFG_Emergency_Count_Show();
 // The switching table's box ticked with its field (greying the table by it while it is usable).
@@ -76,11 +75,9 @@ void CheckBox_CFG_Map_Record_OnFollow(bool on);
 void CheckBox_CFG_PI_Filter_OnFollow(bool on);
 void CheckBox_CFG_PI_Enrich_Press_OnFill();
 
-// The preheating's fills: the box greys the time and temperature as it is ticked, the time edit
-// shows its field, the temperature edit its field without its event.
+// The preheating's box greys the time and temperature as it is ticked (the edits' fills are in
+// config/cfg_row_refresh.h).
 void CheckBox_CFG_PrechOnPGFill();
-void EditFloat_CFG_PrechTimePGFill();
-void EditFloat_CFG_PrechTempPGFill();
 // The pointer over the preheating's captions and edits shows the time label's hint marking both
 // labels; entering the box shows the time label. on_over connects a widget's pointer routine.
 void CheckBox_CFG_PrechOnPGPointer(void (*on_over)(QWidget *, std::function<void()>));
@@ -115,7 +112,6 @@ void CheckBox_CFG_PI_Enrich_Power_OnFollow();
 void CheckBox_CFG_DIC_TurnOnFeature(bool on);
 void CheckBox_CFG_DIC_TurnOnEnable(bool on);
 void CheckBox_CFG_DIC_TurnOnFollow(bool on);
-void CFG_Map_Adaptation_Off();
 void CheckBox_CFG_PDiffHighOnGPPointer(void (*on_click)(QWidget *, std::function<void()>));
 void EditFloat_CFG_PDiffHighGPPaint();
 

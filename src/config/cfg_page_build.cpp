@@ -5,6 +5,7 @@
 #include "config/cfg_page_controls.h"
 
 #include "config/cfg_navigator.h"
+#include "config/gls_group_connect.h"
 #include "config/gls_group_controls.h"
 #include "link/config_editor_data.h"
 #include "mainwindow/form_orvix.h"
@@ -47,7 +48,7 @@ public:
             return;
         auto *pages = new CFG_Page_Controls(f);
         // Page 8: the level-sensor group.
-        new GLS_Group_Controls(pages->GroupBox_CFG_Gas_Level_Sensor);
+        GLS_Group_Connect(*new GLS_Group_Controls(pages->GroupBox_CFG_Gas_Level_Sensor));
     }
 
     // The page frame: help line, navigator strip, transmit and navigation buttons, sized from the

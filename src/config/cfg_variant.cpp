@@ -1,7 +1,7 @@
 #include "config/cfg_variant.h"
 #include "config/cfg_control_ops.h"
 #include "config/config_implementation_class.h"
-#include "config/cfg_handlers_rows.h"
+#include "config/cfg_row_refresh.h"
 #include "config/cfg_control_table.h"
 
 #include "config/cfg_dependencies.h"

@@ -13,7 +13,6 @@
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/control_make.h"
 #include "mainwindow/form_orvix.h"
-#include "config/car_files_ui.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -226,7 +225,7 @@ void GLS_Window_Update(bool bars)
 void GLS_Calibration_Reset()
 {
     GLS_Calibration_Reset_State(GLS_Calibration, Config_Object, Live.Live_Level);
-    CFG_Save();
+    Config_Editor_Implementation::Instance().CFG_Save();
     GLS_Window_Update(true);
 }
 

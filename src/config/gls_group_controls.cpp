@@ -1,12 +1,10 @@
 #include "config/gls_group_controls.h"
 
 #include "config/cfg_page_controls.h"
-#include "config/gls_group.h"
 #include "core_ui/spin_edit_float.h"
 #include "mainwindow/control_make.h"
 #include "mainwindow/page_builders.h"
 #include "mainwindow/layout.h"
-#include "mainwindow/menu_handlers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,23 +74,6 @@ private:
     QCheckBox *Box;
 };
 
-// The mode label lies over the mode button and answers a click as the button does.
-class Mode_Label_Click : public QObject
-{
-public:
-    explicit Mode_Label_Click(QLabel *label) : QObject(label) { label->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            ::Button_CFG_GLS_SW_ModeClick();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 } // namespace
 
 QSlider *GLS_Group_Controls::GLS_Bar(int n) const
@@ -151,7 +132,6 @@ GLS_Group_Controls::GLS_Group_Controls(QGroupBox *group) : QObject(group)
         bar->setPageStep(10);
         *bars[k] = bar;
         *edits[k] = Value_Edit(group, QByteArray("Edit_CFG_GLS_Pos" + n).constData(), left, 151, 26, 18, 9);
-        QObject::connect(bar, &QSlider::valueChanged, this, [k] { ::TrackBar_CFG_GLS_PosChange(k + 1); });
     }
 
     // The sensor voltage: its caption over two lines on the left of the frame, the value on the right.
@@ -188,10 +168,6 @@ GLS_Group_Controls::GLS_Group_Controls(QGroupBox *group) : QObject(group)
         new Caption_Click(*row.label, *row.box);
         top += height + 2;
     }
-    QObject::connect(CheckBox_CFG_GLS_Invert_On, &QCheckBox::clicked, this, [] { ::CheckBox_CFG_GLS_Invert_OnClick(); });
-    QObject::connect(CheckBox_CFG_GLS_Low_On, &QCheckBox::clicked, this, [] { ::CheckBox_CFG_GLS_Low_OnClick(); });
-    QObject::connect(CheckBox_CFG_GLS_Sound_On, &QCheckBox::clicked, this, [] { ::CheckBox_CFG_GLS_Sound_OnClick(); });
-    QObject::connect(CheckBox_CFG_GLS_DIN_On, &QCheckBox::clicked, this, [] { ::CheckBox_CFG_GLS_DIN_OnClick(); });
 
     Panel_CFG_GLS_SoftWare = Make<QFrame>(group, "Panel_CFG_GLS_SoftWare", Options_Left, Options_Top, Options_Width, Options_Height);
     QWidget *software = Panel_CFG_GLS_SoftWare;
@@ -213,26 +189,17 @@ GLS_Group_Controls::GLS_Group_Controls(QGroupBox *group) : QObject(group)
     stand->Set_Position(0);
     Button_CFG_GLS_SW_Stand = Button(software, "Button_CFG_GLS_SW_Stand", 2, 111, Options_Width - 4, 20);
     software->hide();
-    QObject::connect(stand, &TSpinEditFloat::OnChange, this, [] { ::EditFloat_CFG_GLS_SW_StandChange(); });
-    QObject::connect(Button_CFG_GLS_SW_Clear, &QPushButton::clicked, this, [] { ::Button_CFG_GLS_SW_ClearClick(); });
-    QObject::connect(Button_CFG_GLS_SW_Stand, &QPushButton::clicked, this, [] { ::Button_CFG_GLS_SW_StandClick(); });
 
     // The mode button in the caption row (shown from firmware level 73), the buttons at the bottom.
     Button_CFG_GLS_SW_Mode = Button(group, "Button_CFG_GLS_SW_Mode", 200, 3, 92, 20);
     Label_CFG_GLS_SW_Mode = Label(group, "Label_CFG_GLS_SW_Mode", 202, 5, 88, 16, Qt::AlignCenter);
-    new Mode_Label_Click(Label_CFG_GLS_SW_Mode);
-    QObject::connect(Button_CFG_GLS_SW_Mode, &QPushButton::clicked, this, [] { ::Button_CFG_GLS_SW_ModeClick(); });
     Button_CFG_GLS_CNP = Button(group, "Button_CFG_GLS_CNP", Options_Left + 4, 169, Options_Width - 8, 22);
     Button_CFG_GLS_CNP->setEnabled(false);
-    QObject::connect(Button_CFG_GLS_CNP, &QPushButton::clicked, this, [] { ::Button_CFG_GLS_CNPClick(); });
     Button_CFG_GLS_Set = Button(group, "Button_CFG_GLS_Set", Options_Left + 4, 194, Options_Width - 8, 22);
-    QObject::connect(Button_CFG_GLS_Set, &QPushButton::clicked, this, [] { Button_CFG_GLS_SetClick(); });
 
     // The group is taller than the other boxes of its page: the voltage caption and the options
     // take two or three lines.
     GEN_Set_Design_Rect(group, GEN_Design_Rect(group).left(), GEN_Design_Rect(group).top(), 300, 220);
-
-    QObject::connect(ComboBox_CFG_GLS_Type, &QComboBox::activated, this, [] { ::ComboBox_CFG_GLS_TypeChange(); });
 }
 
 GLS_Group_Controls *GLS_Group_Page()

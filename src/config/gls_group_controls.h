@@ -5,7 +5,8 @@
 // scale, the option panel and the panel of the SOFTWARE type, and the group's buttons. The group
 // object holds every control as a typed member named as the control; its objectName is the same
 // name and its caption key. It lives on the group box of the sensors page, so it goes with the
-// page. Its controls run the editor's handlers (config/gls_group.h).
+// page. The page builder connects its controls to the editor's handlers
+// (config/gls_group_connect.h).
 
 #include <QObject>
 
@@ -26,7 +27,7 @@ class GLS_Group_Controls : public QObject
     Q_OBJECT
 public:
     // Creates the group's controls inside group (GroupBox_CFG_Gas_Level_Sensor of the sensors page,
-    // 300 x 220 once built) and binds them to the editor's handlers.
+    // 300 x 220 once built).
     explicit GLS_Group_Controls(QGroupBox *group);
 
     QComboBox *ComboBox_CFG_GLS_Type = nullptr;
