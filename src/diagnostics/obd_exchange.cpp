@@ -5,6 +5,7 @@
 #include "core/lng.h"
 #include "core/settings.h"
 #include "diagnostics/obd_scan_rows.h"
+#include "diagnostics/obd_status_image.h"
 #include "diagnostics/dtc_text.h"
 #include "link/config_class.h"
 #include "link/diagnostics_data.h"
@@ -26,25 +27,14 @@ constexpr std::uint8_t CR = 13;
 
 QList<std::int32_t> &Queue() { return Diagnostics_Data.OBD_Command_Queue; }
 
-int Hex_Digit(std::uint8_t c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // The byte of the two hex digits at position pos (1-based); false when they are not hex digits or
 // lie beyond the reply.
 bool Hex_Byte_At(std::span<const std::uint8_t> reply, int pos, std::uint8_t &value)
 {
     if (pos < 1 || std::size_t(pos) >= reply.size())
         return false;
-    const int high = Hex_Digit(reply[std::size_t(pos - 1)]);
-    const int low = Hex_Digit(reply[std::size_t(pos)]);
+    const int high = OBD_Hex_Digit(reply[std::size_t(pos - 1)]);
+    const int low = OBD_Hex_Digit(reply[std::size_t(pos)]);
     if (high < 0 || low < 0)
         return false;
     value = std::uint8_t(high * 16 + low);

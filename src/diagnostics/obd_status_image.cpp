@@ -24,9 +24,7 @@ void OBD_Status_Image_Class::Clear()
     Word = 0;
 }
 
-namespace {
-
-int Hex_Digit(std::uint8_t c)
+int OBD_Hex_Digit(std::uint8_t c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -37,10 +35,12 @@ int Hex_Digit(std::uint8_t c)
     return -1;
 }
 
+namespace {
+
 // The byte of two hex digits at positions p and p + 1; 0 when they are not hex digits.
 std::uint8_t Hex_Byte(const OBD_Status_Image_Class &image, int p)
 {
-    const int high = Hex_Digit(image.Byte[size_t(p)]), low = Hex_Digit(image.Byte[size_t(p + 1)]);
+    const int high = OBD_Hex_Digit(image.Byte[size_t(p)]), low = OBD_Hex_Digit(image.Byte[size_t(p + 1)]);
     return high < 0 || low < 0 ? 0 : std::uint8_t(high << 4 | low);
 }
 

@@ -23,6 +23,8 @@ constexpr int OBD_Status_Last_Position = 39;
 
 // The bit of row 1..8 (0 for any other row).
 std::uint16_t OBD_Status_Row_Bit(int row);
+// The value of one hex digit of the module's text ('0'-'9', 'A'-'F', 'a'-'f'); -1 for any other byte.
+int OBD_Hex_Digit(std::uint8_t c);
 
 struct OBD_Status_Image_Class
 {

@@ -148,13 +148,7 @@ void CFG_Defaults()
     c.Inject_Ratio_56 = 101;
     c.Inject_Ratio_78 = 135;
     c.Gas_Injectors_Lock = 0;
-    c.DIC_Adaptation_ON = true;
-    c.DIC_Power_ON = true;
-    c.DIC_Idle_Run_ON = true;
-    c.OBD_Range = 5;
-    c.OBD_Sensitiv = 5;
-    c.OBD_Idle_Run = 50;
-    c.OBD_Vacuum = 50;
+    CFG_Adaptation_Defaults();
 
     // Rich count by firmware level.
     if (FW_Level_63()) {
@@ -189,6 +183,18 @@ void CFG_Defaults()
     // Vaporizer temperature break and the injector defaults.
     c.PG_TempVapBreak_ON = CFG_Default::PG_TempVapBreak_ON;
     CFG_Inject_Defaults();
+}
+
+void CFG_Adaptation_Defaults()
+{
+    Config_Class &c = Config_Object;
+    c.DIC_Adaptation_ON = true;
+    c.DIC_Power_ON = true;
+    c.DIC_Idle_Run_ON = true;
+    c.OBD_Range = 5;
+    c.OBD_Sensitiv = 5;
+    c.OBD_Idle_Run = 50;
+    c.OBD_Vacuum = 50;
 }
 
 void CFG_Inject_Defaults()

@@ -9,6 +9,7 @@
 // link/cfg_transfer.h).
 void CFG_Defaults();            // factory defaults, then CFG_Inject_Defaults
 void CFG_Inject_Defaults();     // injector timing defaults by injector type
+void CFG_Adaptation_Defaults(); // the adaptation switches and the OBD correction's limits at their factory values
 void CFG_Type_Defaults();       // default injector, lambda and level-sensor types, 6 cylinders
 void CFG_DIC_Flags_From_OBD();  // OBD correction flags -> DIC flags (parameter 174)
 

@@ -80,12 +80,9 @@ QTimer *New_Timer(QObject *owner, const char *name, int interval_ms, bool runnin
 using Design_Controls::Make;
 using Design_Controls::Label;
 using Design_Controls::Image;
-
 using Design_Controls::Panel;
 using Design_Controls::Plain_Panel;
-
 using Design_Controls::Button;
-
 using Design_Controls::Check;
 
 QGroupBox *Group(QWidget *parent, const char *name, int left, int top, int width, int height)

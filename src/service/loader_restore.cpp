@@ -106,13 +106,7 @@ bool Loader_Config_Restore()
     FW_Features_Apply();
     if (Loader_New_Firmware_Defaults_Due(FW_Ident.FW_Version_Number, Loader_State.Loader_Saved_Version)) {
         c.Auto_Corr_MAP = true;
-        c.DIC_Adaptation_ON = true;
-        c.DIC_Power_ON = true;
-        c.DIC_Idle_Run_ON = true;
-        c.OBD_Range = 5;
-        c.OBD_Sensitiv = 5;
-        c.OBD_Idle_Run = 50;
-        c.OBD_Vacuum = 50;
+        CFG_Adaptation_Defaults();
     }
     Car_Files.Data = data;
     if (!Loader_CFG_Name.isEmpty())
