@@ -165,8 +165,15 @@ void Windows_Destroy(QList<QWidget *> &windows)
     }
 }
 
+void Display_Transport_Choose()
+{
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 int Program_Main(int argc, char **argv)
 {
+    Display_Transport_Choose();
     QApplication app(argc, argv);
     Startup_Style_Install();
     Startup_Trace("application");

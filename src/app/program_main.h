@@ -9,6 +9,13 @@ class QWidget;
 // are written.
 int Program_Main(int argc, char **argv);
 
+// Chooses how the X platform sends the window's pictures, before the application object exists:
+// over the connection, not through shared memory, unless QT_XCB_NO_MITSHM is already set (then
+// whoever set it decides). The program's repaints are small rectangles several times a second;
+// with shared memory the toolkit waits for the X server's answer after each one, which wakes two
+// threads per repaint, while sending a few kilobytes costs a copy.
+void Display_Transport_Choose();
+
 // Creates the main window (running its creation step and then the start of every subsystem,
 // Program_Start_Subsystems) and the 54 secondary windows in the order of
 // the window table, each into its global reference. Returns them in creation order.

@@ -800,4 +800,28 @@ TEST(MainHint, PaddedToTheControlWidthThenCutByThree)
     EXPECT_GE(full, 200);
 }
 
+TEST(DisplayTransport, PicturesGoOverTheConnectionUnlessTheUserChose)
+{
+    const QByteArray before = qgetenv("QT_XCB_NO_MITSHM");
+    const bool was_set = qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
+    struct Case {
+        const char *given; // nullptr: not set
+        const char *expected;
+    };
+    for (const Case &c : {Case{nullptr, "1"}, Case{"0", "0"}, Case{"", ""}, Case{"1", "1"}}) {
+        SCOPED_TRACE(c.given ? c.given : "(not set)");
+        if (c.given)
+            qputenv("QT_XCB_NO_MITSHM", c.given);
+        else
+            qunsetenv("QT_XCB_NO_MITSHM");
+        Display_Transport_Choose();
+        EXPECT_TRUE(qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"));
+        EXPECT_EQ(qgetenv("QT_XCB_NO_MITSHM"), QByteArray(c.expected));
+    }
+    if (was_set)
+        qputenv("QT_XCB_NO_MITSHM", before);
+    else
+        qunsetenv("QT_XCB_NO_MITSHM");
+}
+
 } // namespace
