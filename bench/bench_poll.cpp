@@ -24,7 +24,8 @@
 // per scene (callgrind.out.<scene>), and prints the instructions per reply.
 // The table also shows how much of the processor time the kernel took, how often the program woke
 // up per reply (and which of its threads) and how many widgets were painted per reply;
-// ORVIX_BENCH_POLL_PAINTS=1 lists the widgets painted per reply.
+// ORVIX_BENCH_POLL_PAINTS=1 lists the widgets painted per reply, and the timers and sockets that
+// woke the program.
 //
 // Targets: every page under 1.5 % of a core, recording under 2 %. The run ends with "targets: met"
 // or "targets: missed" and status 0; status 2 when a scene could not be measured.
@@ -55,6 +56,7 @@
 #include <QFrame>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #if __has_include(<valgrind/callgrind.h>)
@@ -159,6 +161,22 @@ public:
             if (Per_Widget)
                 ++Counts[QStringLiteral("%1 %2").arg(QString::fromLatin1(o->metaObject()->className()), o->objectName())];
         }
+        // Timers and sockets that wake the loop, by what they woke (a timer without a name by its
+        // owner), listed with the paints.
+        if (Counting && Per_Widget && (e->type() == QEvent::Timer || e->type() == QEvent::SockAct)) {
+            QObject *named = o;
+            while (named && named->objectName().isEmpty() && named->parent())
+                named = named->parent();
+            int interval = o->inherits("QTimer") ? static_cast<QTimer *>(o)->interval() : -1;
+            if (auto *n = qobject_cast<QSocketNotifier *>(o))
+                interval = -10 - int(n->type()); // -10 read, -11 write, -12 exception
+            ++Counts[QStringLiteral("%1 %2 %3 (%4 ms) in %5 %6")
+                         .arg(e->type() == QEvent::Timer ? QStringLiteral("timer") : QStringLiteral("socket"),
+                              QString::fromLatin1(o->metaObject()->className()), o->objectName())
+                         .arg(interval)
+                         .arg(QString::fromLatin1(named ? named->metaObject()->className() : ""),
+                              named ? named->objectName() : QString())];
+        }
         return false;
     }
     void Print(int replies) const
@@ -167,8 +185,8 @@ public:
         for (auto i = Counts.cbegin(); i != Counts.cend(); ++i)
             list.append({i.value(), i.key()});
         std::sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-        for (qsizetype k = 0; k < std::min<qsizetype>(list.size(), 25); ++k)
-            std::fprintf(stderr, "paints/reply %6.2f  %s\n", double(list[k].first) / replies, qPrintable(list[k].second));
+        for (qsizetype k = 0; k < std::min<qsizetype>(list.size(), 40); ++k)
+            std::fprintf(stderr, "per reply %6.2f  %s\n", double(list[k].first) / replies, qPrintable(list[k].second));
     }
     bool Counting = false;
     bool Per_Widget = false;

@@ -127,8 +127,11 @@ void DIC_Counters_Update(const std::uint8_t *status_reply, int length);
 void DIC_Counters_Update();
 void DIC_Status_Update();
 void DIC_Display_Show(bool on);
-void DIC_Wait_Tick();
-extern std::int32_t DIC_Map_Wait;
+// The MAP wait: DIC_Map_Wait_Ticks ticks of Timer_MAP_Wait's 100 ms after the arm. The timer runs
+// once for the whole wait, so the program is not woken for each tick; the ticks left are read from
+// the time it has left. DIC_Wait_End is its time-out: the wait is over.
+int DIC_Map_Wait_Left();
+void DIC_Wait_End();
 int DIC_First_Column();
 void DIC_Bar_Draw(bool gas);
 // The inputs as the configuration, the firmware and the live values hold them now.

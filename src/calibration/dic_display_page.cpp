@@ -29,9 +29,10 @@
 #include <QTimer>
 #include <QToolButton>
 
-std::int32_t DIC_Map_Wait = 0;
 
 namespace {
+
+constexpr int Map_Wait_Tick_Ms = 100; // a tick of Timer_MAP_Wait
 
 std::array<QString, 26> DIC_Texts;
 QPointer<QObject> Connected_Form; // the main window whose timer and bars are connected
@@ -86,7 +87,7 @@ void Connect()
     Connected_Form = Form_Orvix;
     TForm_Orvix &f = *Form_Orvix;
     if (f.Timer_MAP_Wait)
-        QObject::connect(f.Timer_MAP_Wait, &QTimer::timeout, f.Timer_MAP_Wait, &DIC_Wait_Tick);
+        QObject::connect(f.Timer_MAP_Wait, &QTimer::timeout, f.Timer_MAP_Wait, &DIC_Wait_End);
     if (CLB_Diagram_Page().Image_CLB_DIC_Pet_Cnt)
         CLB_Diagram_Page().Image_CLB_DIC_Pet_Cnt->installEventFilter(new Bar_Press(CLB_Diagram_Page().Image_CLB_DIC_Pet_Cnt, false));
     if (CLB_Diagram_Page().Image_CLB_DIC_Gas_Cnt)
@@ -146,7 +147,7 @@ DIC_Inputs DIC_Inputs_Now()
     in.Petrol_Avg = Live.Live_Petrol_Avg;
     in.Vacuum_Sensor_Error = Live.Fault_Byte_37 & 0x10;
     in.Map_Points = Settings.CLB_Map_Points;
-    in.Map_Wait = DIC_Map_Wait;
+    in.Map_Wait = DIC_Map_Wait_Left();
     in.Status = DIC_Status;
     return in;
 }
@@ -316,17 +317,31 @@ void DIC_Status_Update()
 void Calibration_Implementation::DIC_Wait_Arm()
 {
     Connect();
-    DIC_Map_Wait = DIC_Map_Wait_Ticks;
-    if (Form_Orvix && Form_Orvix->Timer_MAP_Wait)
-        Form_Orvix->Timer_MAP_Wait->start();
+    QTimer *timer = Form_Orvix ? Form_Orvix->Timer_MAP_Wait : nullptr;
+    if (!timer)
+        return;
+    // One shot for the whole wait; at its end the interval is a tick's again, as designed.
+    // Precise: a coarse timer of 25 s may end a second early, and its time left shows the count.
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->start(DIC_Map_Wait_Ticks * Map_Wait_Tick_Ms);
 }
 
-void DIC_Wait_Tick()
+int DIC_Map_Wait_Left()
 {
-    if (DIC_Map_Wait > 0)
-        --DIC_Map_Wait;
-    if (DIC_Map_Wait <= 0 && Form_Orvix && Form_Orvix->Timer_MAP_Wait)
-        Form_Orvix->Timer_MAP_Wait->stop();
+    const QTimer *timer = Form_Orvix ? Form_Orvix->Timer_MAP_Wait : nullptr;
+    if (!timer || !timer->isActive())
+        return 0;
+    const int left_ms = std::max(0, timer->remainingTime());
+    return std::min(DIC_Map_Wait_Ticks, (left_ms + Map_Wait_Tick_Ms - 1) / Map_Wait_Tick_Ms);
+}
+
+void DIC_Wait_End()
+{
+    if (QTimer *timer = Form_Orvix ? Form_Orvix->Timer_MAP_Wait : nullptr) {
+        timer->stop();
+        timer->setInterval(Map_Wait_Tick_Ms);
+    }
 }
 
 void DIC_Bar_Draw(bool gas)

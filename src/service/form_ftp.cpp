@@ -34,6 +34,7 @@ constexpr int Panel_Width = 258;
 constexpr int Caption_Height = 53;
 constexpr int Message_Width = 250;
 constexpr int Update_Timeout_ms = 4000;
+constexpr int Close_Tick_Ms = 100; // a tick of the close delay
 
 QRect Work_Area()
 {
@@ -97,7 +98,7 @@ TForm_FTP::TForm_FTP(QWidget *parent)
     Timer_FTP_Close = Timer(this, "Timer_FTP_Close", 100);
     Timer_FTP_Error = Timer(this, "Timer_FTP_Error", 1000);
     connect(Timer_FTP_Show, &QTimer::timeout, this, &TForm_FTP::Timer_FTP_ShowTimer);
-    connect(Timer_FTP_Close, &QTimer::timeout, this, &TForm_FTP::Timer_FTP_CloseTimer);
+    connect(Timer_FTP_Close, &QTimer::timeout, this, &TForm_FTP::Close_Delay_Due);
     connect(Timer_FTP_Error, &QTimer::timeout, this, [this] {
         // No progress for a second: the transfer is aborted and counts as failed.
         Timer_FTP_Error->stop();
@@ -220,6 +221,12 @@ void TForm_FTP::FTP_Popup_Layout(int type)
 
 void TForm_FTP::FTP_Popup_Show(int type, const QString &text, bool show)
 {
+    // A delay counting in one go takes up its ticks from the time left, should the count show now.
+    if (close_burst_ && Timer_FTP_Close->isActive() && (type == 6 || (type == 0 && !show))) {
+        FTP_Close_Count = std::max(0, (Timer_FTP_Close->remainingTime() + Close_Tick_Ms - 1) / Close_Tick_Ms - 1);
+        FTP_Popup_Type = 6;
+        Close_Delay_Plan();
+    }
     FTP_Popup_Type = type;
     FTP_Popup_Text = text;
     // The offer's line break is written LF CR; the label shows one break.
@@ -314,7 +321,30 @@ void TForm_FTP::FTP_Close_Timer_Start()
     default:
         break;
     }
-    Timer_FTP_Close->start();
+    Close_Delay_Plan();
+}
+
+void TForm_FTP::Close_Delay_Plan()
+{
+    close_burst_ = FTP_Popup_Type != 6;
+    Timer_FTP_Close->setSingleShot(close_burst_);
+    // The tick that finds the count at 0 ends the delay: count + 1 ticks in all.
+    Timer_FTP_Close->start(close_burst_ ? (FTP_Close_Count + 1) * Close_Tick_Ms : Close_Tick_Ms);
+}
+
+void TForm_FTP::Close_Delay_Due()
+{
+    if (close_burst_) {
+        // Every tick has passed: the count is down, and this tick ends the delay.
+        close_burst_ = false;
+        FTP_Close_Count = 0;
+        Timer_FTP_CloseTimer();
+        return;
+    }
+    Timer_FTP_CloseTimer();
+    // The count no longer shows (the offer slid out as type 0): the rest in one go.
+    if (Timer_FTP_Close->isActive() && !close_burst_ && FTP_Popup_Type != 6)
+        Close_Delay_Plan();
 }
 
 void TForm_FTP::Timer_FTP_CloseTimer()

@@ -81,6 +81,12 @@ private:
     void Timer_FTP_ShowTimer();
     void Timer_FTP_CloseTimer();
     void FTP_Close_Timer_Expired();
+    // The close delay ticks every 100 ms only while the pop-up shows its count going down (type 6);
+    // otherwise the timer runs once for all the ticks left. Close_Delay_Plan starts it for the
+    // count and type of now; Close_Delay_Due is its time-out.
+    void Close_Delay_Plan();
+    void Close_Delay_Due();
+    bool close_burst_ = false;
     void Next_Step_Of_Type();
     void FTP_Connect(Purpose purpose);
     void Connected();

@@ -31,6 +31,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -365,17 +366,27 @@ TEST_F(DIC_Page, LegendGaugesShowTheLearningInGasMode)
     EXPECT_FALSE(g.Gauge[6]->isVisible());
 }
 
-TEST_F(DIC_Page, TheMapWaitCountsDownAndStops)
+TEST_F(DIC_Page, TheMapWaitCountsDownWithoutATickPerTenthOfASecond)
 {
+    EXPECT_EQ(DIC_Map_Wait_Left(), 0);
     Calibration_Work_Mode().DIC_Wait_Arm();
-    EXPECT_EQ(DIC_Map_Wait, 250);
-    EXPECT_TRUE(form->Timer_MAP_Wait->isActive());
-    for (int k = 0; k < 249; ++k)
-        DIC_Wait_Tick();
-    EXPECT_TRUE(form->Timer_MAP_Wait->isActive());
-    DIC_Wait_Tick();
-    EXPECT_EQ(DIC_Map_Wait, 0);
-    EXPECT_FALSE(form->Timer_MAP_Wait->isActive());
+    QTimer *timer = form->Timer_MAP_Wait;
+    EXPECT_EQ(DIC_Map_Wait_Left(), 250);
+    // One wake-up at the end of the 25 s, none per tick of 100 ms.
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(timer->isSingleShot());
+    EXPECT_GT(timer->remainingTime(), 24000);
+    // The ticks left follow the time left: wait until the first tick has gone.
+    ASSERT_TRUE(QTest::qWaitFor([] { return DIC_Map_Wait_Left() < 250; }, 2000));
+    EXPECT_GE(DIC_Map_Wait_Left(), 200);
+    DIC_Wait_End();
+    EXPECT_EQ(DIC_Map_Wait_Left(), 0);
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 100);
+    // Armed again, the whole wait again.
+    Calibration_Work_Mode().DIC_Wait_Arm();
+    EXPECT_EQ(DIC_Map_Wait_Left(), 250);
+    DIC_Wait_End();
 }
 
 TEST_F(DIC_Page, TheLabelOfTheUnreadyCorrectionSitsAboveTheMessage)

@@ -202,12 +202,39 @@ TEST_F(FormFtpTest, FirstCheckAskedForBeforeThePopUpExistedBeginsWithIt)
         if (row.waits) {
             EXPECT_EQ(form.FTP_Popup_Type, 1);
             EXPECT_EQ(form.FTP_Close_Count, 50) << "five seconds before the check";
+            // Nothing shows the count: one wake-up when the 51 ticks are over, not one per tick.
+            EXPECT_TRUE(form.Timer_FTP_Close->isSingleShot());
+            EXPECT_EQ(form.Timer_FTP_Close->interval(), 5100);
             EXPECT_EQ(Service_Functions_Data.FTP_Step, 0) << "begun once";
             EXPECT_FALSE(form.isVisible()) << "the wait shows nothing";
         }
         form.FTP_Close();
     }
     Service_Functions_Data.FTP_Step = 0;
+}
+
+TEST_F(FormFtpTest, TheCloseDelayTicksOnlyWhileItsCountShows)
+{
+    Service_Functions_Data.FTP_Step = 0;
+    TForm_FTP form;
+    form.FTP_Popup_Type = 3; // "no news": closes after 21 ticks, nothing counts on the screen
+    form.FTP_Close_Timer_Start();
+    EXPECT_TRUE(form.Timer_FTP_Close->isSingleShot());
+    EXPECT_EQ(form.Timer_FTP_Close->interval(), 2100);
+    // An offer shown at once waits as type 6, whose count shows: from then on a tick every 100 ms,
+    // the count taken from the time left.
+    form.FTP_Popup_Show(0, QStringLiteral("An offer"), false);
+    EXPECT_EQ(form.FTP_Popup_Type, 6);
+    EXPECT_FALSE(form.Timer_FTP_Close->isSingleShot());
+    EXPECT_EQ(form.Timer_FTP_Close->interval(), 100);
+    EXPECT_GE(form.FTP_Close_Count, 15);
+    EXPECT_LE(form.FTP_Close_Count, 20);
+    const int count = form.FTP_Close_Count;
+    ASSERT_TRUE(Wait_Until([&] { return form.FTP_Close_Count < count; }, std::chrono::milliseconds(3000), "a tick"));
+    EXPECT_TRUE(form.Label_FTP_MSG->text().startsWith(QStringLiteral("An offer"))) << form.Label_FTP_MSG->text().toStdString();
+    EXPECT_TRUE(form.Label_FTP_MSG->text().endsWith(QStringLiteral(" sec."))) << form.Label_FTP_MSG->text().toStdString();
+    form.FTP_Close();
+    form.Timer_FTP_Close->stop();
 }
 
 TEST_F(FormFtpTest, FirstFailureRetriesLaterOnesGiveUp)
