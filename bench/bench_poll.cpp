@@ -169,7 +169,7 @@ public:
                 named = named->parent();
             int interval = o->inherits("QTimer") ? static_cast<QTimer *>(o)->interval() : -1;
             if (auto *n = qobject_cast<QSocketNotifier *>(o))
-                interval = -10 - int(n->type()); // -10 read, -11 write, -12 exception
+                interval = -1000 * int(n->socket()) - 10 - int(n->type()); // -fd0 read, -fd1 write
             ++Counts[QStringLiteral("%1 %2 %3 (%4 ms) in %5 %6")
                          .arg(e->type() == QEvent::Timer ? QStringLiteral("timer") : QStringLiteral("socket"),
                               QString::fromLatin1(o->metaObject()->className()), o->objectName())

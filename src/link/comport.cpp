@@ -280,12 +280,31 @@ void TComPort::Gather_Start()
     // speed: the port is not listened to for that time, and what has come by then is read at
     // once, so a reply wakes the program about twice (its first bytes, then the rest) however
     // the driver cuts it up. On a line at its baud rate the last byte comes no sooner, so the
-    // reply is taken no later than before. The wait stays within half the read interval, so the
-    // silence that ends a read is still seen after the last byte.
-    const qint64 missing = qint64(read_count_) - serial_->bytesAvailable();
-    if (!read_pending_ || missing <= 1 || !handle_valid_)
+    // reply is taken no later than before.
+    if (!read_pending_)
         return;
-    const qint64 wait_ms = std::min<qint64>(missing * Byte_Time_Us() / 1000, qint64(Timeouts.ReadInterval / 2));
+    rest_short_ = true; // the reply was not whole yet
+    Rest_Start(qint64(read_count_) - serial_->bytesAvailable());
+}
+
+void TComPort::Com_Rest_For_Reply(int sent, int expected)
+{
+    rest_bytes_ = 0;
+    if (read_pending_ || Com_Port_State.Com_Error_Flag || expected <= 0 || !handle_valid_)
+        return;
+    rest_bytes_ = qint64(std::max(sent, 0)) + expected;
+    rest_short_ = false;
+    rest_clock_.start();
+    Rest_Start(rest_bytes_, turnaround_us_ / 1000);
+}
+
+void TComPort::Rest_Start(qint64 bytes, int extra_ms)
+{
+    // The wait stays within half the read interval, so the silence that ends a read is still
+    // seen after the last byte.
+    if (bytes <= 1 || !handle_valid_)
+        return;
+    const qint64 wait_ms = std::min<qint64>(bytes * Byte_Time_Us() / 1000 + extra_ms, qint64(Timeouts.ReadInterval / 2));
     if (wait_ms < 5)
         return;
     QSocketNotifier *notifier = Read_Notifier();
@@ -333,6 +352,19 @@ void TComPort::Read_Finish()
     if (!read_pending_)
         return;
     const QByteArray bytes = handle_valid_ ? serial_->read(read_count_) : QByteArray();
+    // A whole reply after a rest: when it had to be waited for, the time it took beyond its bytes
+    // on the line is the peer's turn-round; when it was whole at once, the rest may have been
+    // longer than needed, and the next is a little shorter.
+    if (rest_bytes_ > 0 && bytes.size() == read_count_) {
+        if (rest_short_) {
+            const qint64 line_us = rest_bytes_ * Byte_Time_Us();
+            turnaround_us_ = int(std::clamp<qint64>(rest_clock_.nsecsElapsed() / 1000 - line_us, 0,
+                                                    qint64(Turnaround_Max_Ms) * 1000));
+        } else {
+            turnaround_us_ = std::max(0, turnaround_us_ - Turnaround_Step_Us);
+        }
+    }
+    rest_bytes_ = 0;
     TReadDone done = std::move(read_done_);
     read_pending_ = false;
     read_done_ = nullptr;

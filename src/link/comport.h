@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -108,14 +109,25 @@ public:
     void Com_Read(int count, TReadDone done, int limit_ms = 0);
     bool Com_Read_Pending() const { return read_pending_; }
     void Com_Read_Cancel(); // drops a read in progress; its done never runs
+    // A frame of sent bytes has just been written and a reply of expected bytes is awaited: the
+    // reply cannot be complete before both have crossed the line and the peer has turned round,
+    // so the port is not listened to until then (at most half the read interval). What has come
+    // by then is taken in one go. The turn-round allowed for is learnt (none at first, at most
+    // Turnaround_Max_Ms): a reply that was not whole when the rest ended shows the peer's
+    // turn-round, and each reply that was whole lowers it a little, so that it stays close to the
+    // peer's. Nothing while a read is in progress; a read started meanwhile listens at once.
+    void Com_Rest_For_Reply(int sent, int expected);
 
     QString Com_Last_Error() const { return last_error_; } // text of the last refused setting
 
     // The device under the component (tests and diagnostics only).
     QSerialPort *Device() const { return serial_; }
-    // How long the port is not listened to while the rest of a reply is on its way, 0 while it
+    // How long the port is not listened to while a reply or its rest is on its way, 0 while it
     // is listened to (tests and diagnostics only).
     int Gather_Wait_Ms() const;
+    int Turnaround_Us() const { return turnaround_us_; } // tests and diagnostics only
+    static constexpr int Turnaround_Max_Ms = 20;
+    static constexpr int Turnaround_Step_Us = 250; // lowered by this after a reply whole at once
 
 signals:
     // The events of the port: the program connects to After_Open, After_Close and Rx_Char.
@@ -136,6 +148,8 @@ private:
     void Port_Error(int error);
     void Read_Finish();
     void Gather_Start();
+    // Not listened to for the time these bytes take on the line, and extra_ms more.
+    void Rest_Start(qint64 bytes, int extra_ms = 0);
     void Gather_End();
     QSocketNotifier *Read_Notifier() const;
     int Byte_Time_Us() const; // one byte on the line with its start, parity and stop bits
@@ -151,6 +165,13 @@ private:
     bool handle_valid_ = false;
     bool read_pending_ = false;
     int read_count_ = 0;
+    // The rest after the last frame sent: when it began and the bytes it allowed for (none: no
+    // rest, or its reply already judged), whether its reply had to be waited for after it, and
+    // the turn-round of the peer allowed for.
+    QElapsedTimer rest_clock_;
+    qint64 rest_bytes_ = 0;
+    bool rest_short_ = false;
+    int turnaround_us_ = 0;
     TReadDone read_done_;
 };
 

@@ -329,6 +329,10 @@ void Link_Frame_Send()
         ComPort->Com_Write(reinterpret_cast<const char *>(Link_Frames.Link_Sent_Frame), Link_Frames.Link_Tx_Length);
     const bool wake = Link_Frames.Link_Sent_Frame[0] == Link_Address_Wake;
     Link_Engine.Reply_Awaited = !wake;
+    // The reply's bytes cannot all be there before the frame and the reply have crossed the line:
+    // the port takes them in one go then, instead of waking for the first and again for the rest.
+    if (ComPort && !wake)
+        ComPort->Com_Rest_For_Reply(Link_Frames.Link_Tx_Length, Link_Frames.Link_Rx_Expected);
     Link_Engine.Reply_Due_Ms = Link_Clock_Ms() + Reply_Window_Ms;
     if (wake)
         Identify_Send(); // the wake frame's answer is never awaited: the identify frame follows

@@ -231,6 +231,89 @@ TEST_F(ComPortTest, AfterTheFirstByteThePortRestsUntilTheRestCanHaveCome)
     }
 }
 
+TEST_F(ComPortTest, AfterAFrameIsSentThePortRestsUntilTheReplyCanHaveCome)
+{
+    struct Case
+    {
+        int baud;
+        int sent, expected;
+        int wait_ms;
+    };
+    const Case cases[] = {
+        {115200, 5, 40, 0},              // the reply is there in 4 ms
+        {9600, 5, 200, 150},             // bounded by half the read interval
+        {9600, 5, 40, 45 * 1041 / 1000}, // a read request and its reply at the program's speed
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.baud << " baud, " << c.sent << " + " << c.expected << " bytes");
+        port.Com_Close();
+        port.BaudRate = c.baud;
+        port.Set_Port(pty.slave_path());
+        ASSERT_TRUE(port.Com_Open());
+        QList<int> heard; // the byte counts Rx_Char reported
+        const QMetaObject::Connection rx
+            = QObject::connect(&port, &TComPort::Rx_Char, [&heard](TComPort *, int count) { heard << count; });
+        port.Com_Rest_For_Reply(c.sent, c.expected);
+        EXPECT_EQ(port.Gather_Wait_Ms(), c.wait_ms);
+        if (c.wait_ms > 0) {
+            // The whole reply comes at once here: it is heard once, whole, when the rest ends.
+            const QByteArray reply(c.expected, '\x23');
+            ASSERT_TRUE(pty.write_master(reply));
+            ASSERT_TRUE(Wait_Until([&heard] { return !heard.isEmpty(); }, Reply_Timeout, "the reply heard"));
+            EXPECT_EQ(heard, QList<int>{int(reply.size())});
+            EXPECT_EQ(port.Gather_Wait_Ms(), 0);
+        }
+        QObject::disconnect(rx);
+        port.Com_Clear_Buffer(true, true);
+    }
+    // A read started while resting listens at once (the port is at 9600 baud now).
+    port.Com_Rest_For_Reply(5, 40);
+    ASSERT_GT(port.Gather_Wait_Ms(), 0);
+    port.Com_Read(40, [](const QByteArray &) {});
+    EXPECT_EQ(port.Gather_Wait_Ms(), 0);
+    port.Com_Read_Cancel();
+}
+
+TEST_F(ComPortTest, TheRestAllowsForThePeersTurnRoundItHasSeen)
+{
+    port.Com_Close();
+    port.BaudRate = 9600;
+    port.Set_Port(pty.slave_path());
+    ASSERT_TRUE(port.Com_Open());
+    std::optional<QByteArray> reply;
+    // As the link does: the first bytes heard start the read of the reply.
+    const QMetaObject::Connection rx = QObject::connect(&port, &TComPort::Rx_Char, [&](TComPort *, int) {
+        if (!port.Com_Read_Pending())
+            port.Com_Read(40, [&reply](const QByteArray &bytes) { reply = bytes; });
+    });
+    EXPECT_EQ(port.Turnaround_Us(), 0);
+    const int line_ms = 45 * 1041 / 1000;
+
+    // A peer slower than the line: nothing has come when the rest ends, the reply comes after.
+    port.Com_Rest_For_Reply(5, 40);
+    EXPECT_EQ(port.Gather_Wait_Ms(), line_ms);
+    ASSERT_TRUE(Wait_Until([&] { return port.Gather_Wait_Ms() == 0; }, Reply_Timeout, "the rest over"));
+    ASSERT_TRUE(pty.write_master(QByteArray(10, '\x23')));
+    ASSERT_TRUE(Wait_Until([&] { return port.Com_Read_Pending(); }, Reply_Timeout, "the read begun"));
+    ASSERT_TRUE(pty.write_master(QByteArray(30, '\x23')));
+    ASSERT_TRUE(Wait_Until([&] { return reply.has_value(); }, Reply_Timeout, "the reply"));
+    EXPECT_EQ(reply->size(), 40);
+    const int learnt = port.Turnaround_Us();
+    EXPECT_GT(learnt, 0);
+    EXPECT_LE(learnt, TComPort::Turnaround_Max_Ms * 1000);
+    // The next rest allows for it.
+    port.Com_Rest_For_Reply(5, 40);
+    EXPECT_EQ(port.Gather_Wait_Ms(), std::min(line_ms + learnt / 1000, 150));
+
+    // A reply whole when the rest ends: the allowance comes down a little.
+    reply.reset();
+    ASSERT_TRUE(pty.write_master(QByteArray(40, '\x23')));
+    ASSERT_TRUE(Wait_Until([&] { return reply.has_value(); }, Reply_Timeout, "the reply"));
+    EXPECT_EQ(reply->size(), 40);
+    EXPECT_EQ(port.Turnaround_Us(), std::max(0, learnt - TComPort::Turnaround_Step_Us));
+    QObject::disconnect(rx);
+}
+
 TEST_F(ComPortTest, MissingDeviceCountsAsConnectedWithTheErrorFlag)
 {
     port.Set_Port(QStringLiteral("/dev/orvix-no-such-port"));
