@@ -36,18 +36,19 @@ QLabel *View_Picture()
     return picture;
 }
 
-// The view's trace lies over the scope's screen, which shows through around it.
+// The view's trace: its picture (a black screen with the white line) covers the scope's picture
+// from its top left corner. The picture is opaque, so a new sample repaints the part of the trace
+// that changed and nothing under it (the scope's art, its panel, the view).
 QLabel *View_Trace_Label()
 {
     QLabel *picture = View_Picture();
     if (!picture)
         return nullptr;
-    auto *trace = picture->findChild<QLabel *>(QStringLiteral("Image_Gen_F1_Lambda_Trace"));
-    if (!trace) {
+    static QPointer<QLabel> trace;
+    if (!trace || trace->parentWidget() != picture) {
         trace = new QLabel(picture);
         trace->setObjectName(QStringLiteral("Image_Gen_F1_Lambda_Trace"));
         trace->setAttribute(Qt::WA_TransparentForMouseEvents);
-        trace->setAttribute(Qt::WA_TranslucentBackground);
         trace->show();
     }
     trace->setGeometry(0, 0, picture->width(), picture->height());
@@ -106,5 +107,5 @@ void Config_Editor_Implementation::LS_F1_Trace_Draw()
     QLabel *trace = View_Trace_Label();
     if (!trace)
         return;
-    trace->setPixmap(QPixmap::fromImage(Lambda_Traces.View.Image(Qt::transparent, Qt::white, 1)));
+    Label_Picture_Set(trace, Lambda_Traces.View.Image(Qt::black, Qt::white, 1));
 }
