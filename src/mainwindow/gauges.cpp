@@ -366,9 +366,13 @@ void GEN_Update_Jets()
     if (bar.isNull()) {
         hide();
     } else {
-        f->Label_GEN_JET->show();
-        f->Image_GEN_JET->show();
-        Label_Picture_Set(f->Image_GEN_JET, bar);
+        // Under the interactive view's jets widget the column's own bar stays hidden: it is neither
+        // drawn nor shown and hidden again (each of which repaints the view lying over it).
+        const bool column = !f1_panel || !Settings.F1_Design;
+        f->Label_GEN_JET->setVisible(column);
+        f->Image_GEN_JET->setVisible(column);
+        if (column)
+            Label_Picture_Set(f->Image_GEN_JET, bar);
         if (f1_panel) {
             // Looked up in the jets panel only, and only when it shows a bar: after every reply a
             // search of the whole window would cost more than the drawing.
@@ -376,8 +380,6 @@ void GEN_Update_Jets()
             if (f1_image)
                 Label_Picture_Set(f1_image, Jet_Bar_Image(f1_image->width(), f1_image->height(), lo, hi, Live.Live_Gas_Avg));
             f1_panel->show();
-            f->Label_GEN_JET->setVisible(!Settings.F1_Design);
-            f->Image_GEN_JET->setVisible(!Settings.F1_Design);
         }
     }
     if (f->Button_GEN)

@@ -541,6 +541,52 @@ TEST_F(Gauges_Test, JetIndicatorOfTheInteractiveView)
     F1_View.Design.F1_Widget_Present[5] = false;
 }
 
+// Under the view's jets widget, reply after reply, the column's own bar is neither shown and hidden
+// again (each of which repaints the view over it) nor drawn.
+TEST_F(Gauges_Test, UnderTheViewTheColumnsJetBarIsLeftAloneReplyAfterReply)
+{
+    Make_Form();
+    F1_Widgets_Create();
+    QWidget *panel = F1_Widget_Panel(6);
+    ASSERT_NE(panel, nullptr);
+    auto *indicator = panel->findChild<QLabel *>(QStringLiteral("Image_Gen_F1_Jets_Indic"));
+    ASSERT_NE(indicator, nullptr);
+    indicator->resize(80, 8);
+    Live.Live_RPM = 800;
+    Live.Live_Gas_Avg = 4750;
+    Settings.F1_Design = true;
+    F1_View.Design.F1_Widget_Present[5] = true;
+    GEN_Update_Jets();
+    ASSERT_FALSE(panel->isHidden());
+
+    // Shows and hides of the column's two controls.
+    struct Show_Count : QObject
+    {
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Show || e->type() == QEvent::Hide || e->type() == QEvent::ShowToParent
+                || e->type() == QEvent::HideToParent)
+                ++changes;
+            return false;
+        }
+        int changes = 0;
+    } shows;
+    form->Label_GEN_JET->installEventFilter(&shows);
+    form->Image_GEN_JET->installEventFilter(&shows);
+    const qint64 column_picture = form->Image_GEN_JET->pixmap().cacheKey();
+    for (std::int32_t gas : {4700, 4600, 4500}) {
+        Live.Live_Gas_Avg = gas;
+        GEN_Update_Jets();
+    }
+    EXPECT_EQ(shows.changes, 0);
+    EXPECT_TRUE(form->Label_GEN_JET->isHidden());
+    EXPECT_TRUE(form->Image_GEN_JET->isHidden());
+    EXPECT_EQ(form->Image_GEN_JET->pixmap().cacheKey(), column_picture);
+    // The view's own bar follows every reply.
+    EXPECT_EQ(indicator->pixmap().size(), QSize(80, 8));
+    F1_View.Design.F1_Widget_Present[5] = false;
+}
+
 // ---- The column as the technician sees it ---------------------------------------------------------
 
 // Draws the three gauges from a plausible idle reply in gas mode and keeps a picture of the
