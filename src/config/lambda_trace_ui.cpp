@@ -74,9 +74,10 @@ void Config_Editor_Implementation::LS_Trace_Draw()
     TForm_Orvix *f = Form_Orvix;
     if (!f || !f->Image_GEN_LS)
         return;
-    // Drawn while it shows, and when it comes up again.
+    // Drawn while it shows, and when it comes up again: also when the interactive view, which
+    // lies over the column's upper part, is switched off.
     static auto *refresh = new On_Screen_Refresh(&::LS_Trace_Draw);
-    if (!refresh->Due(f->Image_GEN_LS))
+    if (!refresh->Due(f->Image_GEN_LS, Cover_Over(f->Image_GEN_LS, f->Panel_GEN)))
         return;
     const QColor background = f->Panel_GEN_LS ? f->Panel_GEN_LS->palette().color(QPalette::Window) : QColor(Qt::white);
     Label_Picture_Set(f->Image_GEN_LS, Lambda_Traces.General.Image(background, TColor_To_QColor(Color_Get(Color_Lambda)), 2));

@@ -5,6 +5,7 @@
 
 #include "config/lambda_trace_ui.h"
 
+#include "core_ui/on_screen_refresh.h"
 #include "support/wait_until.h"
 
 #include <QLabel>
@@ -52,6 +53,36 @@ TEST_F(Lambda_Traces_Test, TheGeneralTraceDrawsTheReadingsOnItsPicture)
     // Samples: sample 0 at x 0, sample k at (k + 1) steps; with 3 samples the line ends near x 5.
     const QImage image = picture.toImage();
     EXPECT_NE(image.pixel(0, 12), image.pixel(100, 12));
+}
+
+// The interactive view lies over the column's trace: the trace is not drawn while the view shows,
+// and it is drawn with every sample it got when the view goes.
+TEST_F(Lambda_Traces_Test, TheGeneralTraceWaitsWhileTheViewCoversIt)
+{
+    QLabel *image = form->Image_GEN_LS;
+    for (QWidget *w = image; w && w != form.get(); w = w->parentWidget())
+        w->show();
+    form->Panel_GEN->show();
+    form->Panel_GEN->raise();
+    ASSERT_EQ(Cover_Over(image, form->Panel_GEN), form->Panel_GEN);
+    form->show();
+    LS_Trace_Reset();
+    Live.Live_Lambda = 250;
+    Config_Editor_Implementation::Instance().LS_Trace_Add();
+    LS_Trace_Draw();
+    const qint64 before = image->pixmap().cacheKey();
+    for (int lambda : {100, 400}) {
+        Live.Live_Lambda = lambda;
+        Config_Editor_Implementation::Instance().LS_Trace_Add();
+        LS_Trace_Draw();
+    }
+    EXPECT_EQ(image->pixmap().cacheKey(), before);
+    form->Panel_GEN->hide();
+    EXPECT_NE(image->pixmap().cacheKey(), before);
+    const QImage now = image->pixmap().toImage();
+    QImage drawn = Lambda_Traces.General.Image(form->Panel_GEN_LS->palette().color(QPalette::Window),
+                                               TColor_To_QColor(Color_Get(Color_Lambda)), 2);
+    EXPECT_EQ(now.convertToFormat(QImage::Format_RGB32), drawn.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(Lambda_Traces_Test, TheViewsTraceLiesOverTheScope)
