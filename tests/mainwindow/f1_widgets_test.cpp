@@ -629,8 +629,9 @@ TEST_F(F1_Widgets_Test, TachometerNeedleTurnsWithTheEngineSpeed)
     EXPECT_TRUE(needle->pixmap().isNull());
 }
 
-// The needle is drawn again only when it moves: the same speed leaves the picture on the label (no
-// repaint), a new speed or a picture put there by another hand draws it again.
+// The needle is drawn again only when it moves: the same speed, or one that moves the tip by less
+// than a pixel, leaves the picture on the label (no repaint); a new speed or a picture put there by
+// another hand draws it again.
 TEST_F(F1_Widgets_Test, TachometerNeedleIsDrawnAgainOnlyWhenItMoves)
 {
     QLabel *needle = Control("Image_Gen_F1_Tachometer_Arrow");
@@ -647,6 +648,7 @@ TEST_F(F1_Widgets_Test, TachometerNeedleIsDrawnAgainOnlyWhenItMoves)
     } const cases[] = {
         {"the same speed", 800, false, false},
         {"the same speed again", 800, false, false},
+        {"a speed that moves the tip by less than a pixel", 802, false, false},
         {"a new speed", 4000, false, true},
         {"the same speed after another hand's picture", 4000, true, true},
     };
