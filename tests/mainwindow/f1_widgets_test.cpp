@@ -13,6 +13,7 @@
 #include "link/live_data.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/f1_artwork.h"
+#include "mainwindow/canvas_draw.h"
 #include "mainwindow/f1_view.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/gauges.h"
@@ -659,10 +660,11 @@ TEST_F(F1_Widgets_Test, TachometerNeedleIsDrawnAgainOnlyWhenItMoves)
             other.fill(Qt::blue);
             needle->setPixmap(QPixmap::fromImage(other));
         }
-        const qint64 before = needle->pixmap().cacheKey();
+        const qint64 before = needle->pixmap().cacheKey(), bitmap_before = Needle_Bitmap.cacheKey();
         Live.Live_RPM = c.rpm;
         F1_Tachometer_Needle_Draw();
         EXPECT_EQ(needle->pixmap().cacheKey() != before, c.drawn);
+        EXPECT_EQ(Needle_Bitmap.cacheKey() != bitmap_before, c.drawn); // the needle drawn at all
         EXPECT_EQ(needle->pixmap().toImage().pixelColor(1, 1).alpha(), 0);
     }
 }
