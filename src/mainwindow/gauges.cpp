@@ -6,6 +6,7 @@
 #include "core/number_routines.h"
 #include "core/settings.h"
 #include "core_ui/general_ui.h"
+#include "core_ui/on_screen_refresh.h"
 #include "link/config_class.h"
 #include "link/live_data.h"
 #include "mainwindow/color_scheme.h"
@@ -295,6 +296,10 @@ void Range_Gauge_Draw()
 {
     TForm_Orvix *f = Form_Orvix;
     if (!f || !f->Image_GEN_Range)
+        return;
+    // Not drawn while the interactive view lies over it: drawn with the last reply when it goes.
+    static auto *refresh = new On_Screen_Refresh(&Range_Gauge_Draw);
+    if (QWidget *view = Cover_Over(f->Image_GEN_Range, f->Panel_GEN); view && !refresh->Due(f->Image_GEN_Range, view))
         return;
     const bool gas_mode = Live.Live_Work_Mode == 4;
     const QSize size = Design_Size(f->Image_GEN_Range, GEN_Sizes.Range_Width, GEN_Sizes.Range_Height);

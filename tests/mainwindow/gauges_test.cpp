@@ -10,6 +10,7 @@
 #include "link/live_data.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
+#include "core_ui/on_screen_refresh.h"
 #include "mainwindow/gauges.h"
 #include "mainwindow/f1_view.h"
 #include "mainwindow/layout.h"
@@ -409,6 +410,29 @@ TEST_F(Gauges_Test, SpreadUpdateShowsTheCurrentModesSpread)
     Live.Live_Work_Mode = 1;
     Range_Gauge_Draw();
     EXPECT_EQ(form->Data_GEN_Range->text(), "0");
+}
+
+// The interactive view lies over the column's spread gauge: it is not drawn while the view shows,
+// and shows the last reply's spread when the view goes.
+TEST_F(Gauges_Test, UnderTheViewTheSpreadGaugeWaitsUntilItGoes)
+{
+    Make_Form();
+    Config_Object.Inject_Num = 4;
+    Live.Live_Work_Mode = 4;
+    form->Panel_GEN->show();
+    form->Panel_GEN->raise();
+    form->show();
+    ASSERT_EQ(Cover_Over(form->Image_GEN_Range, form->Panel_GEN), form->Panel_GEN);
+    const qint64 before = form->Image_GEN_Range->pixmap().cacheKey();
+    const QString text_before = form->Data_GEN_Range->text();
+    const std::int32_t t[9] = {0, 20000, 4000, 10000, 15000};
+    std::copy(std::begin(t), std::end(t), Live.Live_Timing);
+    Range_Gauge_Update();
+    EXPECT_EQ(form->Image_GEN_Range->pixmap().cacheKey(), before);
+    EXPECT_EQ(form->Data_GEN_Range->text(), text_before);
+    form->Panel_GEN->hide();
+    EXPECT_EQ(form->Data_GEN_Range->text(), "2000");
+    EXPECT_EQ(Picture(form->Image_GEN_Range).size(), QSize(164, 6));
 }
 
 // ---- Jet indicator -------------------------------------------------------------------------------
