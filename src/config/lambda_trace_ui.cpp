@@ -45,7 +45,9 @@ QLabel *View_Trace_Label()
     if (!picture)
         return nullptr;
     static QPointer<QLabel> trace;
-    if (!trace || trace->parentWidget() != picture) {
+    if (!trace || trace->parentWidget() != picture)
+        trace = picture->findChild<QLabel *>(QStringLiteral("Image_Gen_F1_Lambda_Trace"), Qt::FindDirectChildrenOnly);
+    if (!trace) {
         trace = new QLabel(picture);
         trace->setObjectName(QStringLiteral("Image_Gen_F1_Lambda_Trace"));
         trace->setAttribute(Qt::WA_TransparentForMouseEvents);
