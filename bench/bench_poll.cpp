@@ -153,13 +153,27 @@ Child_State Child;
 // scene ends: what is redrawn, and how often, per reply.
 class Paint_Counter : public QObject
 {
+    // The class and name of a painted widget; an unnamed one is told by its nearest named parent.
+    static QString Widget_Name(const QObject *o)
+    {
+        QString name = QStringLiteral("%1 %2").arg(QString::fromLatin1(o->metaObject()->className()), o->objectName());
+        if (o->objectName().isEmpty()) {
+            const QObject *parent = o->parent();
+            while (parent && parent->objectName().isEmpty())
+                parent = parent->parent();
+            if (parent)
+                name += QStringLiteral("(in %1)").arg(parent->objectName());
+        }
+        return name;
+    }
+
 public:
     bool eventFilter(QObject *o, QEvent *e) override
     {
         if (e->type() == QEvent::Paint && Counting) {
             ++Total;
             if (Per_Widget)
-                ++Counts[QStringLiteral("%1 %2").arg(QString::fromLatin1(o->metaObject()->className()), o->objectName())];
+                ++Counts[Widget_Name(o)];
         }
         // Timers and sockets that wake the loop, by what they woke (a timer without a name by its
         // owner), listed with the paints.

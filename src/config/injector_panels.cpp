@@ -12,6 +12,7 @@
 #include "core/number_routines.h"
 #include "core/settings.h"
 #include "core_ui/general_ui.h"
+#include "core_ui/on_screen_refresh.h"
 #include "core_ui/user_font.h"
 #include "link/cfg_transfer.h"
 #include "link/codec.h"
@@ -777,6 +778,18 @@ void Config_Editor_Implementation::Injector_Gauges_Update(bool preheat)
         const std::int32_t count = Calibration_Data.ACB_Avg_Count[phase];
         return count < 1 ? sum : sum / count;
     };
+    // The indicator column's rows lie under the interactive view while it shows: they are brought
+    // up to date when it goes (each bar would otherwise repaint the window at once, for nothing).
+    static bool last_preheat = false;
+    last_preheat = preheat;
+    static auto *column_refresh = new On_Screen_Refresh(+[] {
+        Config_Editor_Implementation::Instance().Injector_Gauges_Update(last_preheat);
+    });
+    const bool covered = f->Panel_GEN && On_Screen(f->Panel_GEN) && Cover_Over(f->Panel_GEN_GI, f->Panel_GEN)
+                         && Cover_Over(f->Panel_GEN_PI, f->Panel_GEN);
+    if (covered)
+        column_refresh->Due(f->Panel_GEN_GI, f->Panel_GEN); // owed until the view goes
+    const bool column = !covered;
     for (int c = 1; c <= n; ++c) {
         const std::size_t k = std::size_t(c - 1);
         QLabel *gas_label = f->GEN_GI_Label[k];
@@ -784,6 +797,16 @@ void Config_Editor_Implementation::Injector_Gauges_Update(bool preheat)
             continue;
         const std::int32_t petrol_time = Live.Live_Petrol_Shown[c], gas_time = Live.Live_Gas_Shown[c];
         const QString petrol_text = DATA_Text_Ms_From_Us(petrol_time), gas_text = DATA_Text_Ms_From_Us(gas_time);
+        const Injector_F1_Petrol_Row &pet = f->F1_Petrol_Rows[k];
+        Set_Text(gas ? pet.Data_2.Label : pet.Data_1.Label, petrol_text);
+        Set_Gauge(pet.Gauge, petrol_time);
+        const Injector_F1_Gas_Row &row = f->F1_Gas_Rows[k];
+        Set_Text(row.Data.Label, gas_text);
+        Set_Gauge(row.Gauge, gas_time);
+        if (row.Gauge)
+            Injector_Gauge_Colours(row.Gauge, gas_bar, White);
+        if (!column)
+            continue;
         if (running) {
             Injector_Gauge_Colours(f->GEN_GI_Gauge[k], gas_bar, 0xFF00000F);
             Set_Text(gas_label, gas_text);
@@ -796,14 +819,6 @@ void Config_Editor_Implementation::Injector_Gauges_Update(bool preheat)
             Set_Text(gas ? f->GEN_PI_Label_2[k] : f->GEN_PI_Label_1[k], petrol_text);
             Set_Gauge(f->GEN_PI_Gauge[k], id_down ? Injector_Gauge_Max : petrol_time);
         }
-        const Injector_F1_Petrol_Row &pet = f->F1_Petrol_Rows[k];
-        Set_Text(gas ? pet.Data_2.Label : pet.Data_1.Label, petrol_text);
-        Set_Gauge(pet.Gauge, petrol_time);
-        const Injector_F1_Gas_Row &row = f->F1_Gas_Rows[k];
-        Set_Text(row.Data.Label, gas_text);
-        Set_Gauge(row.Gauge, gas_time);
-        if (row.Gauge)
-            Injector_Gauge_Colours(row.Gauge, gas_bar, White);
         if (!running) {
             Set_Text(gas_label, QString());
             Set_Text(f->GEN_PI_Label_1[k], QString());

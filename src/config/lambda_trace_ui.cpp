@@ -36,18 +36,21 @@ QLabel *View_Picture()
     return picture;
 }
 
-// The view's trace lies over the scope's screen, which shows through around it.
+// The view's trace: its picture (a black screen with the white line) covers the scope's picture
+// from its top left corner. The picture is opaque, so a new sample repaints the part of the trace
+// that changed and nothing under it (the scope's art, its panel, the view).
 QLabel *View_Trace_Label()
 {
     QLabel *picture = View_Picture();
     if (!picture)
         return nullptr;
-    auto *trace = picture->findChild<QLabel *>(QStringLiteral("Image_Gen_F1_Lambda_Trace"));
+    static QPointer<QLabel> trace;
+    if (!trace || trace->parentWidget() != picture)
+        trace = picture->findChild<QLabel *>(QStringLiteral("Image_Gen_F1_Lambda_Trace"), Qt::FindDirectChildrenOnly);
     if (!trace) {
         trace = new QLabel(picture);
         trace->setObjectName(QStringLiteral("Image_Gen_F1_Lambda_Trace"));
         trace->setAttribute(Qt::WA_TransparentForMouseEvents);
-        trace->setAttribute(Qt::WA_TranslucentBackground);
         trace->show();
     }
     trace->setGeometry(0, 0, picture->width(), picture->height());
@@ -73,9 +76,10 @@ void Config_Editor_Implementation::LS_Trace_Draw()
     TForm_Orvix *f = Form_Orvix;
     if (!f || !f->Image_GEN_LS)
         return;
-    // Drawn while it shows, and when it comes up again.
+    // Drawn while it shows, and when it comes up again: also when the interactive view, which
+    // lies over the column's upper part, is switched off.
     static auto *refresh = new On_Screen_Refresh(&::LS_Trace_Draw);
-    if (!refresh->Due(f->Image_GEN_LS))
+    if (!refresh->Due(f->Image_GEN_LS, Cover_Over(f->Image_GEN_LS, f->Panel_GEN)))
         return;
     const QColor background = f->Panel_GEN_LS ? f->Panel_GEN_LS->palette().color(QPalette::Window) : QColor(Qt::white);
     Label_Picture_Set(f->Image_GEN_LS, Lambda_Traces.General.Image(background, TColor_To_QColor(Color_Get(Color_Lambda)), 2));
@@ -106,5 +110,5 @@ void Config_Editor_Implementation::LS_F1_Trace_Draw()
     QLabel *trace = View_Trace_Label();
     if (!trace)
         return;
-    trace->setPixmap(QPixmap::fromImage(Lambda_Traces.View.Image(Qt::transparent, Qt::white, 1)));
+    Label_Picture_Set(trace, Lambda_Traces.View.Image(Qt::black, Qt::white, 1));
 }

@@ -1,11 +1,36 @@
 #include "core_ui/on_screen_refresh.h"
 
 #include <QEvent>
+#include <QRect>
 #include <QWidget>
 
 bool On_Screen(const QWidget *widget)
 {
     return widget && widget->isVisibleTo(widget->window());
+}
+
+QWidget *Cover_Over(const QWidget *widget, QWidget *cover)
+{
+    if (!widget || !cover || widget == cover || cover->isAncestorOf(widget) || widget->isAncestorOf(cover)
+        || widget->window() != cover->window())
+        return nullptr;
+    // The branches of the two under their nearest common parent: the later sibling lies above.
+    const QWidget *parent = cover->parentWidget();
+    while (parent && !parent->isAncestorOf(widget))
+        parent = parent->parentWidget();
+    if (!parent)
+        return nullptr;
+    const auto branch = [parent](const QWidget *w) {
+        while (w->parentWidget() != parent)
+            w = w->parentWidget();
+        return w;
+    };
+    const QObjectList &siblings = parent->children();
+    if (siblings.indexOf(branch(cover)) <= siblings.indexOf(branch(widget)))
+        return nullptr;
+    const QRect widget_rect(widget->mapTo(parent, QPoint(0, 0)), widget->size());
+    const QRect cover_rect(cover->mapTo(parent, QPoint(0, 0)), cover->size());
+    return cover_rect.contains(widget_rect) ? cover : nullptr;
 }
 
 On_Screen_Refresh::On_Screen_Refresh(void (*draw)()) : draw_(draw) {}

@@ -17,6 +17,12 @@ class QWidget;
 // The widget shows within its window: it and every parent up to the window are not hidden.
 bool On_Screen(const QWidget *widget);
 
+// `cover` lies over the whole of `widget`: both in one window, the cover (or its branch) stacked
+// above the widget's branch under their nearest common parent, and the cover's rectangle holding
+// the widget's. Whether either shows is not asked. The cover to hand to On_Screen_Refresh::Due for
+// a display that another panel can hide entirely (nullptr when it does not lie over it).
+QWidget *Cover_Over(const QWidget *widget, QWidget *cover);
+
 class On_Screen_Refresh : public QObject
 {
 public:

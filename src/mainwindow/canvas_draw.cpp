@@ -49,9 +49,8 @@ int Spinner_Frame_Draw(int margin, double span_start, double span_end, const QCo
     return next;
 }
 
-void Gauge_Needle_Draw(int margin_pct, int base_pct, const QColor &colour, int height, int width,
-                       double value, double maximum, double minimum, double start_angle, double end_angle,
-                       int pivot_y_pct, int pivot_x_pct)
+QPolygon Gauge_Needle_Polygon(int margin_pct, int base_pct, int width, double value, double maximum, double minimum,
+                              double start_angle, double end_angle, int pivot_y_pct, int pivot_x_pct)
 {
     const int t = width / 2;
     const double length = t - Percent_Of_Real(margin_pct, t);
@@ -61,11 +60,18 @@ void Gauge_Needle_Draw(int margin_pct, int base_pct, const QColor &colour, int h
     double angle = start_angle;
     if (maximum != minimum && start_angle != end_angle)
         angle = start_angle - (value - minimum) / ((maximum - minimum) / (start_angle - end_angle));
+    return QPolygon{Polar(pivot, angle, length), Polar(pivot, angle - 90, half_base), Polar(pivot, angle + 90, half_base)};
+}
 
+void Gauge_Needle_Draw(int margin_pct, int base_pct, const QColor &colour, int height, int width,
+                       double value, double maximum, double minimum, double start_angle, double end_angle,
+                       int pivot_y_pct, int pivot_x_pct)
+{
+    const QPolygon needle = Gauge_Needle_Polygon(margin_pct, base_pct, width, value, maximum, minimum, start_angle,
+                                                 end_angle, pivot_y_pct, pivot_x_pct);
     Needle_Bitmap = New_Bitmap(width, height, QColor(128, 128, 128));   // grey: the caller's transparent colour
     QPainter painter(&Needle_Bitmap);
     painter.setPen(QPen(colour, 2));
     painter.setBrush(colour);
-    const QPolygon needle{Polar(pivot, angle, length), Polar(pivot, angle - 90, half_base), Polar(pivot, angle + 90, half_base)};
     painter.drawPolygon(needle);
 }

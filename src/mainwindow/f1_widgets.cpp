@@ -860,8 +860,22 @@ void F1_Tachometer_Needle_Draw()
     const QSize size = F1_View.Needle_Size;
     if (!needle || size.width() < 1 || size.height() < 1)
         return;
+    // The needle stays as it is while it keeps its pixels (a speed that moves its tip by less than
+    // a pixel draws the same needle); a new position repaints only the part of the dial it leaves
+    // and the part it comes to.
+    static struct
+    {
+        QPolygon needle;
+        QSize size;
+        qint64 pixmap_key = 0;
+    } drawn;
+    const QPolygon now = Gauge_Needle_Polygon(15, 7, size.width(), Live.Live_RPM, 8000, 0, 300, 60, 4, -4);
+    if (drawn.pixmap_key != 0 && drawn.pixmap_key == needle->pixmap().cacheKey() && drawn.needle == now
+        && drawn.size == size)
+        return;
     Gauge_Needle_Draw(15, 7, QColor(0xE5, 0x39, 0x35), size.height(), size.width(), Live.Live_RPM, 8000, 0, 300, 60, 4, -4);
-    needle->setPixmap(QPixmap::fromImage(Needle_Picture(Needle_Bitmap)));
+    Label_Picture_Set(needle, Needle_Picture(Needle_Bitmap));
+    drawn = {now, size, needle->pixmap().cacheKey()};
 }
 
 void F1_Buttons_Show_State()

@@ -6,6 +6,7 @@
 #include "core/number_routines.h"
 #include "core/settings.h"
 #include "core_ui/general_ui.h"
+#include "core_ui/on_screen_refresh.h"
 #include "link/config_class.h"
 #include "link/live_data.h"
 #include "mainwindow/color_scheme.h"
@@ -296,6 +297,10 @@ void Range_Gauge_Draw()
     TForm_Orvix *f = Form_Orvix;
     if (!f || !f->Image_GEN_Range)
         return;
+    // Not drawn while the interactive view lies over it: drawn with the last reply when it goes.
+    static auto *refresh = new On_Screen_Refresh(&Range_Gauge_Draw);
+    if (QWidget *view = Cover_Over(f->Image_GEN_Range, f->Panel_GEN); view && !refresh->Due(f->Image_GEN_Range, view))
+        return;
     const bool gas_mode = Live.Live_Work_Mode == 4;
     const QSize size = Design_Size(f->Image_GEN_Range, GEN_Sizes.Range_Width, GEN_Sizes.Range_Height);
     Label_Picture_Set(f->Image_GEN_Range,
@@ -366,9 +371,13 @@ void GEN_Update_Jets()
     if (bar.isNull()) {
         hide();
     } else {
-        f->Label_GEN_JET->show();
-        f->Image_GEN_JET->show();
-        Label_Picture_Set(f->Image_GEN_JET, bar);
+        // Under the interactive view's jets widget the column's own bar stays hidden: it is neither
+        // drawn nor shown and hidden again (each of which repaints the view lying over it).
+        const bool column = !f1_panel || !Settings.F1_Design;
+        f->Label_GEN_JET->setVisible(column);
+        f->Image_GEN_JET->setVisible(column);
+        if (column)
+            Label_Picture_Set(f->Image_GEN_JET, bar);
         if (f1_panel) {
             // Looked up in the jets panel only, and only when it shows a bar: after every reply a
             // search of the whole window would cost more than the drawing.
@@ -376,8 +385,6 @@ void GEN_Update_Jets()
             if (f1_image)
                 Label_Picture_Set(f1_image, Jet_Bar_Image(f1_image->width(), f1_image->height(), lo, hi, Live.Live_Gas_Avg));
             f1_panel->show();
-            f->Label_GEN_JET->setVisible(!Settings.F1_Design);
-            f->Image_GEN_JET->setVisible(!Settings.F1_Design);
         }
     }
     if (f->Button_GEN)

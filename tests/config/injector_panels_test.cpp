@@ -5,6 +5,7 @@
 #include "config/config_implementation_class.h"
 #include "injector_test_form.h"
 
+#include "core_ui/on_screen_refresh.h"
 #include "core_ui/spin_edit_float.h"
 #include "support/temp_home.h"
 #include "support/temp_program_dir.h"
@@ -179,6 +180,37 @@ TEST_F(Injector_Panels_Test, EveryReplyReachesTheRowsWithoutTheViewsMasterWidget
     form->Button_GEN_ID->setChecked(true);
     Config_Editor_Implementation::Instance().Injector_Gauges_Update(false);
     EXPECT_EQ(form->GEN_PI_Gauge[0]->value(), Injector_Gauge_Max);
+}
+
+// The interactive view lies over the column's rows: while it shows they are left as they are (a bar's
+// new value would repaint the window at once), and they show the last reply when it goes.
+TEST_F(Injector_Panels_Test, UnderTheViewTheColumnsRowsWaitUntilItGoes)
+{
+    Injector_Panels_Rebuild();
+    ON_CALL(osc_page, Begin_Enabled).WillByDefault(::testing::Return(true));
+    Live.Live_Work_Mode = 4;
+    form->Panel_GEN->show();
+    form->Panel_GEN->raise();
+    form->show();
+    ASSERT_EQ(Cover_Over(form->Panel_GEN_GI, form->Panel_GEN), form->Panel_GEN);
+    ASSERT_EQ(Cover_Over(form->Panel_GEN_PI, form->Panel_GEN), form->Panel_GEN);
+    const int gas_before = form->GEN_GI_Gauge[1]->value(), petrol_before = form->GEN_PI_Gauge[3]->value();
+    const QString text_before = form->GEN_GI_Label[0]->text();
+    for (int reply = 1; reply <= 2; ++reply)
+        for (int c = 1; c <= 4; ++c) {
+            Live.Live_Petrol_Shown[c] = 3000 + c * 100 + reply;
+            Live.Live_Gas_Shown[c] = 4000 + c * 10 + reply;
+            Config_Editor_Implementation::Instance().Injector_Gauges_Update(false);
+        }
+    EXPECT_EQ(form->GEN_GI_Gauge[1]->value(), gas_before);
+    EXPECT_EQ(form->GEN_PI_Gauge[3]->value(), petrol_before);
+    EXPECT_EQ(form->GEN_GI_Label[0]->text(), text_before);
+
+    form->Panel_GEN->hide();
+    EXPECT_EQ(form->GEN_GI_Label[0]->text(), QStringLiteral("4.01"));
+    EXPECT_EQ(form->GEN_GI_Gauge[1]->value(), 4022);
+    EXPECT_EQ(form->GEN_PI_Label_2[2]->text(), QStringLiteral("3.30"));
+    EXPECT_EQ(form->GEN_PI_Gauge[3]->value(), 3402);
 }
 
 TEST_F(Injector_Panels_Test, PreheatingColoursTheGasBars)

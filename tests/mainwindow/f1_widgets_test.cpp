@@ -13,6 +13,7 @@
 #include "link/live_data.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/f1_artwork.h"
+#include "mainwindow/canvas_draw.h"
 #include "mainwindow/f1_view.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/gauges.h"
@@ -627,6 +628,45 @@ TEST_F(F1_Widgets_Test, TachometerNeedleTurnsWithTheEngineSpeed)
     needle->clear();
     F1_Tachometer_Needle_Draw();
     EXPECT_TRUE(needle->pixmap().isNull());
+}
+
+// The needle is drawn again only when it moves: the same speed, or one that moves the tip by less
+// than a pixel, leaves the picture on the label (no repaint); a new speed or a picture put there by
+// another hand draws it again.
+TEST_F(F1_Widgets_Test, TachometerNeedleIsDrawnAgainOnlyWhenItMoves)
+{
+    QLabel *needle = Control("Image_Gen_F1_Tachometer_Arrow");
+    needle->resize(100, 100);
+    F1_View.Needle_Size = QSize(100, 100);
+    Live.Live_RPM = 800;
+    F1_Tachometer_Needle_Draw();
+    struct Case
+    {
+        const char *what;
+        std::int32_t rpm;
+        bool other_hand;
+        bool drawn;
+    } const cases[] = {
+        {"the same speed", 800, false, false},
+        {"the same speed again", 800, false, false},
+        {"a speed that moves the tip by less than a pixel", 802, false, false},
+        {"a new speed", 4000, false, true},
+        {"the same speed after another hand's picture", 4000, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.other_hand) {
+            QImage other(100, 100, QImage::Format_ARGB32);
+            other.fill(Qt::blue);
+            needle->setPixmap(QPixmap::fromImage(other));
+        }
+        const qint64 before = needle->pixmap().cacheKey(), bitmap_before = Needle_Bitmap.cacheKey();
+        Live.Live_RPM = c.rpm;
+        F1_Tachometer_Needle_Draw();
+        EXPECT_EQ(needle->pixmap().cacheKey() != before, c.drawn);
+        EXPECT_EQ(Needle_Bitmap.cacheKey() != bitmap_before, c.drawn); // the needle drawn at all
+        EXPECT_EQ(needle->pixmap().toImage().pixelColor(1, 1).alpha(), 0);
+    }
 }
 
 // ---- Clicks outside the designer's mode ---------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "link/live_data.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
+#include "core_ui/on_screen_refresh.h"
 #include "mainwindow/gauges.h"
 #include "mainwindow/f1_view.h"
 #include "mainwindow/layout.h"
@@ -411,6 +412,29 @@ TEST_F(Gauges_Test, SpreadUpdateShowsTheCurrentModesSpread)
     EXPECT_EQ(form->Data_GEN_Range->text(), "0");
 }
 
+// The interactive view lies over the column's spread gauge: it is not drawn while the view shows,
+// and shows the last reply's spread when the view goes.
+TEST_F(Gauges_Test, UnderTheViewTheSpreadGaugeWaitsUntilItGoes)
+{
+    Make_Form();
+    Config_Object.Inject_Num = 4;
+    Live.Live_Work_Mode = 4;
+    form->Panel_GEN->show();
+    form->Panel_GEN->raise();
+    form->show();
+    ASSERT_EQ(Cover_Over(form->Image_GEN_Range, form->Panel_GEN), form->Panel_GEN);
+    const qint64 before = form->Image_GEN_Range->pixmap().cacheKey();
+    const QString text_before = form->Data_GEN_Range->text();
+    const std::int32_t t[9] = {0, 20000, 4000, 10000, 15000};
+    std::copy(std::begin(t), std::end(t), Live.Live_Timing);
+    Range_Gauge_Update();
+    EXPECT_EQ(form->Image_GEN_Range->pixmap().cacheKey(), before);
+    EXPECT_EQ(form->Data_GEN_Range->text(), text_before);
+    form->Panel_GEN->hide();
+    EXPECT_EQ(form->Data_GEN_Range->text(), "2000");
+    EXPECT_EQ(Picture(form->Image_GEN_Range).size(), QSize(164, 6));
+}
+
 // ---- Jet indicator -------------------------------------------------------------------------------
 
 TEST_F(Gauges_Test, JetBarBandsOfTheWindow)
@@ -538,6 +562,52 @@ TEST_F(Gauges_Test, JetIndicatorOfTheInteractiveView)
     GEN_Update_Jets();
     EXPECT_TRUE(panel->isHidden());
     EXPECT_TRUE(form->Label_GEN_JET->isHidden());
+    F1_View.Design.F1_Widget_Present[5] = false;
+}
+
+// Under the view's jets widget, reply after reply, the column's own bar is neither shown and hidden
+// again (each of which repaints the view over it) nor drawn.
+TEST_F(Gauges_Test, UnderTheViewTheColumnsJetBarIsLeftAloneReplyAfterReply)
+{
+    Make_Form();
+    F1_Widgets_Create();
+    QWidget *panel = F1_Widget_Panel(6);
+    ASSERT_NE(panel, nullptr);
+    auto *indicator = panel->findChild<QLabel *>(QStringLiteral("Image_Gen_F1_Jets_Indic"));
+    ASSERT_NE(indicator, nullptr);
+    indicator->resize(80, 8);
+    Live.Live_RPM = 800;
+    Live.Live_Gas_Avg = 4750;
+    Settings.F1_Design = true;
+    F1_View.Design.F1_Widget_Present[5] = true;
+    GEN_Update_Jets();
+    ASSERT_FALSE(panel->isHidden());
+
+    // Shows and hides of the column's two controls.
+    struct Show_Count : QObject
+    {
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Show || e->type() == QEvent::Hide || e->type() == QEvent::ShowToParent
+                || e->type() == QEvent::HideToParent)
+                ++changes;
+            return false;
+        }
+        int changes = 0;
+    } shows;
+    form->Label_GEN_JET->installEventFilter(&shows);
+    form->Image_GEN_JET->installEventFilter(&shows);
+    const qint64 column_picture = form->Image_GEN_JET->pixmap().cacheKey();
+    for (std::int32_t gas : {4700, 4600, 4500}) {
+        Live.Live_Gas_Avg = gas;
+        GEN_Update_Jets();
+    }
+    EXPECT_EQ(shows.changes, 0);
+    EXPECT_TRUE(form->Label_GEN_JET->isHidden());
+    EXPECT_TRUE(form->Image_GEN_JET->isHidden());
+    EXPECT_EQ(form->Image_GEN_JET->pixmap().cacheKey(), column_picture);
+    // The view's own bar follows every reply.
+    EXPECT_EQ(indicator->pixmap().size(), QSize(80, 8));
     F1_View.Design.F1_Widget_Present[5] = false;
 }
 
