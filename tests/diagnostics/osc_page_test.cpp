@@ -569,6 +569,53 @@ TEST_F(OSC_Page_Test, WhileRecordingThePictureIsScaledOncePerSizeAndDrawnWhileIt
     page()->Button_OSC_Begin->click();
 }
 
+// While recording, a reply draws only the strip of its sample onto the kept pictures (and, once the
+// traces scroll, moves them and draws their two ends): after every reply both pictures are what a
+// whole drawing of the traces gives, pixel for pixel, and the painter gets a few points per trace,
+// not every point again.
+TEST_F(OSC_Page_Test, WhileRecordingAReplyDrawsOnlyItsStripAndThePicturesStayWhole)
+{
+    struct Case { int position; bool grid; int replies; } cases[] = {
+        {4, true, 112},   // 4 pixels a sample, 100 samples: grows, then scrolls
+        {1, false, 25},   // 40 pixels a sample, 10 samples: scrolls by wide steps
+        {5, true, 40},    // 2 pixels a sample
+        {7, true, 120},   // 0.4 pixels a sample: several samples in one pixel column
+    };
+    GEN_Select_Page(3);
+    form->show();
+    QApplication::processEvents();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.position);
+        page()->TrackBar_OSC_Scan_Step->setValue(c.position);
+        page()->CheckBox_OSC_Grid->setChecked(c.grid);
+        if (!Box("RPM")->isChecked())
+            Box("RPM")->click();
+        page()->Button_OSC_Begin->click();
+        ASSERT_TRUE(OSC_Page.Recording);
+        const int traces = int(std::count_if(OSC_Slot_Order.begin(), OSC_Slot_Order.end(),
+                                             [](int slot) { return OSC_Page.View.Flags[1][size_t(slot)]; }));
+        ASSERT_GE(traces, 2);
+        Reply(2000, 300);
+        for (int i = 0; i < c.replies; ++i) {
+            const std::int64_t points = OSC_Trace_Points_Drawn();
+            Live.Live_Temp[1] = std::int32_t(300 + 37 * (i % 11));
+            Reply(1000 + (i * 977) % 6000, 100 + (i * 331) % 2500);
+            const std::int64_t drawn = OSC_Trace_Points_Drawn() - points;
+            // Two pictures, at most two strips each, the points a few pixels around each strip.
+            const int around = 6 + int(std::ceil(8 / OSC_Page.Traces.Pixels_Per_Sample));
+            EXPECT_LE(drawn, 2 * 2 * traces * around) << "reply " << i;
+            ASSERT_EQ(OSC_Page.Picture, OSC_Picture_Drawn_Whole(false)) << "reply " << i;
+            ASSERT_EQ(page()->Image_OSC->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+                      OSC_Picture_Drawn_Whole(true)) << "reply " << i;
+        }
+        EXPECT_EQ(OSC_Page.Traces.Count, std::min(OSC_Page.Traces.Capacity, c.replies));
+        EXPECT_EQ(page()->Image_OSC->pixmap().size(), page()->Image_OSC->size());
+        Save_Shot(form->Panel_OSC, qPrintable(QStringLiteral("osc_recording_step%1").arg(c.position)));
+        page()->Button_OSC_Begin->click();
+        ASSERT_FALSE(OSC_Page.Recording);
+    }
+}
+
 TEST_F(OSC_Page_Test, ScalesOutOfRangeGiveTheirDefaults)
 {
     struct Row { std::int32_t Settings_Class::*field; std::int32_t stored, shown; } rows[] = {
