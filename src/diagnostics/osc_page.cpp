@@ -457,8 +457,16 @@ double Canvas_X(const Trace_Canvas &c, int i)
 }
 
 // How far a trace's pixels reach from its points, in picture pixels (a 2-pixel pen, its caps and
-// joins), and a little more.
+// joins), and a little more: a strip is drawn again with the points this far around it.
 int Canvas_Reach(const Trace_Canvas &c) { return int(std::ceil(2 * c.Sx)) + 2; }
+// The first and last picture column a trace's pixels can take around points at x0 and x1: half
+// the pen. What a strip changed lies within them, so the scale labels beside the area are not
+// painted again.
+QRect Canvas_Ink(const Trace_Canvas &c, double x0, double x1)
+{
+    const int left = int(std::floor(x0 - c.Sx)) - 1, right = int(std::ceil(x1 + c.Sx));
+    return QRect(left, 0, right - left + 1, c.Layer.height());
+}
 
 // The traces' pixels within the columns of `part` drawn again on the layer: everything there
 // cleared, and the traces drawn through the points that can reach it.
@@ -546,10 +554,9 @@ std::optional<QRect> Canvas_Follow(Trace_Canvas &c)
         if (t.Count != c.Count + 1)
             return std::nullopt;
         if (t.Count >= 1) {
-            const int left = int(std::floor(Canvas_X(c, t.Count - 1))) - reach;
-            const int right = int(std::ceil(Canvas_X(c, t.Count))) + reach;
-            changed = QRect(left, 0, right - left + 1, c.Layer.height());
-            Canvas_Draw(c, changed);
+            const int left = int(std::floor(Canvas_X(c, t.Count - 1))), right = int(std::ceil(Canvas_X(c, t.Count)));
+            Canvas_Draw(c, QRect(left - reach, 0, right - left + 2 * reach + 1, c.Layer.height()));
+            changed = Canvas_Ink(c, Canvas_X(c, t.Count - 1), Canvas_X(c, t.Count));
         }
     } else {
         if (t.Count != c.Count || t.Count < 1)
@@ -572,7 +579,9 @@ std::optional<QRect> Canvas_Follow(Trace_Canvas &c)
         Canvas_Draw(c, QRect(0, 0, left_end + 1, c.Layer.height()));
         const int right_start = int(std::floor(Canvas_X(c, t.Count - 1))) - reach;
         Canvas_Draw(c, QRect(right_start, 0, width - right_start, c.Layer.height()));
-        changed = c.Layer.rect();
+        // From where the first point lay and lies (within a pixel of each other, as the layer
+        // moved by the step's whole pixels) to the new one.
+        changed = Canvas_Ink(c, Canvas_X(c, 0) - 1, Canvas_X(c, t.Count));
     }
     c.Serial = t.Serial;
     c.Count = t.Count;

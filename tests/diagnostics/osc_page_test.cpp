@@ -30,6 +30,9 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QRegularExpression>
+
+#include <set>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -614,6 +617,62 @@ TEST_F(OSC_Page_Test, WhileRecordingAReplyDrawsOnlyItsStripAndThePicturesStayWho
         page()->Button_OSC_Begin->click();
         ASSERT_FALSE(OSC_Page.Recording);
     }
+}
+
+// While recording, a reply shows the picture again only where its strip changed it: the scale
+// labels over the picture, beside the trace area, are not painted again (unless the panel under
+// them is, for reasons of its own: the picture covers its part of the panel).
+TEST_F(OSC_Page_Test, WhileRecordingTheScaleLabelsBesideTheTracesAreNotPaintedAgain)
+{
+    struct Paint_Watch : QObject
+    {
+        QWidget *image = nullptr, *panel = nullptr;
+        int reply = -1;
+        QRegion image_painted;
+        std::set<int> panel_painted;                    // replies after which the panel was painted
+        std::vector<std::pair<int, std::string>> labels; // reply, label
+        bool eventFilter(QObject *watched, QEvent *e) override
+        {
+            if (e->type() != QEvent::Paint)
+                return false;
+            if (watched == image)
+                image_painted += static_cast<QPaintEvent *>(e)->region();
+            else if (watched == panel)
+                panel_painted.insert(reply);
+            else
+                labels.emplace_back(reply, watched->objectName().toStdString());
+            return false;
+        }
+    } watch;
+    GEN_Select_Page(3);
+    form->show();
+    page()->TrackBar_OSC_Scan_Step->setValue(4);
+    if (!Box("RPM")->isChecked())
+        Box("RPM")->click();
+    page()->Button_OSC_Begin->click();
+    ASSERT_TRUE(OSC_Page.Recording);
+    watch.image = page()->Image_OSC;
+    watch.panel = page()->Panel_OSC_Display;
+    const auto labels = watch.panel->findChildren<QLabel *>(QRegularExpression(QStringLiteral("^Label_OSC_Scale_")));
+    ASSERT_EQ(labels.size(), 60);
+    for (QWidget *w : labels)
+        w->installEventFilter(&watch);
+    watch.image->installEventFilter(&watch);
+    watch.panel->installEventFilter(&watch);
+    // Growing, then scrolling by one sample a reply.
+    for (int i = 0; i < 110; ++i) {
+        Reply(1000 + (i * 977) % 6000, 100 + (i * 331) % 2500);
+        watch.reply = i;
+        watch.image_painted = QRegion();
+        ASSERT_TRUE(Wait_Until([&] { return !watch.image_painted.isEmpty(); }, Event_Timeout, "picture paint")) << "reply " << i;
+    }
+    EXPECT_LE(watch.panel_painted.size(), 3u);
+    std::vector<std::pair<int, std::string>> over_the_picture;
+    for (const auto &painted : watch.labels)
+        if (!watch.panel_painted.count(painted.first))
+            over_the_picture.push_back(painted);
+    EXPECT_EQ(over_the_picture, (std::vector<std::pair<int, std::string>>{}));
+    page()->Button_OSC_Begin->click();
 }
 
 TEST_F(OSC_Page_Test, ScalesOutOfRangeGiveTheirDefaults)
