@@ -35,6 +35,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 OSC_Page_Class OSC_Page;
 
@@ -490,33 +493,44 @@ void Canvas_Draw(Trace_Canvas &c, QRect part)
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(part, Qt::transparent);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.setClipRect(part & c.Clip);
     p.setTransform(Canvas_Transform(c));
     Traces_Paint(p, from, to);
 }
 
-// The ground with the layer over it, in `part`, into `into` at `part`'s place less `origin`.
+// The ground with the layer over it, in `part`, into `into` at `part`'s place less `origin`. The
+// traces' pens are opaque and not smoothed, so a layer pixel is either clear or opaque: it is taken
+// whole where its alpha says opaque, else the ground (a select without branches, four pixels at a
+// time where the processor has the instructions).
+void Compose_Row(quint32 *out, const quint32 *layer, const quint32 *ground, int count)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= count; x += 4) {
+        const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i *>(layer + x));
+        const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i *>(ground + x));
+        const __m128i opaque = _mm_srai_epi32(l, 31);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_or_si128(_mm_and_si128(opaque, l), _mm_andnot_si128(opaque, g)));
+    }
+#endif
+    for (; x < count; ++x) {
+        const quint32 l = layer[x];
+        const quint32 opaque = quint32(qint32(l) >> 31);
+        out[x] = (l & opaque) | (ground[x] & ~opaque);
+    }
+}
+
 void Canvas_Compose(const Trace_Canvas &c, QRect part, QImage &into, QPoint origin)
 {
     part &= c.Layer.rect();
     part &= into.rect().translated(origin);
+    const int from = part.left(), count = part.width();
     for (int y = part.top(); y <= part.bottom(); ++y) {
-        const auto *ground = reinterpret_cast<const QRgb *>(c.Ground.constScanLine(y));
-        const auto *layer = reinterpret_cast<const QRgb *>(c.Layer.constScanLine(y));
-        auto *out = reinterpret_cast<QRgb *>(into.scanLine(y - origin.y())) - origin.x();
-        for (int x = part.left(); x <= part.right(); ++x) {
-            const QRgb l = layer[x];
-            const uint a = qAlpha(l);
-            if (a == 0)
-                out[x] = ground[x];
-            else if (a == 255)
-                out[x] = l;
-            else { // the traces' pens are opaque and not smoothed; this keeps any other drawing right
-                const QRgb g = ground[x];
-                const uint k = 255 - a;
-                out[x] = qRgb(qRed(l) + qRed(g) * k / 255, qGreen(l) + qGreen(g) * k / 255, qBlue(l) + qBlue(g) * k / 255);
-            }
-        }
+        const auto *ground = reinterpret_cast<const quint32 *>(c.Ground.constScanLine(y)) + from;
+        const auto *layer = reinterpret_cast<const quint32 *>(c.Layer.constScanLine(y)) + from;
+        auto *out = reinterpret_cast<quint32 *>(into.scanLine(y - origin.y())) + (from - origin.x());
+        Compose_Row(out, layer, ground, count);
     }
 }
 

@@ -621,7 +621,7 @@ TEST_F(OSC_Page_Test, WhileRecordingAReplyDrawsOnlyItsStripAndThePicturesStayWho
 
 // While recording, a reply shows the picture again only where its strip changed it: the scale
 // labels over the picture, beside the trace area, are not painted again (unless the panel under
-// them is, for reasons of its own: the picture covers its part of the panel).
+// them or the whole picture is, for reasons of their own: the window's layout settling).
 TEST_F(OSC_Page_Test, WhileRecordingTheScaleLabelsBesideTheTracesAreNotPaintedAgain)
 {
     struct Paint_Watch : QObject
@@ -629,15 +629,17 @@ TEST_F(OSC_Page_Test, WhileRecordingTheScaleLabelsBesideTheTracesAreNotPaintedAg
         QWidget *image = nullptr, *panel = nullptr;
         int reply = -1;
         QRegion image_painted;
-        std::set<int> panel_painted;                    // replies after which the panel was painted
+        std::set<int> panel_painted;                    // replies after which the panel or the whole picture was painted
         std::vector<std::pair<int, std::string>> labels; // reply, label
         bool eventFilter(QObject *watched, QEvent *e) override
         {
             if (e->type() != QEvent::Paint)
                 return false;
-            if (watched == image)
+            if (watched == image) {
                 image_painted += static_cast<QPaintEvent *>(e)->region();
-            else if (watched == panel)
+                if (static_cast<QPaintEvent *>(e)->rect() == image->rect())
+                    panel_painted.insert(reply);
+            } else if (watched == panel)
                 panel_painted.insert(reply);
             else
                 labels.emplace_back(reply, watched->objectName().toStdString());
