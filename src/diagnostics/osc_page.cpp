@@ -659,7 +659,7 @@ void Picture_Show()
     }
     Trace_Canvas &c = Shown_Canvas;
     if (!ground_new && c.Valid && c.Layer.size() == size && image->pixmap().cacheKey() == c.Pixmap_Key
-        && image->contentsRect() == image->rect()) {
+        && image->contentsRect() == image->rect() && image->devicePixelRatioF() == 1.0) {
         if (const auto changed = Canvas_Follow(c)) {
             if (!changed->isEmpty()) {
                 QImage part(changed->size(), QImage::Format_RGB32);
