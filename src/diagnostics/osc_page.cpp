@@ -602,9 +602,39 @@ std::optional<QRect> Canvas_Follow(Trace_Canvas &c)
     return changed & c.Layer.rect();
 }
 
-// A part of the image's picture painted in place: the label lets go of its pixmap while it is
-// painted, so that nothing is copied, and only that part is shown again.
-void Label_Part_Paint(QLabel *label, const QImage &part, QPoint at)
+// Where a new part differs from what the label's pixmap shows at `at`: the bounding rectangle in
+// the part's pixels (null when nothing differs). A steady trace that scrolls changes little.
+QRect Part_Change(const QPixmap &pixmap, const QImage &part, QPoint at)
+{
+    const QImage shown = pixmap.toImage(); // shares the pixmap's pixels: only read here
+    if (shown.format() != part.format() || !shown.rect().contains(QRect(at, part.size())))
+        return part.rect();
+    int top = -1, bottom = -1, left = part.width(), right = -1;
+    const size_t bytes = size_t(part.width()) * sizeof(quint32);
+    for (int y = 0; y < part.height(); ++y) {
+        const auto *was = reinterpret_cast<const quint32 *>(shown.constScanLine(at.y() + y)) + at.x();
+        const auto *now = reinterpret_cast<const quint32 *>(part.constScanLine(y));
+        if (std::memcmp(was, now, bytes) == 0)
+            continue;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        int first = 0;
+        while (first < left && was[first] == now[first])
+            ++first;
+        int last = part.width() - 1;
+        while (last > right && was[last] == now[last])
+            --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The `source` rectangle of a part of the image's picture painted in place at `at` + its corner:
+// the label lets go of its pixmap while it is painted, so that nothing is copied, and only that
+// rectangle is shown again.
+void Label_Part_Paint(QLabel *label, const QImage &part, QPoint at, const QRect &source)
 {
     QPixmap pixmap = label->pixmap();
     const bool disabled = label->testAttribute(Qt::WA_UpdatesDisabled);
@@ -613,11 +643,11 @@ void Label_Part_Paint(QLabel *label, const QImage &part, QPoint at)
     {
         QPainter p(&pixmap);
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(at, part);
+        p.drawImage(at + source.topLeft(), part, source);
     }
     label->setPixmap(pixmap);
     label->setAttribute(Qt::WA_UpdatesDisabled, disabled);
-    label->update(QRect(at, part.size()).translated(label->contentsRect().topLeft()));
+    label->update(source.translated(at + label->contentsRect().topLeft()));
 }
 
 // The picture onto Image_OSC, stretched to its size: only the axes are scaled (once for each size);
@@ -664,8 +694,11 @@ void Picture_Show()
             if (!changed->isEmpty()) {
                 QImage part(changed->size(), QImage::Format_RGB32);
                 Canvas_Compose(c, *changed, part, changed->topLeft());
-                Label_Part_Paint(image, part, changed->topLeft());
-                c.Pixmap_Key = image->pixmap().cacheKey();
+                const QRect differs = Part_Change(image->pixmap(), part, changed->topLeft());
+                if (!differs.isNull()) {
+                    Label_Part_Paint(image, part, changed->topLeft(), differs);
+                    c.Pixmap_Key = image->pixmap().cacheKey();
+                }
             }
             return;
         }
