@@ -34,6 +34,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 OSC_Page_Class OSC_Page;
 
@@ -386,7 +390,7 @@ void Axes_Draw()
 }
 
 void Grid_Paint(QPainter &p);
-void Traces_Paint(QPainter &p);
+void Traces_Paint(QPainter &p, int from, int to);
 void Picture_Show();
 
 On_Screen_Refresh &Picture_Refresh()
@@ -395,9 +399,261 @@ On_Screen_Refresh &Picture_Refresh()
     return *refresh;
 }
 
+// A picture of the traces kept between replies, so that a reply draws only the strip its sample
+// changed: what lies under the traces (axes, empty area, grid), the traces alone on a clear layer,
+// and how the traces' design pixels map onto the picture's pixels. While the traces scroll, the
+// layer is moved by whole pixels: it then lies up to a pixel right of where a whole drawing would
+// put it, until the traces are drawn whole again.
+struct Trace_Canvas
+{
+    QImage Ground;             // RGB32
+    QImage Layer;              // ARGB32_Premultiplied: the traces, clear elsewhere
+    QRect Clip;                // the traces are drawn within it
+    double Sx = 1, Sy = 1;     // picture pixels per design pixel
+    int Shift = 0;             // design pixels scrolled since the traces were drawn whole
+    int Shift_Px = 0;          // of it, the whole picture pixels the layer was moved by
+    std::uint64_t Serial = 0;  // the traces' serial drawn
+    int Count = -1;            // the traces' last point drawn
+    QByteArray Key;            // everything else the drawing followed
+    qint64 Pixmap_Key = 0;     // the image's pixmap as this canvas left it
+    bool Valid = false;
+};
+Trace_Canvas Design_Canvas, Shown_Canvas;
+std::int64_t Points_Drawn = 0;
+
+// Everything besides the points that the pictures' pixels follow.
+QByteArray Drawing_Key()
+{
+    QByteArray key;
+    const OSC_Trace_Sets &t = OSC_Page.Traces;
+    auto add = [&key](qint64 v) { key.append(reinterpret_cast<const char *>(&v), sizeof v); };
+    add(OSC_Page.Recording);
+    add(OSC_Page.Open[1]);
+    add(OSC_Page.Open[2]);
+    for (int screen = 1; screen <= 2; ++screen)
+        for (int slot = 1; slot <= 8; ++slot)
+            add(OSC_Page.View.Flags[size_t(screen)][size_t(slot)]);
+    for (int slot = 1; slot <= 8; ++slot)
+        add(OSC_Slot_Colour(slot).rgba());
+    add(t.Capacity);
+    add(qint64(t.Pixels_Per_Sample * 1e6));
+    add(OSC_Page.Axes.cacheKey());
+    add(Settings.OSC_View_Grid);
+    add(Panel_Colour().rgba());
+    add(OSC_Page.Measure_X > 0 && Settings.OSC_Measure ? OSC_Page.Measure_X : 0);
+    return key;
+}
+
+QTransform Canvas_Transform(const Trace_Canvas &c)
+{
+    QTransform t;
+    t.translate(-c.Shift_Px, 0);
+    t.scale(c.Sx, c.Sy);
+    t.translate(OSC_Page.Geometry.Left + c.Shift, 0);
+    return t;
+}
+
+// The picture x of point i.
+double Canvas_X(const Trace_Canvas &c, int i)
+{
+    return c.Sx * (OSC_Page.Traces.X[size_t(i)] + OSC_Page.Geometry.Left + c.Shift) - c.Shift_Px;
+}
+
+// How far a trace's pixels reach from its points, in picture pixels (a 2-pixel pen, its caps and
+// joins), and a little more: a strip is drawn again with the points this far around it.
+int Canvas_Reach(const Trace_Canvas &c) { return int(std::ceil(2 * c.Sx)) + 2; }
+// The first and last picture column a trace's pixels can take around points at x0 and x1: half
+// the pen. What a strip changed lies within them, so the scale labels beside the area are not
+// painted again.
+QRect Canvas_Ink(const Trace_Canvas &c, double x0, double x1)
+{
+    const int left = int(std::floor(x0 - c.Sx)) - 1, right = int(std::ceil(x1 + c.Sx));
+    return QRect(left, 0, right - left + 1, c.Layer.height());
+}
+
+// The traces' pixels within the columns of `part` drawn again on the layer: everything there
+// cleared, and the traces drawn through the points that can reach it.
+void Canvas_Draw(Trace_Canvas &c, QRect part)
+{
+    part = QRect(part.left(), 0, part.width(), c.Layer.height()) & c.Layer.rect();
+    if (part.isEmpty())
+        return;
+    const int count = std::min(OSC_Page.Traces.Count, OSC_Points - 1);
+    const int reach = Canvas_Reach(c);
+    int from = 0, to = std::max(count, 0);
+    for (int i = 0; i <= count; ++i)
+        if (Canvas_X(c, i) < part.left() - reach)
+            from = i;
+    for (int i = count; i >= 0; --i)
+        if (Canvas_X(c, i) > part.right() + reach)
+            to = i;
+    if (from > to)
+        from = 0, to = std::max(count, 0);
+    QPainter p(&c.Layer);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(part, Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setClipRect(part & c.Clip);
+    p.setTransform(Canvas_Transform(c));
+    Traces_Paint(p, from, to);
+}
+
+// The ground with the layer over it, in `part`, into `into` at `part`'s place less `origin`. The
+// traces' pens are opaque and not smoothed, so a layer pixel is either clear or opaque: it is taken
+// whole where its alpha says opaque, else the ground (a select without branches, four pixels at a
+// time where the processor has the instructions).
+void Compose_Row(quint32 *out, const quint32 *layer, const quint32 *ground, int count)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= count; x += 4) {
+        const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i *>(layer + x));
+        const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i *>(ground + x));
+        const __m128i opaque = _mm_srai_epi32(l, 31);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_or_si128(_mm_and_si128(opaque, l), _mm_andnot_si128(opaque, g)));
+    }
+#endif
+    for (; x < count; ++x) {
+        const quint32 l = layer[x];
+        const quint32 opaque = quint32(qint32(l) >> 31);
+        out[x] = (l & opaque) | (ground[x] & ~opaque);
+    }
+}
+
+void Canvas_Compose(const Trace_Canvas &c, QRect part, QImage &into, QPoint origin)
+{
+    part &= c.Layer.rect();
+    part &= into.rect().translated(origin);
+    const int from = part.left(), count = part.width();
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        const auto *ground = reinterpret_cast<const quint32 *>(c.Ground.constScanLine(y)) + from;
+        const auto *layer = reinterpret_cast<const quint32 *>(c.Layer.constScanLine(y)) + from;
+        auto *out = reinterpret_cast<quint32 *>(into.scanLine(y - origin.y())) + (from - origin.x());
+        Compose_Row(out, layer, ground, count);
+    }
+}
+
+// The traces drawn whole on the canvas's layer, over `ground`.
+void Canvas_Draw_Whole(Trace_Canvas &c, const QImage &ground, QRect clip, double sx, double sy)
+{
+    c.Ground = ground;
+    c.Layer = QImage(ground.size(), QImage::Format_ARGB32_Premultiplied);
+    c.Layer.fill(Qt::transparent);
+    c.Clip = clip;
+    c.Sx = sx;
+    c.Sy = sy;
+    c.Shift = c.Shift_Px = 0;
+    Canvas_Draw(c, c.Layer.rect());
+    c.Serial = OSC_Page.Traces.Serial;
+    c.Count = OSC_Page.Traces.Count;
+    c.Key = Drawing_Key();
+    c.Valid = true;
+}
+
+// The canvas follows the one sample the traces took since it was drawn, when that is all that
+// changed: only the strip of the new sample is drawn (and, while the traces scroll, the layer moved
+// and its two ends drawn). The columns of the picture that changed; empty when the canvas cannot
+// follow (it is drawn whole then).
+std::optional<QRect> Canvas_Follow(Trace_Canvas &c)
+{
+    const OSC_Trace_Sets &t = OSC_Page.Traces;
+    if (!c.Valid || !OSC_Page.Recording || t.Append_Serial != t.Serial || c.Serial + 1 != t.Serial
+        || t.Append_Shift == -2 || c.Key != Drawing_Key())
+        return std::nullopt;
+    const int reach = Canvas_Reach(c);
+    const int width = c.Layer.width();
+    QRect changed;
+    if (t.Append_Shift == -1) {
+        if (t.Count != c.Count + 1)
+            return std::nullopt;
+        if (t.Count >= 1) {
+            const int left = int(std::floor(Canvas_X(c, t.Count - 1))), right = int(std::ceil(Canvas_X(c, t.Count)));
+            Canvas_Draw(c, QRect(left - reach, 0, right - left + 2 * reach + 1, c.Layer.height()));
+            changed = Canvas_Ink(c, Canvas_X(c, t.Count - 1), Canvas_X(c, t.Count));
+        }
+    } else {
+        if (t.Count != c.Count || t.Count < 1)
+            return std::nullopt;
+        const int shift = c.Shift + t.Append_Shift;
+        const int shift_px = int(std::floor(shift * c.Sx));
+        const int move = shift_px - c.Shift_Px;
+        c.Shift = shift;
+        c.Shift_Px = shift_px;
+        if (move > 0) {
+            const int bytes = int(sizeof(QRgb));
+            for (int y = 0; y < c.Layer.height(); ++y) {
+                uchar *row = c.Layer.scanLine(y);
+                if (move < width)
+                    std::memmove(row, row + move * bytes, size_t(width - move) * bytes);
+                std::memset(row + std::max(0, width - move) * bytes, 0, size_t(std::min(move, width)) * bytes);
+            }
+        }
+        const int left_end = int(std::ceil(Canvas_X(c, 0))) + reach;
+        Canvas_Draw(c, QRect(0, 0, left_end + 1, c.Layer.height()));
+        const int right_start = int(std::floor(Canvas_X(c, t.Count - 1))) - reach;
+        Canvas_Draw(c, QRect(right_start, 0, width - right_start, c.Layer.height()));
+        // From where the first point lay and lies (within a pixel of each other, as the layer
+        // moved by the step's whole pixels) to the new one.
+        changed = Canvas_Ink(c, Canvas_X(c, 0) - 1, Canvas_X(c, t.Count));
+    }
+    c.Serial = t.Serial;
+    c.Count = t.Count;
+    return changed & c.Layer.rect();
+}
+
+// Where a new part differs from what the label's pixmap shows at `at`: the bounding rectangle in
+// the part's pixels (null when nothing differs). A steady trace that scrolls changes little.
+QRect Part_Change(const QPixmap &pixmap, const QImage &part, QPoint at)
+{
+    const QImage shown = pixmap.toImage(); // shares the pixmap's pixels: only read here
+    if (shown.format() != part.format() || !shown.rect().contains(QRect(at, part.size())))
+        return part.rect();
+    int top = -1, bottom = -1, left = part.width(), right = -1;
+    const size_t bytes = size_t(part.width()) * sizeof(quint32);
+    for (int y = 0; y < part.height(); ++y) {
+        const auto *was = reinterpret_cast<const quint32 *>(shown.constScanLine(at.y() + y)) + at.x();
+        const auto *now = reinterpret_cast<const quint32 *>(part.constScanLine(y));
+        if (std::memcmp(was, now, bytes) == 0)
+            continue;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        int first = 0;
+        while (first < left && was[first] == now[first])
+            ++first;
+        int last = part.width() - 1;
+        while (last > right && was[last] == now[last])
+            --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The `source` rectangle of a part of the image's picture painted in place at `at` + its corner:
+// the label lets go of its pixmap while it is painted, so that nothing is copied, and only that
+// rectangle is shown again.
+void Label_Part_Paint(QLabel *label, const QImage &part, QPoint at, const QRect &source)
+{
+    QPixmap pixmap = label->pixmap();
+    const bool disabled = label->testAttribute(Qt::WA_UpdatesDisabled);
+    label->setAttribute(Qt::WA_UpdatesDisabled, true);
+    label->setPixmap(QPixmap());
+    {
+        QPainter p(&pixmap);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(at + source.topLeft(), part, source);
+    }
+    label->setPixmap(pixmap);
+    label->setAttribute(Qt::WA_UpdatesDisabled, disabled);
+    label->update(source.translated(at + label->contentsRect().topLeft()));
+}
+
 // The picture onto Image_OSC, stretched to its size: only the axes are scaled (once for each size);
-// the grid, the traces and the measuring line are drawn at the shown size. Nothing while the page
-// is not on the screen: the picture is shown when it comes up.
+// the grid, the traces and the measuring line are drawn at the shown size. While a recording runs,
+// a reply draws only the strip of its sample. Nothing while the page is not on the screen: the
+// picture is shown when it comes up.
 void Picture_Show()
 {
     OSC_Page_Controls *f = Page();
@@ -406,8 +662,10 @@ void Picture_Show()
     if (!Picture_Refresh().Due(f->Image_OSC))
         return;
     const OSC_Geometry &g = OSC_Page.Geometry;
-    const QSize size = f->Image_OSC->size();
+    QLabel *image = f->Image_OSC;
+    const QSize size = image->size();
     const bool grid = Shown.Area_Drawn && Settings.OSC_View_Grid;
+    bool ground_new = false;
     if (Shown.Size != size || Shown.Axes_Key != OSC_Page.Axes.cacheKey() || Shown.Grid != grid) {
         // The axes with the empty trace area (and its grid), scaled to the image.
         QImage ground = OSC_Page.Axes;
@@ -422,32 +680,59 @@ void Picture_Show()
         Shown.Size = size;
         Shown.Grid = grid;
         ++Shown.Scalings;
+        ground_new = true;
     }
-    QImage shown = Shown.Axes;
-    if (Shown.Area_Drawn) {
-        QPainter p(&shown);
-        p.scale(double(size.width()) / g.W, double(size.height()) / g.H);
-        p.translate(g.Left, 0);
-        Traces_Paint(p);
-        if (OSC_Page.Measure_X > 0 && Settings.OSC_Measure) {
-            p.setPen(QPen(QColor(Qt::red), 1));
-            p.drawLine(OSC_Page.Measure_X - g.Left, 0, OSC_Page.Measure_X - g.Left, g.Ht);
+    if (!Shown.Area_Drawn) {
+        Shown_Canvas.Valid = false;
+        Label_Picture_Set(image, Shown.Axes);
+        return;
+    }
+    Trace_Canvas &c = Shown_Canvas;
+    if (!ground_new && c.Valid && c.Layer.size() == size && image->pixmap().cacheKey() == c.Pixmap_Key
+        && image->contentsRect() == image->rect() && image->devicePixelRatioF() == 1.0) {
+        if (const auto changed = Canvas_Follow(c)) {
+            if (!changed->isEmpty()) {
+                QImage part(changed->size(), QImage::Format_RGB32);
+                Canvas_Compose(c, *changed, part, changed->topLeft());
+                const QRect differs = Part_Change(image->pixmap(), part, changed->topLeft());
+                if (!differs.isNull()) {
+                    Label_Part_Paint(image, part, changed->topLeft(), differs);
+                    c.Pixmap_Key = image->pixmap().cacheKey();
+                }
+            }
+            return;
         }
     }
-    Label_Picture_Set(f->Image_OSC, shown);
+    Canvas_Draw_Whole(c, Shown.Axes, QRect(QPoint(0, 0), size), double(size.width()) / g.W, double(size.height()) / g.H);
+    QImage shown(size, QImage::Format_RGB32);
+    Canvas_Compose(c, shown.rect(), shown, QPoint(0, 0));
+    if (OSC_Page.Measure_X > 0 && Settings.OSC_Measure) {
+        QPainter p(&shown);
+        p.scale(c.Sx, c.Sy);
+        p.translate(g.Left, 0);
+        p.setPen(QPen(QColor(Qt::red), 1));
+        p.drawLine(OSC_Page.Measure_X - g.Left, 0, OSC_Page.Measure_X - g.Left, g.Ht);
+    }
+    Label_Picture_Set(image, shown);
+    c.Pixmap_Key = image->pixmap().cacheKey();
 }
 
-void Trace_Draw(QPainter &p, const OSC_Class &trace, const QColor &colour, bool solid)
+void Trace_Draw(QPainter &p, const OSC_Class &trace, const QColor &colour, bool solid, int from, int to)
 {
     const int count = OSC_Page.Traces.Count;
     if (count <= 0)
         return;
+    to = std::min({to, count, OSC_Points - 1});
+    from = std::max(from, 0);
+    if (to <= from)
+        return;
     QPen pen(colour, solid ? 2 : 1, solid ? Qt::SolidLine : Qt::DashDotLine);
     p.setPen(pen);
     QPolygon line;
-    line.reserve(count + 1);
-    for (int i = 0; i <= count && i < OSC_Points; ++i)
+    line.reserve(to - from + 1);
+    for (int i = from; i <= to; ++i)
         line << QPoint(OSC_Page.Traces.X[size_t(i)], trace.Points[size_t(i)]);
+    Points_Drawn += line.size();
     p.drawPolyline(line);
 }
 
@@ -909,13 +1194,13 @@ void Grid_Paint(QPainter &p)
     p.drawLine(g.Wt - 1, 0, g.Wt - 1, g.Ht);
 }
 
-// The traces, in design pixels from the area's top-left corner.
-void Traces_Paint(QPainter &p)
+// The traces through points from..to, in design pixels from the area's top-left corner.
+void Traces_Paint(QPainter &p, int from, int to)
 {
     auto draw_set = [&](int screen, bool solid) {
         for (int slot : OSC_Slot_Order)
             if (OSC_Page.View.Flags[size_t(screen)][size_t(slot)])
-                Trace_Draw(p, OSC_Page.Traces.Set[size_t(screen)][size_t(slot)], OSC_Slot_Colour(slot), solid);
+                Trace_Draw(p, OSC_Page.Traces.Set[size_t(screen)][size_t(slot)], OSC_Slot_Colour(slot), solid, from, to);
     };
     if (OSC_Page.Recording) {
         draw_set(1, true);
@@ -929,12 +1214,6 @@ void Traces_Paint(QPainter &p)
     }
 }
 
-void Area_Paint(QPainter &p)
-{
-    Grid_Paint(p);
-    Traces_Paint(p);
-}
-
 } // namespace
 
 int OSC_Axes_Scalings()
@@ -942,21 +1221,51 @@ int OSC_Axes_Scalings()
     return Shown.Scalings;
 }
 
+std::int64_t OSC_Trace_Points_Drawn()
+{
+    return Points_Drawn;
+}
+
+QImage OSC_Picture_Drawn_Whole(bool shown)
+{
+    Trace_Canvas c = shown ? Shown_Canvas : Design_Canvas;
+    if (!c.Valid)
+        return {};
+    c.Layer = QImage(c.Ground.size(), QImage::Format_ARGB32_Premultiplied);
+    c.Layer.fill(Qt::transparent);
+    const std::int64_t points = Points_Drawn;
+    Canvas_Draw(c, c.Layer.rect());
+    Points_Drawn = points;
+    QImage picture = c.Ground.copy();
+    Canvas_Compose(c, c.Clip, picture, QPoint(0, 0));
+    return picture;
+}
+
 void Diagnostics_Implementation::OSC_Image_Redraw()
 {
     const OSC_Geometry &g = OSC_Page.Geometry;
     if (OSC_Page.Axes.isNull())
         return;
-    QImage area(g.Wt, g.Ht + 1, QImage::Format_RGB32);
-    area.fill(Panel_Colour());
-    QPainter p(&area);
-    Area_Paint(p);
-    p.end();
-    OSC_Page.Picture = OSC_Page.Axes;
-    QPainter onto(&OSC_Page.Picture);
-    onto.drawImage(g.Left, 0, area);
-    onto.end();
     Shown.Area_Drawn = true;
+    // The picture in design pixels (the pointer reads the traces off it): a reply's strip, or whole.
+    Trace_Canvas &c = Design_Canvas;
+    const QRect area(g.Left, 0, g.Wt, g.Ht + 1);
+    const auto changed = c.Valid && c.Ground.size() == QSize(g.W, g.H) && OSC_Page.Picture.size() == c.Ground.size()
+                             ? Canvas_Follow(c) : std::nullopt;
+    if (changed) {
+        Canvas_Compose(c, *changed & area, OSC_Page.Picture, QPoint(0, 0));
+    } else {
+        QImage ground = OSC_Page.Axes.copy();
+        {
+            QPainter p(&ground);
+            p.fillRect(area, Panel_Colour());
+            p.translate(g.Left, 0);
+            Grid_Paint(p);
+        }
+        Canvas_Draw_Whole(c, ground, area, 1, 1);
+        OSC_Page.Picture = QImage(ground.size(), QImage::Format_RGB32);
+        Canvas_Compose(c, OSC_Page.Picture.rect(), OSC_Page.Picture, QPoint(0, 0));
+    }
     if (OSC_Page.Measure_X > 0 && Settings.OSC_Measure)
         OSC_Measure_Line(true);
     else

@@ -116,6 +116,13 @@ void OSC_Image_Redraw();
 // How often the picture's axes have been scaled to Image_OSC's size: once for each size of the image
 // and each new drawing of the axes, not once for each redraw.
 int OSC_Axes_Scalings();
+// How many trace points have been handed to the painter, for all pictures together: a reply while
+// recording draws only its sample's strip, not the whole traces again.
+std::int64_t OSC_Trace_Points_Drawn();
+// The picture in design pixels (false) or as Image_OSC shows it (true), drawn whole from the traces
+// as they are now and at the shown picture's present scroll: what following the replies by strips
+// must have come to. Null before the first drawing.
+QImage OSC_Picture_Drawn_Whole(bool shown);
 void OSC_Play_Files();
 void OSC_Cursor_Move(int x, int y);
 void OSC_Measure_Enable(bool on);

@@ -157,6 +157,7 @@ void OSC_Trace_Sets::Reset(const OSC_Scales &scales, int position)
             trace.Scale = OSC_Scale_Of(Geometry, scales, slot);
         }
     Count = -1;
+    ++Serial;
     Capacity = OSC_Capacity_Of(position);
     Pixels_Per_Sample = OSC_Pixels_Per_Sample(Geometry, position);
     X.fill(0);
@@ -171,12 +172,16 @@ void OSC_Trace_Sets::Store(int screen, int i, const OSC_Sample &sample)
         trace.Points[size_t(i)] = OSC_Y_Of(Geometry, trace.Scale, slot, sample[size_t(slot - 1)]);
     }
     X[size_t(i)] = std::int32_t(std::trunc(i * Pixels_Per_Sample));
+    ++Serial;
 }
 
 void OSC_Trace_Sets::Append(const OSC_Sample &sample)
 {
+    const bool full = Count == Capacity;
     ++Count;
+    int shift = -1;
     if (Count > Capacity) {
+        const auto before = X;
         for (int slot = 1; slot <= 8; ++slot) {
             auto &points = Set[1][size_t(slot)].Points;
             std::copy(points.begin() + 1, points.begin() + Capacity + 1, points.begin());
@@ -184,8 +189,15 @@ void OSC_Trace_Sets::Append(const OSC_Sample &sample)
         for (int i = 0; i < Capacity; ++i)
             X[size_t(i)] = X[size_t(i + 1)] - X[1];
         Count = Capacity;
+        // The kept points moved by one even step, or the picture cannot follow them by a strip.
+        shift = full && Capacity >= 1 ? before[1] : -2;
+        for (int i = 0; i < Capacity && shift >= 0; ++i)
+            if (X[size_t(i)] != before[size_t(i + 1)] - shift)
+                shift = -2;
     }
     Store(1, Count, sample);
+    Append_Serial = Serial;
+    Append_Shift = shift;
 }
 
 void OSC_View_Flags::Store(int screen, const std::array<bool, 9> &boxes, bool both)

@@ -105,6 +105,13 @@ struct OSC_Trace_Sets
     int Capacity = 100;
     double Pixels_Per_Sample = 4;
     std::array<std::int32_t, OSC_Points> X{};
+    // What a picture of the traces needs to follow them by a strip: every change of the points
+    // bumps Serial; the last Append left Serial at Append_Serial and moved the points it kept left by
+    // Append_Shift pixels (-1: it kept them all where they were, adding one; -2: it moved them
+    // unevenly, so the picture is drawn again whole).
+    std::uint64_t Serial = 0;
+    std::uint64_t Append_Serial = 0;
+    int Append_Shift = -1;
 
     // Empties both sets and takes scales and time base.
     void Reset(const OSC_Scales &scales, int position);

@@ -30,6 +30,9 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QRegularExpression>
+
+#include <set>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -566,6 +569,111 @@ TEST_F(OSC_Page_Test, WhileRecordingThePictureIsScaledOncePerSizeAndDrawnWhileIt
     EXPECT_EQ(page()->Image_OSC->pixmap().cacheKey(), shown);
     GEN_Select_Page(3);
     EXPECT_NE(page()->Image_OSC->pixmap().cacheKey(), shown);
+    page()->Button_OSC_Begin->click();
+}
+
+// While recording, a reply draws only the strip of its sample onto the kept pictures (and, once the
+// traces scroll, moves them and draws their two ends): after every reply both pictures are what a
+// whole drawing of the traces gives, pixel for pixel, and the painter gets a few points per trace,
+// not every point again.
+TEST_F(OSC_Page_Test, WhileRecordingAReplyDrawsOnlyItsStripAndThePicturesStayWhole)
+{
+    struct Case { int position; bool grid; int replies; } cases[] = {
+        {4, true, 112},   // 4 pixels a sample, 100 samples: grows, then scrolls
+        {1, false, 25},   // 40 pixels a sample, 10 samples: scrolls by wide steps
+        {5, true, 40},    // 2 pixels a sample
+        {7, true, 120},   // 0.4 pixels a sample: several samples in one pixel column
+    };
+    GEN_Select_Page(3);
+    form->show();
+    QApplication::processEvents();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.position);
+        page()->TrackBar_OSC_Scan_Step->setValue(c.position);
+        page()->CheckBox_OSC_Grid->setChecked(c.grid);
+        if (!Box("RPM")->isChecked())
+            Box("RPM")->click();
+        page()->Button_OSC_Begin->click();
+        ASSERT_TRUE(OSC_Page.Recording);
+        const int traces = int(std::count_if(OSC_Slot_Order.begin(), OSC_Slot_Order.end(),
+                                             [](int slot) { return OSC_Page.View.Flags[1][size_t(slot)]; }));
+        ASSERT_GE(traces, 2);
+        Reply(2000, 300);
+        for (int i = 0; i < c.replies; ++i) {
+            const std::int64_t points = OSC_Trace_Points_Drawn();
+            Live.Live_Temp[1] = std::int32_t(300 + 37 * (i % 11));
+            Reply(1000 + (i * 977) % 6000, 100 + (i * 331) % 2500);
+            const std::int64_t drawn = OSC_Trace_Points_Drawn() - points;
+            // Two pictures, at most two strips each, the points a few pixels around each strip.
+            const int around = 6 + int(std::ceil(8 / OSC_Page.Traces.Pixels_Per_Sample));
+            EXPECT_LE(drawn, 2 * 2 * traces * around) << "reply " << i;
+            ASSERT_EQ(OSC_Page.Picture, OSC_Picture_Drawn_Whole(false)) << "reply " << i;
+            ASSERT_EQ(page()->Image_OSC->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+                      OSC_Picture_Drawn_Whole(true)) << "reply " << i;
+        }
+        EXPECT_EQ(OSC_Page.Traces.Count, std::min(OSC_Page.Traces.Capacity, c.replies));
+        EXPECT_EQ(page()->Image_OSC->pixmap().size(), page()->Image_OSC->size());
+        Save_Shot(form->Panel_OSC, qPrintable(QStringLiteral("osc_recording_step%1").arg(c.position)));
+        page()->Button_OSC_Begin->click();
+        ASSERT_FALSE(OSC_Page.Recording);
+    }
+}
+
+// While recording, a reply shows the picture again only where its strip changed it: the scale
+// labels over the picture, beside the trace area, are not painted again (unless the panel under
+// them or the whole picture is, for reasons of their own: the window's layout settling).
+TEST_F(OSC_Page_Test, WhileRecordingTheScaleLabelsBesideTheTracesAreNotPaintedAgain)
+{
+    struct Paint_Watch : QObject
+    {
+        QWidget *image = nullptr, *panel = nullptr;
+        int reply = -1;
+        QRegion image_painted;
+        std::set<int> panel_painted;                    // replies after which the panel or the whole picture was painted
+        std::vector<std::pair<int, std::string>> labels; // reply, label
+        bool eventFilter(QObject *watched, QEvent *e) override
+        {
+            if (e->type() != QEvent::Paint)
+                return false;
+            if (watched == image) {
+                image_painted += static_cast<QPaintEvent *>(e)->region();
+                if (static_cast<QPaintEvent *>(e)->rect() == image->rect())
+                    panel_painted.insert(reply);
+            } else if (watched == panel)
+                panel_painted.insert(reply);
+            else
+                labels.emplace_back(reply, watched->objectName().toStdString());
+            return false;
+        }
+    } watch;
+    GEN_Select_Page(3);
+    form->show();
+    page()->TrackBar_OSC_Scan_Step->setValue(4);
+    if (!Box("RPM")->isChecked())
+        Box("RPM")->click();
+    page()->Button_OSC_Begin->click();
+    ASSERT_TRUE(OSC_Page.Recording);
+    watch.image = page()->Image_OSC;
+    watch.panel = page()->Panel_OSC_Display;
+    const auto labels = watch.panel->findChildren<QLabel *>(QRegularExpression(QStringLiteral("^Label_OSC_Scale_")));
+    ASSERT_EQ(labels.size(), 60);
+    for (QWidget *w : labels)
+        w->installEventFilter(&watch);
+    watch.image->installEventFilter(&watch);
+    watch.panel->installEventFilter(&watch);
+    // Growing, then scrolling by one sample a reply.
+    for (int i = 0; i < 110; ++i) {
+        Reply(1000 + (i * 977) % 6000, 100 + (i * 331) % 2500);
+        watch.reply = i;
+        watch.image_painted = QRegion();
+        ASSERT_TRUE(Wait_Until([&] { return !watch.image_painted.isEmpty(); }, Event_Timeout, "picture paint")) << "reply " << i;
+    }
+    EXPECT_LE(watch.panel_painted.size(), 3u);
+    std::vector<std::pair<int, std::string>> over_the_picture;
+    for (const auto &painted : watch.labels)
+        if (!watch.panel_painted.count(painted.first))
+            over_the_picture.push_back(painted);
+    EXPECT_EQ(over_the_picture, (std::vector<std::pair<int, std::string>>{}));
     page()->Button_OSC_Begin->click();
 }
 

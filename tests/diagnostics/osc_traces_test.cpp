@@ -31,10 +31,12 @@ TEST(OscTraces, GeometryFromTheDesignSize)
 
 TEST(OscTraces, CapacityAndScrollingForEveryTimeBase)
 {
-    struct Row { int position, ms, capacity; double pixels; const char *seconds; } rows[] = {
-        {1, 100, 10, 40, "0.1"},   {2, 200, 20, 20, "0.2"},     {3, 500, 50, 8, "0.5"},
-        {4, 1000, 100, 4, "1"},    {5, 2000, 200, 2, "2"},      {6, 5000, 500, 0.8, "5"},
-        {7, 10000, 1000, 0.4, "10"},
+    // shift: how far the kept points move left when the trace scrolls (a picture follows them by
+    // moving); -2 where they move unevenly (the picture is drawn whole then).
+    struct Row { int position, ms, capacity; double pixels; const char *seconds; int shift; } rows[] = {
+        {1, 100, 10, 40, "0.1", 40},   {2, 200, 20, 20, "0.2", 20},     {3, 500, 50, 8, "0.5", 8},
+        {4, 1000, 100, 4, "1", 4},     {5, 2000, 200, 2, "2", 2},       {6, 5000, 500, 0.8, "5", -2},
+        {7, 10000, 1000, 0.4, "10", 0},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE("time base " + Name(row.position));
@@ -45,14 +47,23 @@ TEST(OscTraces, CapacityAndScrollingForEveryTimeBase)
         EXPECT_EQ(sets.Capacity, row.capacity);
         EXPECT_DOUBLE_EQ(sets.Pixels_Per_Sample, row.pixels);
         // capacity + 1 points fill the trace without scrolling ...
-        for (int i = 0; i <= row.capacity; ++i)
+        for (int i = 0; i <= row.capacity; ++i) {
+            const std::uint64_t serial = sets.Serial;
             sets.Append(Sample_Of(std::int16_t(i)));
+            ASSERT_EQ(sets.Serial, serial + 1);
+            ASSERT_EQ(sets.Append_Serial, sets.Serial);
+            ASSERT_EQ(sets.Append_Shift, -1);
+        }
         EXPECT_EQ(sets.Count, row.capacity);
         const auto &rpm = sets.Set[1][1];
         EXPECT_EQ(rpm.Points[0], OSC_Y_Of(sets.Geometry, rpm.Scale, 1, 0));
         EXPECT_EQ(sets.X[size_t(row.capacity)], 400);
         // ... the next drops point 0 and the picture moves left by one sample.
+        const auto x = sets.X;
         sets.Append(Sample_Of(8000));
+        EXPECT_EQ(sets.Append_Shift, row.shift);
+        for (int i = 0; i < row.capacity && row.shift >= 0; ++i)
+            ASSERT_EQ(sets.X[size_t(i)], x[size_t(i + 1)] - row.shift) << i;
         EXPECT_EQ(sets.Count, row.capacity);
         EXPECT_EQ(rpm.Points[0], OSC_Y_Of(sets.Geometry, rpm.Scale, 1, 1));
         EXPECT_EQ(rpm.Points[size_t(row.capacity)], 0); // 8000 at full scale 8000: the top
