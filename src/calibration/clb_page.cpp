@@ -115,11 +115,10 @@ QString Ms_General(std::int32_t us)
     return QString::number((us / 10 * 10) / 1000.0, 'g', 4);
 }
 
+// An antialiased circle around (x, y), copied from the picture of its kind.
 void Ellipse(QPainter &p, int x, int y, int r, const QColor &colour, int pen, bool filled)
 {
-    p.setPen(QPen(colour, pen));
-    p.setBrush(filled ? QBrush(colour) : Qt::NoBrush);
-    p.drawEllipse(QPoint(x, y), r, r);
+    CLB_Page.Markers.Draw(p, x, y, r, colour, pen, filled);
 }
 
 std::int32_t Column_KPa(int n, int count)
@@ -127,17 +126,15 @@ std::int32_t Column_KPa(int n, int count)
     return DATA_MAP_From_Raw(n * (count / 2));
 }
 
-void Map_Cells_Draw(QPainter &p, const CLB_Draw_Input &in, bool gas)
+// The learned cells the controller reports: a new or changed cell sounds its alert (each reply, the
+// diagram drawn or not).
+void Map_Cells_Note(const CLB_Draw_Input &in, bool gas)
 {
-    const CLB_Model &m = CLB();
     const std::int32_t *cells = gas ? in.Map_Gas : in.Map_Petrol;
     if (!cells)
         return;
     auto &previous = gas ? CLB_Page.Map_Gas_Previous : CLB_Page.Map_Petrol_Previous;
     const int count = std::min(in.Map_Columns, 32);
-    const int first = DIC_First_Column();
-    QPoint last;
-    bool have_last = false;
     for (int n = 1; n <= count; ++n) {
         const std::int32_t cell = cells[n - 1];
         if (cell == 0) {
@@ -149,11 +146,29 @@ void Map_Cells_Draw(QPainter &p, const CLB_Draw_Input &in, bool gas)
                 Sound_Event(gas ? (previous[size_t(n)] == 0 ? 2 : 4) : (previous[size_t(n)] == 0 ? 3 : 5));
             previous[size_t(n)] = cell;
         }
+    }
+}
+
+void Map_Cells_Draw(QPainter &p, const CLB_Draw_Input &in, bool gas)
+{
+    const CLB_Model &m = CLB();
+    const std::int32_t *cells = gas ? in.Map_Gas : in.Map_Petrol;
+    if (!cells)
+        return;
+    const int count = std::min(in.Map_Columns, 32);
+    const int first = DIC_First_Column();
+    QPoint last;
+    bool have_last = false;
+    for (int n = 1; n <= count; ++n) {
+        const std::int32_t cell = cells[n - 1];
+        if (cell == 0)
+            continue;
         const int y = CLB_Pressure_To_Y(m, Column_KPa(n, in.Map_Columns));
         const int x = CLB_Petrol_To_X(m, cell * 10);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(n == 1 ? QPen(Col(Color_CLB_Map_Point_Line), 2) : QPen(Qt::black, 1));
-        p.drawEllipse(QPoint(x, y), 5, 5);
+        if (n == 1)
+            Ellipse(p, x, y, 5, Col(Color_CLB_Map_Point_Line), 2, false);
+        else
+            Ellipse(p, x, y, 5, Qt::black, 1, false);
         QColor colour = Col(gas ? Color_CLB_Map_Point_Gas : Color_CLB_Map_Point_Pet);
         if (Config_Object.Auto_Corr_MAP && DIC_Column_Valid(n, first) && cell / 10 >= Config_Object.OBD_Idle_Run)
             colour = gas ? QColor(Qt::green) : QColor(179, 174, 0);
@@ -452,10 +467,68 @@ int Max_RPM_Kind()
     return kind * 2 + (CFG_Pair_Gas_Ticked() ? 1 : 0);
 }
 
-} // namespace
-
-QImage CLB_Plot_Draw(const CLB_Draw_Input &in)
+// Everything the plot's lasting layer is drawn from, as numbers.
+std::vector<std::int32_t> Plot_Base_Key(const CLB_Draw_Input &in)
 {
+    const CLB_Model &m = CLB();
+    const bool factor = m.Env.Factor_View;
+    std::vector<std::int32_t> key;
+    key.reserve(160);
+    const auto add = [&key](std::int32_t v) { key.push_back(v); };
+    const auto nine = [&add](const CLB_Nine &v) {
+        for (std::int32_t x : v)
+            add(x);
+    };
+    add(m.Scale.Plot_Width);
+    add(m.Scale.Plot_Height);
+    add(m.Scale.Max);
+    add(m.Scale.Step);
+    add(factor);
+    nine(m.Points.Petrol);
+    nine(factor ? m.Points.Factor : m.Points.Gas);
+    add(m.Diagram.Gas_Selected);
+    add(m.Diagram.Fixed_Point);
+    add(m.Diagram.Idle_Points);
+    add(Main_Form() && Checked(CLB_Diagram_Page().CheckBox_CLB_IdleRun));
+    add(m.Proposed.Present());
+    if (m.Proposed.Present()) {
+        nine(m.Proposed.Petrol);
+        nine(factor ? m.Proposed.Factor : m.Proposed.Gas);
+    }
+    add(in.Grid);
+    add(in.Map_Points);
+    if (in.Map_Points) {
+        const int count = std::min(in.Map_Columns, 32);
+        add(in.Gas_Mode);
+        add(count);
+        for (const std::int32_t *cells : {in.Map_Gas, in.Map_Petrol}) {
+            add(cells != nullptr);
+            for (int n = 0; cells && n < count; ++n)
+                add(cells[n]);
+        }
+        add(in.Pointed_Kind);
+        add(in.Pointed_Column);
+        add(Config_Object.Auto_Corr_MAP);
+        add(Config_Object.OBD_Idle_Run);
+        add(DIC_First_Column());
+    }
+    for (Color_Item_Id item :
+         {Color_CLB_Background, Color_CLB_Diagram_Grid, Color_CLB_Diagram_Mark, Color_CLB_Diagram_Calc,
+          Color_CLB_Diagram_CalcA, Color_CLB_Diagram_Line, Color_CLB_Diagram_LineA, Color_CLB_Diagram_Fix,
+          Color_CLB_Diagram_Idle, Color_CLB_Diagram_OutL, Color_CLB_Diagram_Point, Color_CLB_Diagram_PointA,
+          Color_CLB_Map_Point_Line, Color_CLB_Map_Point_Gas, Color_CLB_Map_Point_Pet})
+        add(std::int32_t(Col(item).rgba()));
+    return key;
+}
+
+// The plot's lasting layer (plot width x height), back to front: grid, selection, proposed curve,
+// curve, point markers, learned map. Drawn again only when what it is drawn from changed.
+const QImage &Plot_Base(const CLB_Draw_Input &in)
+{
+    std::vector<std::int32_t> key = Plot_Base_Key(in);
+    if (key == CLB_Page.Plot_Base_Key && !CLB_Page.Plot_Base.isNull())
+        return CLB_Page.Plot_Base;
+    ++CLB_Page.Plot_Base_Draws;
     CLB_Model &m = CLB();
     const int w = std::max(m.Scale.Plot_Width, 1), h = std::max(m.Scale.Plot_Height, 1);
     QImage image(w, h, QImage::Format_RGB32);
@@ -536,6 +609,25 @@ QImage CLB_Plot_Draw(const CLB_Draw_Input &in)
         Map_Cells_Draw(p, in, in.Gas_Mode);
         Map_Pairs_Draw(p, in);
     }
+    p.end();
+    CLB_Page.Plot_Base = image;
+    CLB_Page.Plot_Base_Key = std::move(key);
+    return CLB_Page.Plot_Base;
+}
+
+struct Live_Place
+{
+    int x = 0, y = 0; // of the live gas marker in the plot
+};
+
+// The live markers and the frame over the lasting layer; p's origin is the plot's top-left corner
+// and the plot clips it.
+Live_Place Plot_Live_Draw(QPainter &p, const CLB_Draw_Input &in)
+{
+    const CLB_Model &m = CLB();
+    const bool factor = m.Env.Factor_View;
+    const int w = std::max(m.Scale.Plot_Width, 1), h = std::max(m.Scale.Plot_Height, 1);
+    p.setRenderHint(QPainter::Antialiasing, true);
     // 7. Live markers.
     const int live_x = CLB_Petrol_To_X(m, in.Live_Petrol);
     std::int32_t live_value = in.Live_Gas;
@@ -559,7 +651,15 @@ QImage CLB_Plot_Draw(const CLB_Draw_Input &in)
     p.setPen(QPen(Col(Color_CLB_Diagram_OutL), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(0, 0, w - 1, h - 1);
-    // 8. Minimum petrol; 9. maximum RPM (the readouts are the page's).
+    return {live_x, live_y};
+}
+
+// 8. Minimum petrol; 9. maximum RPM: the page's readouts follow the live values.
+void Plot_Readouts(const CLB_Draw_Input &in, Live_Place live)
+{
+    CLB_Model &m = CLB();
+    const int w = std::max(m.Scale.Plot_Width, 1);
+    const int live_x = live.x, live_y = live.y;
     TForm_Orvix *f = Main_Form();
     if (f && CLB_Diagram_Page().Label_CLB_Min_Petrol_Data) {
         if (Settings.CLB_Min_Petrol) {
@@ -603,6 +703,23 @@ QImage CLB_Plot_Draw(const CLB_Draw_Input &in)
             if (!l->text().isEmpty() && r.width() != width)
                 GEN_Set_Design_Rect(l, r.x(), r.y(), width, r.height());
         }
+}
+
+} // namespace
+
+QImage CLB_Plot_Draw(const CLB_Draw_Input &in)
+{
+    if (in.Map_Points) {
+        Map_Cells_Note(in, !in.Gas_Mode);
+        Map_Cells_Note(in, in.Gas_Mode);
+    }
+    QImage image = Plot_Base(in); // a copy of its own once painted on
+    Live_Place live;
+    {
+        QPainter p(&image);
+        live = Plot_Live_Draw(p, in);
+    }
+    Plot_Readouts(in, live);
     return image;
 }
 
@@ -666,23 +783,64 @@ void Calibration_Implementation::CLB_Diagram_Draw()
         in.Pointed_Kind = DIC_Map_State.Readout_Kind;
         in.Pointed_Column = DIC_Map_State.Hover_Column;
     }
-    const QImage plot = CLB_Plot_Draw(in);
-    QImage image(CLB_Page.W0, CLB_Page.H0, QImage::Format_RGB32);
-    {
-        QPainter p(&image);
-        const bool colour = Settings.Colors_ON;
-        const QColor bg = Col(Color_CLB_Background);
-        p.fillRect(image.rect(), bg);
-        p.fillRect(0, CLB_Page.H0 - 20, CLB_Page.W0, 20, colour ? Col(Color_Pet_Background) : bg);
-        const QColor gas = colour ? Col(Color_Gas_Background) : bg;
-        const QColor fac = colour ? Col(Color_CLB_Factor_BG) : bg;
-        const QColor press = colour ? Col(Color_Press_Background) : bg;
-        const QColor side = m.Env.Factor_View ? fac : gas;
-        Side_Bars(p, Settings.CLB_Map_Points ? press : side, side);
-        p.drawImage(30, 20, plot);
+    if (in.Map_Points) {
+        Map_Cells_Note(in, !in.Gas_Mode);
+        Map_Cells_Note(in, in.Gas_Mode);
     }
-    CLB_Page.Last_Image = image;
-    Label_Picture_Set(CLB_Diagram_Page().Image_CLB, image); // the axis labels over it repaint with it
+    const QImage &plot = Plot_Base(in);
+    // The side bars and the plot's lasting layer, drawn again when one of them changed.
+    const bool colour = Settings.Colors_ON;
+    const QColor bg = Col(Color_CLB_Background);
+    const QColor pet = colour ? Col(Color_Pet_Background) : bg;
+    const QColor gas = colour ? Col(Color_Gas_Background) : bg;
+    const QColor fac = colour ? Col(Color_CLB_Factor_BG) : bg;
+    const QColor press = colour ? Col(Color_Press_Background) : bg;
+    const QColor side = m.Env.Factor_View ? fac : gas;
+    const QColor left = Settings.CLB_Map_Points ? press : side;
+    const qint64 plot_key = plot.cacheKey();
+    std::vector<std::int32_t> page_key = {CLB_Page.W0, CLB_Page.H0, std::int32_t(bg.rgba()), std::int32_t(pet.rgba()),
+                                          std::int32_t(left.rgba()), std::int32_t(side.rgba()),
+                                          std::int32_t(plot_key >> 32), std::int32_t(plot_key & 0xffffffff)};
+    if (page_key != CLB_Page.Page_Base_Key || CLB_Page.Page_Base.isNull()) {
+        QImage base(CLB_Page.W0, CLB_Page.H0, QImage::Format_RGB32);
+        QPainter p(&base);
+        p.fillRect(base.rect(), bg);
+        p.fillRect(0, CLB_Page.H0 - 20, CLB_Page.W0, 20, pet);
+        Side_Bars(p, left, side);
+        p.drawImage(30, 20, plot);
+        p.end();
+        CLB_Page.Page_Base = base;
+        CLB_Page.Page_Base_Key = std::move(page_key);
+    }
+    // The live markers over a copy of it, inside the plot; nothing when the picture would come out
+    // as the label shows it.
+    QLabel *label = CLB_Diagram_Page().Image_CLB;
+    std::vector<std::int32_t> shown_key = CLB_Page.Page_Base_Key;
+    for (std::int32_t v : {in.Live_Petrol, in.Live_Gas, in.Live_Press_KPa, std::int32_t(Col(Color_CLB_Diagram_Gas).rgba()),
+                           std::int32_t(Col(Color_CLB_Diagram_Press).rgba())})
+        shown_key.push_back(v);
+    if (shown_key == CLB_Page.Shown_Key && label->pixmap().cacheKey() == CLB_Page.Shown_Pixmap
+        && CLB_Page.Last_Image.cacheKey() == CLB_Page.Shown_Image) {
+        Plot_Readouts(in, {CLB_Page.Shown_Live_X, CLB_Page.Shown_Live_Y});
+    } else {
+        QImage image = CLB_Page.Page_Base;
+        Live_Place live;
+        {
+            QPainter p(&image);
+            p.translate(30, 20);
+            p.setClipRect(0, 0, plot.width(), plot.height());
+            live = Plot_Live_Draw(p, in);
+        }
+        ++CLB_Page.Live_Draws;
+        Plot_Readouts(in, live);
+        CLB_Page.Last_Image = image;
+        Label_Picture_Set(label, image); // the axis labels over it repaint with it
+        CLB_Page.Shown_Key = std::move(shown_key);
+        CLB_Page.Shown_Pixmap = label->pixmap().cacheKey();
+        CLB_Page.Shown_Image = image.cacheKey();
+        CLB_Page.Shown_Live_X = live.x;
+        CLB_Page.Shown_Live_Y = live.y;
+    }
     // The DIC bars follow the map cells just drawn.
     if (in.Map_Points) {
         DIC_Bar_Draw(!in.Gas_Mode);

@@ -277,6 +277,74 @@ TEST_F(CalibrationPage, TheDiagramIsDrawnOnlyWhileItShowsAndAfreshWhenItComesBac
     }
 }
 
+// A reply that moves only the live values lays its markers over the layer drawn before: the grid,
+// the curve, its points and the learned map are drawn again only after one of them changed, and the
+// picture is the one a drawing from nothing gives. A reply that moves nothing draws nothing.
+TEST_F(CalibrationPage, AReplyThatMovesOnlyTheLiveValuesLeavesTheCurveLayerAsDrawn)
+{
+    form->show();
+    QApplication::processEvents();
+    Settings.CLB_Map_Points = true;
+    Settings.CLB_View_Grid = true;
+    Live.Live_Work_Mode = 4;
+    Decoders.CLB_Map_Cells = 16;
+    Decoders.CLB_Map_Petrol[3] = 500;
+    Decoders.CLB_Map_Gas[3] = 560;
+    int petrol = 3000;
+    const auto reply = [&petrol] {
+        petrol += 700;
+        Live.Live_Petrol_Avg = petrol;
+        Live.Live_Gas_Avg = petrol + 900;
+        Live.Live_Press_Coll = 30 + petrol / 300;
+        Calibration_Reply_Views().CLB_Diagram_Draw();
+    };
+    reply();
+    struct Row
+    {
+        const char *what;
+        std::function<void()> change;
+        int draws; // of the layer, in the two replies after the change
+    };
+    const Row rows[] = {
+        {"live values only", [] {}, 0},
+        {"a point of the curve", [] { CLB().Points.Gas[4] += 500; }, 1},
+        {"the selected point", [] { CLB().Diagram.Gas_Selected = 3; }, 1},
+        {"the grid switched off", [] { Settings.CLB_View_Grid = false; }, 1},
+        {"a learned cell", [] { Decoders.CLB_Map_Gas[5] = 700, Decoders.CLB_Map_Petrol[5] = 650; }, 1},
+        {"the curve's colour", [] { Color_Table.ON[Color_CLB_Diagram_Line] ^= 0x00ff00; }, 1},
+        {"live values only, again", [] {}, 0},
+    };
+    Settings.Colors_ON = true;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        row.change();
+        const int before = CLB_Page.Plot_Base_Draws;
+        reply();
+        reply();
+        EXPECT_EQ(CLB_Page.Plot_Base_Draws - before, row.draws);
+        const QImage layered = CLB_Page.Last_Image;
+        CLB_Page.Plot_Base_Key.clear(); // drawn from nothing
+        CLB_Page.Page_Base_Key.clear();
+        petrol -= 700;
+        reply();
+        EXPECT_EQ(CLB_Page.Last_Image, layered);
+    }
+    // A reply that brings nothing new lays no markers and hands the label nothing.
+    const int laid = CLB_Page.Live_Draws;
+    const qint64 shown = CLB_Diagram_Page().Image_CLB->pixmap().cacheKey();
+    Calibration_Reply_Views().CLB_Diagram_Draw();
+    EXPECT_EQ(CLB_Page.Live_Draws, laid);
+    EXPECT_EQ(CLB_Diagram_Page().Image_CLB->pixmap().cacheKey(), shown);
+    // Unless another picture was put on the label meanwhile.
+    CLB_Diagram_Page().Image_CLB->setPixmap(QPixmap());
+    Calibration_Reply_Views().CLB_Diagram_Draw();
+    EXPECT_EQ(CLB_Page.Live_Draws, laid + 1);
+    EXPECT_EQ(CLB_Diagram_Page().Image_CLB->pixmap().toImage().convertToFormat(CLB_Page.Last_Image.format()),
+              CLB_Page.Last_Image);
+    Color_Defaults();
+    Decoders = Decoders_State_Class{};
+}
+
 // While the program starts the page is behind the splash: its diagram is drawn once, after the main
 // window's first paint, and is the one drawn at once otherwise.
 TEST_F(CalibrationPage, WhileStartingTheDiagramIsDrawnOnceAfterTheFirstPaint)
