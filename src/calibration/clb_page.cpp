@@ -617,41 +617,63 @@ const QImage &Plot_Base(const CLB_Draw_Input &in)
 
 struct Live_Place
 {
-    int x = 0, y = 0; // of the live gas marker in the plot
+    int x = 0, y = 0;        // of the live gas marker in the plot
+    bool gas = false;        // the gas marker shows
+    bool press = false;      // the pressure marker shows
+    int press_y = 0;
 };
 
-// The live markers and the frame over the lasting layer; p's origin is the plot's top-left corner
-// and the plot clips it.
-Live_Place Plot_Live_Draw(QPainter &p, const CLB_Draw_Input &in)
+// Where the live markers stand in the plot.
+Live_Place Live_Places(const CLB_Draw_Input &in)
 {
     const CLB_Model &m = CLB();
-    const bool factor = m.Env.Factor_View;
+    Live_Place live;
+    live.x = CLB_Petrol_To_X(m, in.Live_Petrol);
+    std::int32_t live_value = in.Live_Gas;
+    live.gas = true;
+    if (m.Env.Factor_View) {
+        live.gas = in.Live_Petrol != 0;
+        live_value = live.gas ? std::int32_t(std::int64_t(in.Live_Gas) * 10000 / in.Live_Petrol) : 0;
+    }
+    live.y = CLB_Value_To_Y(m, live_value);
+    live.press = in.Map_Points;
+    if (live.press)
+        live.press_y = CLB_Pressure_To_Y(m, in.Live_Press_KPa);
+    return live;
+}
+
+// The parts of the plot the live markers cover (their rings and the shading around them).
+std::vector<QRect> Live_Marks(const Live_Place &live)
+{
+    std::vector<QRect> marks;
+    const auto mark = [&marks](int x, int y) { marks.push_back(QRect(x - 10, y - 10, 21, 21)); };
+    if (live.gas)
+        mark(live.x, live.y);
+    if (live.press)
+        mark(live.x, live.press_y);
+    return marks;
+}
+
+// 7. The live markers and the frame over the lasting layer; p's origin is the plot's top-left
+// corner and the plot clips it.
+void Plot_Live_Draw(QPainter &p, const Live_Place &live)
+{
+    const CLB_Model &m = CLB();
     const int w = std::max(m.Scale.Plot_Width, 1), h = std::max(m.Scale.Plot_Height, 1);
     p.setRenderHint(QPainter::Antialiasing, true);
-    // 7. Live markers.
-    const int live_x = CLB_Petrol_To_X(m, in.Live_Petrol);
-    std::int32_t live_value = in.Live_Gas;
-    bool live = true;
-    if (factor) {
-        live = in.Live_Petrol != 0;
-        live_value = live ? std::int32_t(std::int64_t(in.Live_Gas) * 10000 / in.Live_Petrol) : 0;
+    if (live.gas) {
+        Ellipse(p, live.x, live.y, 3, Col(Color_CLB_Diagram_Gas), 6, true);
+        Ellipse(p, live.x, live.y, 7, Qt::white, 2, false);
     }
-    const int live_y = CLB_Value_To_Y(m, live_value);
-    if (live) {
-        Ellipse(p, live_x, live_y, 3, Col(Color_CLB_Diagram_Gas), 6, true);
-        Ellipse(p, live_x, live_y, 7, Qt::white, 2, false);
-    }
-    if (in.Map_Points) {
-        const int y = CLB_Pressure_To_Y(m, in.Live_Press_KPa);
-        Ellipse(p, live_x, y, 3, Col(Color_CLB_Diagram_Press), 6, true);
-        Ellipse(p, live_x, y, 7, Qt::white, 2, false);
+    if (live.press) {
+        Ellipse(p, live.x, live.press_y, 3, Col(Color_CLB_Diagram_Press), 6, true);
+        Ellipse(p, live.x, live.press_y, 7, Qt::white, 2, false);
     }
     // Frame.
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(Col(Color_CLB_Diagram_OutL), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(0, 0, w - 1, h - 1);
-    return {live_x, live_y};
 }
 
 // 8. Minimum petrol; 9. maximum RPM: the page's readouts follow the live values.
@@ -714,10 +736,10 @@ QImage CLB_Plot_Draw(const CLB_Draw_Input &in)
         Map_Cells_Note(in, in.Gas_Mode);
     }
     QImage image = Plot_Base(in); // a copy of its own once painted on
-    Live_Place live;
+    const Live_Place live = Live_Places(in);
     {
         QPainter p(&image);
-        live = Plot_Live_Draw(p, in);
+        Plot_Live_Draw(p, live);
     }
     Plot_Readouts(in, live);
     return image;
@@ -821,23 +843,63 @@ void Calibration_Implementation::CLB_Diagram_Draw()
         shown_key.push_back(v);
     if (shown_key == CLB_Page.Shown_Key && label->pixmap().cacheKey() == CLB_Page.Shown_Pixmap
         && CLB_Page.Last_Image.cacheKey() == CLB_Page.Shown_Image) {
-        Plot_Readouts(in, {CLB_Page.Shown_Live_X, CLB_Page.Shown_Live_Y});
-    } else {
-        QImage image = CLB_Page.Page_Base;
         Live_Place live;
+        live.x = CLB_Page.Shown_Live_X;
+        live.y = CLB_Page.Shown_Live_Y;
+        Plot_Readouts(in, live);
+    } else {
+        // Two pictures are handed to the label in turn, each mended in place: the parts where its
+        // own markers stood and where the new ones go are taken from the lasting layer again, the
+        // markers and the frame drawn over them. The label is told which part differs from the
+        // picture it shows.
+        const Live_Place live = Live_Places(in);
+        const QRect plot_rect(30, 20, plot.width(), plot.height());
+        std::vector<QRect> marks;
+        for (const QRect &r : Live_Marks(live))
+            marks.push_back(r.translated(30, 20) & plot_rect);
+        const int next = CLB_Page.Work_Next, other = 1 - next;
+        const qint64 base_key = CLB_Page.Page_Base.cacheKey();
+        QImage &work = CLB_Page.Work[size_t(next)];
+        std::vector<QRect> restore;
+        if (work.isNull() || CLB_Page.Work_Base[size_t(next)] != base_key) {
+            work = CLB_Page.Page_Base.copy();
+            CLB_Page.Work_Base[size_t(next)] = base_key;
+        } else {
+            restore = CLB_Page.Work_Marks[size_t(next)];
+            restore.insert(restore.end(), marks.begin(), marks.end());
+        }
         {
-            QPainter p(&image);
+            QPainter p(&work);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            for (const QRect &r : restore)
+                p.drawImage(r.topLeft(), CLB_Page.Page_Base, r);
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
             p.translate(30, 20);
             p.setClipRect(0, 0, plot.width(), plot.height());
-            live = Plot_Live_Draw(p, in);
+            Plot_Live_Draw(p, live);
         }
         ++CLB_Page.Live_Draws;
         Plot_Readouts(in, live);
-        CLB_Page.Last_Image = image;
-        Label_Picture_Set(label, image); // the axis labels over it repaint with it
+        CLB_Page.Last_Image = work;
+        // The label shows the other picture when nothing else came between: the two differ only
+        // where the markers of either stand.
+        const bool other_shown = CLB_Page.Work_Shown == other && CLB_Page.Work_Base[size_t(other)] == base_key
+                                 && label->pixmap().cacheKey() == CLB_Page.Shown_Pixmap;
+        if (other_shown) {
+            QRect changed;
+            for (const auto *list : {&CLB_Page.Work_Marks[size_t(other)], &marks})
+                for (const QRect &r : *list)
+                    changed |= r;
+            Label_Picture_Set(label, work, changed); // the axis labels over that part repaint with it
+        } else {
+            Label_Picture_Set(label, work);
+        }
+        CLB_Page.Work_Marks[size_t(next)] = std::move(marks);
+        CLB_Page.Work_Shown = next;
+        CLB_Page.Work_Next = other;
         CLB_Page.Shown_Key = std::move(shown_key);
         CLB_Page.Shown_Pixmap = label->pixmap().cacheKey();
-        CLB_Page.Shown_Image = image.cacheKey();
+        CLB_Page.Shown_Image = work.cacheKey();
         CLB_Page.Shown_Live_X = live.x;
         CLB_Page.Shown_Live_Y = live.y;
     }

@@ -90,6 +90,12 @@ struct CLB_Page_State_Record
     qint64 Shown_Pixmap = 0, Shown_Image = 0; // the label's pixmap and Last_Image
     std::int32_t Shown_Live_X = 0, Shown_Live_Y = 0;
     int Live_Draws = 0; // how often the live markers were laid over the lasting layer
+    // The two pictures handed to the label in turn, the Page_Base each was taken from (its cache
+    // key) and where its live markers stand; the one drawn next and the one shown last (-1 none).
+    std::array<QImage, 2> Work;
+    std::array<qint64, 2> Work_Base{};
+    std::array<std::vector<QRect>, 2> Work_Marks;
+    int Work_Next = 0, Work_Shown = -1;
     CLB_Marker_Cache Markers;
 };
 extern CLB_Page_State_Record CLB_Page;

@@ -312,7 +312,17 @@ TEST_F(CalibrationPage, AReplyThatMovesOnlyTheLiveValuesLeavesTheCurveLayerAsDra
         {"the grid switched off", [] { Settings.CLB_View_Grid = false; }, 1},
         {"a learned cell", [] { Decoders.CLB_Map_Gas[5] = 700, Decoders.CLB_Map_Petrol[5] = 650; }, 1},
         {"the curve's colour", [] { Color_Table.ON[Color_CLB_Diagram_Line] ^= 0x00ff00; }, 1},
+        {"the engine stopped: the markers on the frame", [&petrol] { petrol = -700; }, 0},
         {"live values only, again", [] {}, 0},
+    };
+    // Where two pictures of one size differ.
+    const auto difference = [](const QImage &a, const QImage &b) {
+        QRect r;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y))
+                    r |= QRect(x, y, 1, 1);
+        return r;
     };
     Settings.Colors_ON = true;
     for (const Row &row : rows) {
@@ -320,8 +330,18 @@ TEST_F(CalibrationPage, AReplyThatMovesOnlyTheLiveValuesLeavesTheCurveLayerAsDra
         row.change();
         const int before = CLB_Page.Plot_Base_Draws;
         reply();
+        const QImage first = CLB_Page.Last_Image;
         reply();
         EXPECT_EQ(CLB_Page.Plot_Base_Draws - before, row.draws);
+        // The label is told the part that changed: the markers' places before and after.
+        QRect told;
+        for (const auto &marks : CLB_Page.Work_Marks)
+            for (const QRect &r : marks)
+                told |= r;
+        const QRect changed = difference(first, CLB_Page.Last_Image);
+        EXPECT_FALSE(changed.isEmpty());
+        EXPECT_TRUE(told.contains(changed)) << "changed " << changed.x() << "," << changed.y() << " "
+                                            << changed.width() << "x" << changed.height();
         const QImage layered = CLB_Page.Last_Image;
         CLB_Page.Plot_Base_Key.clear(); // drawn from nothing
         CLB_Page.Page_Base_Key.clear();
