@@ -837,22 +837,20 @@ void Calibration_Implementation::CLB_Diagram_Draw()
     // The live markers over a copy of it, inside the plot; nothing when the picture would come out
     // as the label shows it.
     QLabel *label = CLB_Diagram_Page().Image_CLB;
+    // Values that move the markers by less than a pixel leave the picture as it is.
+    const Live_Place live = Live_Places(in);
     std::vector<std::int32_t> shown_key = CLB_Page.Page_Base_Key;
-    for (std::int32_t v : {in.Live_Petrol, in.Live_Gas, in.Live_Press_KPa, std::int32_t(Col(Color_CLB_Diagram_Gas).rgba()),
-                           std::int32_t(Col(Color_CLB_Diagram_Press).rgba())})
+    for (std::int32_t v : {std::int32_t(live.gas), live.x, live.y, std::int32_t(live.press), live.press_y,
+                           std::int32_t(Col(Color_CLB_Diagram_Gas).rgba()), std::int32_t(Col(Color_CLB_Diagram_Press).rgba())})
         shown_key.push_back(v);
     if (shown_key == CLB_Page.Shown_Key && label->pixmap().cacheKey() == CLB_Page.Shown_Pixmap
         && CLB_Page.Last_Image.cacheKey() == CLB_Page.Shown_Image) {
-        Live_Place live;
-        live.x = CLB_Page.Shown_Live_X;
-        live.y = CLB_Page.Shown_Live_Y;
         Plot_Readouts(in, live);
     } else {
         // Two pictures are handed to the label in turn, each mended in place: the parts where its
         // own markers stood and where the new ones go are taken from the lasting layer again, the
         // markers and the frame drawn over them. The label is told which part differs from the
         // picture it shows.
-        const Live_Place live = Live_Places(in);
         const QRect plot_rect(30, 20, plot.width(), plot.height());
         std::vector<QRect> marks;
         for (const QRect &r : Live_Marks(live))
@@ -900,8 +898,6 @@ void Calibration_Implementation::CLB_Diagram_Draw()
         CLB_Page.Shown_Key = std::move(shown_key);
         CLB_Page.Shown_Pixmap = label->pixmap().cacheKey();
         CLB_Page.Shown_Image = work.cacheKey();
-        CLB_Page.Shown_Live_X = live.x;
-        CLB_Page.Shown_Live_Y = live.y;
     }
     // The DIC bars follow the map cells just drawn.
     if (in.Map_Points) {

@@ -84,11 +84,10 @@ struct CLB_Page_State_Record
     QImage Page_Base;  // the whole diagram with Plot_Base in it
     std::vector<std::int32_t> Plot_Base_Key, Page_Base_Key; // what each was drawn from
     int Plot_Base_Draws = 0; // how often Plot_Base was drawn
-    // What the picture on the diagram's label was drawn from, the pictures it went to and where the
-    // live markers stood: a reply that brings nothing new draws nothing.
+    // What the picture on the diagram's label was drawn from (the lasting layer, where the live
+    // markers stand) and the pictures it went to: a reply that moves nothing draws nothing.
     std::vector<std::int32_t> Shown_Key;
     qint64 Shown_Pixmap = 0, Shown_Image = 0; // the label's pixmap and Last_Image
-    std::int32_t Shown_Live_X = 0, Shown_Live_Y = 0;
     int Live_Draws = 0; // how often the live markers were laid over the lasting layer
     // The two pictures handed to the label in turn, the Page_Base each was taken from (its cache
     // key) and where its live markers stand; the one drawn next and the one shown last (-1 none).

@@ -279,7 +279,8 @@ TEST_F(CalibrationPage, TheDiagramIsDrawnOnlyWhileItShowsAndAfreshWhenItComesBac
 
 // A reply that moves only the live values lays its markers over the layer drawn before: the grid,
 // the curve, its points and the learned map are drawn again only after one of them changed, and the
-// picture is the one a drawing from nothing gives. A reply that moves nothing draws nothing.
+// picture is the one a drawing from nothing gives. A reply that moves no marker by a pixel draws
+// nothing.
 TEST_F(CalibrationPage, AReplyThatMovesOnlyTheLiveValuesLeavesTheCurveLayerAsDrawn)
 {
     form->show();
@@ -349,9 +350,19 @@ TEST_F(CalibrationPage, AReplyThatMovesOnlyTheLiveValuesLeavesTheCurveLayerAsDra
         reply();
         EXPECT_EQ(CLB_Page.Last_Image, layered);
     }
-    // A reply that brings nothing new lays no markers and hands the label nothing.
+    // A reply that moves the markers by less than a pixel lays no markers and hands the label
+    // nothing.
     const int laid = CLB_Page.Live_Draws;
     const qint64 shown = CLB_Diagram_Page().Image_CLB->pixmap().cacheKey();
+    const CLB_Model &m = CLB();
+    const int x = CLB_Petrol_To_X(m, Live.Live_Petrol_Avg), y = CLB_Value_To_Y(m, Live.Live_Gas_Avg);
+    for (const int step : {1, -1})
+        if (CLB_Petrol_To_X(m, Live.Live_Petrol_Avg + step) == x && CLB_Value_To_Y(m, Live.Live_Gas_Avg + step) == y) {
+            Live.Live_Petrol_Avg += step;
+            Live.Live_Gas_Avg += step;
+            break;
+        }
+    ASSERT_NE(Live.Live_Petrol_Avg, petrol); // the values did move
     Calibration_Reply_Views().CLB_Diagram_Draw();
     EXPECT_EQ(CLB_Page.Live_Draws, laid);
     EXPECT_EQ(CLB_Diagram_Page().Image_CLB->pixmap().cacheKey(), shown);
