@@ -115,11 +115,10 @@ QString Ms_General(std::int32_t us)
     return QString::number((us / 10 * 10) / 1000.0, 'g', 4);
 }
 
+// An antialiased circle around (x, y), copied from the picture of its kind.
 void Ellipse(QPainter &p, int x, int y, int r, const QColor &colour, int pen, bool filled)
 {
-    p.setPen(QPen(colour, pen));
-    p.setBrush(filled ? QBrush(colour) : Qt::NoBrush);
-    p.drawEllipse(QPoint(x, y), r, r);
+    CLB_Page.Markers.Draw(p, x, y, r, colour, pen, filled);
 }
 
 std::int32_t Column_KPa(int n, int count)
@@ -127,17 +126,15 @@ std::int32_t Column_KPa(int n, int count)
     return DATA_MAP_From_Raw(n * (count / 2));
 }
 
-void Map_Cells_Draw(QPainter &p, const CLB_Draw_Input &in, bool gas)
+// The learned cells the controller reports: a new or changed cell sounds its alert (each reply, the
+// diagram drawn or not).
+void Map_Cells_Note(const CLB_Draw_Input &in, bool gas)
 {
-    const CLB_Model &m = CLB();
     const std::int32_t *cells = gas ? in.Map_Gas : in.Map_Petrol;
     if (!cells)
         return;
     auto &previous = gas ? CLB_Page.Map_Gas_Previous : CLB_Page.Map_Petrol_Previous;
     const int count = std::min(in.Map_Columns, 32);
-    const int first = DIC_First_Column();
-    QPoint last;
-    bool have_last = false;
     for (int n = 1; n <= count; ++n) {
         const std::int32_t cell = cells[n - 1];
         if (cell == 0) {
@@ -149,11 +146,29 @@ void Map_Cells_Draw(QPainter &p, const CLB_Draw_Input &in, bool gas)
                 Sound_Event(gas ? (previous[size_t(n)] == 0 ? 2 : 4) : (previous[size_t(n)] == 0 ? 3 : 5));
             previous[size_t(n)] = cell;
         }
+    }
+}
+
+void Map_Cells_Draw(QPainter &p, const CLB_Draw_Input &in, bool gas)
+{
+    const CLB_Model &m = CLB();
+    const std::int32_t *cells = gas ? in.Map_Gas : in.Map_Petrol;
+    if (!cells)
+        return;
+    const int count = std::min(in.Map_Columns, 32);
+    const int first = DIC_First_Column();
+    QPoint last;
+    bool have_last = false;
+    for (int n = 1; n <= count; ++n) {
+        const std::int32_t cell = cells[n - 1];
+        if (cell == 0)
+            continue;
         const int y = CLB_Pressure_To_Y(m, Column_KPa(n, in.Map_Columns));
         const int x = CLB_Petrol_To_X(m, cell * 10);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(n == 1 ? QPen(Col(Color_CLB_Map_Point_Line), 2) : QPen(Qt::black, 1));
-        p.drawEllipse(QPoint(x, y), 5, 5);
+        if (n == 1)
+            Ellipse(p, x, y, 5, Col(Color_CLB_Map_Point_Line), 2, false);
+        else
+            Ellipse(p, x, y, 5, Qt::black, 1, false);
         QColor colour = Col(gas ? Color_CLB_Map_Point_Gas : Color_CLB_Map_Point_Pet);
         if (Config_Object.Auto_Corr_MAP && DIC_Column_Valid(n, first) && cell / 10 >= Config_Object.OBD_Idle_Run)
             colour = gas ? QColor(Qt::green) : QColor(179, 174, 0);
@@ -452,10 +467,68 @@ int Max_RPM_Kind()
     return kind * 2 + (CFG_Pair_Gas_Ticked() ? 1 : 0);
 }
 
-} // namespace
-
-QImage CLB_Plot_Draw(const CLB_Draw_Input &in)
+// Everything the plot's lasting layer is drawn from, as numbers.
+std::vector<std::int32_t> Plot_Base_Key(const CLB_Draw_Input &in)
 {
+    const CLB_Model &m = CLB();
+    const bool factor = m.Env.Factor_View;
+    std::vector<std::int32_t> key;
+    key.reserve(160);
+    const auto add = [&key](std::int32_t v) { key.push_back(v); };
+    const auto nine = [&add](const CLB_Nine &v) {
+        for (std::int32_t x : v)
+            add(x);
+    };
+    add(m.Scale.Plot_Width);
+    add(m.Scale.Plot_Height);
+    add(m.Scale.Max);
+    add(m.Scale.Step);
+    add(factor);
+    nine(m.Points.Petrol);
+    nine(factor ? m.Points.Factor : m.Points.Gas);
+    add(m.Diagram.Gas_Selected);
+    add(m.Diagram.Fixed_Point);
+    add(m.Diagram.Idle_Points);
+    add(Main_Form() && Checked(CLB_Diagram_Page().CheckBox_CLB_IdleRun));
+    add(m.Proposed.Present());
+    if (m.Proposed.Present()) {
+        nine(m.Proposed.Petrol);
+        nine(factor ? m.Proposed.Factor : m.Proposed.Gas);
+    }
+    add(in.Grid);
+    add(in.Map_Points);
+    if (in.Map_Points) {
+        const int count = std::min(in.Map_Columns, 32);
+        add(in.Gas_Mode);
+        add(count);
+        for (const std::int32_t *cells : {in.Map_Gas, in.Map_Petrol}) {
+            add(cells != nullptr);
+            for (int n = 0; cells && n < count; ++n)
+                add(cells[n]);
+        }
+        add(in.Pointed_Kind);
+        add(in.Pointed_Column);
+        add(Config_Object.Auto_Corr_MAP);
+        add(Config_Object.OBD_Idle_Run);
+        add(DIC_First_Column());
+    }
+    for (Color_Item_Id item :
+         {Color_CLB_Background, Color_CLB_Diagram_Grid, Color_CLB_Diagram_Mark, Color_CLB_Diagram_Calc,
+          Color_CLB_Diagram_CalcA, Color_CLB_Diagram_Line, Color_CLB_Diagram_LineA, Color_CLB_Diagram_Fix,
+          Color_CLB_Diagram_Idle, Color_CLB_Diagram_OutL, Color_CLB_Diagram_Point, Color_CLB_Diagram_PointA,
+          Color_CLB_Map_Point_Line, Color_CLB_Map_Point_Gas, Color_CLB_Map_Point_Pet})
+        add(std::int32_t(Col(item).rgba()));
+    return key;
+}
+
+// The plot's lasting layer (plot width x height), back to front: grid, selection, proposed curve,
+// curve, point markers, learned map. Drawn again only when what it is drawn from changed.
+const QImage &Plot_Base(const CLB_Draw_Input &in)
+{
+    std::vector<std::int32_t> key = Plot_Base_Key(in);
+    if (key == CLB_Page.Plot_Base_Key && !CLB_Page.Plot_Base.isNull())
+        return CLB_Page.Plot_Base;
+    ++CLB_Page.Plot_Base_Draws;
     CLB_Model &m = CLB();
     const int w = std::max(m.Scale.Plot_Width, 1), h = std::max(m.Scale.Plot_Height, 1);
     QImage image(w, h, QImage::Format_RGB32);
@@ -536,30 +609,79 @@ QImage CLB_Plot_Draw(const CLB_Draw_Input &in)
         Map_Cells_Draw(p, in, in.Gas_Mode);
         Map_Pairs_Draw(p, in);
     }
-    // 7. Live markers.
-    const int live_x = CLB_Petrol_To_X(m, in.Live_Petrol);
+    p.end();
+    CLB_Page.Plot_Base = image;
+    CLB_Page.Plot_Base_Key = std::move(key);
+    return CLB_Page.Plot_Base;
+}
+
+struct Live_Place
+{
+    int x = 0, y = 0;        // of the live gas marker in the plot
+    bool gas = false;        // the gas marker shows
+    bool press = false;      // the pressure marker shows
+    int press_y = 0;
+};
+
+// Where the live markers stand in the plot.
+Live_Place Live_Places(const CLB_Draw_Input &in)
+{
+    const CLB_Model &m = CLB();
+    Live_Place live;
+    live.x = CLB_Petrol_To_X(m, in.Live_Petrol);
     std::int32_t live_value = in.Live_Gas;
-    bool live = true;
-    if (factor) {
-        live = in.Live_Petrol != 0;
-        live_value = live ? std::int32_t(std::int64_t(in.Live_Gas) * 10000 / in.Live_Petrol) : 0;
+    live.gas = true;
+    if (m.Env.Factor_View) {
+        live.gas = in.Live_Petrol != 0;
+        live_value = live.gas ? std::int32_t(std::int64_t(in.Live_Gas) * 10000 / in.Live_Petrol) : 0;
     }
-    const int live_y = CLB_Value_To_Y(m, live_value);
-    if (live) {
-        Ellipse(p, live_x, live_y, 3, Col(Color_CLB_Diagram_Gas), 6, true);
-        Ellipse(p, live_x, live_y, 7, Qt::white, 2, false);
+    live.y = CLB_Value_To_Y(m, live_value);
+    live.press = in.Map_Points;
+    if (live.press)
+        live.press_y = CLB_Pressure_To_Y(m, in.Live_Press_KPa);
+    return live;
+}
+
+// The parts of the plot the live markers cover (their rings and the shading around them).
+std::vector<QRect> Live_Marks(const Live_Place &live)
+{
+    std::vector<QRect> marks;
+    const auto mark = [&marks](int x, int y) { marks.push_back(QRect(x - 10, y - 10, 21, 21)); };
+    if (live.gas)
+        mark(live.x, live.y);
+    if (live.press)
+        mark(live.x, live.press_y);
+    return marks;
+}
+
+// 7. The live markers and the frame over the lasting layer; p's origin is the plot's top-left
+// corner and the plot clips it.
+void Plot_Live_Draw(QPainter &p, const Live_Place &live)
+{
+    const CLB_Model &m = CLB();
+    const int w = std::max(m.Scale.Plot_Width, 1), h = std::max(m.Scale.Plot_Height, 1);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    if (live.gas) {
+        Ellipse(p, live.x, live.y, 3, Col(Color_CLB_Diagram_Gas), 6, true);
+        Ellipse(p, live.x, live.y, 7, Qt::white, 2, false);
     }
-    if (in.Map_Points) {
-        const int y = CLB_Pressure_To_Y(m, in.Live_Press_KPa);
-        Ellipse(p, live_x, y, 3, Col(Color_CLB_Diagram_Press), 6, true);
-        Ellipse(p, live_x, y, 7, Qt::white, 2, false);
+    if (live.press) {
+        Ellipse(p, live.x, live.press_y, 3, Col(Color_CLB_Diagram_Press), 6, true);
+        Ellipse(p, live.x, live.press_y, 7, Qt::white, 2, false);
     }
     // Frame.
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(Col(Color_CLB_Diagram_OutL), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(0, 0, w - 1, h - 1);
-    // 8. Minimum petrol; 9. maximum RPM (the readouts are the page's).
+}
+
+// 8. Minimum petrol; 9. maximum RPM: the page's readouts follow the live values.
+void Plot_Readouts(const CLB_Draw_Input &in, Live_Place live)
+{
+    CLB_Model &m = CLB();
+    const int w = std::max(m.Scale.Plot_Width, 1);
+    const int live_x = live.x, live_y = live.y;
     TForm_Orvix *f = Main_Form();
     if (f && CLB_Diagram_Page().Label_CLB_Min_Petrol_Data) {
         if (Settings.CLB_Min_Petrol) {
@@ -603,6 +725,23 @@ QImage CLB_Plot_Draw(const CLB_Draw_Input &in)
             if (!l->text().isEmpty() && r.width() != width)
                 GEN_Set_Design_Rect(l, r.x(), r.y(), width, r.height());
         }
+}
+
+} // namespace
+
+QImage CLB_Plot_Draw(const CLB_Draw_Input &in)
+{
+    if (in.Map_Points) {
+        Map_Cells_Note(in, !in.Gas_Mode);
+        Map_Cells_Note(in, in.Gas_Mode);
+    }
+    QImage image = Plot_Base(in); // a copy of its own once painted on
+    const Live_Place live = Live_Places(in);
+    {
+        QPainter p(&image);
+        Plot_Live_Draw(p, live);
+    }
+    Plot_Readouts(in, live);
     return image;
 }
 
@@ -666,23 +805,100 @@ void Calibration_Implementation::CLB_Diagram_Draw()
         in.Pointed_Kind = DIC_Map_State.Readout_Kind;
         in.Pointed_Column = DIC_Map_State.Hover_Column;
     }
-    const QImage plot = CLB_Plot_Draw(in);
-    QImage image(CLB_Page.W0, CLB_Page.H0, QImage::Format_RGB32);
-    {
-        QPainter p(&image);
-        const bool colour = Settings.Colors_ON;
-        const QColor bg = Col(Color_CLB_Background);
-        p.fillRect(image.rect(), bg);
-        p.fillRect(0, CLB_Page.H0 - 20, CLB_Page.W0, 20, colour ? Col(Color_Pet_Background) : bg);
-        const QColor gas = colour ? Col(Color_Gas_Background) : bg;
-        const QColor fac = colour ? Col(Color_CLB_Factor_BG) : bg;
-        const QColor press = colour ? Col(Color_Press_Background) : bg;
-        const QColor side = m.Env.Factor_View ? fac : gas;
-        Side_Bars(p, Settings.CLB_Map_Points ? press : side, side);
-        p.drawImage(30, 20, plot);
+    if (in.Map_Points) {
+        Map_Cells_Note(in, !in.Gas_Mode);
+        Map_Cells_Note(in, in.Gas_Mode);
     }
-    CLB_Page.Last_Image = image;
-    Label_Picture_Set(CLB_Diagram_Page().Image_CLB, image); // the axis labels over it repaint with it
+    const QImage &plot = Plot_Base(in);
+    // The side bars and the plot's lasting layer, drawn again when one of them changed.
+    const bool colour = Settings.Colors_ON;
+    const QColor bg = Col(Color_CLB_Background);
+    const QColor pet = colour ? Col(Color_Pet_Background) : bg;
+    const QColor gas = colour ? Col(Color_Gas_Background) : bg;
+    const QColor fac = colour ? Col(Color_CLB_Factor_BG) : bg;
+    const QColor press = colour ? Col(Color_Press_Background) : bg;
+    const QColor side = m.Env.Factor_View ? fac : gas;
+    const QColor left = Settings.CLB_Map_Points ? press : side;
+    const qint64 plot_key = plot.cacheKey();
+    std::vector<std::int32_t> page_key = {CLB_Page.W0, CLB_Page.H0, std::int32_t(bg.rgba()), std::int32_t(pet.rgba()),
+                                          std::int32_t(left.rgba()), std::int32_t(side.rgba()),
+                                          std::int32_t(plot_key >> 32), std::int32_t(plot_key & 0xffffffff)};
+    if (page_key != CLB_Page.Page_Base_Key || CLB_Page.Page_Base.isNull()) {
+        QImage base(CLB_Page.W0, CLB_Page.H0, QImage::Format_RGB32);
+        QPainter p(&base);
+        p.fillRect(base.rect(), bg);
+        p.fillRect(0, CLB_Page.H0 - 20, CLB_Page.W0, 20, pet);
+        Side_Bars(p, left, side);
+        p.drawImage(30, 20, plot);
+        p.end();
+        CLB_Page.Page_Base = base;
+        CLB_Page.Page_Base_Key = std::move(page_key);
+    }
+    // The live markers over a copy of it, inside the plot; nothing when the picture would come out
+    // as the label shows it.
+    QLabel *label = CLB_Diagram_Page().Image_CLB;
+    // Values that move the markers by less than a pixel leave the picture as it is.
+    const Live_Place live = Live_Places(in);
+    std::vector<std::int32_t> shown_key = CLB_Page.Page_Base_Key;
+    for (std::int32_t v : {std::int32_t(live.gas), live.x, live.y, std::int32_t(live.press), live.press_y,
+                           std::int32_t(Col(Color_CLB_Diagram_Gas).rgba()), std::int32_t(Col(Color_CLB_Diagram_Press).rgba())})
+        shown_key.push_back(v);
+    if (shown_key == CLB_Page.Shown_Key && label->pixmap().cacheKey() == CLB_Page.Shown_Pixmap
+        && CLB_Page.Last_Image.cacheKey() == CLB_Page.Shown_Image) {
+        Plot_Readouts(in, live);
+    } else {
+        // Two pictures are handed to the label in turn, each mended in place: the parts where its
+        // own markers stood and where the new ones go are taken from the lasting layer again, the
+        // markers and the frame drawn over them. The label is told which part differs from the
+        // picture it shows.
+        const QRect plot_rect(30, 20, plot.width(), plot.height());
+        std::vector<QRect> marks;
+        for (const QRect &r : Live_Marks(live))
+            marks.push_back(r.translated(30, 20) & plot_rect);
+        const int next = CLB_Page.Work_Next, other = 1 - next;
+        const qint64 base_key = CLB_Page.Page_Base.cacheKey();
+        QImage &work = CLB_Page.Work[size_t(next)];
+        std::vector<QRect> restore;
+        if (work.isNull() || CLB_Page.Work_Base[size_t(next)] != base_key) {
+            work = CLB_Page.Page_Base.copy();
+            CLB_Page.Work_Base[size_t(next)] = base_key;
+        } else {
+            restore = CLB_Page.Work_Marks[size_t(next)];
+            restore.insert(restore.end(), marks.begin(), marks.end());
+        }
+        {
+            QPainter p(&work);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            for (const QRect &r : restore)
+                p.drawImage(r.topLeft(), CLB_Page.Page_Base, r);
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            p.translate(30, 20);
+            p.setClipRect(0, 0, plot.width(), plot.height());
+            Plot_Live_Draw(p, live);
+        }
+        ++CLB_Page.Live_Draws;
+        Plot_Readouts(in, live);
+        CLB_Page.Last_Image = work;
+        // The label shows the other picture when nothing else came between: the two differ only
+        // where the markers of either stand.
+        const bool other_shown = CLB_Page.Work_Shown == other && CLB_Page.Work_Base[size_t(other)] == base_key
+                                 && label->pixmap().cacheKey() == CLB_Page.Shown_Pixmap;
+        if (other_shown) {
+            QRect changed;
+            for (const auto *list : {&CLB_Page.Work_Marks[size_t(other)], &marks})
+                for (const QRect &r : *list)
+                    changed |= r;
+            Label_Picture_Set(label, work, changed); // the axis labels over that part repaint with it
+        } else {
+            Label_Picture_Set(label, work);
+        }
+        CLB_Page.Work_Marks[size_t(next)] = std::move(marks);
+        CLB_Page.Work_Shown = next;
+        CLB_Page.Work_Next = other;
+        CLB_Page.Shown_Key = std::move(shown_key);
+        CLB_Page.Shown_Pixmap = label->pixmap().cacheKey();
+        CLB_Page.Shown_Image = work.cacheKey();
+    }
     // The DIC bars follow the map cells just drawn.
     if (in.Map_Points) {
         DIC_Bar_Draw(!in.Gas_Mode);

@@ -4,6 +4,7 @@
 // labels, side bars and legend, the pointer and key handling, and the page's buttons and boxes.
 // The numbers live in clb_model.h; this unit converts pixels and events and draws.
 
+#include "calibration/clb_markers.h"
 #include "mainwindow/calibration_window_interface.h"
 
 #include <QImage>
@@ -76,6 +77,25 @@ struct CLB_Page_State_Record
     QPointer<QObject> Form;        // the main window the page's labels and handlers belong to
     QPointer<QObject> Legend_Form; // the main window the legend belongs to
     QImage Last_Image; // the last drawn diagram at design size
+    // The diagram is drawn in two layers. What changes only with the curve, the scale, the switches,
+    // the colours or the learned map is drawn again only when one of them changes; each reply lays
+    // the live markers over a copy of it.
+    QImage Plot_Base;  // the plot up to the learned map
+    QImage Page_Base;  // the whole diagram with Plot_Base in it
+    std::vector<std::int32_t> Plot_Base_Key, Page_Base_Key; // what each was drawn from
+    int Plot_Base_Draws = 0; // how often Plot_Base was drawn
+    // What the picture on the diagram's label was drawn from (the lasting layer, where the live
+    // markers stand) and the pictures it went to: a reply that moves nothing draws nothing.
+    std::vector<std::int32_t> Shown_Key;
+    qint64 Shown_Pixmap = 0, Shown_Image = 0; // the label's pixmap and Last_Image
+    int Live_Draws = 0; // how often the live markers were laid over the lasting layer
+    // The two pictures handed to the label in turn, the Page_Base each was taken from (its cache
+    // key) and where its live markers stand; the one drawn next and the one shown last (-1 none).
+    std::array<QImage, 2> Work;
+    std::array<qint64, 2> Work_Base{};
+    std::array<std::vector<QRect>, 2> Work_Marks;
+    int Work_Next = 0, Work_Shown = -1;
+    CLB_Marker_Cache Markers;
 };
 extern CLB_Page_State_Record CLB_Page;
 // The page's labels and legend belong to the main window in use (not to one already gone).

@@ -160,9 +160,7 @@ QRect Picture_Change(const QImage &before, const QImage &after)
     return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-} // namespace
-
-void Label_Picture_Set(QLabel *label, const QImage &image)
+void Picture_Show(QLabel *label, const QImage &image, const QRect *changed)
 {
     if (!label || image.isNull())
         return;
@@ -182,8 +180,8 @@ void Label_Picture_Set(QLabel *label, const QImage &image)
     QRect part = label->rect();
     if (ours && last.image.size() == image.size() && last.image.format() == image.format()
         && label->margin() == 0 && label->devicePixelRatioF() == 1.0 && label->contentsRect().size() == image.size()) {
-        const QRect change = Picture_Change(last.image, image);
-        if (change.isNull())
+        const QRect change = changed ? *changed & image.rect() : Picture_Change(last.image, image);
+        if (change.isEmpty())
             return;
         part = change.translated(label->contentsRect().topLeft());
     } else if (ours && last.image == image) {
@@ -205,6 +203,15 @@ void Label_Picture_Set(QLabel *label, const QImage &image)
         label->update(part);
     }
     last = {image, label->pixmap().cacheKey()};
+}
+
+} // namespace
+
+void Label_Picture_Set(QLabel *label, const QImage &image) { Picture_Show(label, image, nullptr); }
+
+void Label_Picture_Set(QLabel *label, const QImage &image, const QRect &changed)
+{
+    Picture_Show(label, image, &changed);
 }
 
 void Label_Font_Fit(int min, const QString &text, QLabel *label)

@@ -28,6 +28,10 @@ void Label_Font_Fit(int min, const QString &text, QLabel *label);
 // from the last one in a part only repaints that part (and what lies over that part). A null image
 // is ignored.
 void Label_Picture_Set(QLabel *label, const QImage &image);
+// The same for a drawing that knows where it changed: the new picture differs from the last one
+// handed to this label at most inside changed (picture coordinates), so the two are not compared
+// pixel by pixel; that part is repainted. Without such a last picture the whole label is.
+void Label_Picture_Set(QLabel *label, const QImage &image, const QRect &changed);
 // The text split at blanks into lines ("\n\r" between them) that fit width - 20 pixels in font.
 // A word wider than the limit stands on a line of its own.
 QString Text_Wrap_Width(int width, const QString &text, const QFont &font);

@@ -277,6 +277,105 @@ TEST_F(CalibrationPage, TheDiagramIsDrawnOnlyWhileItShowsAndAfreshWhenItComesBac
     }
 }
 
+// A reply that moves only the live values lays its markers over the layer drawn before: the grid,
+// the curve, its points and the learned map are drawn again only after one of them changed, and the
+// picture is the one a drawing from nothing gives. A reply that moves no marker by a pixel draws
+// nothing.
+TEST_F(CalibrationPage, AReplyThatMovesOnlyTheLiveValuesLeavesTheCurveLayerAsDrawn)
+{
+    form->show();
+    QApplication::processEvents();
+    Settings.CLB_Map_Points = true;
+    Settings.CLB_View_Grid = true;
+    Live.Live_Work_Mode = 4;
+    Decoders.CLB_Map_Cells = 16;
+    Decoders.CLB_Map_Petrol[3] = 500;
+    Decoders.CLB_Map_Gas[3] = 560;
+    int petrol = 3000;
+    const auto reply = [&petrol] {
+        petrol += 700;
+        Live.Live_Petrol_Avg = petrol;
+        Live.Live_Gas_Avg = petrol + 900;
+        Live.Live_Press_Coll = 30 + petrol / 300;
+        Calibration_Reply_Views().CLB_Diagram_Draw();
+    };
+    reply();
+    struct Row
+    {
+        const char *what;
+        std::function<void()> change;
+        int draws; // of the layer, in the two replies after the change
+    };
+    const Row rows[] = {
+        {"live values only", [] {}, 0},
+        {"a point of the curve", [] { CLB().Points.Gas[4] += 500; }, 1},
+        {"the selected point", [] { CLB().Diagram.Gas_Selected = 3; }, 1},
+        {"the grid switched off", [] { Settings.CLB_View_Grid = false; }, 1},
+        {"a learned cell", [] { Decoders.CLB_Map_Gas[5] = 700, Decoders.CLB_Map_Petrol[5] = 650; }, 1},
+        {"the curve's colour", [] { Color_Table.ON[Color_CLB_Diagram_Line] ^= 0x00ff00; }, 1},
+        {"the engine stopped: the markers on the frame", [&petrol] { petrol = -700; }, 0},
+        {"live values only, again", [] {}, 0},
+    };
+    // Where two pictures of one size differ.
+    const auto difference = [](const QImage &a, const QImage &b) {
+        QRect r;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y))
+                    r |= QRect(x, y, 1, 1);
+        return r;
+    };
+    Settings.Colors_ON = true;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        row.change();
+        const int before = CLB_Page.Plot_Base_Draws;
+        reply();
+        const QImage first = CLB_Page.Last_Image;
+        reply();
+        EXPECT_EQ(CLB_Page.Plot_Base_Draws - before, row.draws);
+        // The label is told the part that changed: the markers' places before and after.
+        QRect told;
+        for (const auto &marks : CLB_Page.Work_Marks)
+            for (const QRect &r : marks)
+                told |= r;
+        const QRect changed = difference(first, CLB_Page.Last_Image);
+        EXPECT_FALSE(changed.isEmpty());
+        EXPECT_TRUE(told.contains(changed)) << "changed " << changed.x() << "," << changed.y() << " "
+                                            << changed.width() << "x" << changed.height();
+        const QImage layered = CLB_Page.Last_Image;
+        CLB_Page.Plot_Base_Key.clear(); // drawn from nothing
+        CLB_Page.Page_Base_Key.clear();
+        petrol -= 700;
+        reply();
+        EXPECT_EQ(CLB_Page.Last_Image, layered);
+    }
+    // A reply that moves the markers by less than a pixel lays no markers and hands the label
+    // nothing.
+    const int laid = CLB_Page.Live_Draws;
+    const qint64 shown = CLB_Diagram_Page().Image_CLB->pixmap().cacheKey();
+    const CLB_Model &m = CLB();
+    const int x = CLB_Petrol_To_X(m, Live.Live_Petrol_Avg), y = CLB_Value_To_Y(m, Live.Live_Gas_Avg);
+    for (const int step : {1, -1})
+        if (CLB_Petrol_To_X(m, Live.Live_Petrol_Avg + step) == x && CLB_Value_To_Y(m, Live.Live_Gas_Avg + step) == y) {
+            Live.Live_Petrol_Avg += step;
+            Live.Live_Gas_Avg += step;
+            break;
+        }
+    ASSERT_NE(Live.Live_Petrol_Avg, petrol); // the values did move
+    Calibration_Reply_Views().CLB_Diagram_Draw();
+    EXPECT_EQ(CLB_Page.Live_Draws, laid);
+    EXPECT_EQ(CLB_Diagram_Page().Image_CLB->pixmap().cacheKey(), shown);
+    // Unless another picture was put on the label meanwhile.
+    CLB_Diagram_Page().Image_CLB->setPixmap(QPixmap());
+    Calibration_Reply_Views().CLB_Diagram_Draw();
+    EXPECT_EQ(CLB_Page.Live_Draws, laid + 1);
+    EXPECT_EQ(CLB_Diagram_Page().Image_CLB->pixmap().toImage().convertToFormat(CLB_Page.Last_Image.format()),
+              CLB_Page.Last_Image);
+    Color_Defaults();
+    Decoders = Decoders_State_Class{};
+}
+
 // While the program starts the page is behind the splash: its diagram is drawn once, after the main
 // window's first paint, and is the one drawn at once otherwise.
 TEST_F(CalibrationPage, WhileStartingTheDiagramIsDrawnOnceAfterTheFirstPaint)

@@ -271,7 +271,8 @@ QImage Picture(QSize size, QRect mark = QRect())
 // A picture that changes in a part repaints that part of its label, and what lies over the label
 // elsewhere (the diagram's axis labels, the oscilloscope's scale) is not painted again; a change
 // under such a label repaints it, and a picture of another size repaints the whole label. What
-// lies under an opaque picture that covers its label is not painted again at all.
+// lies under an opaque picture that covers its label is not painted again at all. A drawing that
+// says where it changed has that part repainted, cut to the picture.
 TEST(GeneralUi, ANewPictureRepaintsOnlyThePartThatChanged)
 {
     struct Case
@@ -282,12 +283,19 @@ TEST(GeneralUi, ANewPictureRepaintsOnlyThePartThatChanged)
         QRect repainted; // in the label's coordinates
         bool over_painted;
         bool under_painted;
+        QRect hint = QRect(); // where the drawing says it changed; none when null
     };
     const QSize size(200, 100);
     const Case cases[] = {
         {"a mark in the middle", size, QRect(90, 40, 10, 5), QRect(90, 40, 10, 5), false, false},
         {"a mark under the label over the corner", size, QRect(2, 2, 4, 4), QRect(2, 2, 4, 4), true, false},
         {"another size", QSize(180, 100), QRect(90, 40, 10, 5), QRect(0, 0, 200, 100), true, true},
+        {"a mark in the part the drawing names", size, QRect(90, 40, 10, 5), QRect(80, 30, 40, 20), false, false,
+         QRect(80, 30, 40, 20)},
+        {"a named part beyond the picture's edge", size, QRect(190, 92, 10, 8), QRect(180, 80, 20, 20), false, false,
+         QRect(180, 80, 40, 40)},
+        {"a named part, another size", QSize(180, 100), QRect(90, 40, 10, 5), QRect(0, 0, 200, 100), true, true,
+         QRect(90, 40, 10, 5)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -310,7 +318,10 @@ TEST(GeneralUi, ANewPictureRepaintsOnlyThePartThatChanged)
         over_paints.Reset();
         under_paints.Reset();
 
-        Label_Picture_Set(label, Picture(c.size, c.mark));
+        if (c.hint.isNull())
+            Label_Picture_Set(label, Picture(c.size, c.mark));
+        else
+            Label_Picture_Set(label, Picture(c.size, c.mark), c.hint);
         ASSERT_TRUE(Wait_Until([&] { return label_paints.paints > 0; }, Event_Timeout, "repaint"));
         // The label under the other one is painted first: both belong to one paint.
         QCoreApplication::processEvents();
