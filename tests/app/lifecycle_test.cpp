@@ -51,6 +51,8 @@
 #include <QListWidget>
 #include <QSet>
 #include <QMessageBox>
+#include <QMenu>
+#include <QNetworkInformation>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -58,6 +60,7 @@
 #include "support/wait_until.h"
 #include "link/service_functions_data.h"
 #include "service/form_ftp.h"
+#include "service/ftp_services.h"
 #include "service/form_loader.h"
 #include "mainwindow/form_options.h"
 #include "mainwindow/form_sound.h"
@@ -447,6 +450,30 @@ TEST_F(Program_Run, TimersFiringBeforeTheFirstPaintBuildNothingThatWaits)
     EXPECT_NE(Form_Sound, nullptr);
     EXPECT_EQ(CFG_Pages_Built()->Edit_CFG_CurrRPM->text(), QStringLiteral("1234"));
     Live.Live_RPM = 0;
+}
+
+// Asking the system about the connection loads its network plug-in and the libraries under it:
+// while the program starts that waits until the main window shows its content. Meanwhile the
+// Internet menu and the Messenger item show as offline (never enabled on an offline machine);
+// once the content is painted they follow the check.
+TEST_F(Program_Run, WhileStartingTheInternetCheckWaitsForTheContentAndTheMenusShowOfflineMeanwhile)
+{
+    // A system report loaded by an earlier test of this process cannot tell when this start asked.
+    const bool report_loaded_before = QNetworkInformation::instance() != nullptr;
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+    Create_Deferred(deferral);
+    ASSERT_TRUE(Startup_Offscreen_Waiting());
+    if (!report_loaded_before)
+        EXPECT_EQ(QNetworkInformation::instance(), nullptr) << "the connection was asked before the content";
+    EXPECT_FALSE(Form_Orvix->Menu_Internet->menuAction()->isEnabled());
+    EXPECT_FALSE(Form_Orvix->Menu_Messenger->isEnabled());
+
+    Form_Orvix->show();
+    ASSERT_TRUE(Wait_Until([] { return !Startup_Offscreen_Waiting(); }, std::chrono::milliseconds(5000),
+                           "content painted"));
+    const bool online = FTP_Internet_Check();
+    EXPECT_EQ(Form_Orvix->Menu_Internet->menuAction()->isEnabled(), online);
+    EXPECT_EQ(Form_Orvix->Menu_Messenger->isEnabled(), online);
 }
 
 // The OBD page's eight rows are built once while the window is made and are the page's rows after
