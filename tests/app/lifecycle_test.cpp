@@ -374,8 +374,8 @@ TEST_F(Program_Run, WhileStartingTheConfigurationPagesAreBuiltWhenReachedOrAfter
 }
 
 // While the program starts, the main window shows its content before what it does not show is
-// built: what waited for the first paint is painted, and only then are the other windows and the
-// configuration pages built (from the same step, so nothing else runs in between).
+// built: what waited for the first paint is drawn before that paint, and only after it are the
+// other windows and the configuration pages built (from one step, so nothing else runs in between).
 TEST_F(Program_Run, WhileStartingTheContentIsPaintedBeforeTheOtherWindowsAndPagesAreBuilt)
 {
     Startup_Deferral &deferral = Startup_Deferral::Instance();
@@ -385,7 +385,7 @@ TEST_F(Program_Run, WhileStartingTheContentIsPaintedBeforeTheOtherWindowsAndPage
     static bool change_pending = false;
     ASSERT_TRUE(Startup_Draw_Later(change_pending, [] { Form_Orvix->Panel_Orvix->update(); }));
 
-    // What was built when each paint of the main window after the first one began.
+    // What was built when each paint of the window's root panel began.
     struct Paint_Record
     {
         bool waiting, windows_built, pages_built;
@@ -396,18 +396,20 @@ TEST_F(Program_Run, WhileStartingTheContentIsPaintedBeforeTheOtherWindowsAndPage
         std::vector<Paint_Record> paints;
         bool eventFilter(QObject *watched, QEvent *event) override
         {
-            if (watched == Form_Orvix && event->type() == QEvent::UpdateRequest)
+            if (watched == Form_Orvix->Panel_Orvix && event->type() == QEvent::Paint)
                 paints.push_back({Startup_Waiting(), Form_Sound != nullptr, CFG_Pages_Built() != nullptr});
             return false;
         }
     } spy;
-    Form_Orvix->installEventFilter(&spy);
+    Form_Orvix->Panel_Orvix->installEventFilter(&spy);
     Form_Orvix->show();
-    ASSERT_TRUE(Wait_Until([] { return !Startup_Waiting(); }, std::chrono::milliseconds(5000), "first paint"));
-    Form_Orvix->removeEventFilter(&spy);
-    const auto content = std::find_if(spy.paints.begin(), spy.paints.end(),
-                                      [](const Paint_Record &p) { return !p.waiting; });
-    ASSERT_NE(content, spy.paints.end()) << "no paint after the first paint's work";
+    ASSERT_TRUE(Wait_Until([] { return !Startup_Offscreen_Waiting(); }, std::chrono::milliseconds(5000),
+                           "content painted"));
+    Form_Orvix->Panel_Orvix->removeEventFilter(&spy);
+    ASSERT_FALSE(spy.paints.empty()) << "the root panel was not painted";
+    // The first paint already shows what waited for it.
+    EXPECT_FALSE(spy.paints.front().waiting) << "the window painted before the work of its first paint";
+    const auto content = spy.paints.begin();
     EXPECT_FALSE(content->windows_built) << "the other windows were built before the content was painted";
     EXPECT_FALSE(content->pages_built) << "the configuration pages were built before the content was painted";
     // Right after it, everything is there.
