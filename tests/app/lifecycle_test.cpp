@@ -24,6 +24,7 @@
 #include "core_ui/form_msg.h"
 #include "link_ui/link_forms.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/page_switch.h"
 #include "mainwindow/startup_deferral.h"
 #include "config/form_dtb.h"
 #include "config/cfg_page_controls.h"
@@ -452,6 +453,67 @@ TEST_F(Program_Run, TimersFiringBeforeTheFirstPaintBuildNothingThatWaits)
     EXPECT_NE(Form_Sound, nullptr);
     EXPECT_EQ(CFG_Pages_Built()->Edit_CFG_CurrRPM->text(), QStringLiteral("1234"));
     Live.Live_RPM = 0;
+}
+
+// While the program starts, the pages other than the start page are laid out once, right after the
+// main window shows its content; a page shown before that (a timer of the start choosing it while
+// the window is not yet on the screen) is laid out when it is shown. A counting stand-in in front of
+// the configuration pages' builder counts the layouts of page 1.
+TEST_F(Program_Run, WhileStartingThePagesNotShownAreLaidOutAfterTheContentOrWhenShown)
+{
+    class Counting_Builder : public Page_Builder
+    {
+    public:
+        explicit Counting_Builder(Page_Builder *inner) : inner_(inner) {}
+        void Build(TForm_Orvix &f) override { inner_->Build(f); }
+        void Layout(TForm_Orvix &f) override
+        {
+            ++layouts;
+            inner_->Layout(f);
+        }
+        void Window_Layout(TForm_Orvix &f) override { inner_->Window_Layout(f); }
+        int layouts = 0;
+
+    private:
+        Page_Builder *inner_;
+    };
+    struct Row
+    {
+        const char *name;
+        bool shown_before_content;
+    };
+    for (const Row &row : {Row{"laid out after the content", false}, Row{"laid out when shown", true}}) {
+        SCOPED_TRACE(row.name);
+        Page_Builder *const real = Page_Builders.CFG_Pages;
+        ASSERT_NE(real, nullptr);
+        Counting_Builder counting(real);
+        Page_Builders.CFG_Pages = &counting;
+        Startup_Deferral &deferral = Startup_Deferral::Instance();
+        Create_Deferred(deferral);
+        ASSERT_NE(Settings.Page_Number, 1);
+        EXPECT_EQ(counting.layouts, 0) << "page 1 was laid out before the content";
+        EXPECT_TRUE(GEN_Layout_Page_Owed(1));
+        EXPECT_FALSE(GEN_Layout_Page_Owed(Settings.Page_Number)) << "the start page waits";
+
+        if (row.shown_before_content) {
+            Form_Orvix->setAttribute(Qt::WA_DontShowOnScreen);
+            Form_Orvix->show();
+            GEN_Page_Show(1);
+            EXPECT_TRUE(Startup_Waiting());
+            EXPECT_EQ(counting.layouts, 1) << "the page showed without its layout";
+            EXPECT_FALSE(GEN_Layout_Page_Owed(1));
+            deferral.Release();
+        } else {
+            Form_Orvix->show();
+            ASSERT_TRUE(Wait_Until([] { return !Startup_Offscreen_Waiting(); }, std::chrono::milliseconds(5000),
+                                   "content painted"));
+        }
+        EXPECT_GE(counting.layouts, 1);
+        for (int k = 0; k < 6; ++k)
+            EXPECT_FALSE(GEN_Layout_Page_Owed(k)) << "page " << k << " still waits";
+        Windows_Destroy(windows);
+        Page_Builders.CFG_Pages = real;
+    }
 }
 
 // Asking the system about the connection loads its network plug-in and the libraries under it:
