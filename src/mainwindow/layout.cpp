@@ -308,10 +308,13 @@ void GEN_Relayout()
 namespace {
 
 // While the program starts, the pages other than the one shown (or, before the settings are read,
-// page 0) and the errors page are laid out once, right after the main window shows its content (the window's building
-// and the start lay the pages out more than once), or when one of them is shown before. By page
-// number, as GEN_Page_Panel counts.
+// page 0), but for the two below, are laid out once, right after the main window shows its content
+// (the window's building and the start lay the pages out more than once), or when one of them is
+// shown before. By page number, as GEN_Page_Panel counts.
 bool Page_Layout_Owed[6] = {};
+// The RPM table's layout sets its table up (which replies fill before the grid is made) and the
+// errors page's range legend is drawn to the size its layout gives: those two are laid out at once.
+constexpr bool Page_Layout_Can_Wait[6] = {true, true, false, true, false, true};
 bool Owed_Layouts_Pending = false;
 
 void (*const Page_Layouts[6])() = {&GEN_Layout_CLB_Page, &GEN_Layout_CFG_Page, &GEN_Layout_TAB_Page,
@@ -335,8 +338,7 @@ void GEN_Layout_Pages()
     const bool starting = Startup_Offscreen_Waiting();
     bool owed = false;
     for (int k = 0; k < 6; ++k) {
-        // The errors page is laid out at once: its range legend is drawn to the size it gives.
-        if (starting && k != Settings.Page_Number && k != 4) {
+        if (starting && k != Settings.Page_Number && Page_Layout_Can_Wait[k]) {
             Page_Layout_Owed[k] = owed = true;
         } else {
             Page_Layout_Owed[k] = false;
