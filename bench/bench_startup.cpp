@@ -12,7 +12,9 @@
 //   paint    the end of the first paint of that window (its whole backing store drawn and flushed),
 //   content  the end of the paint that shows the main window's content: the first paint that starts
 //            with the splash gone, the root panel shown and what start-up left for the first paint
-//            built (or the first paint, when that built nothing on the screen); the bare window's
+//            built (the program builds that as the first expose reaches the window, so without a
+//            splash the first paint is the content; or the first paint, when that built nothing on
+//            the screen); the bare window's
 //            content is its first paint. Work for what is not on the screen (the other windows, the
 //            pages of other page buttons) comes after that paint and is not counted.
 // The platform is the one in use (QT_QPA_PLATFORM, offscreen or an X server). One start of each
@@ -135,16 +137,19 @@ protected:
             return false;
         const qint64 begin_ns = Now_ns();
         const bool showing = Content_Ready();
+        const bool first = map_ns_ == 0;
         handing_on_ = true;
         QCoreApplication::sendEvent(watched, event);
         handing_on_ = false;
         const qint64 end_ns = Now_ns();
-        if (map_ns_ == 0) {
+        if (first) {
             map_ns_ = begin_ns;
             paint_ns_ = end_ns;
             Quiet_Check_Arm();
         }
-        if (showing)
+        // The work of the first paint is made when the first expose reaches the window, before the
+        // window paints: a first expose that ends with the content ready painted it.
+        if (showing || (first && Content_Ready()))
             Report(end_ns);
         return true;
     }

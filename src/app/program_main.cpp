@@ -132,14 +132,15 @@ void Later_Windows_Create()
 QList<QWidget *> Windows_Create()
 {
     QList<QWidget *> windows;
+    // Asked for before anything else that waits for the content (the main window's building asks
+    // too), so that what runs after it finds the windows.
+    const bool later = Startup_Build_Later(Later_Pending, &Later_Windows_Create);
+    Later_Wanted = later;
     // The main window; its creation step runs before any other window exists.
     Create(Form_Orvix, windows);
     Startup_Trace("main window built");
     UI_Action_Attach_Timer(Form_Orvix->Timer_Event);
     Form_Orvix->FormCreate();
-    // Asked for before anything else that waits for the first paint, so that it finds the windows.
-    const bool later = Startup_Build_Later(Later_Pending, &Later_Windows_Create);
-    Later_Wanted = later;
     Program_Start_Subsystems();
     Startup_Trace("subsystems started");
     // The other windows, in the order of the window table.

@@ -21,6 +21,7 @@
 #include "mainwindow/startup_deferral.h"
 #include "service/firmware_file.h"
 #include "service/ftp_services.h"
+#include "service/internet_menus.h"
 #include "service/service_implementation.h"
 #include "mainwindow/range_check_page.h"
 #include "mainwindow/status_line.h"
@@ -109,9 +110,12 @@ void Program_Start_Subsystems()
     ACB_Init();
     Loader_Family_Table();
     // The internet menus show the connection's state from the first seconds on, not only from the
-    // services' first timer.
+    // services' first timer. Asking the system (its network plug-in and the libraries under it) waits
+    // until the main window shows its content; until then the menus show as offline.
     static bool internet_pending = false;
-    if (!Startup_Draw_Later(internet_pending, &FTP_Internet_Watch))
+    if (Startup_Build_Later(internet_pending, &FTP_Internet_Watch))
+        Internet_Menus_Unknown();
+    else
         FTP_Internet_Watch();
     LS_Trace_Draw();
     if (Config_Object.Liambda_Sensor)

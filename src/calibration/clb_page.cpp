@@ -786,7 +786,7 @@ void Calibration_Implementation::CLB_Diagram_Draw()
         if (scale != m.Scale.Max)
             CLB_Scale_Set(m, scale);
     }
-    // While the program starts the page is not on the screen: its picture waits for the first paint.
+    // While the program starts the picture is drawn once, just before the main window's first paint.
     if (Startup_Draw_Later(Diagram_Draw_Pending, &CLB_Page_Diagram_Draw))
         return;
     if (!Diagram_Refresh().Due(CLB_Diagram_Page().Image_CLB, f->Panel_GEN))

@@ -594,7 +594,7 @@ void Picture_Read_Later(QLabel *picture, const QString &file)
         if (p.Label == picture)
             p.Label = nullptr;
     if (Pending_Pictures.empty())
-        QObject::connect(&Startup_Deferral::Instance(), &Startup_Deferral::First_Painted, qApp,
+        QObject::connect(&Startup_Deferral::Instance(), &Startup_Deferral::First_Paint_Due, qApp,
                          &Pending_Pictures_Read, Qt::SingleShotConnection);
     Pending_Pictures.push_back({picture, file, Bitmap_Size(nullptr), F1_View.Design.Creator.Panel_Color,
                                 picture->pixmap().cacheKey()});

@@ -252,7 +252,7 @@ TForm_DIC_MAP::TForm_DIC_MAP(QWidget *parent)
     Design_Places.clear();
     // While the program starts the window is not shown: its background is drawn after the first paint.
     if (Startup_Waiting())
-        connect(&Startup_Deferral::Instance(), &Startup_Deferral::First_Painted, this, [this] {
+        connect(&Startup_Deferral::Instance(), &Startup_Deferral::First_Paint_Due, this, [this] {
             Background_ = DIC_Map_Background();
             if (Panel_DIC_MAP)
                 Panel_DIC_MAP->update();

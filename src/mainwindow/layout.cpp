@@ -12,6 +12,7 @@
 #include "mainwindow/form_orvix.h"
 #include "link/config_editor_data.h"
 #include "mainwindow/page_builders.h"
+#include "mainwindow/startup_deferral.h"
 #include "mainwindow/range_check_page.h"
 
 #include <QAction>
@@ -304,17 +305,61 @@ void GEN_Relayout()
     Calibration_Reply_Views().CLB_Diagram_Draw();
 }
 
+namespace {
+
+// While the program starts, the pages other than the one shown (or, before the settings are read,
+// page 0), but for the two below, are laid out once, right after the main window shows its content
+// (the window's building and the start lay the pages out more than once), or when one of them is
+// shown before. By page number, as GEN_Page_Panel counts.
+bool Page_Layout_Owed[6] = {};
+// The RPM table's layout sets its table up (which replies fill before the grid is made) and the
+// errors page's range legend is drawn to the size its layout gives: those two are laid out at once.
+constexpr bool Page_Layout_Can_Wait[6] = {true, true, false, true, false, true};
+bool Owed_Layouts_Pending = false;
+
+void (*const Page_Layouts[6])() = {&GEN_Layout_CLB_Page, &GEN_Layout_CFG_Page, &GEN_Layout_TAB_Page,
+                                   &GEN_Layout_OSC_Page, &GEN_Layout_ERR_Page, &GEN_Layout_OBD_Page};
+
+void Owed_Page_Layouts_Run()
+{
+    if (!Form_Orvix)
+        return;
+    for (int k = 0; k < 6; ++k)
+        GEN_Layout_Owed_Page(k);
+}
+
+} // namespace
+
 void GEN_Layout_Pages()
 {
     if (!Form_Orvix)
         return;
     GEN_Layout_Page_Area();
-    GEN_Layout_CLB_Page();
-    GEN_Layout_CFG_Page();
-    GEN_Layout_TAB_Page();
-    GEN_Layout_OSC_Page();
-    GEN_Layout_ERR_Page();
-    GEN_Layout_OBD_Page();
+    const bool starting = Startup_Offscreen_Waiting();
+    bool owed = false;
+    for (int k = 0; k < 6; ++k) {
+        if (starting && k != Settings.Page_Number && Page_Layout_Can_Wait[k]) {
+            Page_Layout_Owed[k] = owed = true;
+        } else {
+            Page_Layout_Owed[k] = false;
+            Page_Layouts[k]();
+        }
+    }
+    if (owed)
+        Startup_Build_Later(Owed_Layouts_Pending, &Owed_Page_Layouts_Run);
+}
+
+void GEN_Layout_Owed_Page(int k)
+{
+    if (k < 0 || k >= 6 || !Page_Layout_Owed[k] || !Form_Orvix)
+        return;
+    Page_Layout_Owed[k] = false;
+    Page_Layouts[k]();
+}
+
+bool GEN_Layout_Page_Owed(int k)
+{
+    return k >= 0 && k < 6 && Page_Layout_Owed[k];
 }
 
 void GEN_Layout_Page_Area()
@@ -338,6 +383,7 @@ void GEN_Layout_Page_Area()
 
 void GEN_Layout_CLB_Page()
 {
+    Page_Layout_Owed[0] = false;
     TForm_Orvix &f = *Form_Orvix;
     // The page's controls belong to the calibration.
     if (Page_Builders.CLB_Pages)
@@ -359,6 +405,7 @@ void GEN_CFG_Subpage_Fill(QWidget *panel)
 
 void GEN_Layout_CFG_Page()
 {
+    Page_Layout_Owed[1] = false;
     TForm_Orvix &f = *Form_Orvix;
     // The frame and the sub-pages 1..8 are laid out by the configuration pages.
     if (Page_Builders.CFG_Pages)
@@ -386,6 +433,7 @@ void GEN_Layout_CFG_Page()
 
 void GEN_Layout_TAB_Page()
 {
+    Page_Layout_Owed[2] = false;
     // The page's controls belong to the calibration.
     if (Page_Builders.CLB_Pages)
         Page_Builders.CLB_Pages->TAB_Layout(*Form_Orvix);
@@ -393,6 +441,7 @@ void GEN_Layout_TAB_Page()
 
 void GEN_Layout_OSC_Page()
 {
+    Page_Layout_Owed[3] = false;
     // The page's controls belong to the diagnostics.
     if (Page_Builders.OSC)
         Page_Builders.OSC->Layout(*Form_Orvix);
@@ -400,6 +449,7 @@ void GEN_Layout_OSC_Page()
 
 void GEN_Layout_ERR_Page()
 {
+    Page_Layout_Owed[4] = false;
     TForm_Orvix &f = *Form_Orvix;
     const int pw = W(f.Panel_ERR), ph = H(f.Panel_ERR);
 
@@ -457,6 +507,7 @@ void GEN_Layout_ERR_Page()
 
 void GEN_Layout_OBD_Page()
 {
+    Page_Layout_Owed[5] = false;
     if (Page_Builders.OBD)
         Page_Builders.OBD->Layout(*Form_Orvix);
 }

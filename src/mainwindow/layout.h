@@ -26,8 +26,13 @@ void GEN_Layout_Main_Window(bool right);
 void GEN_Place_Indicator_Column();
 // Lays the pages out again after the view changed.
 void GEN_Relayout();
-// The page layouts, in order: page area, CLB, CFG, TAB, OSC, ERR, OBD.
+// The page layouts, in order: page area, CLB, CFG, TAB, OSC, ERR, OBD. While the program starts,
+// a page not shown is laid out right after the main window shows its content, or when it is shown.
 void GEN_Layout_Pages();
+// Lays page k (0..5, as GEN_Page_Panel counts) out now when its layout waits.
+void GEN_Layout_Owed_Page(int k);
+// Page k's layout waits.
+bool GEN_Layout_Page_Owed(int k);
 void GEN_Layout_Page_Area();
 void GEN_Layout_CLB_Page();
 void GEN_Layout_CFG_Page();

@@ -58,6 +58,8 @@ std::uint8_t GEN_First_Available_Page()
 void GEN_Page_Panels_Show(std::uint8_t n)
 {
     for (int k = 0; k < 6; ++k) {
+        if (k == n)
+            GEN_Layout_Owed_Page(k);
         GEN_Page_Panel(k)->setVisible(k == n);
         if (k == n && Page_Available[k])
             Settings.Page_Number = k;
@@ -77,6 +79,7 @@ void GEN_Page_Show(std::uint8_t n)
         GEN_Page_Panels_Show(GEN_First_Available_Page());
     if (Settings.Page_Number == -1) { // nothing flagged at all
         Settings.Page_Number = 0;
+        GEN_Layout_Owed_Page(0);
         GEN_Page_Panel(0)->show();
     }
     Calibration_Layout().TAB_Show(Settings.Page_Number == 2);

@@ -69,9 +69,12 @@ bool Startup_Deferral::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (watched == window_ && event->type() == QEvent::Expose && window_->isExposed()
                && !release_posted_) {
-        // The expose is painted and flushed before the event loop comes back to this call.
+        // The window paints its first picture when it has handled this expose: what that picture
+        // shows is drawn now, so the first paint is the content. The work off the screen follows
+        // from the event loop, once that paint is flushed.
         release_posted_ = true;
         Startup_Trace("main window exposed");
+        Screen_Work_Run();
         QTimer::singleShot(0, this, &Startup_Deferral::Release);
     }
     return false;
@@ -94,21 +97,28 @@ void Startup_Deferral::Fallback_Arm(int waited_ms)
     });
 }
 
-void Startup_Deferral::Release()
+void Startup_Deferral::Screen_Work_Run()
 {
     if (!waiting_)
         return;
     waiting_ = false;
-    Startup_Trace("main window painted");
     if (main_)
         main_->removeEventFilter(this);
     if (window_)
         window_->removeEventFilter(this);
-    emit First_Painted();
-    Startup_Trace("deferred work built");
-    // What that work drew is painted now, before the work for what is not on the screen: the
-    // window's pending paint is done here rather than after the rest is built.
-    if (main_ && main_->isVisible() && main_->windowHandle() && main_->windowHandle()->isExposed()) {
+    emit First_Paint_Due();
+    Startup_Trace("work of the first paint built");
+}
+
+void Startup_Deferral::Release()
+{
+    const bool screen_work = waiting_;
+    Screen_Work_Run();
+    if (!offscreen_waiting_)
+        return;
+    // What that work drew outside the first paint (the window was exposed before, or is exposed
+    // only now) is painted before the work for what is not on the screen.
+    if (screen_work && main_ && main_->isVisible() && main_->windowHandle() && main_->windowHandle()->isExposed()) {
         QCoreApplication::sendPostedEvents(main_, QEvent::UpdateRequest);
         Startup_Trace("content painted");
     }
@@ -137,7 +147,7 @@ bool Startup_Draw_Later(bool &pending, void (*draw)())
 {
     if (!Startup_Deferral::Instance().Waiting())
         return false;
-    Run_Later(pending, draw, &Startup_Deferral::First_Painted);
+    Run_Later(pending, draw, &Startup_Deferral::First_Paint_Due);
     return true;
 }
 

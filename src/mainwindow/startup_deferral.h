@@ -6,13 +6,13 @@
 class QWidget;
 class QWindow;
 
-// Work that only shows on pages not yet on the screen (the interactive view's design and pictures,
-// the drawings of the calibration pages) waits while the program starts, until the main window has
-// painted once; then it runs, from the event loop, in the order it was asked for. Work for what the
-// start does not show at all (the other windows, the pages of another page button) waits a step
-// longer: what the first step drew is painted first, so the main window shows its content before
-// the rest is built. Outside the program's start (tests, a window built without Program_Main)
-// nothing waits.
+// Drawings that the main window's building and the start's timers would make again and again (the
+// calibration diagram, the interactive view's design and pictures) wait while the program starts,
+// until the main window is exposed; then they run once each, in the order asked for, just before
+// the window paints its first picture, so that picture is the content. Work for what the start does
+// not show at all (the other windows, the pages of another page button) waits a step longer: it
+// runs from the event loop once that picture is painted. Outside the program's start (tests, a
+// window built without Program_Main) nothing waits.
 class Startup_Deferral : public QObject
 {
     Q_OBJECT
@@ -20,22 +20,23 @@ class Startup_Deferral : public QObject
 public:
     static Startup_Deferral &Instance();
 
-    // From here on work waits, until the main window given to Watch has painted once.
+    // From here on work waits, until the main window given to Watch is exposed.
     void Begin();
-    // The first expose of `main_window` ends the wait: the expose paints the window, then a
-    // zero-time call runs what waited. Without a window the wait ends at once.
+    // The first expose of `main_window` ends the first wait: the drawings run before the expose
+    // paints the window, then a zero-time call runs the work off the screen. Without a window the
+    // wait ends at once.
     void Watch(QWidget *main_window);
-    // Work is waiting for the first paint.
+    // Drawings are waiting for the first paint.
     bool Waiting() const { return waiting_; }
     // Work for what is not on the screen is waiting for the paint that shows the content.
     bool Offscreen_Waiting() const { return offscreen_waiting_; }
-    // Ends the wait at once and runs what waited (also when the window never shows): what the
-    // first paint waited for, then the paint of what it drew, then the work off the screen.
+    // Ends the wait at once and runs what waited (also when the window never shows): the drawings,
+    // then the paint of what they drew, then the work off the screen.
     void Release();
 
 signals:
-    // The main window has painted once; whatever waited builds now.
-    void First_Painted();
+    // The main window is about to paint its first picture; the drawings it shows are made now.
+    void First_Paint_Due();
     // The main window's content is painted; what is not on the screen builds now.
     void Content_Painted();
 
@@ -45,6 +46,8 @@ protected:
 private:
     Startup_Deferral() = default;
     void Watch_Window();
+    // Runs the drawings that wait (once).
+    void Screen_Work_Run();
 
     // How long the shown main window may stay unexposed before what waits is built all the same:
     // a window that cannot come on the screen (minimised, not mapped) after Shown_Wait_Limit_ms, a
@@ -62,7 +65,7 @@ private:
     QPointer<QWindow> window_;
 };
 
-// True while the program starts and its main window has not painted yet.
+// True while the program starts and the drawings of its main window's first paint are not made.
 inline bool Startup_Waiting()
 {
     return Startup_Deferral::Instance().Waiting();
@@ -75,8 +78,8 @@ inline bool Startup_Offscreen_Waiting()
     return Startup_Deferral::Instance().Offscreen_Waiting();
 }
 
-// While the program starts, `draw` runs once after the main window's first paint instead of now
-// (`pending` holds that it is asked for; more requests before then come to one run) and the call
+// While the program starts, `draw` runs once just before the main window's first paint instead of
+// now (`pending` holds that it is asked for; more requests before then come to one run) and the call
 // returns true; otherwise it returns false and the caller draws at once.
 bool Startup_Draw_Later(bool &pending, void (*draw)());
 

@@ -60,6 +60,11 @@ void Internet_Menus_Follow(bool online)
     Menus_Show(Internet_Menu_State(online, Master_Mode, Messenger.Consultant_Online));
 }
 
+void Internet_Menus_Unknown()
+{
+    Menus_Show(Internet_Menu_State(false, Master_Mode, Messenger.Consultant_Online));
+}
+
 void Messenger_Menu_Follow()
 {
     Internet_Menu_View v = Internet_Menu_State(true, Master_Mode, Messenger.Consultant_Online);

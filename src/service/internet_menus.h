@@ -15,6 +15,10 @@ Internet_Menu_View Internet_Menu_State(bool online, bool master_mode, bool consu
 
 // After each internet check: the menus follow, and offline the consultant counts as gone.
 void Internet_Menus_Follow(bool online);
+// Before the first internet check (it is made once the main window shows its content): the
+// Internet menu and the Messenger item show as when offline until the check says otherwise, so an
+// offline machine never shows them enabled; the consultant's state is left as it is.
+void Internet_Menus_Unknown();
 // After each presence check: the Messenger item's caption follows the consultant.
 void Messenger_Menu_Follow();
 // While the viewer companion runs, the status line says that the consultant follows the session.

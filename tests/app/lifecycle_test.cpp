@@ -24,6 +24,7 @@
 #include "core_ui/form_msg.h"
 #include "link_ui/link_forms.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/page_switch.h"
 #include "mainwindow/startup_deferral.h"
 #include "config/form_dtb.h"
 #include "config/cfg_page_controls.h"
@@ -51,6 +52,8 @@
 #include <QListWidget>
 #include <QSet>
 #include <QMessageBox>
+#include <QMenu>
+#include <QNetworkInformation>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -58,6 +61,7 @@
 #include "support/wait_until.h"
 #include "link/service_functions_data.h"
 #include "service/form_ftp.h"
+#include "service/ftp_services.h"
 #include "service/form_loader.h"
 #include "mainwindow/form_options.h"
 #include "mainwindow/form_sound.h"
@@ -371,8 +375,8 @@ TEST_F(Program_Run, WhileStartingTheConfigurationPagesAreBuiltWhenReachedOrAfter
 }
 
 // While the program starts, the main window shows its content before what it does not show is
-// built: what waited for the first paint is painted, and only then are the other windows and the
-// configuration pages built (from the same step, so nothing else runs in between).
+// built: what waited for the first paint is drawn before that paint, and only after it are the
+// other windows and the configuration pages built (from one step, so nothing else runs in between).
 TEST_F(Program_Run, WhileStartingTheContentIsPaintedBeforeTheOtherWindowsAndPagesAreBuilt)
 {
     Startup_Deferral &deferral = Startup_Deferral::Instance();
@@ -382,7 +386,7 @@ TEST_F(Program_Run, WhileStartingTheContentIsPaintedBeforeTheOtherWindowsAndPage
     static bool change_pending = false;
     ASSERT_TRUE(Startup_Draw_Later(change_pending, [] { Form_Orvix->Panel_Orvix->update(); }));
 
-    // What was built when each paint of the main window after the first one began.
+    // What was built when each paint of the window's root panel began.
     struct Paint_Record
     {
         bool waiting, windows_built, pages_built;
@@ -393,18 +397,20 @@ TEST_F(Program_Run, WhileStartingTheContentIsPaintedBeforeTheOtherWindowsAndPage
         std::vector<Paint_Record> paints;
         bool eventFilter(QObject *watched, QEvent *event) override
         {
-            if (watched == Form_Orvix && event->type() == QEvent::UpdateRequest)
+            if (watched == Form_Orvix->Panel_Orvix && event->type() == QEvent::Paint)
                 paints.push_back({Startup_Waiting(), Form_Sound != nullptr, CFG_Pages_Built() != nullptr});
             return false;
         }
     } spy;
-    Form_Orvix->installEventFilter(&spy);
+    Form_Orvix->Panel_Orvix->installEventFilter(&spy);
     Form_Orvix->show();
-    ASSERT_TRUE(Wait_Until([] { return !Startup_Waiting(); }, std::chrono::milliseconds(5000), "first paint"));
-    Form_Orvix->removeEventFilter(&spy);
-    const auto content = std::find_if(spy.paints.begin(), spy.paints.end(),
-                                      [](const Paint_Record &p) { return !p.waiting; });
-    ASSERT_NE(content, spy.paints.end()) << "no paint after the first paint's work";
+    ASSERT_TRUE(Wait_Until([] { return !Startup_Offscreen_Waiting(); }, std::chrono::milliseconds(5000),
+                           "content painted"));
+    Form_Orvix->Panel_Orvix->removeEventFilter(&spy);
+    ASSERT_FALSE(spy.paints.empty()) << "the root panel was not painted";
+    // The first paint already shows what waited for it.
+    EXPECT_FALSE(spy.paints.front().waiting) << "the window painted before the work of its first paint";
+    const auto content = spy.paints.begin();
     EXPECT_FALSE(content->windows_built) << "the other windows were built before the content was painted";
     EXPECT_FALSE(content->pages_built) << "the configuration pages were built before the content was painted";
     // Right after it, everything is there.
@@ -447,6 +453,91 @@ TEST_F(Program_Run, TimersFiringBeforeTheFirstPaintBuildNothingThatWaits)
     EXPECT_NE(Form_Sound, nullptr);
     EXPECT_EQ(CFG_Pages_Built()->Edit_CFG_CurrRPM->text(), QStringLiteral("1234"));
     Live.Live_RPM = 0;
+}
+
+// While the program starts, the pages other than the start page are laid out once, right after the
+// main window shows its content; a page shown before that (a timer of the start choosing it while
+// the window is not yet on the screen) is laid out when it is shown. A counting stand-in in front of
+// the configuration pages' builder counts the layouts of page 1.
+TEST_F(Program_Run, WhileStartingThePagesNotShownAreLaidOutAfterTheContentOrWhenShown)
+{
+    class Counting_Builder : public Page_Builder
+    {
+    public:
+        explicit Counting_Builder(Page_Builder *inner) : inner_(inner) {}
+        void Build(TForm_Orvix &f) override { inner_->Build(f); }
+        void Layout(TForm_Orvix &f) override
+        {
+            ++layouts;
+            inner_->Layout(f);
+        }
+        void Window_Layout(TForm_Orvix &f) override { inner_->Window_Layout(f); }
+        int layouts = 0;
+
+    private:
+        Page_Builder *inner_;
+    };
+    struct Row
+    {
+        const char *name;
+        bool shown_before_content;
+    };
+    for (const Row &row : {Row{"laid out after the content", false}, Row{"laid out when shown", true}}) {
+        SCOPED_TRACE(row.name);
+        Page_Builder *const real = Page_Builders.CFG_Pages;
+        ASSERT_NE(real, nullptr);
+        Counting_Builder counting(real);
+        Page_Builders.CFG_Pages = &counting;
+        Startup_Deferral &deferral = Startup_Deferral::Instance();
+        Create_Deferred(deferral);
+        ASSERT_NE(Settings.Page_Number, 1);
+        EXPECT_EQ(counting.layouts, 0) << "page 1 was laid out before the content";
+        EXPECT_TRUE(GEN_Layout_Page_Owed(1));
+        EXPECT_FALSE(GEN_Layout_Page_Owed(Settings.Page_Number)) << "the start page waits";
+
+        if (row.shown_before_content) {
+            Form_Orvix->setAttribute(Qt::WA_DontShowOnScreen);
+            Form_Orvix->show();
+            GEN_Page_Show(1);
+            EXPECT_TRUE(Startup_Waiting());
+            EXPECT_EQ(counting.layouts, 1) << "the page showed without its layout";
+            EXPECT_FALSE(GEN_Layout_Page_Owed(1));
+            deferral.Release();
+        } else {
+            Form_Orvix->show();
+            ASSERT_TRUE(Wait_Until([] { return !Startup_Offscreen_Waiting(); }, std::chrono::milliseconds(5000),
+                                   "content painted"));
+        }
+        EXPECT_GE(counting.layouts, 1);
+        for (int k = 0; k < 6; ++k)
+            EXPECT_FALSE(GEN_Layout_Page_Owed(k)) << "page " << k << " still waits";
+        Windows_Destroy(windows);
+        Page_Builders.CFG_Pages = real;
+    }
+}
+
+// Asking the system about the connection loads its network plug-in and the libraries under it:
+// while the program starts that waits until the main window shows its content. Meanwhile the
+// Internet menu and the Messenger item show as offline (never enabled on an offline machine);
+// once the content is painted they follow the check.
+TEST_F(Program_Run, WhileStartingTheInternetCheckWaitsForTheContentAndTheMenusShowOfflineMeanwhile)
+{
+    // A system report loaded by an earlier test of this process cannot tell when this start asked.
+    const bool report_loaded_before = QNetworkInformation::instance() != nullptr;
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+    Create_Deferred(deferral);
+    ASSERT_TRUE(Startup_Offscreen_Waiting());
+    if (!report_loaded_before)
+        EXPECT_EQ(QNetworkInformation::instance(), nullptr) << "the connection was asked before the content";
+    EXPECT_FALSE(Form_Orvix->Menu_Internet->menuAction()->isEnabled());
+    EXPECT_FALSE(Form_Orvix->Menu_Messenger->isEnabled());
+
+    Form_Orvix->show();
+    ASSERT_TRUE(Wait_Until([] { return !Startup_Offscreen_Waiting(); }, std::chrono::milliseconds(5000),
+                           "content painted"));
+    const bool online = FTP_Internet_Check();
+    EXPECT_EQ(Form_Orvix->Menu_Internet->menuAction()->isEnabled(), online);
+    EXPECT_EQ(Form_Orvix->Menu_Messenger->isEnabled(), online);
 }
 
 // The OBD page's eight rows are built once while the window is made and are the page's rows after

@@ -347,7 +347,7 @@ TEST_F(MainWindow, SwitchingPagesOnTheShownWindowBuildsWhatStartUpLeftForLater)
     Startup_Deferral &deferral = Startup_Deferral::Instance();
     deferral.Begin();
     int built = 0;
-    QObject::connect(&deferral, &Startup_Deferral::First_Painted, form.get(), [&built] { ++built; });
+    QObject::connect(&deferral, &Startup_Deferral::First_Paint_Due, form.get(), [&built] { ++built; });
     form->hide();
     GEN_Select_Page(1);
     EXPECT_TRUE(Startup_Waiting()) << "released before the window shows";

@@ -74,11 +74,22 @@ TEST_F(Startup_Deferral_Test, OutsideTheStartNothingWaits)
     EXPECT_FALSE(First_Pending);
 }
 
-// While the program starts, drawings wait for the main window's first paint; repeated requests come
-// to one drawing each, in the order first asked for, and they run from the event loop after the
-// expose has been painted, not inside it.
-TEST_F(Startup_Deferral_Test, DrawingsWaitForTheFirstPaintAndRunOnceEachInOrder)
+// While the program starts, drawings wait until the main window is exposed; repeated requests come
+// to one drawing each, in the order first asked for, and they run when the expose reaches the
+// window, before it paints: its first picture already shows them.
+TEST_F(Startup_Deferral_Test, DrawingsWaitForTheExposeAndTheFirstPaintShowsThem)
 {
+    static int drawn_at_first_paint = -1;
+    drawn_at_first_paint = -1;
+    class Painted : public QWidget
+    {
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            if (drawn_at_first_paint < 0)
+                drawn_at_first_paint = int(Drawn.size());
+        }
+    };
     Startup_Deferral &deferral = Startup_Deferral::Instance();
     deferral.Begin();
     ASSERT_TRUE(Startup_Waiting());
@@ -89,33 +100,19 @@ TEST_F(Startup_Deferral_Test, DrawingsWaitForTheFirstPaintAndRunOnceEachInOrder)
     EXPECT_TRUE(First_Pending);
 
     QMainWindow window;
+    window.setCentralWidget(new Painted());
     window.resize(200, 150);
     deferral.Watch(&window);
     QCoreApplication::processEvents();
     EXPECT_TRUE(Drawn.empty()) << "the window is not shown yet";
 
-    bool drawn_while_painting = false;
     window.show();
-    ASSERT_NE(window.windowHandle(), nullptr);
-    class Paint_Spy : public QObject
-    {
-    public:
-        explicit Paint_Spy(bool &flag) : flag_(flag) {}
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Expose && !Drawn.empty())
-                flag_ = true;
-            return false;
-        }
-        bool &flag_;
-    } spy(drawn_while_painting);
-    window.windowHandle()->installEventFilter(&spy);
-    ASSERT_TRUE(Wait_Until([] { return !Drawn.empty(); }, Event_Timeout, "deferred drawings"));
+    ASSERT_TRUE(Wait_Until([] { return drawn_at_first_paint >= 0; }, Event_Timeout, "the first paint"));
+    EXPECT_EQ(drawn_at_first_paint, 2) << "the first paint came before the drawings";
     EXPECT_EQ(Drawn, (std::vector<int>{2, 1}));
     EXPECT_FALSE(Startup_Waiting());
     EXPECT_FALSE(First_Pending);
     EXPECT_FALSE(Second_Pending);
-    EXPECT_FALSE(drawn_while_painting);
 
     // After the start, a request draws at once.
     Draw(First_Pending, &Draw_First);
@@ -123,7 +120,7 @@ TEST_F(Startup_Deferral_Test, DrawingsWaitForTheFirstPaintAndRunOnceEachInOrder)
 }
 
 // Work for what is not on the screen waits longer than the drawings: after them and after the
-// paint of what they drew, once however often asked for; outside the start it runs at once.
+// paint that shows what they drew, once however often asked for; outside the start it runs at once.
 TEST_F(Startup_Deferral_Test, WorkOffTheScreenRunsAfterTheDrawingsArePainted)
 {
     static int paints = 0;
@@ -161,8 +158,8 @@ TEST_F(Startup_Deferral_Test, WorkOffTheScreenRunsAfterTheDrawingsArePainted)
     ASSERT_TRUE(Wait_Until([] { return !Startup_Offscreen_Waiting(); }, Event_Timeout, "the work off the screen"));
     EXPECT_EQ(Drawn, (std::vector<int>{1, 3}));
     EXPECT_FALSE(build_pending);
-    // The first paint, then the paint of what the drawing changed, both before the build.
-    EXPECT_GE(paints_before_build, 2);
+    // The first paint, which shows what the drawing changed, before the build.
+    EXPECT_GE(paints_before_build, 1);
 
     EXPECT_FALSE(Startup_Build_Later(build_pending, build));
     EXPECT_EQ(Drawn, (std::vector<int>{1, 3}));
