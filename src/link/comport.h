@@ -127,7 +127,7 @@ public:
     int Gather_Wait_Ms() const;
     int Turnaround_Us() const { return turnaround_us_; } // tests and diagnostics only
     static constexpr int Turnaround_Max_Ms = 20;
-    static constexpr int Turnaround_Step_Us = 250; // lowered by this after a reply whole at once
+    static constexpr int Turnaround_Step_Us = 50; // lowered by this after a reply whole at once
 
 signals:
     // The events of the port: the program connects to After_Open, After_Close and Rx_Char.
