@@ -526,18 +526,27 @@ TEST_F(Gauges_Test, JetIndicatorShownBelow1200RpmForATypeWithAWindow)
     }
 }
 
-TEST_F(Gauges_Test, JetIndicatorOfTheInteractiveView)
+// The interactive view's jets widget made, its indicator 80 x 8, idle speed on gas, the view on.
+QLabel *Jets_Widget_Ready(QWidget *&panel)
 {
-    Make_Form();
     F1_Widgets_Create();
-    QWidget *panel = F1_Widget_Panel(6);
-    ASSERT_NE(panel, nullptr);
-    auto *indicator = panel->findChild<QLabel *>(QStringLiteral("Image_Gen_F1_Jets_Indic"));
-    ASSERT_NE(indicator, nullptr);
-    indicator->resize(80, 8);
+    panel = F1_Widget_Panel(6);
+    auto *indicator = panel ? panel->findChild<QLabel *>(QStringLiteral("Image_Gen_F1_Jets_Indic")) : nullptr;
+    if (indicator)
+        indicator->resize(80, 8);
     Live.Live_RPM = 800;
     Live.Live_Gas_Avg = 4750;
     Settings.F1_Design = true;
+    return indicator;
+}
+
+TEST_F(Gauges_Test, JetIndicatorOfTheInteractiveView)
+{
+    Make_Form();
+    QWidget *panel = nullptr;
+    QLabel *indicator = Jets_Widget_Ready(panel);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(indicator, nullptr);
 
     // A design without the jets widget never shows it; the column's own bar stays hidden under the view.
     F1_View.Design.F1_Widget_Present[5] = false;
@@ -570,15 +579,10 @@ TEST_F(Gauges_Test, JetIndicatorOfTheInteractiveView)
 TEST_F(Gauges_Test, UnderTheViewTheColumnsJetBarIsLeftAloneReplyAfterReply)
 {
     Make_Form();
-    F1_Widgets_Create();
-    QWidget *panel = F1_Widget_Panel(6);
+    QWidget *panel = nullptr;
+    QLabel *indicator = Jets_Widget_Ready(panel);
     ASSERT_NE(panel, nullptr);
-    auto *indicator = panel->findChild<QLabel *>(QStringLiteral("Image_Gen_F1_Jets_Indic"));
     ASSERT_NE(indicator, nullptr);
-    indicator->resize(80, 8);
-    Live.Live_RPM = 800;
-    Live.Live_Gas_Avg = 4750;
-    Settings.F1_Design = true;
     F1_View.Design.F1_Widget_Present[5] = true;
     GEN_Update_Jets();
     ASSERT_FALSE(panel->isHidden());
