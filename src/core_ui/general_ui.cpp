@@ -125,17 +125,14 @@ int Font_Size_To_Fit(int min, int width, int height, const QString &text, const 
     return Fit(min, min, width, height, text, base).size;
 }
 
-namespace {
-
-// The smallest rectangle holding every pixel in which two pictures of one size and format differ;
-// empty when they are equal.
-QRect Picture_Change(const QImage &before, const QImage &after)
+QRect Picture_Change(const QImage &before, const QImage &after, QPoint at)
 {
     const int bytes = int(after.bytesPerLine());
     const int depth = after.depth() / 8;
+    const int offset = depth > 0 ? at.x() * depth : 0; // pictures of pixels smaller than a byte lie at 0
     int top = -1, bottom = -1, left = INT_MAX, right = -1;
     for (int y = 0; y < after.height(); ++y) {
-        const uchar *a = before.constScanLine(y);
+        const uchar *a = before.constScanLine(y + at.y()) + offset;
         const uchar *b = after.constScanLine(y);
         const int used = depth > 0 ? after.width() * depth : bytes;
         if (std::memcmp(a, b, size_t(used)) == 0)
@@ -159,6 +156,8 @@ QRect Picture_Change(const QImage &before, const QImage &after)
     }
     return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
+
+namespace {
 
 void Picture_Show(QLabel *label, const QImage &image, const QRect *changed)
 {

@@ -32,6 +32,10 @@ void Label_Picture_Set(QLabel *label, const QImage &image);
 // handed to this label at most inside changed (picture coordinates), so the two are not compared
 // pixel by pixel; that part is repainted. Without such a last picture the whole label is.
 void Label_Picture_Set(QLabel *label, const QImage &image, const QRect &changed);
+// The smallest rectangle of `after` holding every pixel that differs from `before` with after's
+// top-left at `at`; null when they are equal there. Both of one format, before holding the whole of
+// after at that place (pictures of pixels smaller than a byte only at 0, 0).
+QRect Picture_Change(const QImage &before, const QImage &after, QPoint at = {});
 // The text split at blanks into lines ("\n\r" between them) that fit width - 20 pixels in font.
 // A word wider than the limit stands on a line of its own.
 QString Text_Wrap_Width(int width, const QString &text, const QFont &font);

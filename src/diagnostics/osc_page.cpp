@@ -609,26 +609,7 @@ QRect Part_Change(const QPixmap &pixmap, const QImage &part, QPoint at)
     const QImage shown = pixmap.toImage(); // shares the pixmap's pixels: only read here
     if (shown.format() != part.format() || !shown.rect().contains(QRect(at, part.size())))
         return part.rect();
-    int top = -1, bottom = -1, left = part.width(), right = -1;
-    const size_t bytes = size_t(part.width()) * sizeof(quint32);
-    for (int y = 0; y < part.height(); ++y) {
-        const auto *was = reinterpret_cast<const quint32 *>(shown.constScanLine(at.y() + y)) + at.x();
-        const auto *now = reinterpret_cast<const quint32 *>(part.constScanLine(y));
-        if (std::memcmp(was, now, bytes) == 0)
-            continue;
-        if (top < 0)
-            top = y;
-        bottom = y;
-        int first = 0;
-        while (first < left && was[first] == now[first])
-            ++first;
-        int last = part.width() - 1;
-        while (last > right && was[last] == now[last])
-            --last;
-        left = std::min(left, first);
-        right = std::max(right, last);
-    }
-    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    return Picture_Change(shown, part, at);
 }
 
 // The `source` rectangle of a part of the image's picture painted in place at `at` + its corner:
