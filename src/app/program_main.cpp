@@ -4,6 +4,7 @@
 #include "app/close_signals.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
+#include "app/startup_preload.h"
 #include "app/startup_wiring.h"
 #include "calibration/calibration_forms.h"
 #include "config/config_forms.h"
@@ -174,6 +175,8 @@ void Display_Transport_Choose()
 
 int Program_Main(int argc, char **argv)
 {
+    // What needs no display starts at once, beside the toolkit's own start.
+    Startup_Preload preload;
     Display_Transport_Choose();
     QApplication app(argc, argv);
     Startup_Style_Install();

@@ -92,30 +92,33 @@ void Table_Add(Text_Table &table, const QByteArray &key, const QByteArray &text)
 struct English_Table
 {
     Text_Table table;   // texts are UTF-8
-    bool loaded = false;
 };
 
-English_Table &English()
+English_Table English_Build()
 {
-    static English_Table english;
-    if (!english.loaded) {
-        english.loaded = true;
-        English_Resource_Init();
-        QFile file(QStringLiteral(":/orvix/english/english.txt"));
-        if (file.open(QIODevice::ReadOnly)) {
-            const QList<QByteArray> lines = file.readAll().split('\n');
-            for (QByteArray line : lines) {
-                if (line.endsWith('\r'))
-                    line.chop(1);
-                if (line.isEmpty() || line.startsWith('{'))
-                    continue;
-                const qsizetype tab = line.indexOf('\t');
-                if (tab <= 0)
-                    continue;
-                Table_Add(english.table, line.left(tab), line.mid(tab + 1));
-            }
+    English_Table english;
+    English_Resource_Init();
+    QFile file(QStringLiteral(":/orvix/english/english.txt"));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        for (QByteArray line : lines) {
+            if (line.endsWith('\r'))
+                line.chop(1);
+            if (line.isEmpty() || line.startsWith('{'))
+                continue;
+            const qsizetype tab = line.indexOf('\t');
+            if (tab <= 0)
+                continue;
+            Table_Add(english.table, line.left(tab), line.mid(tab + 1));
         }
     }
+    return english;
+}
+
+// Built once, by whichever thread asks first; a second thread asking meanwhile waits for it.
+const English_Table &English()
+{
+    static const English_Table english = English_Build();
     return english;
 }
 
@@ -428,6 +431,8 @@ void LNG_Load()
     }
     Bracket = true;
 }
+
+void LNG_English_Preload() { English(); }
 
 void LNG_Free()
 {

@@ -44,6 +44,8 @@ QString LNG_Menu_Text_Or_Key(const char *key);
 // Makes sure both tables are current (reading the language file only when it changed) and holds
 // them until LNG_Free; may be called inside a bracket.
 void LNG_Load();
+// Builds the built-in English table now; safe on any thread (a lookup meanwhile waits for it).
+void LNG_English_Preload();
 // Ends the bracket, whoever opened it. The cached tables stay for the next bracket.
 void LNG_Free();
 bool LNG_Bracket_Open();

@@ -277,7 +277,11 @@ void Startup_Trace(const char *what)
     static const bool on = qEnvironmentVariableIsSet("ORVIX_STARTUP_TRACE");
     if (!on)
         return;
-    static const double start_ms = Process_Start_ms();
+    // From the moment the start-up benchmark started the process when it names it (the monotonic
+    // clock in nanoseconds), else from the process's start time (a tick of the system clock).
+    static const double start_ms = qEnvironmentVariableIsSet("ORVIX_BENCH_STARTUP_T0")
+                                       ? double(qgetenv("ORVIX_BENCH_STARTUP_T0").toLongLong()) / 1e6
+                                       : Process_Start_ms();
     std::fprintf(stderr, "start-up %8.1f ms  processor %7.1f ms  %s\n", Clock_ms(CLOCK_MONOTONIC) - start_ms,
                  Clock_ms(CLOCK_PROCESS_CPUTIME_ID), what);
 }
