@@ -60,25 +60,50 @@ int Width_At(const QFont &base, int size, const QString &text) { return QFontMet
 
 // The size where the walk `while (holds(size) && size != end) size += step` stops (step +1 or -1),
 // for a test that holds up to a boundary and not beyond it, as the heights and widths of a font do
-// as its size grows: the sizes are tried by doubling steps and then halving, not one by one (each
-// size tried loads a font at that size, the greater part of fitting a text).
+// as its size grows. Each size tried loads a font at that size, the greater part of fitting a text,
+// so few are tried: first `guess` (where the boundary is expected) and its neighbour, which settle
+// it when the guess is right; otherwise doubling steps from the last size that held, then halving.
+// The result is the walk's whatever the guess.
 template <class Test>
-int Walk(int size, int end, int step, const Test &holds)
+int Walk(int size, int end, int step, const Test &holds, int guess)
 {
     if (size == end || !holds(size))
         return size;
     const auto before = [step](int a, int b) { return step > 0 ? a < b : a > b; };
     int good = size; // holds
     int stop = end;  // fails, or the end of the walk
-    for (int jump = 1;; jump *= 2) {
-        const int probe = good + step * jump;
-        if (!before(probe, end))
-            break;
-        if (!holds(probe)) {
-            stop = probe;
-            break;
+    if (before(good, guess) && before(guess, end)) {
+        if (holds(guess)) {
+            good = guess;
+            const int next = guess + step;
+            if (before(next, end)) {
+                if (holds(next))
+                    good = next;
+                else
+                    stop = next;
+            }
+        } else {
+            stop = guess;
+            const int previous = guess - step;
+            if (before(good, previous)) {
+                if (holds(previous))
+                    good = previous;
+                else
+                    stop = previous;
+            }
         }
-        good = probe;
+    }
+    if (stop == end) {
+        for (int jump = 1;; jump *= 2) {
+            const int probe = good + step * jump;
+            if (!before(probe, end))
+                break;
+            if (!holds(probe)) {
+                stop = probe;
+                break;
+            }
+            good = probe;
+        }
     }
     while (std::abs(stop - good) > 1) {
         const int middle = good + (stop - good) / 2;
@@ -90,6 +115,15 @@ int Walk(int size, int end, int step, const Test &holds)
     return stop;
 }
 
+// Where a measure that grows in proportion to the size (a font's height or a text's width) reaches
+// `limit`, from its value `measured` at `size`.
+int Proportional_Size(int size, int measured, int limit)
+{
+    if (measured <= 0 || limit <= 0)
+        return size;
+    return int(std::int64_t(size) * limit / measured);
+}
+
 Fit_Result Fit(int min, int start, int width, int height, const QString &text, const QFont &base)
 {
     const int m = min > 0 ? min : 8;
@@ -97,23 +131,25 @@ Fit_Result Fit(int min, int start, int width, int height, const QString &text, c
     const auto lower = [&](int s) { return Char_Height(base, s) + 2 < height; };
     const auto higher = [&](int s) { return Char_Height(base, s) + 2 > height; };
     const auto wider = [&](const QString &t) { return [&base, &t, width](int s) { return Width_At(base, s, t) > width; }; };
+    const auto height_guess = [&](int s) { return Proportional_Size(s, Char_Height(base, s), height - 3); };
+    const auto width_guess = [&](int s, const QString &t) { return Proportional_Size(s, Width_At(base, s, t), width); };
     // Height: the largest size whose character height + 2 stays below the box height
     if (lower(size)) {
-        size = Walk(size, Fit_Size_Limit, 1, lower);
+        size = Walk(size, Fit_Size_Limit, 1, lower, height_guess(size));
         --size;
     } else {
         // too high: shrink until it fits (or the minimum is reached)
-        size = Walk(size, std::min(size, m), -1, higher);
+        size = Walk(size, std::min(size, m), -1, higher, height_guess(size));
     }
     // Width
-    size = Walk(size, std::min(size, m), -1, wider(text));
+    size = Walk(size, std::min(size, m), -1, wider(text), width_guess(size, text));
     // Still too wide with no minimum given: shrink further, then go to two lines
     bool wrap = false;
     if (Width_At(base, size, text) > width && min == 0) {
-        size = Walk(size, std::min(size, 2), -1, wider(text));
+        size = Walk(size, std::min(size, 2), -1, wider(text), width_guess(size, text));
         wrap = true;
         const QString half = text.left(text.size() / 2);
-        size = Walk(size, std::min(size, m), -1, wider(half));
+        size = Walk(size, std::min(size, m), -1, wider(half), width_guess(size, half));
     }
     return {std::max(size, 1), wrap};
 }

@@ -112,8 +112,9 @@ TEST(GeneralUi, FontSizeToFit)
     EXPECT_EQ(label.font().pointSize(), narrow);
 }
 
-// The size found by trying sizes at doubling and halving steps is the one the plain walk, one size
-// at a time, finds: boxes from tiny to large, texts long and short, with and without a minimum.
+// The size found by trying few sizes (a guess from the size in hand, its neighbour, then doubling
+// and halving steps) is the one the plain walk, one size at a time, finds: boxes from tiny to large,
+// texts long and short, with and without a minimum, from labels whose font starts small or large.
 TEST(GeneralUi, FontSizeToFitFindsWhatTheWalkOneSizeAtATimeFinds)
 {
     const auto height = [](const QFont &base, int size) {
@@ -127,9 +128,9 @@ TEST(GeneralUi, FontSizeToFitFindsWhatTheWalkOneSizeAtATimeFinds)
         return QFontMetrics(f).horizontalAdvance(text);
     };
     // The walk as it was written first.
-    const auto walk = [&](int min, int width, int box_h, const QString &text, const QFont &base) {
+    const auto walk_from = [&](int min, int start, int width, int box_h, const QString &text, const QFont &base) {
         const int m = min > 0 ? min : 8;
-        int size = std::clamp(min, 0, 400);
+        int size = std::clamp(start, 0, 400);
         if (height(base, size) + 2 < box_h) {
             while (height(base, size) + 2 < box_h && size < 400)
                 ++size;
@@ -149,6 +150,9 @@ TEST(GeneralUi, FontSizeToFitFindsWhatTheWalkOneSizeAtATimeFinds)
         }
         return std::max(size, 1);
     };
+    const auto walk = [&](int min, int width, int box_h, const QString &text, const QFont &base) {
+        return walk_from(min, min, width, box_h, text, base);
+    };
     QFont font = QWidget().font();
     const struct Case
     {
@@ -162,6 +166,23 @@ TEST(GeneralUi, FontSizeToFitFindsWhatTheWalkOneSizeAtATimeFinds)
         const QString text = QString::fromLatin1(c.text);
         EXPECT_EQ(Font_Size_To_Fit(c.min, c.width, c.height, text, font), walk(c.min, c.width, c.height, text, font));
     }
+    // A label fits from the size its font has.
+    for (const int start : {1, 9, 60, 250})
+        for (const int min : {0, 6})
+            for (const int width : {4, 30, 120, 1000})
+                for (const int box_h : {4, 20, 90, 300})
+                    for (const char *t : {"20.00", "Gas, bar"}) {
+                        const QString text = QString::fromLatin1(t);
+                        SCOPED_TRACE(testing::Message() << "label from " << start << ", min " << min << " " << width
+                                                        << "x" << box_h << " " << t);
+                        QLabel label;
+                        QFont start_font = font;
+                        start_font.setPointSize(start);
+                        label.setFont(start_font);
+                        label.resize(width, box_h);
+                        Label_Font_Fit(min, text, &label);
+                        EXPECT_EQ(label.font().pointSize(), walk_from(min, start, width, box_h, text, start_font));
+                    }
 }
 
 TEST(GeneralUi, DragKeepsControlInsideParent)
