@@ -84,8 +84,9 @@ void Program_Start_Subsystems()
     Settings.Mode_Expert = true;
     GEN_Layout_Main_Window(Settings_Read_Boolean(QStringLiteral("IND_Location"), false));
 
-    // OBD rows, then the settings. The page's layout has built the stock eight already: they stay.
-    if (OBD_Page.Row_Count != 8)
+    // OBD rows, then the settings. The page's layout has built the stock eight already: they stay
+    // (while they wait for the page's layout, the model has them).
+    if (OBD_Page.Row_Count != 8 && !OBD_Page.Rows_Held)
         OBD_Types_Build(8);
     OBD_Trace_Size_Init();
     Settings_Load();

@@ -354,6 +354,10 @@ void OBD_Types_Build(int count)
         return;
     const int n = std::clamp(count, 2, OBD_Rows_Max);
     OBD_Model().Rows_Reset(n);
+    // The page's layout waits for the main window's content: the rows are made with it.
+    OBD_Page.Rows_Held = GEN_Layout_Page_Owed(OBD_Page_Number);
+    if (OBD_Page.Rows_Held)
+        return;
     for (int i = 1; i <= n; ++i) {
         OBD_Row_Widgets &r = OBD_Page.Rows[size_t(i)];
         r.Box = new QGroupBox(panel);
@@ -581,25 +585,29 @@ OBD_Page_Controls *OBD_Page_Make(QWidget *panel)
     return made;
 }
 
-void OBD_Page_Layout(OBD_Page_Controls &page)
+bool OBD_Page_Layout(OBD_Page_Controls &page)
 {
     page.Layout();
     // The search indicator shows again with the next status.
     OBD_Model().Search_Shown = false;
     OBD_Model().Search_Value = 0;
     // The rows follow the panel's new size (built here the first time).
-    OBD_Rows_Layout();
+    return OBD_Rows_Layout();
 }
 
-void OBD_Rows_Layout()
+bool OBD_Rows_Layout()
 {
     Rows_Check();
     if (OBD_Page.Row_Count == 0) {
+        const bool held = OBD_Page.Rows_Held;
         OBD_Types_Build(Settings.OBD_Max_Types);
+        if (held)
+            OBD_Trace_Size_Init(); // the traces take the size of the rows now made
         OBD_Captions_Write();
-    } else {
-        OBD_Rows_Resize();
+        return held && OBD_Page.Row_Count > 0;
     }
+    OBD_Rows_Resize();
+    return false;
 }
 
 // ---- Enabling ----------------------------------------------------------------------------------------

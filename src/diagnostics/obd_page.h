@@ -49,7 +49,12 @@ struct OBD_Page_State_Class
 {
     int Row_Count = 0;                                  // rows built (2..8)
     std::array<OBD_Row_Widgets, OBD_Rows_Max + 1> Rows{}; // [1..Row_Count]
+    // While the program starts on another page the model has its rows and the widgets wait for the
+    // page's first layout (Row_Count stays 0 meanwhile).
+    bool Rows_Held = false;
 };
+// The OBD page's number among the page buttons (mainwindow/layout.h counts them so).
+constexpr int OBD_Page_Number = 5;
 extern OBD_Page_State_Class OBD_Page;
 
 // The colour of a row's value as the label shows it: grey, lime, red, blue, aqua.
@@ -62,7 +67,9 @@ void OBD_Value_Labels_Red();
 // Paints the part of the page the model says changed (rows: `row` 1..8, or 0 for all).
 void OBD_Page_Paint(OBD_Page_Model::Part part, int row);
 
-// Frees the old rows and builds `count` rows (limited to 2..8) in Panel_OBD_Types.
+// Frees the old rows and builds `count` rows (limited to 2..8) in Panel_OBD_Types. While the
+// program starts on another page the model takes the rows at once and the widgets wait for the
+// page's first layout, after the main window shows its content (OBD_Page_Layout builds them).
 void OBD_Types_Build(int count);
 // Row geometry from OBD_Data_Percent again (the settings window's track bar).
 void OBD_Rows_Resize();
@@ -89,10 +96,12 @@ void OBD_Command_Choose(int command);
 // page paints what the OBD model tells while it lives.
 OBD_Page_Controls *OBD_Page_Make(QWidget *panel);
 // Places the page's controls in its panel's current size and builds the rows the first time (later
-// fits them to the new size).
-void OBD_Page_Layout(OBD_Page_Controls &page);
-// Builds the rows the first time the page is laid out, later fits them to the panel's new size.
-void OBD_Rows_Layout();
+// fits them to the new size). True when it built rows that waited while the program started: the
+// page then shows what the start gave the rows (traces, values).
+bool OBD_Page_Layout(OBD_Page_Controls &page);
+// Builds the rows the first time the page is laid out, later fits them to the panel's new size;
+// true as OBD_Page_Layout.
+bool OBD_Rows_Layout();
 // Registers the page's builder (src/app at start-up); obd_page_controls.h has the page's controls.
 void OBD_Page_Register();
 

@@ -4,6 +4,7 @@
 
 #include "diagnostics/obd_page.h"
 #include "diagnostics/obd_page_controls.h"
+#include "diagnostics/obd_status.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/page_builders.h"
 
@@ -28,8 +29,9 @@ public:
     }
     void Layout(TForm_Orvix &) override
     {
-        if (OBD_Page_Controls *page = OBD_Page_Controls_Get())
-            OBD_Page_Layout(*page);
+        // Rows that waited while the program started show what the start gave them.
+        if (OBD_Page_Controls *page = OBD_Page_Controls_Get(); page && OBD_Page_Layout(*page))
+            OBD_Page_Start();
     }
     void Factors_Clear_Enable(bool on) override
     {

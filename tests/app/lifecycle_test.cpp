@@ -34,6 +34,7 @@
 #include "mainwindow/page_builders.h"
 #include "diagnostics/obd_page.h"
 #include "diagnostics/obd_page_controls.h"
+#include "diagnostics/obd_page_model.h"
 #include "support/temp_home.h"
 
 #include <QAction>
@@ -513,6 +514,67 @@ TEST_F(Program_Run, WhileStartingThePagesNotShownAreLaidOutAfterTheContentOrWhen
             EXPECT_FALSE(GEN_Layout_Page_Owed(k)) << "page " << k << " still waits";
         Windows_Destroy(windows);
         Page_Builders.CFG_Pages = real;
+    }
+}
+
+// The OBD page's rows are made with its first layout: while the program starts on another page the
+// model has the rows and no row widget exists before the content is painted; once made (after the
+// content, or when the page is shown first) the rows are as a start that makes them at once leaves
+// them: captioned with their commands, their traces drawn, in their colours.
+TEST_F(Program_Run, WhileStartingTheOBDRowsWaitForTheirPageAndShowTheModelWhenMade)
+{
+    struct Row_Seen
+    {
+        QString caption;
+        OBD_Value_State state;
+        QSize trace;
+        bool operator==(const Row_Seen &) const = default;
+    };
+    const auto rows_seen = [] {
+        std::vector<Row_Seen> seen;
+        for (int i = 1; i <= OBD_Page.Row_Count; ++i) {
+            const OBD_Row_Widgets &r = OBD_Page.Rows[size_t(i)];
+            if (!r.Box || !r.Value || !r.Trace)
+                return std::vector<Row_Seen>{};
+            seen.push_back({r.Box->title(), OBD_Value_State_Of(r.Value), r.Trace->pixmap().size()});
+        }
+        return seen;
+    };
+    Start();
+    const std::vector<Row_Seen> at_once = rows_seen();
+    ASSERT_EQ(int(at_once.size()), std::clamp(Settings.OBD_Max_Types, 2, OBD_Rows_Max));
+    EXPECT_FALSE(at_once.front().trace.isEmpty());
+    Windows_Destroy(windows);
+
+    for (const bool shown_before_content : {false, true}) {
+        SCOPED_TRACE(shown_before_content ? "made when shown" : "made after the content");
+        Startup_Deferral &deferral = Startup_Deferral::Instance();
+        Create_Deferred(deferral);
+        ASSERT_NE(Settings.Page_Number, OBD_Page_Number);
+        EXPECT_EQ(OBD_Page.Row_Count, 0) << "rows were made before the content";
+        EXPECT_EQ(Form_Orvix->findChild<QGroupBox *>(QStringLiteral("GroupBox_OBD_Type_1")), nullptr);
+        EXPECT_EQ(OBD_Model().Row_Count, int(at_once.size())) << "the model has the rows from the start";
+
+        if (shown_before_content) {
+            Form_Orvix->setAttribute(Qt::WA_DontShowOnScreen);
+            Form_Orvix->show();
+            GEN_Page_Show(OBD_Page_Number);
+            EXPECT_TRUE(Startup_Waiting());
+            deferral.Release();
+        } else {
+            Form_Orvix->show();
+            ASSERT_TRUE(Wait_Until([] { return !Startup_Offscreen_Waiting(); }, std::chrono::milliseconds(5000),
+                                   "content painted"));
+        }
+        const std::vector<Row_Seen> made = rows_seen();
+        ASSERT_EQ(made.size(), at_once.size()) << "rows missing or incomplete";
+        for (size_t i = 0; i < made.size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            EXPECT_EQ(made[i].caption, at_once[i].caption);
+            EXPECT_EQ(int(made[i].state), int(at_once[i].state));
+            EXPECT_EQ(made[i].trace, at_once[i].trace);
+        }
+        Windows_Destroy(windows);
     }
 }
 
