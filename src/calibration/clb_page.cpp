@@ -434,15 +434,9 @@ void Fit_Caption(QLabel *label)
     if (!label || label->text().isEmpty())
         return;
     const int width = GEN_Design_Rect(label).width();
-    QFont font = label->font();
-    int px = GEN_Design_Font_Size(label) > 0 ? GEN_Design_Font_Size(label) : QFontInfo(font).pixelSize();
-    const int start = px;
-    while (px > 8) {
-        font.setPixelSize(px);
-        if (QFontMetrics(font).horizontalAdvance(label->text()) <= width - 2)
-            break;
-        --px;
-    }
+    const QFont font = label->font();
+    const int start = GEN_Design_Font_Size(label) > 0 ? GEN_Design_Font_Size(label) : QFontInfo(font).pixelSize();
+    const int px = Pixel_Size_To_Fit_Width(font, start, 8, width - 2, label->text());
     if (px != start)
         GEN_Set_Design_Font_Size(label, px);
 }

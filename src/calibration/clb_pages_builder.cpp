@@ -9,6 +9,7 @@
 #include "calibration/clb_page_controls.h"
 #include "calibration/fac_curves_page.h"
 #include "calibration/fac_nd_controls.h"
+#include "calibration/fac_numeric.h"
 #include "calibration/tab_rpm_page.h"
 #include "core/settings.h"
 #include "core_ui/spin_edit_float.h"
@@ -236,6 +237,10 @@ public:
 
     void FAC_Layout(TForm_Orvix &f) override
     {
+        // The numeric view made after the calibration's pages (the start leaves it for later, with
+        // the configuration pages' controls) takes its handlers with its first layout.
+        if (CLB_Page.Initialised)
+            FAC_Numeric_Connect();
         FAC_Diagram_Controls &d = FAC_Diagram_Page();
         if (!d.Image_FAC)
             return;

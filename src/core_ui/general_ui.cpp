@@ -161,6 +161,19 @@ int Font_Size_To_Fit(int min, int width, int height, const QString &text, const 
     return Fit(min, min, width, height, text, base).size;
 }
 
+int Pixel_Size_To_Fit_Width(const QFont &font, int start, int min, int width, const QString &text)
+{
+    if (start <= min)
+        return start;
+    const auto advance = [&font, &text](int px) {
+        QFont f = font;
+        f.setPixelSize(std::max(px, 1));
+        return QFontMetrics(f).horizontalAdvance(text);
+    };
+    const auto wider = [&](int px) { return advance(px) > width; };
+    return Walk(start, min, -1, wider, Proportional_Size(start, advance(start), width));
+}
+
 QRect Picture_Change(const QImage &before, const QImage &after, QPoint at)
 {
     const int bytes = int(after.bytesPerLine());

@@ -20,6 +20,9 @@ int Label_Text_Width(const QString &text, const QWidget *parent);
 int Text_Width_Pixels(const QString &text, const QWidget *parent);
 // Font size at which text fits a box of width by height, starting from base's family and style.
 int Font_Size_To_Fit(int min, int width, int height, const QString &text, const QFont &base);
+// The pixel size at which a walk from `start` down to `min`, one pixel at a time, first finds
+// `text` in `font` no wider than `width` (`min` when none is; `start` when it is `min` or less).
+int Pixel_Size_To_Fit_Width(const QFont &font, int start, int min, int width, const QString &text);
 // The same rules applied to the label in place, starting from its current font size.
 void Label_Font_Fit(int min, const QString &text, QLabel *label);
 // Shows image on the label unless the label already shows that very picture (put there by this

@@ -28,6 +28,9 @@ bool TForm_Orvix::Create_CFG_Page_Controls()
         return false;
     CFG_Controls_Later = false;
     Page_Builders.CFG_Pages->Build(*this);
+    // Page 9's numeric view waited with them; made after the curves' controls, it lies over them.
+    if (Page_Builders.FAC_Numeric)
+        Page_Builders.FAC_Numeric->Build(*this);
     return true;
 }
 

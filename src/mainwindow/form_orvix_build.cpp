@@ -332,8 +332,9 @@ void TForm_Orvix::Create_CFG_Page()
     else if (Page_Builders.CFG_Pages)
         Page_Builders.CFG_Pages->Build(*this);
 
-    // Page 9: the correction-factor view; its diagram view comes with the calibration's pages.
-    if (Page_Builders.FAC_Numeric)
+    // Page 9: the correction-factor view (it waits with the controls of pages 1..8); its diagram
+    // view comes with the calibration's pages.
+    if (Page_Builders.FAC_Numeric && !CFG_Controls_Later)
         Page_Builders.FAC_Numeric->Build(*this);
 
     // Page 10: car and owner.

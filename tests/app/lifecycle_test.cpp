@@ -3,6 +3,7 @@
 
 #include "app/program_main.h"
 #include "calibration/clb_page_controls.h"
+#include "calibration/fac_nd_controls.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "mainwindow/main_window_implementation.h"
@@ -71,6 +72,7 @@
 #include "link/live_data.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -576,6 +578,45 @@ TEST_F(Program_Run, WhileStartingTheOBDRowsWaitForTheirPageAndShowTheModelWhenMa
         }
         Windows_Destroy(windows);
     }
+}
+
+// Page 9's numeric view waits with the configuration pages' controls: no control of it exists before
+// the content is painted; made afterwards, it has its handlers and follows the view switch as the
+// view made at once does.
+TEST_F(Program_Run, WhileStartingTheNumericFactorViewWaitsWithTheConfigurationControls)
+{
+    struct View_Seen
+    {
+        bool connected, shown;
+        int power;
+    };
+    const auto seen = [] {
+        FAC_ND_Controls *page = Form_Orvix->Panel_CFG_Fac->findChild<FAC_ND_Controls *>();
+        if (!page)
+            return std::optional<View_Seen>{};
+        return std::optional<View_Seen>{View_Seen{page->EditFloat_CFG_Fac_ND_Power->property("FAC_Connected").toBool(),
+                                                  page->Panel_CFG_Fac_Numeric->isVisibleTo(Form_Orvix->Panel_CFG_Fac),
+                                                  page->EditFloat_CFG_Fac_ND_Power->Position()}};
+    };
+    Start();
+    const std::optional<View_Seen> at_once = seen();
+    ASSERT_TRUE(at_once);
+    EXPECT_TRUE(at_once->connected);
+    Windows_Destroy(windows);
+
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+    Create_Deferred(deferral);
+    ASSERT_NE(Settings.Page_Number, 1);
+    EXPECT_FALSE(seen()) << "the numeric view was made before the content";
+    Form_Orvix->show();
+    ASSERT_TRUE(Wait_Until([] { return !Startup_Offscreen_Waiting(); }, std::chrono::milliseconds(5000),
+                           "content painted"));
+    const std::optional<View_Seen> later = seen();
+    ASSERT_TRUE(later);
+    EXPECT_TRUE(later->connected) << "the view made later has no handlers";
+    EXPECT_EQ(later->shown, at_once->shown);
+    EXPECT_EQ(later->power, at_once->power);
+    Windows_Destroy(windows);
 }
 
 // Asking the system about the connection loads its network plug-in and the libraries under it:

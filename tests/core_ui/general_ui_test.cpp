@@ -185,6 +185,30 @@ TEST(GeneralUi, FontSizeToFitFindsWhatTheWalkOneSizeAtATimeFinds)
                     }
 }
 
+// A caption's pixel size found from a guess is the one the walk down one pixel at a time finds.
+TEST(GeneralUi, PixelSizeToFitWidthFindsWhatTheWalkOnePixelAtATimeFinds)
+{
+    const QFont font = QWidget().font();
+    const auto walk = [&font](int start, int min, int width, const QString &text) {
+        int px = start;
+        while (px > min) {
+            QFont f = font;
+            f.setPixelSize(px);
+            if (QFontMetrics(f).horizontalAdvance(text) <= width)
+                break;
+            --px;
+        }
+        return px;
+    };
+    for (const int start : {6, 8, 11, 13, 24, 60})
+        for (const int width : {0, 10, 40, 75, 120, 400})
+            for (const char *t : {"Gas, ms", "Default curve", "Auto-calibration on the load"}) {
+                SCOPED_TRACE(testing::Message() << start << " " << width << " " << t);
+                const QString text = QString::fromLatin1(t);
+                EXPECT_EQ(Pixel_Size_To_Fit_Width(font, start, 8, width, text), walk(start, 8, width, text));
+            }
+}
+
 TEST(GeneralUi, DragKeepsControlInsideParent)
 {
     QWidget parent;
