@@ -756,6 +756,12 @@ void CLB_Page_Background_Draw()
 {
     if (Startup_Draw_Later(Background_Draw_Pending, &CLB_Page_Background_Draw))
         return;
+    // The diagram waiting for the same first paint takes the plain picture's place: it is not made,
+    // only the picture shown is given up, so that the diagram is drawn whole.
+    if (Diagram_Draw_Pending) {
+        CLB_Page.Last_Image = QImage();
+        return;
+    }
     const bool colour = Settings.Colors_ON;
     QImage image(CLB_Page.W0, CLB_Page.H0, QImage::Format_RGB32);
     image.fill(Col(Color_CLB_Background));
