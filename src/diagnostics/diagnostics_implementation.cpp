@@ -16,6 +16,8 @@
 #include "link_ui/diagnostics_live_interface.h"
 #include "mainwindow/diagnostics_window_interface.h"
 #include "diagnostics/diagnostics_forms.h"
+#include "diagnostics/form_obd_err_set.h"
+#include "link/config_class.h"
 #include "diagnostics/obd_clearing.h"
 #include "diagnostics/obd_exchange.h"
 #include "diagnostics/obd_page.h"
@@ -210,6 +212,12 @@ void Diagnostics_Implementation::RxTx_Data_Show() { Show_Centred(Form_RxTx_Data)
 void Diagnostics_Implementation::PV_Show() { Show_Centred(Form_PV); }
 
 void Diagnostics_Implementation::MAP_Temper_Show() { Show_Centred(Form_MAP_Temper); }
+
+void Diagnostics_Implementation::OBD_Err_Counter_Show()
+{
+    if (Form_OBD_Err_Set && Form_OBD_Err_Set->isVisible() && Form_OBD_Err_Set->Label_OBD_Err_CNT_Data)
+        Form_OBD_Err_Set->Label_OBD_Err_CNT_Data->setText(QString::number(Config_Object.OBD_ERR_Counter));
+}
 
 void Diagnostics_Implementation::Drive_Test_Update()
 {

@@ -87,6 +87,7 @@ public:
     void RxTx_Data_Show() override;
     void PV_Show() override;
     void MAP_Temper_Show() override;
+    void OBD_Err_Counter_Show() override;
     // ---- Test windows -------------------------------------------------------------------------------
     void Drive_Test_Update() override;
     void PV_Ratio_Update() override;

@@ -1,5 +1,6 @@
 #include "link_ui/link_window.h"
 #include "mainwindow/page_builders.h"
+#include "mainwindow/diagnostics_window_interface.h"
 
 #include "link_ui/adj_script_display_interface.h"
 #include "mainwindow/car_file_status.h"
@@ -540,9 +541,7 @@ bool Link_Window_Class::Inject_Detect_Animating() { return Diagnostics_Data.Inje
 void Link_Window_Class::OBD_Err_Counter_Show()
 {
     // The "Error set" window, while it is open, shows the clearings counted.
-    if (QWidget *w = Top_Window("Form_OBD_Err_Set"); w && w->isVisible())
-        if (auto *label = w->findChild<QLabel *>(QStringLiteral("Label_OBD_Err_CNT_Data")))
-            label->setText(QString::number(Config_Object.OBD_ERR_Counter));
+    Diagnostics_Windows().OBD_Err_Counter_Show();
 }
 Direct_Control_State Link_Window_Class::Direct_Control()
 {

@@ -17,6 +17,7 @@ public:
     virtual void RxTx_Data_Show() = 0; // the raw frame monitor
     virtual void PV_Show() = 0; // the petrol-time to vacuum ratio (SpeedButton_GEN_LS_Fac)
     virtual void MAP_Temper_Show() = 0; // the temperature-correction list (Button_GEN_MT)
+    virtual void OBD_Err_Counter_Show() = 0; // the "Error set" window's count of clearings, while it is open
 };
 
 extern Interface_Slot<Diagnostics_Windows_Interface> Diagnostics_Windows;

@@ -246,6 +246,19 @@ TEST_F(OBD_Err_Set_Window, ShowingFillsFromTheConfigurationAndSendsNothing)
     EXPECT_FALSE(OBD_Err_State.Set_Filled);
 }
 
+// A counter reply shows the clearings counted in the window while it is open, and only then.
+TEST_F(OBD_Err_Set_Window, TheCounterShowsInTheOpenWindowOnly)
+{
+    window->Label_OBD_Err_CNT_Data->setText(QStringLiteral("-"));
+    Config_Object.OBD_ERR_Counter = 7;
+    Diagnostics_Implementation::Instance().OBD_Err_Counter_Show();
+    EXPECT_EQ(window->Label_OBD_Err_CNT_Data->text(), QStringLiteral("-")) << "the closed window was written";
+    window->show();
+    Config_Object.OBD_ERR_Counter = 12;
+    Diagnostics_Implementation::Instance().OBD_Err_Counter_Show();
+    EXPECT_EQ(window->Label_OBD_Err_CNT_Data->text(), QStringLiteral("12"));
+}
+
 TEST_F(OBD_Err_Set_Window, TheClearingSwitchStoresSendsLaterAndReadsTheCodes)
 {
     window->show();

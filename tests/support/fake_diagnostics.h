@@ -104,6 +104,7 @@ public:
     MOCK_METHOD(void, RxTx_Data_Show, (), (override));
     MOCK_METHOD(void, PV_Show, (), (override));
     MOCK_METHOD(void, MAP_Temper_Show, (), (override));
+    MOCK_METHOD(void, OBD_Err_Counter_Show, (), (override));
 };
 
 class Mock_Diagnostics_Layout : public Diagnostics_Layout_Interface
