@@ -38,6 +38,17 @@
 
 namespace {
 
+// The errors page's range rows with their captions, placed as the page's layout places them, its
+// legend drawn to their size, and the stored thresholds shown.
+void ERR_Range_Rows_Start()
+{
+    ERR_Range_Create_Rows();
+    ERR_Range_Captions();
+    GEN_Layout_ERR_Page();
+    ERR_Range_Draw_Legend();
+    ERR_Range_Show();
+}
+
 // The data folder must take the settings and car files: a folder that cannot be made or written
 // to is named once after creation, and the program runs on without saving there.
 QString Data_Folder_Check(bool created, const QString &failed)
@@ -74,8 +85,6 @@ void Program_Start_Subsystems()
     Link_State_Reset();
     Close_Pending = false;
     Inject_Detect_Closed = false;
-    // Range-check rows of the errors page.
-    ERR_Range_Create_Rows();
 
     // The settings, three layout keys read early, the window laid out.
     Settings = Settings_Class{};
@@ -92,9 +101,12 @@ void Program_Start_Subsystems()
     Settings_Load();
 
     // The start of every subsystem, in this order.
-    // Once, after the settings are read: the legend, and the rows show what was read.
-    ERR_Range_Draw_Legend();
-    ERR_Range_Show();
+    // Once, after the settings are read: the errors page's range rows, placed in their page, its
+    // legend, and the rows show what was read; right after the content is painted unless the
+    // window opens on that page.
+    static bool err_rows_pending = false;
+    if (Settings.Page_Number == 4 || !Startup_Build_Later(err_rows_pending, &ERR_Range_Rows_Start))
+        ERR_Range_Rows_Start();
     CFG_Page_Init();
     // The configuration pages' controls, when they wait, are built once the main window shows its
     // content, or now when the window opens on them.

@@ -25,6 +25,7 @@
 #include "core_ui/form_msg.h"
 #include "link_ui/link_forms.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/range_check_page.h"
 #include "mainwindow/page_switch.h"
 #include "mainwindow/startup_deferral.h"
 #include "config/form_dtb.h"
@@ -618,6 +619,59 @@ TEST_F(Program_Run, WhileStartingTheNumericFactorViewWaitsWithTheConfigurationCo
     EXPECT_TRUE(later->connected) << "the view made later has no handlers";
     EXPECT_EQ(later->shown, at_once->shown);
     EXPECT_EQ(later->power, at_once->power);
+    Windows_Destroy(windows);
+}
+
+// The errors page's range rows: while the program starts on another page none is made before the
+// content is painted; made afterwards they stand where a start that makes them at once puts them,
+// with the same captions, thresholds and legend.
+TEST_F(Program_Run, WhileStartingTheRangeRowsOfTheErrorsPageWaitForTheContent)
+{
+    struct Rows_Seen
+    {
+        QStringList captions, values;
+        QList<QRect> places;
+        QSize legend;
+    };
+    const auto seen = [] {
+        Rows_Seen s;
+        for (const ERR_Range_Row_Widgets &row : ERR_Range_Page.Rows) {
+            if (!row.Row_Check || !row.Row_Label)
+                return std::optional<Rows_Seen>{};
+            s.captions << row.Row_Label->text();
+            s.places << row.Row_Check->geometry() << row.Row_Label->geometry();
+            for (const auto &edit : row.Row_Edit) {
+                if (!edit)
+                    return std::optional<Rows_Seen>{};
+                s.values << edit->text();
+                s.places << edit->geometry();
+            }
+        }
+        if (!ERR_Range_Page.ERR_Range_Legend)
+            return std::optional<Rows_Seen>{};
+        s.places << ERR_Range_Page.ERR_Range_Legend->geometry();
+        s.legend = ERR_Range_Page.ERR_Range_Legend->pixmap().size();
+        return std::optional<Rows_Seen>{s};
+    };
+    Start();
+    const std::optional<Rows_Seen> at_once = seen();
+    ASSERT_TRUE(at_once);
+    EXPECT_FALSE(at_once->legend.isEmpty());
+    Windows_Destroy(windows);
+
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+    Create_Deferred(deferral);
+    ASSERT_NE(Settings.Page_Number, 4);
+    EXPECT_FALSE(seen()) << "the range rows were made before the content";
+    Form_Orvix->show();
+    ASSERT_TRUE(Wait_Until([] { return !Startup_Offscreen_Waiting(); }, std::chrono::milliseconds(5000),
+                           "content painted"));
+    const std::optional<Rows_Seen> later = seen();
+    ASSERT_TRUE(later) << "the range rows were not made after the content";
+    EXPECT_EQ(later->captions, at_once->captions);
+    EXPECT_EQ(later->values, at_once->values);
+    EXPECT_EQ(later->places, at_once->places);
+    EXPECT_EQ(later->legend, at_once->legend);
     Windows_Destroy(windows);
 }
 
