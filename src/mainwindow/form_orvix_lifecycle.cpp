@@ -2,6 +2,7 @@
 // window's small routines that other parts call.
 
 #include "mainwindow/form_orvix_lifecycle.h"
+#include "mainwindow/startup_deferral.h"
 #include "mainwindow/main_window_implementation_class.h"
 #include "mainwindow/page_builders.h"
 
@@ -301,8 +302,10 @@ void Main_After_Create()
     Color_Editor_Select_First();
     Color_Apply_Main();
     Calibration_Main_Window().ACB_Innov_Set_3();
-    // Tool window and floating indicators.
-    if (Settings.GEN_Tools_Show)
+    // Tool window and floating indicators. While the program starts the tool window comes on the
+    // screen right after the main window has painted its content.
+    static bool tools_pending = false;
+    if (Settings.GEN_Tools_Show && !Startup_Build_Later(tools_pending, &Tools_Window_Show))
         Tools_Window_Show();
     ICO_Places_Restore();
     // Usage log, update check.

@@ -675,6 +675,22 @@ TEST_F(Program_Run, WhileStartingTheRangeRowsOfTheErrorsPageWaitForTheContent)
     Windows_Destroy(windows);
 }
 
+// The tool window (shown with the program by default) comes on the screen right after the main
+// window has painted its content, not before it.
+TEST_F(Program_Run, WhileStartingTheToolWindowShowsAfterTheContent)
+{
+    ASSERT_TRUE(Settings.GEN_Tools_Show);
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+    Create_Deferred(deferral);
+    ASSERT_NE(Form_Tools, nullptr);
+    EXPECT_FALSE(Form_Tools->isVisible()) << "the tool window showed before the main window's content";
+    Form_Orvix->show();
+    ASSERT_TRUE(Wait_Until([] { return !Startup_Offscreen_Waiting(); }, std::chrono::milliseconds(5000),
+                           "content painted"));
+    EXPECT_TRUE(Form_Tools->isVisible());
+    Windows_Destroy(windows);
+}
+
 // Asking the system about the connection loads its network plug-in and the libraries under it:
 // while the program starts that waits until the main window shows its content. Meanwhile the
 // Internet menu and the Messenger item show as offline (never enabled on an offline machine);
