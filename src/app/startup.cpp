@@ -95,7 +95,7 @@ void Program_Start_Subsystems()
 
     // OBD rows, then the settings. The page's layout has built the stock eight already: they stay
     // (while they wait for the page's layout, the model has them).
-    if (OBD_Page.Row_Count != 8 && !OBD_Page.Rows_Held)
+    if (OBD_Page.Row_Count != 8)
         OBD_Types_Build(8);
     OBD_Trace_Size_Init();
     Settings_Load();

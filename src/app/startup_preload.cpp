@@ -14,10 +14,4 @@ Startup_Preload::Startup_Preload()
 {
 }
 
-Startup_Preload::~Startup_Preload() { Wait(); }
-
-void Startup_Preload::Wait()
-{
-    if (thread_.joinable())
-        thread_.join();
-}
+Startup_Preload::~Startup_Preload() { thread_.join(); }

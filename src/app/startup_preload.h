@@ -17,9 +17,6 @@ public:
     Startup_Preload(const Startup_Preload &) = delete;
     Startup_Preload &operator=(const Startup_Preload &) = delete;
 
-    // Waits until the work is done (the tests ask; the program need not).
-    void Wait();
-
 private:
     std::thread thread_;
 };

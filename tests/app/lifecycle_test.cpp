@@ -125,6 +125,15 @@ protected:
         Main_After_Create();
     }
 
+    // Shows the main window of a deferred start and waits until its content is painted and what
+    // waited for that is built.
+    bool Show_Until_Content_Painted()
+    {
+        Form_Orvix->show();
+        return Wait_Until([] { return !Startup_Offscreen_Waiting(); }, std::chrono::milliseconds(5000),
+                          "content painted");
+    }
+
     void Start(bool show = true)
     {
         windows = Windows_Create();
@@ -407,9 +416,7 @@ TEST_F(Program_Run, WhileStartingTheContentIsPaintedBeforeTheOtherWindowsAndPage
         }
     } spy;
     Form_Orvix->Panel_Orvix->installEventFilter(&spy);
-    Form_Orvix->show();
-    ASSERT_TRUE(Wait_Until([] { return !Startup_Offscreen_Waiting(); }, std::chrono::milliseconds(5000),
-                           "content painted"));
+    ASSERT_TRUE(Show_Until_Content_Painted());
     Form_Orvix->Panel_Orvix->removeEventFilter(&spy);
     ASSERT_FALSE(spy.paints.empty()) << "the root panel was not painted";
     // The first paint already shows what waited for it.
@@ -508,9 +515,7 @@ TEST_F(Program_Run, WhileStartingThePagesNotShownAreLaidOutAfterTheContentOrWhen
             EXPECT_FALSE(GEN_Layout_Page_Owed(1));
             deferral.Release();
         } else {
-            Form_Orvix->show();
-            ASSERT_TRUE(Wait_Until([] { return !Startup_Offscreen_Waiting(); }, std::chrono::milliseconds(5000),
-                                   "content painted"));
+            ASSERT_TRUE(Show_Until_Content_Painted());
         }
         EXPECT_GE(counting.layouts, 1);
         for (int k = 0; k < 6; ++k)
@@ -565,9 +570,7 @@ TEST_F(Program_Run, WhileStartingTheOBDRowsWaitForTheirPageAndShowTheModelWhenMa
             EXPECT_TRUE(Startup_Waiting());
             deferral.Release();
         } else {
-            Form_Orvix->show();
-            ASSERT_TRUE(Wait_Until([] { return !Startup_Offscreen_Waiting(); }, std::chrono::milliseconds(5000),
-                                   "content painted"));
+            ASSERT_TRUE(Show_Until_Content_Painted());
         }
         const std::vector<Row_Seen> made = rows_seen();
         ASSERT_EQ(made.size(), at_once.size()) << "rows missing or incomplete";
@@ -611,9 +614,7 @@ TEST_F(Program_Run, WhileStartingTheNumericFactorViewWaitsWithTheConfigurationCo
     Create_Deferred(deferral);
     ASSERT_NE(Settings.Page_Number, 1);
     EXPECT_FALSE(seen()) << "the numeric view was made before the content";
-    Form_Orvix->show();
-    ASSERT_TRUE(Wait_Until([] { return !Startup_Offscreen_Waiting(); }, std::chrono::milliseconds(5000),
-                           "content painted"));
+    ASSERT_TRUE(Show_Until_Content_Painted());
     const std::optional<View_Seen> later = seen();
     ASSERT_TRUE(later);
     EXPECT_TRUE(later->connected) << "the view made later has no handlers";
@@ -663,9 +664,7 @@ TEST_F(Program_Run, WhileStartingTheRangeRowsOfTheErrorsPageWaitForTheContent)
     Create_Deferred(deferral);
     ASSERT_NE(Settings.Page_Number, 4);
     EXPECT_FALSE(seen()) << "the range rows were made before the content";
-    Form_Orvix->show();
-    ASSERT_TRUE(Wait_Until([] { return !Startup_Offscreen_Waiting(); }, std::chrono::milliseconds(5000),
-                           "content painted"));
+    ASSERT_TRUE(Show_Until_Content_Painted());
     const std::optional<Rows_Seen> later = seen();
     ASSERT_TRUE(later) << "the range rows were not made after the content";
     EXPECT_EQ(later->captions, at_once->captions);
@@ -694,9 +693,7 @@ TEST_F(Program_Run, WhileStartingTheToolWindowShowsAfterTheContent)
     Create_Deferred(deferral);
     ASSERT_NE(Form_Tools, nullptr);
     EXPECT_FALSE(Form_Tools->isVisible()) << "the tool window showed before the main window's content";
-    Form_Orvix->show();
-    ASSERT_TRUE(Wait_Until([] { return !Startup_Offscreen_Waiting(); }, std::chrono::milliseconds(5000),
-                           "content painted"));
+    ASSERT_TRUE(Show_Until_Content_Painted());
     EXPECT_TRUE(Form_Tools->isVisible());
     Windows_Destroy(windows);
 }
@@ -717,9 +714,7 @@ TEST_F(Program_Run, WhileStartingTheInternetCheckWaitsForTheContentAndTheMenusSh
     EXPECT_FALSE(Form_Orvix->Menu_Internet->menuAction()->isEnabled());
     EXPECT_FALSE(Form_Orvix->Menu_Messenger->isEnabled());
 
-    Form_Orvix->show();
-    ASSERT_TRUE(Wait_Until([] { return !Startup_Offscreen_Waiting(); }, std::chrono::milliseconds(5000),
-                           "content painted"));
+    ASSERT_TRUE(Show_Until_Content_Painted());
     const bool online = FTP_Internet_Check();
     EXPECT_EQ(Form_Orvix->Menu_Internet->menuAction()->isEnabled(), online);
     EXPECT_EQ(Form_Orvix->Menu_Messenger->isEnabled(), online);
