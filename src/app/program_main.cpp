@@ -4,6 +4,7 @@
 #include "app/close_signals.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
+#include "app/startup_heap.h"
 #include "app/startup_preload.h"
 #include "app/startup_wiring.h"
 #include "calibration/calibration_forms.h"
@@ -175,6 +176,9 @@ void Display_Transport_Choose()
 
 int Program_Main(int argc, char **argv)
 {
+    Startup_Trace("entry");
+    // Before anything else allocates much: the start touches thousands of fresh pages.
+    Startup_Heap_Prepare();
     // What needs no display starts at once, beside the toolkit's own start.
     Startup_Preload preload;
     Display_Transport_Choose();
