@@ -4,8 +4,9 @@
 
 #include "core/settings.h"
 
-#include <QHostAddress>
-#include <QNetworkInformation>
+#include "service/network_state.h"
+
+#include <arpa/inet.h>
 
 FTP_Services_State FTP_Services;
 
@@ -36,31 +37,15 @@ bool FTP_Server_Endpoint(const QString &user, int timeout_ms, Ftp_Endpoint &endp
     return true;
 }
 
-namespace {
-
-// The system's report of the connection; none when no backend loads (then the line counts as up).
-QNetworkInformation *Network_Information()
-{
-    static const bool backend = QNetworkInformation::loadDefaultBackend();
-    return backend ? QNetworkInformation::instance() : nullptr;
-}
-
-} // namespace
-
 void FTP_Internet_Watch()
 {
-    static bool watching = false;
-    if (QNetworkInformation *info = Network_Information(); info && !watching) {
-        watching = true;
-        QObject::connect(info, &QNetworkInformation::reachabilityChanged, info, [] { FTP_Internet_Check(); });
-    }
+    Network_State_Watch::Instance().On_Change([] { FTP_Internet_Check(); });
     FTP_Internet_Check();
 }
 
 bool FTP_Internet_Check()
 {
-    const QNetworkInformation *info = Network_Information();
-    const bool online = !info || info->reachability() != QNetworkInformation::Reachability::Disconnected;
+    const bool online = !Network_State_Watch::Instance().Offline();
     Internet_Menus_Follow(online);
     return online;
 }
@@ -73,7 +58,7 @@ bool IP_Literal(const QString &text)
         if (!(c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(':') ||
               (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'))))
             return false;
-    QHostAddress address;
-    return address.setAddress(text) && (address.protocol() == QAbstractSocket::IPv4Protocol ||
-                                        address.protocol() == QAbstractSocket::IPv6Protocol);
+    in6_addr parsed;
+    const QByteArray latin = text.toLatin1();
+    return inet_pton(AF_INET, latin.constData(), &parsed) == 1 || inet_pton(AF_INET6, latin.constData(), &parsed) == 1;
 }

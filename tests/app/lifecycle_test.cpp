@@ -37,6 +37,7 @@
 #include "diagnostics/obd_page.h"
 #include "diagnostics/obd_page_controls.h"
 #include "diagnostics/obd_page_model.h"
+#include "service/network_state.h"
 #include "support/temp_home.h"
 
 #include <QAction>
@@ -56,7 +57,6 @@
 #include <QSet>
 #include <QMessageBox>
 #include <QMenu>
-#include <QNetworkInformation>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -698,19 +698,19 @@ TEST_F(Program_Run, WhileStartingTheToolWindowShowsAfterTheContent)
     Windows_Destroy(windows);
 }
 
-// Asking the system about the connection loads its network plug-in and the libraries under it:
+// Asking the system's network manager about the connection waits on the system bus:
 // while the program starts that waits until the main window shows its content. Meanwhile the
 // Internet menu and the Messenger item show as offline (never enabled on an offline machine);
 // once the content is painted they follow the check.
 TEST_F(Program_Run, WhileStartingTheInternetCheckWaitsForTheContentAndTheMenusShowOfflineMeanwhile)
 {
-    // A system report loaded by an earlier test of this process cannot tell when this start asked.
-    const bool report_loaded_before = QNetworkInformation::instance() != nullptr;
+    // A manager asked by an earlier test of this process cannot tell when this start asked.
+    const bool report_loaded_before = Network_State_Watch::Asked();
     Startup_Deferral &deferral = Startup_Deferral::Instance();
     Create_Deferred(deferral);
     ASSERT_TRUE(Startup_Offscreen_Waiting());
     if (!report_loaded_before)
-        EXPECT_EQ(QNetworkInformation::instance(), nullptr) << "the connection was asked before the content";
+        EXPECT_FALSE(Network_State_Watch::Asked()) << "the connection was asked before the content";
     EXPECT_FALSE(Form_Orvix->Menu_Internet->menuAction()->isEnabled());
     EXPECT_FALSE(Form_Orvix->Menu_Messenger->isEnabled());
 

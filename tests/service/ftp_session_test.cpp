@@ -1,3 +1,4 @@
+#include "service/ftp_services.h"
 #include "service/ftp_session.h"
 #include "service/ftp_peer.h"
 
@@ -294,6 +295,17 @@ TEST(FtpHttp, GetReadsTheBodyAndASilentPeerTimesOut)
     EXPECT_TRUE(r->Timed_Out);
 }
 
+TEST(FtpAddress, AnAddressLiteralIsAnIPv4OrIPv6AddressAndNothingElse)
+{
+    const struct { const char *text; bool literal; } rows[] = {
+        {"10.0.0.1", true},     {"255.255.255.255", true}, {"::1", true},   {"2001:db8::7", true},
+        {"10.0.0", false},      {"10.0.0.256", false},     {"", false},     {"fe80::1%eth0", false},
+        {"host", false},        {"10.0.0.1:21", false},    {"::g", false},  {"1.2.3.4/8", false},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(IP_Literal(QString::fromLatin1(row.text)), row.literal) << row.text;
+}
+
 TEST(FtpAddress, HostAndOptionalPort)
 {
     struct Row
@@ -309,6 +321,10 @@ TEST(FtpAddress, HostAndOptionalPort)
         {" 10.0.0.1 ", true, "10.0.0.1", 21},
         {"[::1]:2100", true, "::1", 2100},
         {"::1", true, "::1", 21},
+        {"fe80::1%eth0", true, "fe80::1%eth0", 21},
+        {"2001:db8::7", true, "2001:db8::7", 21},
+        {"fe80::1%", false, "", 0},
+        {"2001:db8::g", false, "", 0},
         {"", false, "", 0},
         {"host:0", false, "", 0},
         {"host:70000", false, "", 0},

@@ -1,0 +1,51 @@
+#pragma once
+
+// What the system's network manager reports of the connection, asked over the system bus when first
+// needed and followed as it changes. Without a network manager on the bus the state is unknown.
+
+#include <QDBusConnection>
+#include <QObject>
+
+#include <functional>
+
+// The manager's connection states (its numbers on the bus).
+enum class Network_Manager_State : unsigned {
+    Unknown = 0,
+    Asleep = 10,
+    Disconnected = 20,
+    Disconnecting = 30,
+    Connecting = 40,
+    Connected_Local = 50,
+    Connected_Site = 60,
+    Connected_Global = 70,
+};
+
+// Only a state that says the computer is off the network counts as offline; any other, and none,
+// counts as online (a check the system cannot answer never keeps the services off).
+bool Network_State_Offline(unsigned state);
+
+class Network_State_Watch : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The one watch of the program; the first call asks the manager and subscribes to its changes.
+    static Network_State_Watch &Instance();
+    // Whether the manager has been asked in this process (it is not while the program starts).
+    static bool Asked();
+
+    // A watch of the manager on a bus of the caller's choice (the program's is on the system bus).
+    explicit Network_State_Watch(const QDBusConnection &bus);
+
+    bool Offline() const { return known_ && Network_State_Offline(state_); }
+    // Runs whenever the manager reports a new state.
+    void On_Change(std::function<void()> handler);
+
+private slots:
+    void State_Changed(unsigned state);
+
+private:
+    bool known_ = false;
+    unsigned state_ = 0;
+    std::function<void()> handler_;
+};
