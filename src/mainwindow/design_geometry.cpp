@@ -14,26 +14,65 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QHash>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
 
 #include <cmath>
+#include <optional>
 #include <cstdlib>
 
 int Scale_Percent = 100;
 
 namespace {
 
-// Dynamic properties that carry the design values and what was last shown.
-constexpr const char *Design_Key = "orvix_design_rect";
-constexpr const char *Shown_Key = "orvix_shown_rect";
-constexpr const char *Font_Key = "orvix_design_font";
-constexpr const char *Font_Shown_Key = "orvix_shown_font";
-constexpr const char *Follows_Key = "orvix_font_follows"; // a font of its own with the parent's size
+// The design values of a control and what was last shown of them. They are kept beside the controls,
+// not as properties of theirs: a control's named property is looked up through every property of
+// its class first, and the start reads and writes these some thousands of times.
+struct Design_Record
+{
+    QPointer<const QWidget> owner; // the record is the control's while this points to it
+    std::optional<QRect> design, shown;
+    std::optional<int> font, font_shown, percent;
+    bool follows = false; // a font of its own with the parent's size
+};
 
-// Percent used when a control's place was last shown (its own record; Scale_Percent otherwise).
-constexpr const char *Percent_Key = "orvix_shown_percent";
+QHash<const QWidget *, Design_Record> &Records()
+{
+    static QHash<const QWidget *, Design_Record> records;
+    return records;
+}
+
+// The control's record, or none (a record left by a destroyed control at the same address is not
+// the control's).
+const Design_Record *Record_Of(const QWidget *control)
+{
+    const auto it = Records().constFind(control);
+    return it != Records().cend() && it->owner.data() == control ? &*it : nullptr;
+}
+
+// Records of destroyed controls are dropped whenever the table has grown well past its last sweep.
+void Records_Sweep()
+{
+    static qsizetype swept_size = 0;
+    QHash<const QWidget *, Design_Record> &records = Records();
+    if (records.size() < 2 * swept_size + 512)
+        return;
+    records.removeIf([](const auto &entry) { return entry.value().owner.isNull(); });
+    swept_size = records.size();
+}
+
+Design_Record &Record_For(const QWidget *control)
+{
+    if (!Records().contains(control))
+        Records_Sweep();
+    Design_Record &r = Records()[control];
+    if (r.owner.data() != control)
+        r = Design_Record{QPointer<const QWidget>(control), {}, {}, {}, {}, {}, false};
+    return r;
+}
 
 int Unscaled(int value, int percent)
 {
@@ -56,8 +95,8 @@ QRect Unscaled_Rect(const QRect &shown, int percent)
 
 int Shown_Percent(const QWidget *control)
 {
-    const QVariant p = control->property(Percent_Key);
-    return p.isValid() ? p.toInt() : Scale_Percent;
+    const Design_Record *r = Record_Of(control);
+    return r && r->percent ? *r->percent : Scale_Percent;
 }
 
 // True when the control's geometry belongs to a Qt layout of its parent.
@@ -88,14 +127,15 @@ void Font_Show(QWidget *control, int design_pixels, int percent)
     QFont font = control->font();
     font.setPixelSize(std::max(1, Mul_Div(design_pixels, percent, 100)));
     control->setFont(font);
-    control->setProperty(Font_Shown_Key, Font_Pixels(control->font()));
+    Record_For(control).font_shown = Font_Pixels(control->font());
 }
 
 void Geometry_Show(QWidget *control, const QRect &design, int percent)
 {
     control->setGeometry(GEN_Scaled_Rect(design, percent));
-    control->setProperty(Shown_Key, control->geometry());
-    control->setProperty(Percent_Key, percent);
+    Design_Record &r = Record_For(control);
+    r.shown = control->geometry();
+    r.percent = percent;
 }
 
 // The children that scaling walks into.
@@ -117,14 +157,18 @@ QList<QWidget *> Scaled_Children(const QWidget *control)
 // size keeps inheriting it.
 void Fonts_Record(QWidget *control)
 {
-    if (control->property(Font_Key).isValid()) {
-        control->setProperty(Font_Key, GEN_Design_Font_Size(control));
+    const Design_Record *record = Record_Of(control);
+    if (record && record->font) {
+        const int design = GEN_Design_Font_Size(control);
+        Record_For(control).font = design;
     } else if (control->testAttribute(Qt::WA_SetFont) && control->parentWidget()) {
         // A font set with the parent's size follows the parent, whether Qt keeps the size as set or not.
         const bool follows = Font_Pixels(control->font()) == Font_Pixels(control->parentWidget()->font());
-        control->setProperty(Follows_Key, follows);
+        const int percent = Shown_Percent(control);
+        Design_Record &r = Record_For(control);
+        r.follows = follows;
         if (!follows)
-            control->setProperty(Font_Key, Unscaled(Font_Pixels(control->font()), Shown_Percent(control)));
+            r.font = Unscaled(Font_Pixels(control->font()), percent);
     }
     for (QWidget *child : Scaled_Children(control))
         Fonts_Record(child);
@@ -134,8 +178,10 @@ void Fonts_Record(QWidget *control)
 // when a font changes above it (a minimum height that follows the font) keeps its design.
 void Designs_Record(QWidget *control)
 {
-    if (!Laid_Out_By_Parent(control))
-        control->setProperty(Design_Key, GEN_Design_Rect(control));
+    if (!Laid_Out_By_Parent(control)) {
+        const QRect design = GEN_Design_Rect(control);
+        Record_For(control).design = design;
+    }
     for (QWidget *child : Scaled_Children(control))
         Designs_Record(child);
 }
@@ -145,10 +191,11 @@ void Scale_Tree(QWidget *control, int percent)
     // The font goes first, so the place shown is the one recorded even when the control's
     // minimum size follows its font.
     const bool placed = !Laid_Out_By_Parent(control);
-    const QRect design = control->property(Design_Key).toRect();
-    if (control->property(Font_Key).isValid()) {
-        Font_Show(control, control->property(Font_Key).toInt(), percent);
-    } else if (control->property(Follows_Key).toBool()
+    const Design_Record *record = Record_Of(control);
+    const QRect design = record && record->design ? *record->design : QRect();
+    if (record && record->font) {
+        Font_Show(control, *record->font, percent);
+    } else if (record && record->follows
                && Font_Pixels(control->font()) != Font_Pixels(control->parentWidget()->font())) {
         QFont font = control->font();
         font.setPixelSize(Font_Pixels(control->parentWidget()->font()));
@@ -183,17 +230,16 @@ QRect GEN_Scaled_Rect(const QRect &design, int percent)
 
 QRect GEN_Design_Rect(const QWidget *control)
 {
-    const QVariant design = control->property(Design_Key);
-    const QVariant shown = control->property(Shown_Key);
-    if (design.isValid() && shown.isValid() && shown.toRect() == control->geometry())
-        return design.toRect();
+    const Design_Record *r = Record_Of(control);
+    if (r && r->design && r->shown && *r->shown == control->geometry())
+        return *r->design;
     // Never given a design place, or moved by another part since: its place now, in design pixels.
     return Unscaled_Rect(control->geometry(), Shown_Percent(control));
 }
 
 void GEN_Set_Design_Rect(QWidget *control, const QRect &design)
 {
-    control->setProperty(Design_Key, design);
+    Record_For(control).design = design;
     Geometry_Show(control, design, Scale_Percent);
 }
 
@@ -204,20 +250,19 @@ void GEN_Set_Design_Rect(QWidget *control, int left, int top, int width, int hei
 
 void GEN_Set_Design_Font_Size(QWidget *control, int pixel_size)
 {
-    control->setProperty(Font_Key, pixel_size);
+    Record_For(control).font = pixel_size;
     Font_Show(control, pixel_size, Scale_Percent);
 }
 
 int GEN_Design_Font_Size(const QWidget *control)
 {
-    const QVariant design = control->property(Font_Key);
-    if (!design.isValid())
+    const Design_Record *r = Record_Of(control);
+    if (!r || !r->font)
         return 0;
-    const QVariant shown = control->property(Font_Shown_Key);
     const int now = Font_Pixels(control->font());
-    if (shown.isValid() && shown.toInt() != now) // another part set the font since
+    if (r->font_shown && *r->font_shown != now) // another part set the font since
         return Unscaled(now, Shown_Percent(control));
-    return design.toInt();
+    return *r->font;
 }
 
 void GEN_Scale_Panel(QWidget *root, int percent)

@@ -4,6 +4,7 @@
 #include "core/ui_action.h"
 #include "core_ui/spin_edit_float.h"
 #include "mainwindow/common_dialogs.h"
+#include "mainwindow/design_geometry.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/page_switch.h"
@@ -26,6 +27,8 @@
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QToolButton>
+
+#include <new>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -744,3 +747,25 @@ TEST_F(MainWindow, ScreenshotShowsColumnPageBarAndInfoBar)
 }
 
 } // namespace
+
+// A control made where a destroyed one was does not take over the destroyed one's design values.
+TEST(Design_Geometry, AControlMadeWhereADestroyedOneWasStartsWithoutItsDesignValues)
+{
+    QWidget panel;
+    alignas(QLabel) unsigned char place[sizeof(QLabel)];
+    auto *first = new (place) QLabel(&panel);
+    GEN_Set_Design_Rect(first, 10, 20, 30, 40);
+    GEN_Set_Design_Font_Size(first, 17);
+    ASSERT_EQ(GEN_Design_Rect(first), QRect(10, 20, 30, 40));
+    ASSERT_EQ(GEN_Design_Font_Size(first), 17);
+    first->~QLabel();
+
+    auto *second = new (place) QLabel(&panel);
+    second->setGeometry(GEN_Scaled_Rect(QRect(10, 20, 30, 40), Scale_Percent)); // where the first was shown
+    EXPECT_EQ(GEN_Design_Font_Size(second), 0);
+    second->setGeometry(GEN_Scaled_Rect(QRect(1, 2, 3, 4), Scale_Percent));
+    EXPECT_EQ(GEN_Design_Rect(second), QRect(1, 2, 3, 4));
+    GEN_Set_Design_Rect(second, 5, 6, 7, 8);
+    EXPECT_EQ(GEN_Design_Rect(second), QRect(5, 6, 7, 8));
+    second->~QLabel();
+}
