@@ -124,7 +124,49 @@ int Proportional_Size(int size, int measured, int limit)
     return int(std::int64_t(size) * limit / measured);
 }
 
+// A fit asked again (the same rows fitted at each refresh, the same captions on every row) is
+// answered from what the same question gave before: each size tried loads or looks up a font.
+template <class Result>
+class Fit_Memory
+{
+public:
+    const Result *Find(const QString &key) const
+    {
+        const auto it = answers_.constFind(key);
+        return it == answers_.cend() ? nullptr : &*it;
+    }
+    Result Keep(const QString &key, Result result)
+    {
+        if (answers_.size() >= 512)
+            answers_.clear();
+        answers_.insert(key, result);
+        return result;
+    }
+
+private:
+    QHash<QString, Result> answers_;
+};
+
+QString Fit_Key(const QFont &font, std::initializer_list<int> numbers, const QString &text)
+{
+    QString key = font.key();
+    for (const int n : numbers)
+        key += QLatin1Char('|') + QString::number(n);
+    return key + QLatin1Char('|') + text;
+}
+
+Fit_Result Fit_Measured(int min, int start, int width, int height, const QString &text, const QFont &base);
+
 Fit_Result Fit(int min, int start, int width, int height, const QString &text, const QFont &base)
+{
+    static Fit_Memory<Fit_Result> memory;
+    const QString key = Fit_Key(base, {min, start, width, height}, text);
+    if (const Fit_Result *known = memory.Find(key))
+        return *known;
+    return memory.Keep(key, Fit_Measured(min, start, width, height, text, base));
+}
+
+Fit_Result Fit_Measured(int min, int start, int width, int height, const QString &text, const QFont &base)
 {
     const int m = min > 0 ? min : 8;
     int size = std::clamp(start, 0, Fit_Size_Limit);
@@ -165,13 +207,17 @@ int Pixel_Size_To_Fit_Width(const QFont &font, int start, int min, int width, co
 {
     if (start <= min)
         return start;
+    static Fit_Memory<int> memory;
+    const QString key = Fit_Key(font, {start, min, width}, text);
+    if (const int *known = memory.Find(key))
+        return *known;
     const auto advance = [&font, &text](int px) {
         QFont f = font;
         f.setPixelSize(std::max(px, 1));
         return QFontMetrics(f).horizontalAdvance(text);
     };
     const auto wider = [&](int px) { return advance(px) > width; };
-    return Walk(start, min, -1, wider, Proportional_Size(start, advance(start), width));
+    return memory.Keep(key, Walk(start, min, -1, wider, Proportional_Size(start, advance(start), width)));
 }
 
 QRect Picture_Change(const QImage &before, const QImage &after, QPoint at)
