@@ -932,6 +932,7 @@ void LNG_Apply_CFG_Page()
         Cache_Fill(0, Cached_Count - Cached_Late);
         Cache_Extras_Fill();
         Configuration_Page();
+        Car_Data();
         LNG_Apply_CFG_Hints();
         Learned_Map();
     }

@@ -31,6 +31,9 @@ bool TForm_Orvix::Create_CFG_Page_Controls()
     // Page 9's numeric view waited with them; made after the curves' controls, it lies over them.
     if (Page_Builders.FAC_Numeric)
         Page_Builders.FAC_Numeric->Build(*this);
+    // Page 10 waited with them too.
+    if (Page_Builders.CFG_Car)
+        Page_Builders.CFG_Car->Build(*this);
     return true;
 }
 

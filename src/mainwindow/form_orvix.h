@@ -108,7 +108,8 @@ public:
     QFrame *Panel_CFG_RPM = nullptr, *Panel_CFG_PG = nullptr, *Panel_CFG_GP = nullptr, *Panel_CFG_GPG = nullptr;
     QFrame *Panel_CFG_GI = nullptr, *Panel_CFG_PI = nullptr, *Panel_CFG_Map = nullptr, *Panel_CFG_Sensor = nullptr;
     QFrame *Panel_CFG_Fac = nullptr, *Panel_CFG_Car = nullptr;
-    // While the program starts, the controls of pages 1..8 (and the page frame) wait: the window
+    // While the program starts, the controls of pages 1..8 (and the page frame, page 9's numeric
+    // view and page 10) wait: the window
     // is made with their panels only, and the configuration editor has them built once the window
     // has painted or when they are first reached (config/cfg_page_init.h). True until then.
     bool CFG_Controls_Later = false;

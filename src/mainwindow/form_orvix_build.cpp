@@ -337,8 +337,8 @@ void TForm_Orvix::Create_CFG_Page()
     if (Page_Builders.FAC_Numeric && !CFG_Controls_Later)
         Page_Builders.FAC_Numeric->Build(*this);
 
-    // Page 10: car and owner.
-    if (Page_Builders.CFG_Car)
+    // Page 10: car and owner (it waits with the controls of pages 1..8).
+    if (Page_Builders.CFG_Car && !CFG_Controls_Later)
         Page_Builders.CFG_Car->Build(*this);
 }
 

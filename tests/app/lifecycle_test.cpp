@@ -24,6 +24,7 @@
 #include "config/form_cnp.h"
 #include "core_ui/form_msg.h"
 #include "link_ui/link_forms.h"
+#include "mainwindow/design_geometry.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/range_check_page.h"
 #include "mainwindow/page_switch.h"
@@ -41,6 +42,9 @@
 #include "support/temp_home.h"
 
 #include <QAction>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -620,6 +624,48 @@ TEST_F(Program_Run, WhileStartingTheNumericFactorViewWaitsWithTheConfigurationCo
     EXPECT_TRUE(later->connected) << "the view made later has no handlers";
     EXPECT_EQ(later->shown, at_once->shown);
     EXPECT_EQ(later->power, at_once->power);
+    Windows_Destroy(windows);
+}
+
+// Page 10 (car and owner) waits with the configuration controls: none of its controls is made
+// before the content is painted, and made afterwards they show what a start that makes them at
+// once shows: texts, captions, enabled states, places and fonts.
+TEST_F(Program_Run, WhileStartingTheCarPageWaitsWithTheConfigurationControls)
+{
+    const auto seen = [] {
+        QStringList lines;
+        for (QWidget *w : Form_Orvix->Panel_CFG_Car->findChildren<QWidget *>()) {
+            QString text;
+            if (auto *edit = qobject_cast<QLineEdit *>(w))
+                text = edit->text();
+            else if (auto *label = qobject_cast<QLabel *>(w))
+                text = label->text();
+            else if (auto *button = qobject_cast<QAbstractButton *>(w))
+                text = button->text();
+            else if (auto *box = qobject_cast<QGroupBox *>(w))
+                text = box->title();
+            else if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
+                text = memo->toPlainText();
+            else
+                continue;
+            const QRect r = GEN_Design_Rect(w);
+            lines << QStringLiteral("%1 [%2] %3 %4,%5 %6x%7 %8px").arg(w->objectName(), text).arg(w->isEnabled())
+                         .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(QFontInfo(w->font()).pixelSize());
+        }
+        lines.sort();
+        return lines;
+    };
+    Start();
+    const QStringList at_once = seen();
+    ASSERT_GT(at_once.size(), 20);
+    Windows_Destroy(windows);
+
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+    Create_Deferred(deferral);
+    ASSERT_NE(Settings.Page_Number, 1);
+    EXPECT_TRUE(seen().isEmpty()) << "the car page was made before the content";
+    ASSERT_TRUE(Show_Until_Content_Painted());
+    EXPECT_EQ(seen().join(QLatin1Char('\n')).toStdString(), at_once.join(QLatin1Char('\n')).toStdString());
     Windows_Destroy(windows);
 }
 
