@@ -11,9 +11,8 @@
 
 bool Startup_Heap_Prepare(std::size_t reserve)
 {
-#if defined(__GLIBC__) && defined(MADV_HUGEPAGE) && defined(M_ARENA_MAX)
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
     constexpr std::uintptr_t Large_Page = std::uintptr_t(2) << 20;
-    mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
 

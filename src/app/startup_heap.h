@@ -5,9 +5,8 @@
 // The program's memory while it starts. On this platform every fresh page of memory costs a fault
 // the first time it is touched, and the start touches some thousands (the widgets, the fonts, the
 // window's picture). Startup_Heap_Prepare, called first thing in the program's main routine, lets
-// the allocator hand out memory from a region the system may back with large pages (one fault per
-// 2 MiB instead of one per 4 KiB):
-// - every thread allocates from the one heap (no arena of its own per thread);
+// the allocator hand out the main thread's memory from a region the system may back with large pages
+// (one fault per 2 MiB instead of one per 4 KiB):
 // - blocks up to 32 MiB come from the heap as well (not each from a mapping of its own), and the
 //   heap keeps up to 64 MiB free at its top instead of giving it back at once;
 // - the heap's free top is made to start on a 2 MiB boundary and is grown by `reserve` bytes
