@@ -38,10 +38,12 @@
 
 namespace {
 
-// The errors page's range rows with their captions, placed as the page's layout places them, its
-// legend drawn to their size, and the stored thresholds shown.
+// The errors page's fault list and range rows with their captions, placed as the page's layout
+// places them, its legend drawn to their size, and the stored thresholds shown.
 void ERR_Range_Rows_Start()
 {
+    if (Form_Orvix)
+        Form_Orvix->Create_ERR_Details();
     ERR_Range_Create_Rows();
     ERR_Range_Captions();
     GEN_Layout_ERR_Page();
@@ -123,8 +125,8 @@ void Program_Start_Subsystems()
     ACB_Init();
     Loader_Family_Table();
     // The internet menus show the connection's state from the first seconds on, not only from the
-    // services' first timer. Asking the system (its network plug-in and the libraries under it) waits
-    // until the main window shows its content; until then the menus show as offline.
+    // services' first timer. Asking the system's network manager (over the system bus) waits until
+    // the main window shows its content; until then the menus show as offline.
     static bool internet_pending = false;
     if (Startup_Build_Later(internet_pending, &FTP_Internet_Watch))
         Internet_Menus_Unknown();

@@ -124,7 +124,11 @@ public:
     // Page 4: errors and range check.
     QFrame *Panel_ERR = nullptr;
     QLabel *Label_ERR_Status = nullptr;
+    // The fault list; while the program starts it is made with the page's range rows (none until then).
     QPlainTextEdit *Memo_ERR_Detals = nullptr;
+    static constexpr int ERR_Details_Height = 210;
+    // Makes the fault list when it is not made yet.
+    void Create_ERR_Details();
     QLabel *Label_ERR_FrequencyCPU = nullptr, *Label_ERR_FrequencyCPU_Data = nullptr;
     QLabel *Label_ERR_FrequencyCPU_Name = nullptr, *Label_ERR_FrequencyCPU_Err = nullptr;
     QPushButton *Button_ERR_Default = nullptr, *Button_ERR_Erase = nullptr;

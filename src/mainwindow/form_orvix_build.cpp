@@ -359,8 +359,9 @@ void TForm_Orvix::Create_ERR_Page()
     Panel_ERR = Panel(Panel_Orvix, "Panel_ERR", 168, 0, 632, 496);
     QWidget *page = Panel_ERR;
     Label_ERR_Status = Label(page, "Label_ERR_Status", 4, 4, 500, 16);
-    Memo_ERR_Detals = Make<QPlainTextEdit>(page, "Memo_ERR_Detals", 4, 20, 500, 210);
-    Memo_ERR_Detals->setReadOnly(true);
+    // While the program starts, the fault list waits with the page's range rows.
+    if (!Startup_Waiting())
+        Create_ERR_Details();
     // The clock caption takes two lines ("Unit clock frequency" is wider than the column).
     Label_ERR_FrequencyCPU = Label(page, "Label_ERR_FrequencyCPU", 508, 20, 120, 32, Qt::AlignLeft | Qt::AlignTop);
     Label_ERR_FrequencyCPU->setWordWrap(true);
@@ -376,6 +377,14 @@ void TForm_Orvix::Create_ERR_Page()
     Panel_ERR_Check = Panel(page, "Panel_ERR_Check", 4, 234, 624, 258);
     Label_ERR_Parameters_Name = Label(Panel_ERR_Check, "Label_ERR_Parameters_Name", 2, 2, 220, 16, Qt::AlignCenter);
     Label_ERR_Parameters_Control = Label(Panel_ERR_Check, "Label_ERR_Parameters_Control", 224, 2, 398, 16, Qt::AlignCenter);
+}
+
+void TForm_Orvix::Create_ERR_Details()
+{
+    if (Memo_ERR_Detals || !Panel_ERR)
+        return;
+    Memo_ERR_Detals = Make<QPlainTextEdit>(Panel_ERR, "Memo_ERR_Detals", 4, 20, 500, ERR_Details_Height);
+    Memo_ERR_Detals->setReadOnly(true);
 }
 
 void TForm_Orvix::Create_OBD_Page()

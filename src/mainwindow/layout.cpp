@@ -229,7 +229,8 @@ void GEN_Layout_Main_Window(bool right)
     }
 
     // Fixed sizes inside the pages.
-    Set_Height(f.Memo_ERR_Detals, 210);
+    if (f.Memo_ERR_Detals)
+        Set_Height(f.Memo_ERR_Detals, TForm_Orvix::ERR_Details_Height);
     Set_Size(f.Label_ERR_Parameters_Name, 220, 16);
     Set_Height(f.Label_ERR_Status, 16);
     Set_Height(f.Label_ERR_Parameters_Control, 16);
@@ -461,21 +462,24 @@ void GEN_Layout_ERR_Page()
     Set(f.Label_ERR_FrequencyCPU_Name, R(data), T(data), cw / 2, H(f.Label_ERR_FrequencyCPU_Name));
     Set(f.Label_ERR_FrequencyCPU_Err, L(freq), B(data) + 2, cw, H(f.Label_ERR_FrequencyCPU_Err));
 
-    // Status line and the details under it.
+    // Status line and the details under it (their place is kept while the list is not made yet).
     QWidget *status = f.Label_ERR_Status, *memo = f.Memo_ERR_Detals;
     Set(status, 4, 4, L(data) - 4 - 4, H(status));
-    Set(memo, L(status), B(status), W(status), H(memo));
+    const QRect details(L(status), B(status), W(status), memo ? H(memo) : TForm_Orvix::ERR_Details_Height);
+    if (memo)
+        Set(memo, details.x(), details.y(), details.width(), details.height());
+    const int details_bottom = details.y() + details.height();
 
     // Buttons of the right column, bottom-aligned with the details.
     QWidget *def = f.Button_ERR_Default, *erase = f.Button_ERR_Erase, *check = f.CheckBox_ERR_Indic_GEN;
-    Set(def, L(freq), B(memo) - H(def), cw, H(def));
+    Set(def, L(freq), details_bottom - H(def), cw, H(def));
     Set(erase, L(freq), T(def) - 4 - H(erase), cw, H(erase));
     Set(check, L(freq), T(erase) - 4 - H(check), W(check), H(check));
     Set(f.Label_ERR_Indic_GEN, R(check) + 2, T(check), R(def) - (R(check) + 2), H(f.Label_ERR_Indic_GEN));
 
     // Range-check panel.
     QWidget *panel = f.Panel_ERR_Check;
-    Set(panel, L(memo), B(memo) + 4, pw - 2 * L(memo), ph - H(status) - H(memo) - 12);
+    Set(panel, details.x(), details_bottom + 4, pw - 2 * details.x(), ph - H(status) - details.height() - 12);
 
     // Range-check rows.
     const int h = (H(panel) - 4) / 7;

@@ -669,9 +669,9 @@ TEST_F(Program_Run, WhileStartingTheCarPageWaitsWithTheConfigurationControls)
     Windows_Destroy(windows);
 }
 
-// The errors page's range rows: while the program starts on another page none is made before the
-// content is painted; made afterwards they have the captions and thresholds a start that makes them
-// at once gives them, their legend, and stand where the page's layout puts them.
+// The errors page's range rows and fault list: while the program starts on another page none is
+// made before the content is painted; made afterwards they have the captions and thresholds a start
+// that makes them at once gives them, their legend, and stand where the page's layout puts them.
 TEST_F(Program_Run, WhileStartingTheRangeRowsOfTheErrorsPageWaitForTheContent)
 {
     struct Rows_Seen
@@ -706,11 +706,32 @@ TEST_F(Program_Run, WhileStartingTheRangeRowsOfTheErrorsPageWaitForTheContent)
     EXPECT_FALSE(at_once->legend.isEmpty());
     Windows_Destroy(windows);
 
+    // The fault list over them, and the buttons beside it, as that start placed them.
+    const auto details = [] {
+        TForm_Orvix &f = *Form_Orvix;
+        QList<QRect> places;
+        if (f.Memo_ERR_Detals)
+            places << GEN_Design_Rect(f.Memo_ERR_Detals) << QRect(QPoint(), f.Memo_ERR_Detals->size());
+        for (QWidget *w : std::initializer_list<QWidget *>{f.Button_ERR_Default, f.Button_ERR_Erase,
+                                                            f.CheckBox_ERR_Indic_GEN, f.Panel_ERR_Check})
+            places << GEN_Design_Rect(w);
+        return places;
+    };
+    Start();
+    const QList<QRect> details_at_once = details();
+    ASSERT_TRUE(Form_Orvix->Memo_ERR_Detals);
+    EXPECT_TRUE(Form_Orvix->Memo_ERR_Detals->isReadOnly());
+    Windows_Destroy(windows);
+
     Startup_Deferral &deferral = Startup_Deferral::Instance();
     Create_Deferred(deferral);
     ASSERT_NE(Settings.Page_Number, 4);
     EXPECT_FALSE(seen()) << "the range rows were made before the content";
+    EXPECT_FALSE(Form_Orvix->Memo_ERR_Detals) << "the fault list was made before the content";
     ASSERT_TRUE(Show_Until_Content_Painted());
+    ASSERT_TRUE(Form_Orvix->Memo_ERR_Detals) << "the fault list was not made after the content";
+    EXPECT_TRUE(Form_Orvix->Memo_ERR_Detals->isReadOnly());
+    EXPECT_EQ(details(), details_at_once);
     const std::optional<Rows_Seen> later = seen();
     ASSERT_TRUE(later) << "the range rows were not made after the content";
     EXPECT_EQ(later->captions, at_once->captions);
