@@ -29,6 +29,13 @@
 #include <QApplication>
 #include <QPointer>
 
+#if QT_CONFIG(xcb) && defined(ORVIX_HAVE_XCB)
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+#endif
+
+#include <sys/socket.h>
+
 namespace {
 
 template <class T>
@@ -174,6 +181,32 @@ void Display_Transport_Choose()
         qputenv("QT_XCB_NO_MITSHM", "1");
 }
 
+int Socket_Send_Buffer_Raise(int fd, int bytes)
+{
+    int size = 0;
+    socklen_t length = sizeof size;
+    if (::getsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, &length) != 0)
+        return 0;
+    if (size < bytes)
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
+    length = sizeof size;
+    return ::getsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, &length) == 0 ? size : 0;
+}
+
+void Display_Connection_Tune()
+{
+#if QT_CONFIG(xcb) && defined(ORVIX_HAVE_XCB)
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    // A maximised window on a large screen: 8 MB holds its picture at 1920 x 1080 and more.
+    Socket_Send_Buffer_Raise(xcb_get_file_descriptor(connection), 8 << 20);
+#endif
+}
+
 int Program_Main(int argc, char **argv)
 {
     Startup_Trace("entry");
@@ -183,6 +216,7 @@ int Program_Main(int argc, char **argv)
     Startup_Preload preload;
     Display_Transport_Choose();
     QApplication app(argc, argv);
+    Display_Connection_Tune();
     Startup_Style_Install();
     Startup_Trace("application");
     // Command line (what the toolkit takes for itself is not part of it).

@@ -15,6 +15,14 @@ int Program_Main(int argc, char **argv);
 // with shared memory the toolkit waits for the X server's answer after each one, which wakes two
 // threads per repaint, while sending a few kilobytes costs a copy.
 void Display_Transport_Choose();
+// Sent over the connection, the window's first picture (the whole window, some megabytes) would go
+// out in pieces of the socket's default buffer, each waiting for the X server to take the last:
+// once the application object exists, the connection's send buffer is raised so that a whole
+// picture goes out in one write (the system caps it at its own maximum).
+void Display_Connection_Tune();
+// Raises a socket's send buffer to `bytes` where the system allows it; the size the socket has
+// afterwards (0 when it cannot be read).
+int Socket_Send_Buffer_Raise(int fd, int bytes);
 
 // Creates the main window (running its creation step and then the start of every subsystem,
 // Program_Start_Subsystems) and the 54 secondary windows in the order of
