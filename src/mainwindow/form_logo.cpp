@@ -209,6 +209,8 @@ TForm_Logo::TForm_Logo(QWidget *parent)
     Timer_Logo = new QTimer(this);
     Timer_Logo->setObjectName(QStringLiteral("Timer_Logo"));
     Timer_Logo->setInterval(10);
+    // The hold is one second: a coarse timer may end it some tens of milliseconds late.
+    Timer_Logo->setTimerType(Qt::PreciseTimer);
     connect(Timer_Logo, &QTimer::timeout, this, &TForm_Logo::Timer_LogoTimer);
 }
 

@@ -313,6 +313,8 @@ TEST_F(Splash_Test, FadeRisesTwoStepsPerTickHoldsOneSecondThenHandsOverToThePort
     EXPECT_EQ(logo->Logo_Blend, 255);
     EXPECT_DOUBLE_EQ(logo->windowOpacity(), 1.0);
     EXPECT_EQ(logo->Timer_Logo->interval(), 1000);
+    // Held one second to the millisecond, not within the few percent a coarse timer may stray.
+    EXPECT_EQ(logo->Timer_Logo->timerType(), Qt::PreciseTimer);
     EXPECT_TRUE(logo->isVisible());
 
     logo->Timer_LogoTimer();
