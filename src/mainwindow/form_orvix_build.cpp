@@ -153,10 +153,8 @@ TForm_Orvix::TForm_Orvix(QWidget *parent) : QMainWindow(parent)
     Connect_Column_Handlers();
     Menu_Handlers_Connect(*this);
 
-    // The design placement; the creation step lays the window out again from the settings (while
-    // the program starts it does so before anything is placed or shown, so only that one is made).
-    if (!Startup_Waiting())
-        GEN_Layout_Main_Window(Settings.IND_Location);
+    // The design placement; the creation step lays the window out again from the settings.
+    GEN_Layout_Main_Window(Settings.IND_Location);
     // The client area holds the root panel at design size; the menu bar lies above it.
     resize(800, 540 + menuBar()->sizeHint().height());
 }
