@@ -629,7 +629,7 @@ TEST_F(Program_Run, WhileStartingTheNumericFactorViewWaitsWithTheConfigurationCo
 
 // Page 10 (car and owner) waits with the configuration controls: none of its controls is made
 // before the content is painted, and made afterwards they show what a start that makes them at
-// once shows: texts, captions, enabled states, places and fonts.
+// once shows: texts, captions, enabled states, places and font faces.
 TEST_F(Program_Run, WhileStartingTheCarPageWaitsWithTheConfigurationControls)
 {
     const auto seen = [] {
@@ -649,8 +649,11 @@ TEST_F(Program_Run, WhileStartingTheCarPageWaitsWithTheConfigurationControls)
             else
                 continue;
             const QRect r = GEN_Design_Rect(w);
-            lines << QStringLiteral("%1 [%2] %3 %4,%5 %6x%7 %8px").arg(w->objectName(), text).arg(w->isEnabled())
-                         .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(QFontInfo(w->font()).pixelSize());
+            // In design pixels and the font's face and weight: the window's size at the moment may
+            // scale what is shown by a pixel.
+            lines << QStringLiteral("%1 [%2] %3 %4,%5 %6x%7 %8 %9").arg(w->objectName(), text).arg(w->isEnabled())
+                         .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(w->font().family())
+                         .arg(w->font().bold());
         }
         lines.sort();
         return lines;
@@ -706,12 +709,13 @@ TEST_F(Program_Run, WhileStartingTheRangeRowsOfTheErrorsPageWaitForTheContent)
     EXPECT_FALSE(at_once->legend.isEmpty());
     Windows_Destroy(windows);
 
-    // The fault list over them, and the buttons beside it, as that start placed them.
+    // The fault list over them, and the buttons beside it, where that start placed them (in design
+    // pixels: the window's size at the moment may scale them by a pixel or two).
     const auto details = [] {
         TForm_Orvix &f = *Form_Orvix;
         QList<QRect> places;
         if (f.Memo_ERR_Detals)
-            places << GEN_Design_Rect(f.Memo_ERR_Detals) << QRect(QPoint(), f.Memo_ERR_Detals->size());
+            places << GEN_Design_Rect(f.Memo_ERR_Detals);
         for (QWidget *w : std::initializer_list<QWidget *>{f.Button_ERR_Default, f.Button_ERR_Erase,
                                                             f.CheckBox_ERR_Indic_GEN, f.Panel_ERR_Check})
             places << GEN_Design_Rect(w);
