@@ -7,10 +7,9 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
-#include <memory>
 #include <cstring>
+#include <memory>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>

@@ -155,17 +155,6 @@ QString Fit_Key(const QFont &font, std::initializer_list<int> numbers, const QSt
     return key + QLatin1Char('|') + text;
 }
 
-Fit_Result Fit_Measured(int min, int start, int width, int height, const QString &text, const QFont &base);
-
-Fit_Result Fit(int min, int start, int width, int height, const QString &text, const QFont &base)
-{
-    static Fit_Memory<Fit_Result> memory;
-    const QString key = Fit_Key(base, {min, start, width, height}, text);
-    if (const Fit_Result *known = memory.Find(key))
-        return *known;
-    return memory.Keep(key, Fit_Measured(min, start, width, height, text, base));
-}
-
 Fit_Result Fit_Measured(int min, int start, int width, int height, const QString &text, const QFont &base)
 {
     const int m = min > 0 ? min : 8;
@@ -194,6 +183,15 @@ Fit_Result Fit_Measured(int min, int start, int width, int height, const QString
         size = Walk(size, std::min(size, m), -1, wider(half), width_guess(size, half));
     }
     return {std::max(size, 1), wrap};
+}
+
+Fit_Result Fit(int min, int start, int width, int height, const QString &text, const QFont &base)
+{
+    static Fit_Memory<Fit_Result> memory;
+    const QString key = Fit_Key(base, {min, start, width, height}, text);
+    if (const Fit_Result *known = memory.Find(key))
+        return *known;
+    return memory.Keep(key, Fit_Measured(min, start, width, height, text, base));
 }
 
 } // namespace

@@ -69,8 +69,10 @@ Design_Record &Record_For(const QWidget *control)
     if (!Records().contains(control))
         Records_Sweep();
     Design_Record &r = Records()[control];
-    if (r.owner.data() != control)
-        r = Design_Record{QPointer<const QWidget>(control), {}, {}, {}, {}, {}, false};
+    if (r.owner.data() != control) {
+        r = Design_Record{};
+        r.owner = control;
+    }
     return r;
 }
 

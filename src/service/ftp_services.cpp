@@ -58,7 +58,6 @@ bool IP_Literal(const QString &text)
         if (!(c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(':') ||
               (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'))))
             return false;
-    in6_addr parsed;
-    const QByteArray latin = text.toLatin1();
-    return inet_pton(AF_INET, latin.constData(), &parsed) == 1 || inet_pton(AF_INET6, latin.constData(), &parsed) == 1;
+    in_addr parsed;
+    return inet_pton(AF_INET, text.toLatin1().constData(), &parsed) == 1 || IPv6_Address_Text(text);
 }

@@ -18,17 +18,6 @@
 
 namespace {
 
-// An IPv6 address as written without brackets, with or without a zone ("fe80::1%eth0").
-bool Is_IPv6_Address(const QString &text)
-{
-    const qsizetype zone = text.indexOf(QLatin1Char('%'));
-    if (zone == 0 || zone == text.size() - 1)
-        return false;
-    const QByteArray address = (zone < 0 ? text : text.left(zone)).toLatin1();
-    in6_addr parsed;
-    return inet_pton(AF_INET6, address.constData(), &parsed) == 1;
-}
-
 // A listing or a web answer larger than this is not what any peer of the program sends.
 constexpr qint64 Memory_Answer_Limit = 4 * 1024 * 1024;
 
@@ -124,6 +113,16 @@ QByteArray Url_Segment(const QString &segment)
 
 } // namespace
 
+bool IPv6_Address_Text(const QString &text)
+{
+    const qsizetype zone = text.indexOf(QLatin1Char('%'));
+    if (zone == 0 || zone == text.size() - 1)
+        return false;
+    const QByteArray address = (zone < 0 ? text : text.left(zone)).toLatin1();
+    in6_addr parsed;
+    return inet_pton(AF_INET6, address.constData(), &parsed) == 1;
+}
+
 bool Ftp_Address_Parse(const QString &address, QString &host, int &port)
 {
     const QString text = address.trimmed();
@@ -151,7 +150,7 @@ bool Ftp_Address_Parse(const QString &address, QString &host, int &port)
         h = h.section(QLatin1Char(':'), 0, 0);
         if (!ok)
             return false;
-    } else if (h.count(QLatin1Char(':')) > 1 && !Is_IPv6_Address(h)) {
+    } else if (h.count(QLatin1Char(':')) > 1 && !IPv6_Address_Text(h)) {
         return false;
     }
     if (h.isEmpty() || p < 1 || p > 65535)

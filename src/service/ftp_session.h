@@ -28,6 +28,8 @@ struct Ftp_Endpoint
 
 // A settings address "host" or "host:port" (port 1..65535, else 21) into an endpoint's host and
 // port; false for an empty or malformed address (blanks, control characters, a slash, an "@").
+// An IPv6 address as written without brackets, with or without a zone ("fe80::1%eth0").
+bool IPv6_Address_Text(const QString &text);
 bool Ftp_Address_Parse(const QString &address, QString &host, int &port);
 
 class Ftp_Session : public QObject

@@ -703,12 +703,6 @@ TEST_F(Program_Run, WhileStartingTheRangeRowsOfTheErrorsPageWaitForTheContent)
         s.legend = ERR_Range_Page.ERR_Range_Legend->pixmap().size();
         return std::optional<Rows_Seen>{s};
     };
-    Start();
-    const std::optional<Rows_Seen> at_once = seen();
-    ASSERT_TRUE(at_once);
-    EXPECT_FALSE(at_once->legend.isEmpty());
-    Windows_Destroy(windows);
-
     // The fault list over them, and the buttons beside it, where that start placed them (in design
     // pixels: the window's size at the moment may scale them by a pixel or two).
     const auto details = [] {
@@ -722,6 +716,9 @@ TEST_F(Program_Run, WhileStartingTheRangeRowsOfTheErrorsPageWaitForTheContent)
         return places;
     };
     Start();
+    const std::optional<Rows_Seen> at_once = seen();
+    ASSERT_TRUE(at_once);
+    EXPECT_FALSE(at_once->legend.isEmpty());
     const QList<QRect> details_at_once = details();
     ASSERT_TRUE(Form_Orvix->Memo_ERR_Detals);
     EXPECT_TRUE(Form_Orvix->Memo_ERR_Detals->isReadOnly());
@@ -780,8 +777,9 @@ TEST_F(Program_Run, WhileStartingTheInternetCheckWaitsForTheContentAndTheMenusSh
     Startup_Deferral &deferral = Startup_Deferral::Instance();
     Create_Deferred(deferral);
     ASSERT_TRUE(Startup_Offscreen_Waiting());
-    if (!report_loaded_before)
+    if (!report_loaded_before) {
         EXPECT_FALSE(Network_State_Watch::Asked()) << "the connection was asked before the content";
+    }
     EXPECT_FALSE(Form_Orvix->Menu_Internet->menuAction()->isEnabled());
     EXPECT_FALSE(Form_Orvix->Menu_Messenger->isEnabled());
 
