@@ -1,6 +1,7 @@
 #include "app/program_main.h"
 
 #include "app/program_implementation.h"
+#include "app/close_deadline.h"
 #include "app/close_signals.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
@@ -147,6 +148,7 @@ QList<QWidget *> Windows_Create()
     Later_Wanted = later;
     // The main window; its creation step runs before any other window exists.
     Create(Form_Orvix, windows);
+    Close_Deadline_Watch(Form_Orvix);
     Startup_Trace("main window built");
     UI_Action_Attach_Timer(Form_Orvix->Timer_Event);
     Form_Orvix->FormCreate();

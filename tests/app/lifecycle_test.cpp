@@ -1,6 +1,7 @@
 // Start-up and shutdown of the whole program inside the test process: the window table, the
 // creation and after-create steps, the two-stage shutdown and the settings file it leaves.
 
+#include "app/close_deadline.h"
 #include "app/program_main.h"
 #include "calibration/clb_page_controls.h"
 #include "calibration/fac_nd_controls.h"
@@ -916,6 +917,69 @@ TEST_F(Program_Run, SecondCloseRequestWhileWaitingShutsDownAtOnce)
     EXPECT_FALSE(Main_Shown);
     EXPECT_TRUE(Form_Orvix->Timer_Close->isActive());
     EXPECT_TRUE(Wait_Closed(3000));
+}
+
+// A controller that stopped answering sends no reply: the close request's wait is bounded, and at
+// its end the shutdown begins as after a second request, also when a connection that came back has
+// cleared the wait meanwhile.
+class Program_Close_Wait : public Program_Run, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(Program_Close_Wait, CloseWhileTheControllerIsSilentEndsWhenTheWaitIsUp)
+{
+    Start();
+    Link_Connected = true;
+    Settings.Delay_Answer = 70;
+    Form_Orvix->close();
+    EXPECT_TRUE(Close_Pending);
+    EXPECT_TRUE(Main_Shown);
+    ASSERT_TRUE(Close_Deadline_Running());
+    EXPECT_LE(Close_Deadline_Ms, 3000);
+    if (GetParam())
+        Close_Pending = false; // an identification after the link came back
+    // No reply comes; the time is up.
+    Close_Deadline_Expire();
+    EXPECT_FALSE(Close_Deadline_Running());
+    EXPECT_FALSE(Main_Shown);
+    EXPECT_TRUE(Form_Orvix->Timer_Close->isActive());
+    ASSERT_TRUE(Wait_Closed(3000));
+    EXPECT_EQ(closed, 1);
+    Windows_Destroy(windows);
+    EXPECT_EQ(PRM_Read_Key_Of_File(Expected_Settings_File(), QStringLiteral("Delay_Answer")), QStringLiteral("70"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Wait, Program_Close_Wait, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "ConnectionCameBack" : "ControllerSilent");
+                         });
+
+TEST_F(Program_Run, AReplyBeforeTheWaitIsUpClosesOnceAndTheEndOfTheWaitChangesNothing)
+{
+    Start();
+    Link_Connected = true;
+    Form_Orvix->close();
+    ASSERT_TRUE(Close_Deadline_Running());
+    Reply_Window().Main_Window_Close();
+    ASSERT_TRUE(Wait_Until([] { return !Main_Shown; }, Event_Timeout, "main window hidden"));
+    Close_Deadline_Expire();
+    EXPECT_TRUE(Form_Orvix->Timer_Close->isActive());
+    ASSERT_TRUE(Wait_Closed(3000));
+    EXPECT_TRUE(Holds_For([this] { return closed == 1; }, 50ms, "one close"));
+}
+
+TEST_F(Program_Run, AMessageThatClosesAfterTheNextReplyTimesNoWait)
+{
+    Start();
+    Link_Connected = true;
+    // The update messages close the program at the controller's next reply; no close was asked.
+    Close_Pending = true;
+    EXPECT_FALSE(Close_Deadline_Running());
+    Close_Deadline_Expire();
+    EXPECT_TRUE(Main_Shown);
+    EXPECT_TRUE(Holds_For([this] { return closed == 0 && !Form_Orvix->Timer_Close->isActive(); }, 50ms,
+                          "window open"));
+    Close_Pending = false;
 }
 
 TEST_F(Program_Run, MasterModeDoesNotWaitForTheController)

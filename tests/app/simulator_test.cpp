@@ -7,6 +7,7 @@
 #include "controller-sim/controller_sim.h"
 #include "controller-sim/sim_protocol.h"
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -150,6 +151,42 @@ TEST_P(Program_On_Simulator, IdentifiesReadsTheConfigurationAndPollsTheStatusSte
 INSTANTIATE_TEST_SUITE_P(Families, Program_On_Simulator,
                          ::testing::Values(Road_Case{"ByteOrderFamily687", 687, false},
                                            Road_Case{"SmallFamily387", 387, true}),
+                         [](const ::testing::TestParamInfo<Road_Case> &info) { return std::string(info.param.name); });
+
+// The controller stops answering while connected (a pulled cable): a SIGTERM that comes while the
+// link still waits for a reply ends the program within a few seconds, with the settings written.
+class Program_Silenced : public Program_On_Simulator
+{
+};
+
+TEST_P(Program_Silenced, SigtermWhileTheControllerIsSilentEndsTheProgram)
+{
+    Start();
+    ASSERT_TRUE(process.waitForStarted(5000));
+    const int ident = sim.wait_for_command(Cmd_Ident_Block, 15000);
+    ASSERT_GE(ident, 0) << "the program never asked for the identification block";
+    const auto status_after_ident = [&] { return Requests(sim.frames_received(), Cmd_Status, ident + 1).size(); };
+    ASSERT_TRUE(Wait_Until([&] { return status_after_ident() >= 3; }, 15000ms, "three status requests"));
+
+    sim.set_silent(true);
+    // The first request the controller leaves unanswered: the link now waits for its reply.
+    const int heard = int(sim.frames_received().size());
+    ASSERT_TRUE(sim.wait_for_frames(heard + 1, 3000)) << "no request after the controller went silent";
+    QElapsedTimer t;
+    t.start();
+    ::kill(pid_t(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(15000)) << "the program still runs after SIGTERM";
+    EXPECT_LT(t.elapsed(), 6000);
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    QFile f(settings_file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.contains("\r\nGEN_Expert ")) << "the settings file is not whole: " << text.right(200).constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, Program_Silenced,
+                         ::testing::Values(Road_Case{"ByteOrderFamily687", 687, false}),
                          [](const ::testing::TestParamInfo<Road_Case> &info) { return std::string(info.param.name); });
 
 // Left alone after it connects, with "Send_Immediately" on, the program only reads: showing what
