@@ -35,6 +35,8 @@
 #include <xcb/xcb.h>
 #endif
 
+#include <cstdio>
+
 #include <sys/socket.h>
 
 namespace {
@@ -229,8 +231,14 @@ int Program_Main(int argc, char **argv)
     // A running copy is asked to close; this one does not wait for it.
     Single_Instance instance(Instance_Server_Name(Program_Name_Of(Program_Started_As())));
     QObject::connect(&instance, &Single_Instance::Close_Requested, &Main_Close_Request);
-    instance.Ask_Running_Copy_To_Close();
-    instance.Listen();
+    const bool asked = instance.Ask_Running_Copy_To_Close();
+    const QString ask_error = instance.Error();
+    if (!instance.Listen())
+        std::fprintf(stderr, "Orvix: the single-instance socket cannot be made (%s); a later start will not close this one\n",
+                     qPrintable(instance.Error()));
+    else if (!asked && !ask_error.isEmpty())
+        std::fprintf(stderr, "Orvix: no running copy was asked to close (%s)\n", qPrintable(ask_error));
+    std::fflush(stderr);
 
     // Title.
     QApplication::setApplicationName(QStringLiteral("ORVIX"));

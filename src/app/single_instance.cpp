@@ -3,7 +3,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -26,8 +25,10 @@ bool Address_Of(const QByteArray &path, sockaddr_un &address)
 {
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
-    if (path.isEmpty() || path.size() >= int(sizeof address.sun_path))
+    if (path.isEmpty() || path.size() >= int(sizeof address.sun_path)) {
+        errno = ENAMETOOLONG;
         return false;
+    }
     std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
     return true;
 }
@@ -48,12 +49,18 @@ bool Wait_For(int fd, short events, int timeout_ms)
     return r > 0 && (p.revents & events) && !(p.revents & (POLLERR | POLLNVAL));
 }
 
-// Only a peer of this user is heard.
+// The user a connected peer runs as (for a listener: the user who made it listen).
 bool Peer_Is_This_User(int fd)
 {
     ucred who = {};
     socklen_t size = sizeof who;
-    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &who, &size) == 0 && who.uid == ::getuid();
+    const bool read = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &who, &size) == 0 && size == sizeof who;
+    return Instance_Peer_Accepted(read ? &who.uid : nullptr, ::geteuid());
+}
+
+QString Errno_Text(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace
@@ -71,11 +78,53 @@ QString Instance_Server_Name(const QString &program_name)
     return QStringLiteral("orvix-") + name + QLatin1Char('-') + QString::fromLatin1(hash);
 }
 
+QString Instance_Folder_Fault(const struct stat &folder, uid_t user, bool own_folder)
+{
+    if (!S_ISDIR(folder.st_mode))
+        return QStringLiteral("it is not a folder");
+    if (folder.st_uid != user)
+        return QStringLiteral("it belongs to user %1").arg(qulonglong(folder.st_uid));
+    if (own_folder ? (folder.st_mode & (S_IRWXG | S_IRWXO)) != 0 : (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return QStringLiteral("other users have access to it (mode %1)").arg(folder.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    return QString();
+}
+
+Instance_Folder Instance_Folder_Find()
+{
+    // Files and sockets are made as the effective user, and a peer is known by it.
+    const uid_t user = ::geteuid();
+    // The session's runtime folder, when it is set and fit.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.startsWith('/')) {
+        struct stat st = {};
+        if (::stat(runtime.constData(), &st) == 0 && Instance_Folder_Fault(st, user, false).isEmpty())
+            return {QDir::cleanPath(QFile::decodeName(runtime)), QString()};
+    }
+    // Else a folder of the program's for this user in the temporary folder. Another user may have
+    // made one of that name first: its owner and mode are looked at without following a link, and
+    // the temporary folder's sticky bit keeps anybody else from replacing it afterwards.
+    const QString path = QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/orvix-") + QString::number(qulonglong(user));
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), S_IRWXU) != 0 && errno != EEXIST)
+        return {QString(), path + QStringLiteral(": ") + Errno_Text(errno)};
+    struct stat st = {};
+    if (::lstat(native.constData(), &st) != 0)
+        return {QString(), path + QStringLiteral(": ") + Errno_Text(errno)};
+    const QString fault = Instance_Folder_Fault(st, user, true);
+    if (!fault.isEmpty())
+        return {QString(), path + QStringLiteral(": ") + fault};
+    return {path, QString()};
+}
+
 QString Instance_Socket_Path(const QString &server_name)
 {
-    if (server_name.startsWith(QLatin1Char('/')))
-        return server_name;
-    return QDir::cleanPath(QDir::tempPath()) + QLatin1Char('/') + server_name;
+    const Instance_Folder folder = Instance_Folder_Find();
+    return folder.path.isEmpty() ? QString() : folder.path + QLatin1Char('/') + server_name;
+}
+
+bool Instance_Peer_Accepted(const uid_t *who, uid_t user)
+{
+    return who && *who == user;
 }
 
 Single_Instance::Single_Instance(const QString &server_name, QObject *parent)
@@ -90,12 +139,23 @@ Single_Instance::~Single_Instance()
 
 bool Single_Instance::Ask_Running_Copy_To_Close(int timeout_ms)
 {
+    error_.clear();
+    const Instance_Folder folder = Instance_Folder_Find();
+    if (folder.path.isEmpty()) {
+        error_ = folder.fault;
+        return false;
+    }
+    const QString path = folder.path + QLatin1Char('/') + name_;
     sockaddr_un address;
-    if (!Address_Of(QFile::encodeName(Instance_Socket_Path(name_)), address))
+    if (!Address_Of(QFile::encodeName(path), address)) {
+        error_ = path + QStringLiteral(": the path is too long for a local socket");
         return false;
+    }
     const int fd = Local_Socket();
-    if (fd < 0)
+    if (fd < 0) {
+        error_ = Errno_Text(errno);
         return false;
+    }
     bool sent = false;
     int r;
     do
@@ -103,7 +163,10 @@ bool Single_Instance::Ask_Running_Copy_To_Close(int timeout_ms)
     while (r < 0 && errno == EINTR);
     // A busy listener keeps the connection pending for a moment.
     const bool connected = r == 0 || (errno == EAGAIN || errno == EINPROGRESS ? Wait_For(fd, POLLOUT, timeout_ms) : false);
-    if (connected) {
+    // Only a copy of this user is asked; the request is not even sent to anybody else.
+    if (connected && !Peer_Is_This_User(fd)) {
+        error_ = path + QStringLiteral(": the listener is not this user's");
+    } else if (connected) {
         qsizetype done = 0;
         while (done < Close_Command.size()) {
             const ssize_t n = ::send(fd, Close_Command.constData() + done, size_t(Close_Command.size() - done), MSG_NOSIGNAL);
@@ -125,34 +188,52 @@ bool Single_Instance::Ask_Running_Copy_To_Close(int timeout_ms)
 bool Single_Instance::Listen()
 {
     Stop_Listening();
-    const QString path = Instance_Socket_Path(name_);
+    error_.clear();
+    const auto fail = [this](const QString &why) {
+        error_ = why;
+        return false;
+    };
+    const Instance_Folder folder = Instance_Folder_Find();
+    if (folder.path.isEmpty())
+        return fail(folder.fault);
+    const QString path = folder.path + QLatin1Char('/') + name_;
     const QByteArray final_path = QFile::encodeName(path);
     sockaddr_un address;
     if (!Address_Of(final_path, address))
-        return false;
-    // The socket is made in a folder of this user's alone, made the user's only, and then moved to
-    // its name: no other user can ever reach it, not even for a moment.
-    QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath()) + "/.orvix-XXXXXX";
-    if (!::mkdtemp(folder.data()))
-        return false;
-    const QByteArray made_path = folder + "/s";
+        return fail(path + QStringLiteral(": the path is too long for a local socket"));
+    // The socket is made under a name of its own and then moved to the common name, in one step:
+    // a newer copy takes the name from a running older one (which keeps its connections), and a
+    // socket left behind by a copy that ended is replaced.
+    QByteArray folder_made = QFile::encodeName(folder.path) + "/.made-XXXXXX";
+    if (!::mkdtemp(folder_made.data()))
+        return fail(folder.path + QStringLiteral(": ") + Errno_Text(errno));
+    const QByteArray made_path = folder_made + "/s";
     sockaddr_un made;
     const int fd = Local_Socket();
-    bool ok = fd >= 0 && Address_Of(made_path, made)
-              && ::bind(fd, reinterpret_cast<const sockaddr *>(&made), sizeof made) == 0
-              && ::chmod(made_path.constData(), S_IRUSR | S_IWUSR) == 0 && ::listen(fd, 16) == 0;
-    // The older copy keeps its connections, but the name passes to this copy.
-    if (ok)
-        ok = ::rename(made_path.constData(), final_path.constData()) == 0;
+    int error = fd < 0 ? errno : 0;
+    struct stat st = {};
+    const auto step = [&error](bool ok) {
+        if (!ok && !error)
+            error = errno;
+        return ok;
+    };
+    bool ok = fd >= 0 && step(Address_Of(made_path, made))
+              && step(::bind(fd, reinterpret_cast<const sockaddr *>(&made), sizeof made) == 0)
+              && step(::chmod(made_path.constData(), S_IRUSR | S_IWUSR) == 0) && step(::listen(fd, 16) == 0)
+              && step(::lstat(made_path.constData(), &st) == 0)
+              && step(::rename(made_path.constData(), final_path.constData()) == 0);
     if (!ok)
         ::unlink(made_path.constData());
-    ::rmdir(folder.constData());
+    ::rmdir(folder_made.constData());
     if (!ok) {
         if (fd >= 0)
             ::close(fd);
-        return false;
+        return fail(path + QStringLiteral(": ") + Errno_Text(error));
     }
     listen_fd_ = fd;
+    socket_path_ = path;
+    socket_dev_ = st.st_dev;
+    socket_ino_ = st.st_ino;
     listener_ = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
     connect(listener_, &QSocketNotifier::activated, this, &Single_Instance::Accept);
     return true;
@@ -214,4 +295,12 @@ void Single_Instance::Stop_Listening()
     if (listen_fd_ >= 0)
         ::close(listen_fd_);
     listen_fd_ = -1;
+    // The name goes with this copy, unless a newer copy has taken it over meanwhile.
+    if (!socket_path_.isEmpty()) {
+        const QByteArray native = QFile::encodeName(socket_path_);
+        struct stat st = {};
+        if (::lstat(native.constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_dev == socket_dev_ && st.st_ino == socket_ino_)
+            ::unlink(native.constData());
+    }
+    socket_path_.clear();
 }

@@ -8,6 +8,8 @@
 #include <QLocalSocket>
 #include <QProcess>
 
+#include <unistd.h>
+
 #include "app/single_instance.h"
 #include "program_process.h"
 #include "support/wait_until.h"
@@ -52,10 +54,7 @@ protected:
         if (!Wait_Until([&] { return QFileInfo(config).isDir() || p->state() != QProcess::Running; }, Process_Timeout,
                         "data folder"))
             return false;
-        const QByteArray own_home = qgetenv("HOME");
-        qputenv("HOME", home.path().toLocal8Bit());
-        const QString server = Instance_Server_Name(name);
-        qputenv("HOME", own_home);
+        const QString server = Socket_Path(name);
         QLocalSocket socket;
         bool sent = false;
         const bool served = Wait_Until([&] {
@@ -72,6 +71,17 @@ protected:
             return socket.state() == QLocalSocket::UnconnectedState;
         }, Process_Timeout, "program's message loop");
         return served && p->state() == QProcess::Running;
+    }
+
+    // The path of the program's single-instance socket under the test's home (the runtime and
+    // temporary folders are the test's own, which the program shares).
+    QString Socket_Path(const QString &name = QStringLiteral("ORVIX 5")) const
+    {
+        const QByteArray own_home = qgetenv("HOME");
+        qputenv("HOME", home.path().toLocal8Bit());
+        const QString server = Instance_Server_Name(name);
+        qputenv("HOME", own_home);
+        return Instance_Socket_Path(server);
     }
 
     Temp_Home home;
@@ -126,10 +136,54 @@ TEST_F(Program_From_Outside, SecondCopyClosesTheFirstAndRunsOn)
     EXPECT_TRUE(QFileInfo::exists(settings_file));
     EXPECT_EQ(second->state(), QProcess::Running) << "the second copy runs on";
 
+    // The first copy's end left the name to the second, which still answers on it.
+    EXPECT_TRUE(Wait_Running(second));
+
     QFile::remove(settings_file);
     second->terminate();
     ASSERT_TRUE(second->waitForFinished(10000));
     EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_TRUE(QFileInfo::exists(settings_file));
+    // The last copy took its socket with it.
+    EXPECT_FALSE(QFileInfo::exists(Socket_Path()));
+}
+
+TEST_F(Program_From_Outside, AStartThatCannotListenSaysSoAndRuns)
+{
+    // Neither a runtime folder nor a folder of the user's own can be had: the name of the latter
+    // is taken by a file.
+    const QString tmp = home.path() + QStringLiteral("/tmp");
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    {
+        QFile taken(tmp + QStringLiteral("/orvix-") + QString::number(::geteuid()));
+        ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    }
+    auto *p = new QProcess;
+    started << p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("TMPDIR"), tmp);
+    p->setProcessEnvironment(env);
+    p->setWorkingDirectory(QStringLiteral(ORVIX_PROGRAM_DIR));
+    QByteArray errors;
+    p->start(program, QStringList());
+    ASSERT_TRUE(p->waitForStarted(5000));
+    ASSERT_TRUE(Wait_Until([&] {
+        errors += p->readAllStandardError();
+        return errors.contains("single-instance socket") || p->state() != QProcess::Running;
+    }, Process_Timeout, "the report of the failed listen")) << errors.constData();
+    EXPECT_TRUE(errors.contains(QFile::encodeName(tmp))) << errors.constData();
+    // It starts all the same.
+    ASSERT_TRUE(Wait_Until([&] { return QFileInfo(data_dir + QStringLiteral("/Config")).isDir() || p->state() != QProcess::Running; },
+                           Process_Timeout, "data folder"));
+    ASSERT_EQ(p->state(), QProcess::Running);
+    p->terminate();
+    ASSERT_TRUE(p->waitForFinished(10000));
+    EXPECT_EQ(p->exitCode(), 0);
     EXPECT_TRUE(QFileInfo::exists(settings_file));
 }
 

@@ -29,16 +29,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static Single_Instance *instance = nullptr;
     static int requests = 0;
-    static const QString name = [] {
-        fuzz::Env();
+    // The socket's path, in the run's own folder (taken as the runtime folder).
+    static const QString path = [] {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(fuzz::Env().dir));
         const QString n = QStringLiteral("orvix-fuzz-%1").arg(::getpid());
         instance = new Single_Instance(n);
         QObject::connect(instance, &Single_Instance::Close_Requested, [] { ++requests; });
         if (!instance->Listen()) {
-            std::fprintf(stderr, "cannot listen on %s\n", qPrintable(n));
+            std::fprintf(stderr, "cannot listen on %s: %s\n", qPrintable(n), qPrintable(instance->Error()));
             std::abort();
         }
-        return n;
+        return instance->Socket_Path();
     }();
     requests = 0;
 
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray message = in.rest().left(4096);
 
     QLocalSocket peer;
-    peer.connectToServer(name);
+    peer.connectToServer(path);
     if (!peer.waitForConnected(2000))
         fuzz::Finding("Single_Instance::Listen", "the running copy no longer answers");
     // Pieces: up to three cuts at positions the first byte picks.
@@ -70,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     peer.disconnectFromServer();
     // Whatever came before, the next copy is still heard.
     QLocalSocket next;
-    next.connectToServer(name);
+    next.connectToServer(path);
     if (!next.waitForConnected(2000))
         fuzz::Finding("Single_Instance", "the running copy no longer answers after a peer's message");
     next.disconnectFromServer();
