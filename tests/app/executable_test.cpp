@@ -73,15 +73,21 @@ protected:
         return served && p->state() == QProcess::Running;
     }
 
-    // The path of the program's single-instance socket under the test's home (the runtime and
-    // temporary folders are the test's own, which the program shares).
+    // The path of the program's single-instance socket under the test's home and runtime folder.
     QString Socket_Path(const QString &name = QStringLiteral("ORVIX 5")) const
     {
         const QByteArray own_home = qgetenv("HOME");
-        qputenv("HOME", home.path().toLocal8Bit());
-        const QString server = Instance_Server_Name(name);
+        const QByteArray own_runtime = qgetenv("XDG_RUNTIME_DIR");
+        const bool had_runtime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Program_Runtime_Dir(home)));
+        const QString path = Instance_Socket_Path(Instance_Server_Name(name));
         qputenv("HOME", own_home);
-        return Instance_Socket_Path(server);
+        if (had_runtime)
+            qputenv("XDG_RUNTIME_DIR", own_runtime);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+        return path;
     }
 
     Temp_Home home;
@@ -145,6 +151,7 @@ TEST_F(Program_From_Outside, SecondCopyClosesTheFirstAndRunsOn)
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_TRUE(QFileInfo::exists(settings_file));
     // The last copy took its socket with it.
+    ASSERT_TRUE(Socket_Path().startsWith(Program_Runtime_Dir(home) + QLatin1Char('/')));
     EXPECT_FALSE(QFileInfo::exists(Socket_Path()));
 }
 

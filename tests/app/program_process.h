@@ -6,6 +6,7 @@
 #include "support/temp_home.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -30,6 +31,16 @@ inline QString Program_Settings_File(const Temp_Home &home)
     return Program_Data_Dir(home) + QStringLiteral("/ORVIX 5.ini");
 }
 
+// The runtime folder of the programs started under home (made, the user's only): their
+// single-instance sockets go with the home, also those of a program a test had to kill.
+inline QString Program_Runtime_Dir(const Temp_Home &home)
+{
+    const QString dir = home.path() + QStringLiteral("/run");
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return dir;
+}
+
 // Starts executable offscreen with HOME and the XDG folders in home and working_dir as its working
 // directory; its error output goes to the test's.
 inline void Start_Program(QProcess &p, const Temp_Home &home, const QString &executable = Program_Path(),
@@ -39,6 +50,7 @@ inline void Start_Program(QProcess &p, const Temp_Home &home, const QString &exe
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Program_Runtime_Dir(home));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(working_dir);
