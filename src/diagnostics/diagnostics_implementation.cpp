@@ -297,8 +297,5 @@ void Diagnostics_Register_All()
     Diagnostics_Live.Register(&implementation);
     Diagnostics_Frame_Monitor.Register(&implementation);
     Diagnostics_Config_Page.Register(&implementation);
-    // A played-back scanner file shows on the page.
-    OBD_Playback_Page = {[](const QString &text) { OBD_Info_Show(text); }, [](int count) { OBD_Types_Build(count); },
-                         [] { OBD_Captions_Write(); }, [](int row) { OBD_Row_Show(row); }};
 }
 

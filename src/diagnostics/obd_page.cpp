@@ -562,6 +562,9 @@ OBD_Page_Controls *OBD_Page_Make(QWidget *panel)
     OBD_Page_Controls &page = *made;
     // The page paints what the model tells while it lives.
     QObject::connect(&OBD_Model(), &OBD_Page_Model::Changed, &page, [](OBD_Page_Model::Part part, int row) { OBD_Page_Paint(part, row); });
+    // A file opened for playback rebuilds and captions the rows.
+    QObject::connect(&OBD_Playback_Notifier(), &OBD_Playback_Events::Rows_Build, &page, [](int count) { OBD_Types_Build(count); });
+    QObject::connect(&OBD_Playback_Notifier(), &OBD_Playback_Events::Captions_Write, &page, [] { OBD_Captions_Write(); });
     QObject::connect(page.CheckBox_OBD_On, &QCheckBox::clicked, &page, [] { CheckBox_OBD_On_Click(); });
     QObject::connect(page.CheckBox_OBD_Corr_On, &QCheckBox::clicked, &page, [] { CheckBox_OBD_Corr_On_Click(); });
     OBD_Toggle_On_Label(page.Label_OBD_On, page.CheckBox_OBD_On);
