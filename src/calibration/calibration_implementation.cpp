@@ -20,13 +20,10 @@
 #include "mainwindow/calibration_window_interface.h"
 
 #include "core/general.h"
-#include "core/prm_file.h"
-#include "core/settings.h"
 #include "calibration/calibration_forms.h"
 #include "calibration/fac_curves_page.h"
 #include "calibration/tab_rpm_page.h"
 #include "mainwindow/injector_controls.h"
-#include "calibration/clb_page.h"
 #include "calibration/dic_display.h"
 #include "calibration/fac_numeric.h"
 #include "mainwindow/form_dic_map.h"

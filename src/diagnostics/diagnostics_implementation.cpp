@@ -7,9 +7,6 @@
 #include "diagnostics/diagnostics_implementation_class.h"
 
 #include "core/general.h"
-#include "core/prm_file.h"
-#include "core/settings.h"
-#include "core/ui_action.h"
 #include "config/diagnostics_config_interface.h"
 #include "core/diagnostics_interface.h"
 #include "core_ui/diagnostics_language_interface.h"
@@ -20,13 +17,9 @@
 #include "diagnostics/form_obd_err_set.h"
 #include "link/config_class.h"
 #include "diagnostics/obd_clearing.h"
-#include "diagnostics/obd_exchange.h"
 #include "diagnostics/obd_page.h"
 #include "diagnostics/obd_page_controls.h"
-#include "diagnostics/obd_recording.h"
-#include "diagnostics/obd_status.h"
-#include "diagnostics/osc_page.h"
-#include "diagnostics/osc_page_controls.h"
+#include "diagnostics/obd_scan_rows.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/small_dialogs.h"
 #include "link/decoders.h"
@@ -35,9 +28,6 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QScrollBar>
-
-#include <algorithm>
 
 std::array<OBD_Scan_Row, 9> OBD_Scan_Rows{};
 
