@@ -3,6 +3,7 @@
 
 #include "calibration/acb_innov.h"
 #include "calibration/clb_page_controls.h"
+#include "calibration/calibration_implementation_class.h"
 
 #include "calibration/acb_interpreter.h"
 #include "calibration/acb_run.h"
@@ -144,6 +145,15 @@ Innov_Host &Host()
     return host;
 }
 
+// Writes a script of the sequencer from its first word.
+void Innov_Words_Emit(const std::vector<std::int32_t> &words)
+{
+    Script_State.Script_PC = 0;
+    for (const std::int32_t w : words)
+        Script_Emit(w);
+    Script_State.Script_PC = 1;
+}
+
 } // namespace
 
 ACB_Innov_Class &ACB_Innov()
@@ -187,3 +197,67 @@ void ACB_Innov_Link_Lost()
     m.Running = false;
     m.Stopping = false;
 }
+
+// ---- The sequencer's words, conditions and scripts of the run, and its monitor's drawings ----------
+
+void Calibration_Implementation::ACB_Innov_Set_3() { ACB_Innov().Type = 3; }
+
+void Calibration_Implementation::ACB_Innov_Script()
+{
+    ::CLB_Legend_Show(false);
+    Innov_Words_Emit(ACB_Innov_Script_Words(FW_Level_70()));
+}
+
+void Calibration_Implementation::ACB_Innov_Script_End() { Innov_Words_Emit(ACB_Innov_Script_End_Words(FW_Level_70())); }
+
+void Calibration_Implementation::ACB_Innov_Reset() { ACB_Innov().Reset(); }
+
+void Calibration_Implementation::ACB_Innov_Support_Sample() { ACB_Innov().Support_Sample(); }
+
+void Calibration_Implementation::ACB_Innov_Petrol_Sample() { ACB_Innov().Petrol_Sample(); }
+
+void Calibration_Implementation::ACB_Innov_Compare_Sample() { ACB_Innov().Compare_Sample(); }
+
+void Calibration_Implementation::ACB_Innov_Stage_Init() { ACB_Innov().Stage_Init(); }
+
+void Calibration_Implementation::ACB_Innov_Gas_On() { ACB_Innov().Gas_On(); }
+
+void Calibration_Implementation::ACB_Innov_Offset_Step() { ACB_Innov().Offset_Step(); }
+
+void Calibration_Implementation::ACB_Innov_Calc() { ACB_Innov().Calc(); }
+
+void Calibration_Implementation::ACB_Innov_Finish() { ACB_Innov().Finish(); }
+
+void Calibration_Implementation::ACB_Innov_Vacuum_Resume() { ACB_Innov().Vacuum_Resume(); }
+
+void Calibration_Implementation::ACB_Load_Sample_Reset() { ACB_Innov().Load_Sample_Reset(); }
+
+void Calibration_Implementation::ACB_Load_Sample_Add() { ACB_Innov().Load_Sample_Add(); }
+
+void Calibration_Implementation::ACB_Load_Sample_Store() { ACB_Innov().Load_Sample_Store(); }
+
+bool Calibration_Implementation::ACB_Innov_Converged() { return ACB_Innov().Converged(); }
+
+bool Calibration_Implementation::ACB_Innov_Next_Stage() { return ACB_Innov().Next_Stage(); }
+
+bool Calibration_Implementation::ACB_Innov_Petrol_Seen() { return ACB_Innov().Petrol_Seen(); }
+
+bool Calibration_Implementation::ACB_Innov_Vacuum_Ok() { return ACB_Innov().Vacuum_Ok(); }
+
+void Calibration_Implementation::ACB_Innov_Trace_Add() { ACB_Innov().Trace_Add(); }
+
+void Calibration_Implementation::ACB_Innov_Trace_Draw()
+{
+    if (Form_ACB_Monitor && Form_ACB_Monitor->isVisible())
+        ACB_Monitor_Trace_Draw(*Form_ACB_Monitor, ACB_Innov().Trace);
+}
+void Calibration_Implementation::ACB_Innov_Vacuum_Draw()
+{
+    if (!Form_ACB_Monitor || !Form_ACB_Monitor->isVisible())
+        return;
+    ACB_Monitor_Live(*Form_ACB_Monitor, Live.Live_Petrol_Avg20.Mean, Live.Live_Press_Coll);
+    ACB_Monitor_Vacuum_Draw(*Form_ACB_Monitor, ACB_Innov().Vacuum_Support, Settings.ACB_Vacuum_Diff,
+                            Live.Live_Press_Coll);
+}
+
+void ACB_Innov_Vacuum_Draw() { Calibration_Implementation::Instance().ACB_Innov_Vacuum_Draw(); }

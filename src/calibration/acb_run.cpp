@@ -197,6 +197,8 @@ bool ACB_Begin_Down()
     return ACB_Bar().Button_ACB_Begin && ACB_Bar().Button_ACB_Begin->isChecked();
 }
 
+bool Calibration_Implementation::ACB_Begin_Down() { return ::ACB_Begin_Down(); }
+
 void Calibration_Implementation::ACB_Start_Stop()
 {
     ACB_Machine &m = ACB_Run_Machine();
@@ -595,6 +597,28 @@ void Calibration_Implementation::ACB_Settings_Apply()
 }
 
 void ACB_Run_Settings_Apply() { Calibration_Implementation::Instance().ACB_Settings_Apply(); }
+
+void Calibration_Implementation::ACB_Settings_Save()
+{
+    const Settings_Class &s = Settings;
+    Settings_Write_Rows(Settings_Write_Group::Auto_Calibration_Head);
+    switch (s.ACB_Cylinders) {
+    case 2: case 3: case 4: case 5: case 6: case 8:
+        Settings_Key_Write(QStringLiteral("ACB_Script_") + QString::number(s.ACB_Cylinders), s.ACB_Script);
+        break;
+    default:
+        break;
+    }
+    for (int n = 1; n <= 6; ++n) {
+        const ACB_Step_Record &step = s.ACB_Steps[n];
+        Settings_Key_Write(QStringLiteral("ACB_Pause_Step_") + QString::number(n), step.Pause / 1000);
+        Settings_Key_Write(QStringLiteral("ACB_Stabil_Step_") + QString::number(n), step.Stabil / 1000);
+        Settings_Key_Write(QStringLiteral("ACB_Compar_Step_") + QString::number(n), step.Compar);
+    }
+    Settings_Write_Rows(Settings_Write_Group::Auto_Calibration_Tail);
+}
+
+void ACB_Settings_Save() { Calibration_Implementation::Instance().ACB_Settings_Save(); }
 
 void ACB_Run_Prompt_Color(int kind)
 {

@@ -393,6 +393,10 @@ void Calibration_Implementation::ADJ_Script_Stand()
 
 void ADJ_Script_End() { Emit_Script(ADJ_End_Words(FW_Level_70())); }
 
+void Calibration_Implementation::ADJ_Script_End() { ::ADJ_Script_End(); }
+
+void Calibration_Implementation::ADJ_Script_Stand_End() { ::ADJ_Script_End(); }
+
 void Calibration_Implementation::ADJ_Step_Clear_Factors()
 {
     Prompt_Show(LNG_Text_Or_Key("ACB_Prompt_Wait") + QLatin1Char(' ') + LNG_Text_Or_Key("ACB_Prompt_Test_Clear_Factor"));
@@ -513,6 +517,14 @@ void ADJ_Mark(int which, bool on)
     ADJ_Changed();
 }
 
+void Calibration_Implementation::ADJ_Mark_Gas_On() { ::ADJ_Mark(0, true); }
+
+void Calibration_Implementation::ADJ_Mark_Gas_Off() { ::ADJ_Mark(0, false); }
+
+void Calibration_Implementation::ADJ_Mark_Petrol_On() { ::ADJ_Mark(1, true); }
+
+void Calibration_Implementation::ADJ_Mark_Petrol_Off() { ::ADJ_Mark(1, false); }
+
 void Calibration_Implementation::ADJ_Marks_Clear()
 {
     ADJ.Gas_Mark.fill(false);
@@ -578,6 +590,13 @@ void ADJ_Program_Build()
         ADJ_Changed();
         Action_Queue_Add(44);
     }
+}
+
+// The programs' names in the language shown.
+void Calibration_Implementation::ADJ_Script_Names_Load()
+{
+    for (ADJ_SCR_Record &row : Calibration_Data.ADJ_SCR_Table)
+        row.Name = LNG_Text(QLatin1String("ADJ_SCR_") + QLatin1String(row.Key));
 }
 
 void ADJ_Row_Defaults()

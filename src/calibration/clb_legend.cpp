@@ -239,7 +239,7 @@ void CLB_Legend_Place()
         Place(CLB_Diagram_Page().Label_CLB_Min_Petrol_Data, image.left() + sx, image.top() + image.height() - 42, 130, 16);
 }
 
-void CLB_Legend_Show(bool v)
+void Calibration_Implementation::CLB_Legend_Show(bool v)
 {
     CLB_Legend_Record &g = CLB_Page.Legend;
     if (!g.Header || !Legend_Current())
@@ -250,6 +250,8 @@ void CLB_Legend_Show(bool v)
         CLB_Legend_Item_Show(n, v);
     CLB_Legend_Item_Show(7, v && FW_Level_86());
 }
+
+void CLB_Legend_Show(bool v) { Calibration_Implementation::Instance().CLB_Legend_Show(v); }
 
 void CLB_Legend_Hide_All()
 {

@@ -1264,6 +1264,14 @@ void CLB_Page_Point_Key_Move(std::uint16_t key)
     CFG_Param_Changed(13);
 }
 
+void Calibration_Implementation::CLB_Map_Key_Move(std::uint16_t key) { CLB_Page_Point_Key_Move(key); }
+
+void Calibration_Implementation::CLB_Map_Key_Select(std::uint16_t key) { CLB_Page_Point_Key_Select(key); }
+
+void Calibration_Implementation::CLB_Point_Key_Move(std::uint16_t key) { CLB_Page_Point_Key_Move(key); }
+
+void Calibration_Implementation::CLB_Point_Key_Select(std::uint16_t key) { CLB_Page_Point_Key_Select(key); }
+
 // ---- Curve replies, enrichment, map -----------------------------------------------------------------
 
 int Calibration_Implementation::CLB_Nearest_Point()

@@ -1,10 +1,11 @@
 #pragma once
 
 // The diagnostics as the lower libraries call them: one class for all the small interfaces they
-// declare. Each routine is defined in the unit that owns it (the OBD exchange, status and page, the
-// trouble-code clearing, the oscilloscope page, the settings windows); their settings and what
-// belongs to no single unit are defined in diagnostics_implementation.cpp, which also registers the
-// class.
+// declare. Each routine is defined in the unit that owns it (the OBD exchange, status and page with
+// the page's settings, the trouble-code clearing, the oscilloscope page with its settings, the
+// settings windows); what belongs to no single unit (a window shown, a routine of a window guarded
+// by its being there, a box read) is defined in diagnostics_implementation.cpp, which also registers
+// the class.
 
 #include "config/diagnostics_config_interface.h"
 #include "core/diagnostics_interface.h"

@@ -255,12 +255,11 @@ void OBD_Detals_Request_View()
     OBD_Details_Request_View(Diagnostics_Data.OBD_Command_Queue, OBD_Exchange.Manual_Request, Request_Sent());
 }
 
-void OBD_Detals_Answer_View()
+void OBD_Detals_Answer_View(std::span<const std::uint8_t> received)
 {
     if (!Open())
         return;
-    const int length = std::clamp<int>(Link_Frames.Link_Rx_Expected, 0, Link_Buffer_Size - 1);
-    const QByteArray answer(reinterpret_cast<const char *>(Link_Frames.Link_Rx_Frame), length);
+    const QByteArray answer(reinterpret_cast<const char *>(received.data()), qsizetype(received.size()));
     // The request that asked for it: the typed bytes, or the head command's request text.
     QByteArray request = OBD_Exchange.Manual_Bytes.left(4);
     if (!OBD_Exchange.Manual_Request) {

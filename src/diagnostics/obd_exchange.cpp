@@ -305,7 +305,7 @@ void Diagnostics_Implementation::OBD_Answer_Decode(std::span<const std::uint8_t>
         Diagnostics_Data.OBD_Send_Pending = !Queue().isEmpty();
         return;
     }
-    OBD_Detals_Answer_View();
+    OBD_Detals_Answer_View(received);
     OBD_Exchange.Manual_Request = false;
     const int head = OBD_Queue_Head();
     OBD_Exchange.Last_Head = head;

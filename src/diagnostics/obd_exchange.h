@@ -84,6 +84,6 @@ void OBD_Decoded_Text_Show(int command, const QString &text);
 // Their owners define them; the exchange calls them after each step.
 void OBD_Detals_Queue_View();   // after each change of the queue
 void OBD_Detals_Request_View(); // after each request frame
-void OBD_Detals_Answer_View();  // after each accepted answer
+void OBD_Detals_Answer_View(std::span<const std::uint8_t> received); // each accepted answer, as received
 void OBD_Detals_Scan_View();    // after each scan-configuration frame
 void OBD_Err_Set_Memo_Refill(); // the description memo of the "Error set" window

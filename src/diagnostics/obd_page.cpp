@@ -7,6 +7,7 @@
 #include "core/diagnostics_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
+#include "core/prm_file.h"
 #include "core/settings.h"
 #include "core/ui_action.h"
 #include "diagnostics/obd_scan_rows.h"
@@ -48,6 +49,11 @@
 OBD_Page_State_Class OBD_Page;
 
 namespace {
+
+void Read_Int(const char *key, std::int32_t &field) { Settings_Key_Read(QLatin1String(key), field); }
+void Read_Bool(const QString &key, bool &field) { Settings_Key_Read(key, field); }
+void Write(const QString &key, bool value) { Settings_Key_Write(key, value); }
+void Write(const QString &key, std::int32_t value) { Settings_Key_Write(key, value); }
 
 } // namespace
 
@@ -562,6 +568,9 @@ OBD_Page_Controls *OBD_Page_Make(QWidget *panel)
     OBD_Page_Controls &page = *made;
     // The page paints what the model tells while it lives.
     QObject::connect(&OBD_Model(), &OBD_Page_Model::Changed, &page, [](OBD_Page_Model::Part part, int row) { OBD_Page_Paint(part, row); });
+    // A file opened for playback rebuilds and captions the rows.
+    QObject::connect(&OBD_Playback_Notifier(), &OBD_Playback_Events::Rows_Build, &page, [](int count) { OBD_Types_Build(count); });
+    QObject::connect(&OBD_Playback_Notifier(), &OBD_Playback_Events::Captions_Write, &page, [] { OBD_Captions_Write(); });
     QObject::connect(page.CheckBox_OBD_On, &QCheckBox::clicked, &page, [] { CheckBox_OBD_On_Click(); });
     QObject::connect(page.CheckBox_OBD_Corr_On, &QCheckBox::clicked, &page, [] { CheckBox_OBD_Corr_On_Click(); });
     OBD_Toggle_On_Label(page.Label_OBD_On, page.CheckBox_OBD_On);
@@ -754,3 +763,96 @@ void CheckBox_OBD_Corr_On_Click()
         OBD_Mode_Factors_On();
     CFG_Param_Changed_Group(174);
 }
+
+// ---- Settings, reset and refresh ------------------------------------------------------------------
+
+void Diagnostics_Implementation::OBD_Settings_Load()
+{
+    Settings_Class &s = Settings;
+    s.OBD_Max_Types = 8;
+    Read_Int("OBD_Max_Types", s.OBD_Max_Types);
+    s.OBD_Max_Types = OBD_Max_Types_Limit(s.OBD_Max_Types); // the page has rows for 2..8
+    if (const auto percent = PRM_Get_Integer(QStringLiteral("OBD_Data_Percent")))
+        s.OBD_Data_Percent = std::uint8_t(std::clamp(*percent, 5, 80));
+    OBD_Types_Build(std::uint8_t(std::min(s.OBD_Max_Types, 255)));
+    s.OBD_Font_Size = 10;
+    Read_Int("OBD_Font_Size", s.OBD_Font_Size);
+    s.OBD_Complex_Loop = true;
+    std::int32_t complex = 3;
+    Read_Bool(QStringLiteral("OBD_Complex_Loop"), s.OBD_Complex_Loop);
+    Read_Int("OBD_Complex_Data", complex);
+    s.OBD_Complex_Data = std::uint8_t(OBD_Command_Limit(complex, 3)); // a command the table holds
+    s.OBD_Write_File = false;
+    Read_Bool(QStringLiteral("OBD_Write_File"), s.OBD_Write_File);
+    for (int n = 3; n <= 8; ++n) {
+        Read_Bool(QStringLiteral("OBD_Scan_CMD_On_") + QString::number(n), OBD_Scan_Rows[n].On);
+        // Only a command the scanner knows is taken; anything else keeps the row's default.
+        const auto command = PRM_Get_Integer(QStringLiteral("OBD_Scan_CMD_Num_") + QString::number(n));
+        if (command && *command > 0 && *command <= OBD_Command_Last)
+            OBD_Scan_Rows[n].Num = *command;
+    }
+    // Rows 1 and 2 always show the two trims of bank 1.
+    OBD_Scan_Rows[1] = OBD_Scan_Row{true, OBD_Row_Default_Commands[1]};
+    OBD_Scan_Rows[2] = OBD_Scan_Row{true, OBD_Row_Default_Commands[2]};
+    OBD_Scan_Mask_Update();
+    OBD_Traces_Reset_All();
+}
+
+void OBD_Settings_Load() { Diagnostics_Implementation::Instance().OBD_Settings_Load(); }
+
+void Diagnostics_Implementation::OBD_Page_Refresh()
+{
+    OBD_Page_Enable();
+    OBD_Trace_Size_Init();
+    OBD_Captions_Write();
+    UI_Action_Post(8, 300);
+}
+
+void OBD_Page_Refresh() { Diagnostics_Implementation::Instance().OBD_Page_Refresh(); }
+
+QList<QLabel *> Diagnostics_Implementation::OBD_Value_Labels()
+{
+    QList<QLabel *> labels;
+    for (int i = 1; i <= OBD_Page.Row_Count; ++i)
+        if (QLabel *label = OBD_Page.Rows[size_t(i)].Value)
+            labels << label;
+    return labels;
+}
+
+QList<QLabel *> OBD_Value_Labels() { return Diagnostics_Implementation::Instance().OBD_Value_Labels(); }
+
+void Diagnostics_Implementation::OBD_Settings_Save()
+{
+    if (Diagnostics_Data.OBD_Playback)
+        return; // the settings of a played-back scanner file are not the technician's
+    const Settings_Class &s = Settings;
+    Write(QStringLiteral("OBD_Max_Types"), s.OBD_Max_Types);
+    Write(QStringLiteral("OBD_Data_Percent"), std::int32_t(s.OBD_Data_Percent));
+    Write(QStringLiteral("OBD_Font_Size"), s.OBD_Font_Size);
+    Write(QStringLiteral("OBD_Complex_Loop"), s.OBD_Complex_Loop);
+    Write(QStringLiteral("OBD_Complex_Data"), std::int32_t(s.OBD_Complex_Data));
+    Write(QStringLiteral("OBD_Write_File"), s.OBD_Write_File);
+    // The rows that exist: as many as the page shows.
+    const int rows = std::clamp(s.OBD_Max_Types, 0, 8);
+    for (int n = 1; n <= rows; ++n) {
+        Write(QStringLiteral("OBD_Scan_CMD_On_") + QString::number(n), OBD_Scan_Rows[n].On);
+        Write(QStringLiteral("OBD_Scan_CMD_Num_") + QString::number(n), OBD_Scan_Rows[n].Num);
+    }
+}
+
+void Diagnostics_Implementation::OBD_Page_Reset()
+{
+    for (int n = 1; n <= 8; ++n)
+        OBD_Scan_Rows[n] = OBD_Scan_Row{true, OBD_Row_Default_Commands[n]};
+    OBD_Exchange.Scan_Mask = 0xFF;
+    for (int row = 1; row <= OBD_Model_Rows_Max; ++row)
+        OBD_Model().Row_Text_Clear(row);
+    OBD_Model().Rows_Changed();
+    if (OBD_Page_Controls *page = OBD_Page_Controls_Get())
+        page->Panel_OBD_Commands->hide();
+    OBD_Info_Show({});
+    OBD_Supported_Reset();
+    OBD_Command_Lists_Build();
+}
+
+void Diagnostics_Implementation::OBD_Types_Build(std::uint8_t rows) { ::OBD_Types_Build(rows); }

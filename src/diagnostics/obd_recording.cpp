@@ -7,6 +7,7 @@
 #include "diagnostics/diagnostics_implementation_class.h"
 #include "diagnostics/obd_scan_rows.h"
 #include "diagnostics/obd_commands.h"
+#include "diagnostics/obd_exchange_state.h"
 #include "diagnostics/obd_scan_file.h"
 #include "link/diagnostics_data.h"
 #include "link/ident.h"
@@ -90,10 +91,31 @@ void Scan_File_Failed()
 
 bool Row_Valid(int row) { return row >= 1 && row <= 8; }
 
+// The scanner's info text, which the page shows.
+void Info_Show(const QString &text)
+{
+    OBD_Exchange.Info_Text = text;
+    OBD_Model().Info_Changed();
+}
+
+// A played-back row's value and state; the page paints it.
+void Row_Show(int row)
+{
+    OBD_Page_Model &m = OBD_Model();
+    if (m.Row_Update(row))
+        OBD_Trace_Add(row);
+    m.Row_Changed(row);
+}
+
 } // namespace
 
 OBD_Recording_Prompts_Class OBD_Recording_Prompts{Warning_Box, Yes_No_Box, File_Dialog};
-OBD_Playback_Page_Class OBD_Playback_Page;
+
+OBD_Playback_Events &OBD_Playback_Notifier()
+{
+    static OBD_Playback_Events notifier;
+    return notifier;
+}
 
 // ---- Traces --------------------------------------------------------------------------------------
 
@@ -260,9 +282,8 @@ bool OBD_Scan_File_Open(const QString &file_name)
     OBD_Playback_Mode(true);
     if (QWidget *port = Top_Window("Form_Port"); port && port->isVisible())
         port->close();
-    if (OBD_Playback_Page.Info_Show)
-        OBD_Playback_Page.Info_Show(LNG_Text(QStringLiteral("OBD_File")) + QStringLiteral(" : ") + file_name
-                                    + QStringLiteral("\n\n") + LNG_Text(QStringLiteral("MSG_Run_Scanner")));
+    Info_Show(LNG_Text(QStringLiteral("OBD_File")) + QStringLiteral(" : ") + file_name + QStringLiteral("\n\n")
+              + LNG_Text(QStringLiteral("MSG_Run_Scanner")));
     // The rows are rebuilt for the file's channels, each ticked with its channel's command.
     const int n = header->Channels();
     Settings.OBD_Max_Types = n;
@@ -271,11 +292,9 @@ bool OBD_Scan_File_Open(const QString &file_name)
         OBD_Scan_Rows[c].On = true;
         OBD_Command_Supported_Mark(header->Commands[c - 1]);
     }
-    if (OBD_Playback_Page.Rows_Build)
-        OBD_Playback_Page.Rows_Build(std::uint8_t(n));
+    emit OBD_Playback_Notifier().Rows_Build(n);
     OBD_Trace_Size_Init(); // the traces drawn at the new rows' size
-    if (OBD_Playback_Page.Captions_Write)
-        OBD_Playback_Page.Captions_Write(); // each played-back row captioned with its channel's command
+    emit OBD_Playback_Notifier().Captions_Write(); // each played-back row captioned with its channel's command
     const qint64 maximum = OBD_Scan_Position_Max(header->Records, n);
     if (OBD_Page_Controls *page = OBD_Page_Controls_Get()) {
         QSlider *bar = page->TrackBar_OBD_OSC;
@@ -313,9 +332,8 @@ void OBD_Scan_File_Show(int position)
             if (s == 0)
                 OBD_PID_Raw_Store(c, samples[s][c - 1]);
         }
-    if (OBD_Playback_Page.Row_Show)
-        for (int row = 1; row <= n; ++row)
-            OBD_Playback_Page.Row_Show(row);
+    for (int row = 1; row <= n; ++row)
+        Row_Show(row);
 }
 
 bool OBD_Scan_File_Save()

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <array>
@@ -82,16 +83,17 @@ struct OBD_Recording_Prompts_Class
 };
 extern OBD_Recording_Prompts_Class OBD_Recording_Prompts;
 
-// What playing a file back asks of the page and the exchange; set where the diagnostics are wired
-// together (Diagnostics_Register_All).
-struct OBD_Playback_Page_Class
+// Tells the OBD page, which connects while it lives, what a file opened for playback asks of its
+// rows: rebuilt for the file's channels, then each captioned with its channel's command. What the
+// file shows in the rows and the info text goes into the page's model, which the page paints.
+class OBD_Playback_Events : public QObject
 {
-    std::function<void(const QString &text)> Info_Show; // the scanner's info text
-    std::function<void(int count)> Rows_Build;          // the page's rows rebuilt for `count` channels
-    std::function<void()> Captions_Write;               // each row captioned with its command
-    std::function<void(int row)> Row_Show;              // a row's value and trace shown
+    Q_OBJECT
+signals:
+    void Rows_Build(int count);
+    void Captions_Write();
 };
-extern OBD_Playback_Page_Class OBD_Playback_Page;
+OBD_Playback_Events &OBD_Playback_Notifier();
 
 // ---- From the command table and the page rows --------------------------------------------------
 // The raw values of the rows are the command table's (OBD_PID_Raw_Value, OBD_PID_Raw_Store); the

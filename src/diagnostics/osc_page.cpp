@@ -1700,3 +1700,58 @@ void OSC_Playback_Close(int screen)
         OSC_Measure_Enable(true);
     }
 }
+
+// ---- Settings, the measure switch, the scales' ranges and the slots' values -------------------------
+
+void Diagnostics_Implementation::OSC_Settings_Save()
+{
+    Settings_Write_Rows(Settings_Write_Group::Oscilloscope);
+}
+
+void Diagnostics_Implementation::OSC_Measure_Uncheck()
+{
+    if (OSC_Page_Controls *page = OSC_Window_Page())
+        page->CheckBox_OSC_Measure->setChecked(false);
+}
+
+void Diagnostics_Implementation::OSC_Channel_Map_Default()
+{
+    for (int n = 1; n <= 8; ++n)
+        Settings.OSC_Tag[n] = std::uint8_t(n);
+}
+
+bool Diagnostics_Implementation::OSC_Scale_Range(const QString &control_name, int &min, int &max)
+{
+    const OSC_Page_Controls *page = OSC_Window_Page();
+    if (!page)
+        return false;
+    for (const OSC_Scale_Control &scale : OSC_Scale_Controls) {
+        const QScrollBar *up_down = page->*scale.Control;
+        if (up_down && up_down->objectName() == control_name) {
+            min = up_down->minimum();
+            max = up_down->maximum();
+            return true;
+        }
+    }
+    return false;
+}
+
+std::int32_t Diagnostics_Implementation::OSC_Slot_Value_TempVap() { return OSC_Slot_Value(4); }
+
+std::int32_t Diagnostics_Implementation::OSC_Slot_Value_TempGas() { return OSC_Slot_Value(5); }
+
+std::int32_t Diagnostics_Implementation::OSC_Slot_Value_PressDiff() { return OSC_Slot_Value(6); }
+
+std::int32_t Diagnostics_Implementation::OSC_Slot_Value_Lambda() { return OSC_Slot_Value(7); }
+
+std::int32_t Diagnostics_Implementation::OSC_Slot_Value_PressColl() { return OSC_Slot_Value(8); }
+
+QString Diagnostics_Implementation::OSC_Slot_Caption_TempVap() { return OSC_Slot_Caption(4); }
+
+QString Diagnostics_Implementation::OSC_Slot_Caption_TempGas() { return OSC_Slot_Caption(5); }
+
+QString Diagnostics_Implementation::OSC_Slot_Caption_PressDiff() { return OSC_Slot_Caption(6); }
+
+QString Diagnostics_Implementation::OSC_Slot_Caption_Lambda() { return OSC_Slot_Caption(7); }
+
+QString Diagnostics_Implementation::OSC_Slot_Caption_PressColl() { return OSC_Slot_Caption(8); }

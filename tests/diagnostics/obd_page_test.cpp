@@ -47,7 +47,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -589,6 +591,32 @@ TEST_F(OBD_Page_Test, TheDetailWindowShowsTheScanFrameAndTheRequestsWhileOpen)
     details.hide();
     EXPECT_FALSE(OBD_Details_Open);
     Form_OBD_Detals = nullptr;
+}
+
+// The details window shows the answer the exchange was handed, whatever the link's buffer holds.
+TEST_F(OBD_Page_Test, TheDetailWindowShowsTheAnswerDecodedNotTheLinksBuffer)
+{
+    const Link_Frames_Class saved = Link_Frames;
+    TForm_OBD_Detals details;
+    Form_OBD_Detals = &details;
+    details.show();
+    ASSERT_TRUE(OBD_Details_Open);
+    std::memset(Link_Frames.Link_Rx_Frame, 'x', sizeof Link_Frames.Link_Rx_Frame);
+    Link_Frames.Link_Rx_Expected = 40;
+    const QByteArray answer = QByteArray("\x1A\x40", 2) + QByteArray("010C\r41 0C 1A F8 \r\r>");
+    Link_Frames.Reply_Length_64 = std::uint8_t(answer.size());
+    const std::vector<std::uint8_t> reply(answer.begin(), answer.end());
+    OBD_Command_Queue_Push(12);
+    Diagnostics_Implementation::Instance().OBD_Answer_Decode(reply);
+    EXPECT_EQ(OBD_Exchange.Answer_Bytes.A, 0x1A);
+    const QString shown = details.Memo_OBD_Detals_Event->toPlainText();
+    const QStringList lines = OBD_Details_Answer_Lines(answer);
+    ASSERT_EQ(lines.first(), QStringLiteral("Receive : 20 byte"));
+    for (const QString &line : lines)
+        EXPECT_TRUE(shown.contains(line)) << shown.toStdString();
+    details.hide();
+    Form_OBD_Detals = nullptr;
+    Link_Frames = saved;
 }
 
 // ---- Settings window --------------------------------------------------------------------------------------

@@ -11,6 +11,8 @@
 #include "mainwindow/form_orvix.h"
 #include "diagnostics/obd_page.h"
 #include "diagnostics/obd_page_controls.h"
+#include "diagnostics/obd_exchange.h"
+#include "mainwindow/design_geometry.h"
 #include "mainwindow/page_builders.h"
 #include "support/fake_subsystems.h"
 #include "support/main_window_test.h"
@@ -401,6 +403,44 @@ TEST_F(OBD_Recording, CorruptFilesAreNotPlayed)
     warnings.clear();
     EXPECT_FALSE(OBD_Scan_File_Open(dir.filePath(QStringLiteral("absent.obd"))));
     EXPECT_EQ(warnings, QStringList{QStringLiteral("File is corrupt")});
+}
+
+// A file opened for playback reaches the page that lives, also one made on a bare panel: its rows
+// are rebuilt for the file's channels and captioned with their commands, the played-back values
+// and the file's info text show on it; a page gone is left alone.
+TEST_F(OBD_Recording, APlayedBackFileRebuildsTheRowsOfThePageThatLives)
+{
+    open_name = dir.filePath(QStringLiteral("Drive.obd"));
+    QByteArray bytes = Records({3, 12, 13, 5});
+    for (int k = 0; k < 4; ++k)
+        bytes += Records({900 + k, 40 + k, 90 + k});
+    Write_All(open_name, bytes);
+    {
+        QWidget panel;
+        GEN_Set_Design_Rect(&panel, 168, 0, 632, 496);
+        OBD_Page_Controls *page = OBD_Page_Make(&panel);
+        OBD_Page_Layout(*page);
+        ASSERT_EQ(OBD_Page.Row_Count, 4);
+        ASSERT_TRUE(OBD_Scan_File_Open(open_name)) << warnings.join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(OBD_Page.Row_Count, 3);
+        for (int row = 1; row <= 3; ++row) {
+            SCOPED_TRACE(row);
+            ASSERT_NE(OBD_Page.Rows[size_t(row)].Box, nullptr);
+            EXPECT_EQ(OBD_Page.Rows[size_t(row)].Box->parentWidget(), page->Panel_OBD_Types);
+            EXPECT_EQ(OBD_Page.Rows[size_t(row)].Box->title(), OBD_Row_Caption(row));
+            EXPECT_FALSE(OBD_Page.Rows[size_t(row)].Value->text().isEmpty());
+            EXPECT_EQ(OBD_Page.Rows[size_t(row)].Value->text(), OBD_Model().Rows[size_t(row)].Text);
+        }
+        EXPECT_TRUE(page->Label_OBD_Info->text().contains(open_name));
+        OBD_Playback_Mode(false);
+    }
+    // The page went with its panel: a file opened now still fills the model's info text.
+    OBD_Exchange.Info_Text.clear();
+    ASSERT_TRUE(OBD_Scan_File_Open(open_name));
+    EXPECT_EQ(OBD_Page_Controls_Get(), nullptr);
+    EXPECT_TRUE(OBD_Exchange.Info_Text.contains(open_name));
+    EXPECT_EQ(OBD_PID_Raw_Value(1), 900);
+    OBD_Playback_Mode(false);
 }
 
 // The page's file panel: the open button opens and closes a recording, the position bar runs over
