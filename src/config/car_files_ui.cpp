@@ -229,9 +229,7 @@ void Config_Editor_Implementation::CFG_Apply()
     }
     const QString path = Car_Registry.CFG_File_Path.isEmpty() ? Config_Path(Settings.CFG_File_Name) : Car_Registry.CFG_File_Path;
     Car_File_Data data = Car_Files.Data;
-    Car_File_Read_Options options;
-    options.Connected = Link_Connected;
-    options.FAC_Diagram_Exists = Form_Orvix && Page_Builders.CLB_Pages && Page_Builders.CLB_Pages->FAC_Diagram_Exists();
+    const Car_File_Read_Options options = CFG_Car_File_Read_Options();
     // Read into a copy first: a file that cannot be read changes nothing and sends nothing.
     const Config_Class before = Config_Object;
     const Car_File_Result result = CFG_File_Read_All(path, data, options);
@@ -248,23 +246,11 @@ void Config_Editor_Implementation::CFG_Apply()
     if (result == Car_File_Result::Truncated)
         Failure_Message(Car_File_Error); // the whole lines were read
     Data_Apply(data);
-
-    // The feature switches follow the firmware (offline: the one the file names); they must not
-    // undo the file's values. Their view switch copies the factor box, which still shows what was
-    // there before the file, into the field: the file's view stands, and the box follows it below.
-    const std::int32_t yellow_wire = Config_Object.PG_Yellow_Wire;
-    const bool fac_diagram = Config_Object.FAC_Diagram_ON;
-    FW_Features_Apply();
-    if (FW_Ident.YW_Codes.contains(yellow_wire))
-        Config_Object.PG_Yellow_Wire = yellow_wire;
-    Config_Object.FAC_Diagram_ON = fac_diagram;
+    // The feature switches follow the firmware (offline: the one the file names).
+    CFG_Features_Apply_Keeping_File();
     CFG_To_Controls();
     Car_Data_To_Controls();
-
-    if (PRM_Load(path)) {
-        Calibration_Car_File().CLB_Car_File_Read();
-        PRM_Free();
-    }
+    CFG_Curve_Read(path);
     Calibration_Reply_Views().CLB_Diagram_Draw();
     if (Link_Connected) {
         if (Settings.Send_Immediately)
@@ -275,6 +261,40 @@ void Config_Editor_Implementation::CFG_Apply()
 }
 
 void CFG_Apply() { Config_Editor_Implementation::Instance().CFG_Apply(); }
+
+Car_File_Read_Options CFG_Car_File_Read_Options()
+{
+    Car_File_Read_Options options;
+    options.Connected = Link_Connected;
+    options.FAC_Diagram_Exists = Form_Orvix && Page_Builders.CLB_Pages && Page_Builders.CLB_Pages->FAC_Diagram_Exists();
+    return options;
+}
+
+void CFG_Car_File_Data_Apply(const Car_File_Data &data) { Data_Apply(data); }
+
+Car_File_Data CFG_Car_File_Data_Now() { return Data_Now(); }
+
+void CFG_Features_Apply_Keeping_File()
+{
+    // The feature switches must not undo the file's values. Their view switch copies the factor
+    // box, which still shows what was there before the file, into the field: the file's view
+    // stands, and the box follows it when the controls are filled.
+    const std::int32_t yellow_wire = Config_Object.PG_Yellow_Wire;
+    const bool fac_diagram = Config_Object.FAC_Diagram_ON;
+    FW_Features_Apply();
+    if (FW_Ident.YW_Codes.contains(yellow_wire))
+        Config_Object.PG_Yellow_Wire = yellow_wire;
+    Config_Object.FAC_Diagram_ON = fac_diagram;
+}
+
+bool CFG_Curve_Read(const QString &path)
+{
+    if (!PRM_Load(path))
+        return false;
+    Calibration_Car_File().CLB_Car_File_Read();
+    PRM_Free();
+    return true;
+}
 
 QString CFG_Open_Dialog_Preselect()
 {

@@ -43,6 +43,18 @@ void CFG_Save_Dialog_Answer(bool accepted, const QString &path);
 // Reads the chosen file (Car_Registry.CFG_File_Path, else Car_File_Dir() + CFG_File_Name) into
 // Config_Object and the window. A file that cannot be read changes nothing and sends nothing.
 void CFG_Apply();
+// The steps of that reading, shared with the restore after a firmware load:
+// - how a file is read now (a controller connected; the correction curves when their diagram exists);
+Car_File_Read_Options CFG_Car_File_Read_Options();
+// - the tables that travel in the file into their subsystems, the live texts shown;
+void CFG_Car_File_Data_Apply(const Car_File_Data &data);
+// - the firmware's feature switches applied without undoing the file's yellow-wire function (when
+//   the firmware has it) or its correction-curve view;
+void CFG_Features_Apply_Keeping_File();
+// - the calibration curve of the file (false when the file cannot be loaded).
+bool CFG_Curve_Read(const QString &path);
+// What a car file saved now holds beside Config_Object: the tables as their subsystems hold them.
+Car_File_Data CFG_Car_File_Data_Now();
 // The open dialog's answer; a cancelled dialog does nothing. Connected: action 9, else CFG_Apply.
 void CFG_Open_Dialog_Answer(bool accepted, const QString &path);
 // The name the open dialog preselects: empty for "Default", else the current name ("Temp.cfg" for

@@ -320,6 +320,16 @@ void TForm_Loader::Prompt_Set(const QString &text, const QColor &colour)
     Label_Loader_Prompt->setPalette(palette);
 }
 
+void TForm_Loader::Prompt_Tell(const QString &text)
+{
+    // A load that failed stays told until the next load starts: the list walked again after the
+    // bootloader answers does not wipe it out.
+    if (Loader_State.Transfer_Abandoned)
+        Prompt_Set(LNG_Text("Error_Loader_Transmitt") + (text.isEmpty() ? QString() : LF_CR + text), Qt::red);
+    else
+        Prompt_Set(text, Qt::blue);
+}
+
 void TForm_Loader::Loader_Prompt_Layout(bool enlarge)
 {
     QFont font = Label_Loader_Prompt->font();
@@ -351,7 +361,7 @@ void TForm_Loader::Loader_Prompt_Layout(bool enlarge)
         Label_Loader_Prompt->resize(Panel_Loader_Prompt->width() - 8, Panel_Loader_Prompt->height() - 4);
         Label_Loader_File_List->show();
         Prompt_Enlarged = false;
-        Prompt_Set(QString(), Qt::blue);
+        Prompt_Tell(QString());
     }
     Panel_Loader_Prompt->setStyleSheet(QString());
     Label_Loader_Prompt->setAlignment(Qt::AlignCenter);
@@ -486,7 +496,7 @@ void TForm_Loader::Firmware_List_Refresh()
     Loader_State.Gauge_Max = Firmware_Names.size();
     Loader_State.Gauge_Progress = 0;
     Gauge_Show();
-    Prompt_Set(LNG_Text("Label_Loader_msg_Filtering"), Qt::blue);
+    Prompt_Tell(LNG_Text("Label_Loader_msg_Filtering"));
     ListBox_Loader_File_List->setEnabled(false);
     Timer_Loader_List->start();
 }
@@ -559,7 +569,7 @@ void TForm_Loader::Firmware_List_Step()
     if (Loader_State.Gauge_Progress < Firmware_Names.size())
         return;
     const bool any = ListBox_Loader_File_List->count() > 0;
-    Prompt_Set(LNG_Text(any ? "Label_Loader_msg_Select" : "Label_Loader_msg_No_Files"), Qt::blue);
+    Prompt_Tell(LNG_Text(any ? "Label_Loader_msg_Select" : "Label_Loader_msg_No_Files"));
     ListBox_Loader_File_List->setEnabled(true);
     ListBox_Loader_File_List->setFocus();
     Timer_Loader_List->setInterval(500);
@@ -581,7 +591,11 @@ void TForm_Loader::Firmware_Selected_Show()
     Edit_Loader_File_Name->setText(file.Info_Found ? Model_Display(file.Info.Name) : QString());
     Edit_Loader_File_Data->setText(file.Info.Date);
     Edit_Loader_File_Ver->setText(file.Info.Version);
-    Prompt_Set(Firmware_Selected_Name, Qt::blue);
+    // A file that fails its check cannot be loaded: the prompt says why.
+    if (file.Ok)
+        Prompt_Tell(Firmware_Selected_Name);
+    else
+        Load_Refused(file.Error);
     Button_Loader_Load->setEnabled(file.Ok && Loader_State.Loader_Connected && !Loader_State.Loader_File_Open);
 }
 

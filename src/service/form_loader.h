@@ -89,6 +89,9 @@ public:
     void Button_Loader_ExitClick();
     void Timer_Restore_CFGTimer();
     void Prompt_Set(const QString &text, const QColor &colour);
+    // A prompt of the list (walking, select, the file chosen) in blue; after a failed load the
+    // failure in red above it.
+    void Prompt_Tell(const QString &text);
     // The overlay captions (skins on) and the titles of the two group boxes.
     void Captions_Create();
     void Captions_Free();

@@ -3,6 +3,7 @@
 #include "service/service_implementation_class.h"
 
 #include "config/car_files_ui.h"
+#include "config/car_page.h"
 #include "config/car_registry.h"
 #include "core/calibration_interface.h"
 #include "config/cfg_fill.h"
@@ -47,7 +48,8 @@ bool Loader_Configuration_Save()
     const QString temp = In_Config(Temp_Name);
     if (QFileInfo::exists(temp))
         QFile::remove(temp);
-    if (CFG_File_Write_All(temp, Car_Files.Data, Summary_Now()) != Car_File_Result::Done)
+    // The same content as the car file: the tables as their pages hold them now.
+    if (CFG_File_Write_All(temp, CFG_Car_File_Data_Now(), Summary_Now()) != Car_File_Result::Done)
         return false;
     CFG_History_Copy(Car_File_Dir(), Temp_Name, Car_Files_Now());
     return true;
@@ -72,8 +74,10 @@ bool Loader_Config_Restore()
 {
     const Config_Class before = Config_Object;
     Car_File_Data data = Car_Files.Data;
-    Car_File_Read_Options options;
-    options.Connected = false; // the file's firmware texts are replaced below
+    // Read as the open dialog reads a file, except the firmware's texts: those of the file loaded
+    // replace them below.
+    Car_File_Read_Options options = CFG_Car_File_Read_Options();
+    options.Connected = false;
     QString source = Loader_Restore_Source();
     Car_File_Result result = Car_File_Result::Missing;
     CFG_Defaults();
@@ -91,10 +95,13 @@ bool Loader_Config_Restore()
         MSG_Show(MSG_Kinds::Text, name + QStringLiteral("\n\r") + LNG_Text(QStringLiteral("Error_File_not_found")), clRed);
         return false;
     }
+    // The calibration's defaults, then the file read again over them: its injection factors with
+    // the configuration, its curve after it. A key the file lacks keeps its default.
     Calibration_Prompt_Answers().CLB_Default_Diagram();
     Calibration_Prompt_Answers().ADJ_Factors_Reset();
-    // The file read again with the calibration's keys over the defaults.
     CFG_File_Read_All(source, data, options);
+    CFG_Curve_Read(source);
+    CFG_Car_File_Data_Apply(data);
     Calibration_Reply_Views().Inject_Factor_Show();
     Config_Class &c = Config_Object;
     c.Car_Number.clear();
@@ -103,16 +110,17 @@ bool Loader_Config_Restore()
     c.Program_Date = info.Date;
     c.Program_Version = info.Version;
     FW_Version_Parse();
-    FW_Features_Apply();
+    CFG_Features_Apply_Keeping_File();
     if (Loader_New_Firmware_Defaults_Due(FW_Ident.FW_Version_Number, Loader_State.Loader_Saved_Version)) {
         c.Auto_Corr_MAP = true;
         CFG_Adaptation_Defaults();
     }
-    Car_Files.Data = data;
+    // The car file gets what was restored: the curve and tables above, not the defaults.
     if (!Loader_CFG_Name.isEmpty())
         CFG_File_Write_All(In_Config(Loader_CFG_Name), data, Summary_Now());
     Settings.CFG_File_Name = Loader_CFG_Name;
     CFG_To_Controls();
+    Car_Data_To_Controls();
     Calibration_Reply_Views().CLB_Diagram_Draw();
     c.Car_Number.clear();
     Action_Queue_Add(46);

@@ -296,4 +296,66 @@ TEST_F(FormLoader, NoAcceptedFileClosesTheLoader)
     EXPECT_NE(&Loader_View_Get(), window);
 }
 
+// A file that fails its check is listed where the list is not filtered (the diagnostic mode's box
+// unticked); chosen, it leaves Load off, and the prompt says in red which file and why.
+TEST_F(FormLoader, DamagedFileChosenSaysWhyLoadIsOff)
+{
+    const bool kept_mode = Settings.Service_Mode;
+    Settings.Service_Mode = true;
+    QByteArray bytes = fixture::Family_Byte(family) + fixture::Info(family, "BVflux6", "2020.03.14", "5.80")
+                       + fixture::Short(fixture::Bytes(4));
+    bytes[bytes.size() - 1] = char(bytes.at(bytes.size() - 1) + 1); // the last record's sum
+    ASSERT_TRUE(fixture::Write(dir.filePath(QStringLiteral("HEX/damaged.hex")), bytes));
+    Show();
+    form->CheckBox_Loader_File_List->click(); // unticked: every file is listed
+    ASSERT_FALSE(form->CheckBox_Loader_File_List->isChecked());
+    Connect_Reply(12);
+    ASSERT_TRUE(Wait_Until([this] { return form->List_Closing_Tick; }, Event_Timeout * 3, "list walked"));
+    ASSERT_EQ(form->ListBox_Loader_File_List->count(), 1);
+    EXPECT_EQ(form->Firmware_Selected_Name, QStringLiteral("damaged.hex"));
+    EXPECT_FALSE(form->Button_Loader_Load->isEnabled());
+    const QString prompt = form->Label_Loader_Prompt->text();
+    EXPECT_TRUE(prompt.startsWith(LNG_Text(QStringLiteral("Loader_File_Error")))) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("\"damaged.hex\""))) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("sum"))) << "the reason: " << prompt.toStdString();
+    EXPECT_EQ(form->Label_Loader_Prompt->palette().color(QPalette::WindowText), QColor(Qt::red));
+    if (const QByteArray out = qgetenv("ORVIX_SCREENSHOT_DIR"); !out.isEmpty())
+        form->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/form_loader_damaged.png"));
+    Settings.Service_Mode = kept_mode;
+}
+
+// A load the bootloader stopped answering (a power loss) is abandoned at the link's try limit; the
+// failure stays in the prompt when the bootloader answers again and the list is walked anew, until
+// the next load starts.
+TEST_F(FormLoader, FailedLoadStaysToldWhenTheBootloaderAnswersAgain)
+{
+    Hex(QStringLiteral("flux6_580.hex"), "5.80");
+    Show();
+    Connect_Reply(12);
+    ASSERT_TRUE(Wait_Until([this] { return form->List_Closing_Tick; }, Event_Timeout * 3, "list walked"));
+    form->Firmware_List_Step(); // the closing tick
+    form->Button_Loader_LoadClick();
+    ASSERT_TRUE(Loader_State.Loader_File_Open);
+    MSG_Close();
+    Connect_Reply(12);
+    Frame_Reply(); // the first header answered; then the power goes
+    Loader_Link_Lost();
+    ASSERT_TRUE(Loader_State.Transfer_Abandoned);
+    const QString failed = LNG_Text(QStringLiteral("Error_Loader_Transmitt"));
+    EXPECT_TRUE(form->Label_Loader_Prompt->text().startsWith(failed));
+    // The bootloader is back: connected, the list walked, the file selected.
+    Connect_Reply(12);
+    ASSERT_TRUE(Wait_Until([this] { return form->List_Closing_Tick; }, Event_Timeout * 3, "list walked again"));
+    EXPECT_TRUE(form->Button_Loader_Load->isEnabled()) << "a new load can start";
+    EXPECT_TRUE(form->Label_Loader_Prompt->text().startsWith(failed)) << form->Label_Loader_Prompt->text().toStdString();
+    EXPECT_TRUE(form->Label_Loader_Prompt->text().endsWith(QStringLiteral("flux6_580.hex")));
+    EXPECT_EQ(form->Label_Loader_Prompt->palette().color(QPalette::WindowText), QColor(Qt::red));
+    if (const QByteArray out = qgetenv("ORVIX_SCREENSHOT_DIR"); !out.isEmpty())
+        form->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/form_loader_failed.png"));
+    // The next load clears it.
+    form->Firmware_List_Step();
+    form->Button_Loader_LoadClick();
+    EXPECT_FALSE(form->Label_Loader_Prompt->text().contains(failed));
+}
+
 } // namespace

@@ -6,6 +6,10 @@
 #include "config/car_files_ui.h"
 #include "core/globals.h"
 #include "core/msg.h"
+#include "core/prm_file.h"
+#include "link/config_editor_data.h"
+#include "link/decoders.h"
+#include "support/fake_calibration.h"
 #include "link/action_queue.h"
 #include "link/config_class.h"
 #include "link/config_defaults.h"
@@ -18,6 +22,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <array>
 
 namespace {
 
@@ -125,6 +131,107 @@ TEST_F(LoaderRestore, SourceAndDoneMessage)
     // After the load, once connected, the restore is queued with the saved name.
     Loader_Restore_Queue();
     EXPECT_EQ(Queued(), QList<int>({49}));
+}
+
+// The calibration's curve as the calibration keeps it: its defaults, and its car-file keys read
+// from and written into the file the parameter store holds.
+struct Curve_Double
+{
+    using Nine = std::array<int, 9>;
+    static constexpr Nine Default_Gas{2000, 3840, 5680, 7520, 10280, 13040, 15200, 16640, 18440};
+    Nine Gas{};
+    Nine Petrol{};
+    Curve_Double()
+    {
+        Mock_Calibration_Car_File &file = Fake_Calibration().Calibration_Car_File;
+        ON_CALL(file, CLB_Car_File_Write).WillByDefault([this] {
+            for (int n = 0; n < 9; ++n) {
+                PRM_Set_Text(QStringLiteral("CLB_GasP_Mass_%1").arg(n), QString::number(Gas[size_t(n)]));
+                PRM_Set_Text(QStringLiteral("CLB_PetP_Mass_%1").arg(n), QString::number(Petrol[size_t(n)]));
+            }
+        });
+        ON_CALL(file, CLB_Car_File_Read).WillByDefault([this] {
+            for (int n = 0; n < 9; ++n) {
+                if (const auto v = PRM_Get_Integer(QStringLiteral("CLB_GasP_Mass_%1").arg(n)))
+                    Gas[size_t(n)] = *v;
+                if (const auto v = PRM_Get_Integer(QStringLiteral("CLB_PetP_Mass_%1").arg(n)))
+                    Petrol[size_t(n)] = *v;
+            }
+        });
+        ON_CALL(Fake_Calibration().Calibration_Prompt_Answers, CLB_Default_Diagram).WillByDefault([this] {
+            Gas = Default_Gas;
+            Petrol = {0, 2000, 4000, 6000, 9000, 12000, 16000, 20000, 25000};
+        });
+    }
+    ~Curve_Double() { Fake_Calibration_Reset(); }
+};
+
+std::array<int, 9> Curve_In(const QString &path)
+{
+    std::array<int, 9> gas{};
+    if (!PRM_Load(path))
+        return gas;
+    for (int n = 0; n < 9; ++n)
+        gas[size_t(n)] = PRM_Get_Integer(QStringLiteral("CLB_GasP_Mass_%1").arg(n)).value_or(-1);
+    PRM_Free();
+    return gas;
+}
+
+// The restore brings back what the open dialog brings back from the car file: the curve, the
+// petrol-by-RPM table, the trouble codes to clear and the yellow-wire function; and the car file is
+// written back with them, not with the defaults the controller's new firmware started from.
+TEST_F(LoaderRestore, BringsBackTheCurveAndTheTablesOfTheFile)
+{
+    const std::array<int, 9> saved_gas{0, 2400, 3600, 4800, 6600, 8400, 10800, 13200, 16200};
+    const std::array<int, 9> saved_petrol{0, 2000, 3000, 4000, 5500, 7000, 9000, 11000, 13500};
+    for (const bool car_file : {true, false}) {
+        SCOPED_TRACE(car_file ? "from the car file" : "from Temp.cfg");
+        SetUp();
+        Curve_Double curve;
+        // The configuration as saved at Load, in both files.
+        curve.Gas = saved_gas;
+        curve.Petrol = saved_petrol;
+        CFG_Defaults();
+        Config_Object.Inject_Num = 6;
+        Config_Object.PG_Yellow_Wire = 4;
+        Config_Object.OBD_ERR_Error = 2;
+        Config_Editor_Data.GPG_PET_RPM_Table.RPM = {0, 900, 1500, 2200, 3000, 3800, 4600, 5400, 6200};
+        Config_Editor_Data.GPG_PET_RPM_Table.Cyc = {0, 3, 4, 5, 6, 7, 8, 9, 10};
+        Decoders.OBD_ERR_Codes[1] = 0x0133;
+        Decoders.OBD_ERR_Codes[2] = 0x0171;
+        Settings.CFG_File_Name = QStringLiteral("car.cfg");
+        ASSERT_TRUE(Loader_Configuration_Save());
+        MSG_Close();
+        if (!car_file)
+            QFile::remove(dir.filePath(QStringLiteral("car.cfg")));
+        // The controller came back with its new firmware's defaults, and the pages show them.
+        curve.Gas = Curve_Double::Default_Gas;
+        CFG_Defaults();
+        Config_Editor_Data.GPG_PET_RPM_Table = {};
+        Decoders.OBD_ERR_Codes[1] = Decoders.OBD_ERR_Codes[2] = 0;
+        Loader_State.Loader_Saved_Version = 680;
+        FW_Ident.FW_Version_Number = 680;
+        FW_Ident.FW_Small_Family_Flag = false;
+        FW_Ident.FW_Byte_Order_Flag = true;
+        Action_Queue_Clear();
+
+        ASSERT_TRUE(Loader_Config_Restore());
+        EXPECT_EQ(curve.Gas, saved_gas) << "the curve sent is the file's";
+        EXPECT_EQ(curve.Petrol, saved_petrol);
+        EXPECT_EQ(Config_Editor_Data.GPG_PET_RPM_Table.RPM[2], 1500);
+        EXPECT_EQ(Config_Editor_Data.GPG_PET_RPM_Table.Cyc[8], 10);
+        EXPECT_EQ(Decoders.OBD_ERR_Codes[1], 0x0133);
+        EXPECT_EQ(Decoders.OBD_ERR_Codes[2], 0x0171);
+        EXPECT_EQ(Config_Object.PG_Yellow_Wire, 4);
+        EXPECT_EQ(Config_Object.Inject_Num, 6);
+        EXPECT_EQ(Queued(), QList<int>({46, 5}));
+        EXPECT_EQ(Curve_In(dir.filePath(QStringLiteral("car.cfg"))), saved_gas) << "the car file keeps the curve";
+        EXPECT_EQ(Curve_In(dir.filePath(QStringLiteral("Temp.cfg"))), saved_gas);
+        Config_Editor_Data.GPG_PET_RPM_Table = {};
+        ASSERT_TRUE(PRM_Load(dir.filePath(QStringLiteral("car.cfg"))));
+        EXPECT_EQ(PRM_Get_Integer(QStringLiteral("GPG_PET_RPM_RPM_2")).value_or(0), 1500) << "and the table";
+        PRM_Free();
+    }
 }
 
 } // namespace

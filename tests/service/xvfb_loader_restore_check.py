@@ -1,0 +1,189 @@
+#!/usr/bin/env python3
+"""The firmware loader's failure and restore from outside, on an X server (run it under xvfb-run;
+CTest does):
+
+    xvfb-run -a -s "-screen 0 1280x1024x24" python3 tests/service/xvfb_loader_restore_check.py \
+        <build folder> <folder for the pictures>
+
+The program runs from a program folder of its own whose HEX folder holds the fixture folder
+tests/data/firmware, against tools/simulate --no-build with a controller running 5.78 whose
+calibration curve is not the default one (--curve). The bootloader expects the 5.80 file and loses
+its power at the third data frame of the first load, then stays silent for a while.
+
+1. Tools, Loader: the controller is switched to its bootloader and the loader window opens on the
+   list, 5.80 selected. Load: the car file is saved with the controller's curve.
+2. The power goes: while the bootloader does not answer, the loader window keeps painting (its
+   picture changes as the link counts its tries: loader_silent.png).
+3. The bootloader answers again and the list is walked anew: the prompt still says, in red, that
+   the last load failed (loader_failed.png).
+4. Load again: the load completes, the controller returns as 5.80 and the configuration is written
+   back. The curve it is sent is the one it held before the load, not the default curve; the car
+   file keeps that curve too (loader_restored.png).
+Uses only libX11 and libXtst.
+"""
+import glob, os, re, shutil, sys, time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xvfb_pages_check import click, fail, grab, steady_shot, wait_until, window_titled, x11  # noqa: E402
+from xvfb_simulated import (ROOT_DIR, arguments, open_display, own_program_folder, read_text,  # noqa: E402
+                            settings_file, simulated_program)
+from xvfb_loader_check import LOADER_TITLE, list_rows, listed_and_selected, log_after, open_loader  # noqa: E402
+
+FIXTURES = os.path.join(ROOT_DIR, "tests", "data", "firmware")
+LOADED = "flux6_580.hex"
+# The controller's curve (petrol, gas in microseconds): not the default one, whose gas starts at 2000.
+CURVE = [(0, 0), (2000, 2400), (3000, 3600), (4000, 4800), (5500, 6600), (7000, 8400), (9000, 10800),
+         (11000, 13200), (13500, 16200)]
+POWER_LOSS_AT = 3      # the data frame at which the bootloader loses its power
+POWER_OFF_FRAMES = 20  # bootloader frames left unanswered after it (about 6 s)
+
+
+def point_ids(i):
+    """(gas ID, petrol ID) of point i in a curve write."""
+    first = 97 + 3 * i if i < 6 else 118 + 3 * (i - 6)
+    return first + 1, first + 2
+
+
+RX = re.compile(r"^\s*[0-9.]+ RX ((?:[0-9A-F]{2} )+)")
+
+
+def curve_sent(lines):
+    """The gas values of the nine points as last written (commands 50 to 52) in the log lines given;
+    None for a point never written."""
+    values = {}
+    for line in lines:
+        m = RX.match(line + " ")
+        if not m:
+            continue
+        frame = [int(b, 16) for b in m.group(1).split()]
+        if len(frame) < 6 or frame[0] != 0x1A or frame[1] not in (50, 51, 52):
+            continue
+        for i in range(2, len(frame) - 3, 3):
+            values[frame[i]] = frame[i + 1] << 8 | frame[i + 2]
+    return [values.get(point_ids(i)[0]) for i in range(9)]
+
+
+def car_file_curve(path):
+    """The gas values CLB_GasP_Mass_0..8 of a car file (None for a key it lacks)."""
+    keys = {}
+    with open(path, "rb") as f:
+        for line in f.read().decode("latin-1").splitlines():
+            parts = line.split(None, 1)
+            if len(parts) == 2:
+                keys[parts[0]] = parts[1].replace("{}", "").strip()
+    return [int(keys[f"CLB_GasP_Mass_{i}"]) if f"CLB_GasP_Mass_{i}" in keys else None for i in range(9)]
+
+
+def prompt_red(d, root, w):
+    """Pixels of a clear red in the prompt panel (8, 235; 729 x 46 in the window)."""
+    raw, stride = grab(d, root, w)
+    if raw is None:
+        return 0
+    count = 0
+    for y in range(237, 279):
+        for x in range(10, 735):
+            b, g, r = raw[y * stride + x * 4: y * stride + x * 4 + 3]
+            count += r > 180 and g < 80 and b < 80
+    return count
+
+
+def click_load(d, w, log_path, marker_count):
+    """Load until the simulator logs one more record header than marker_count."""
+    for _ in range(3):
+        click(d, w.x + 671, w.y + 342)
+        if wait_until(lambda: read_text(log_path).count("record header") > marker_count, 5):
+            return
+    fail("Load sent no record")
+
+
+def main():
+    real_build, out = arguments()
+    d, root = open_display()
+    with own_program_folder(real_build, "orvix_loader_restore_") as build:
+        hex_dir = os.path.join(build, "program", "HEX")
+        if os.path.lexists(hex_dir):
+            os.remove(hex_dir)
+        shutil.copytree(FIXTURES, hex_dir)
+        firmware = open(os.path.join(hex_dir, LOADED), "rb").read()
+        letter = chr(firmware[0] & 0x7F)
+        sim_args = ["--version", "578", "--name", "BVflux6", "--steady",
+                    "--curve", ",".join(f"{p}:{g}" for p, g in CURVE),
+                    "--boot-file", os.path.join(hex_dir, LOADED), "--boot-family", letter, "--boot-version", "12",
+                    "--boot-power-loss", str(POWER_LOSS_AT), "--boot-power-off", str(POWER_OFF_FRAMES)]
+        with simulated_program(build, sim_args=sim_args) as run:
+            main_window, attrs = run.main_window(d, root, 30)
+            run.wait_polling(3, 30)
+            config_dir = os.path.join(os.path.dirname(settings_file(run.home, build)), "Config")
+            window, w = open_loader(d, root, main_window, attrs)
+            x11.XRaiseWindow(d, window)
+            x11.XSync(d, 0)
+            print(f"{LOADER_TITLE}: {w.width} x {w.height} at {w.x}, {w.y}", flush=True)
+            if not wait_until(lambda: listed_and_selected(list_rows(d, root, w)) is not None, 30):
+                steady_shot(d, root, w, os.path.join(out, "loader_no_list.png"))
+                fail("the loader window lists no firmware file selected")
+
+            # 1, 2. The first load; the power goes at its third data frame.
+            click_load(d, w, run.log_path, 0)
+            if not wait_until(lambda: "power lost" in read_text(run.log_path), 20):
+                fail("the bootloader never lost its power:\n" + read_text(run.log_path)[-2000:])
+            cars = [p for p in glob.glob(os.path.join(config_dir, "*.cfg")) if os.path.basename(p) != "Temp.cfg"]
+            if len(cars) != 1:
+                fail(f"one car file saved at Load expected in {config_dir}, found {cars}")
+            car = cars[0]
+            saved = car_file_curve(car)
+            if saved != [g for _, g in CURVE]:
+                fail(f"the car file saved at Load holds the curve {saved}, not the controller's")
+            # The window goes on painting while nothing answers: its picture changes (the try count).
+            pictures = set()
+            start = time.monotonic()
+            while time.monotonic() - start < 2.5:
+                raw = grab(d, root, w)[0]
+                if raw is not None:
+                    pictures.add(hash(raw))
+                time.sleep(0.1)
+            steady_shot(d, root, w, os.path.join(out, "loader_silent.png"), timeout=1.0)
+            if len(pictures) < 3:
+                fail(f"the loader window showed {len(pictures)} pictures in 2.5 s while the bootloader was silent")
+            print(f"{len(pictures)} pictures of the loader window in 2.5 s of silence", flush=True)
+
+            # 3. The bootloader is back: the list walked again, the failure still told in red.
+            answered = len(log_after(run.log_path, "power lost"))
+            if not wait_until(lambda: any(line.endswith("bootloader connect") for line in
+                                          log_after(run.log_path, "power lost")[answered:]), 30):
+                fail("the bootloader never answered again")
+            if not wait_until(lambda: listed_and_selected(list_rows(d, root, w)) is not None
+                              and prompt_red(d, root, w) > 50, 20):
+                steady_shot(d, root, w, os.path.join(out, "loader_failed.png"))
+                fail("after the bootloader answered again the prompt does not tell the failed load in red")
+            steady_shot(d, root, w, os.path.join(out, "loader_failed.png"))
+
+            # 4. Load again: it completes, the controller returns as 5.80 and gets its curve back.
+            click_load(d, w, run.log_path, read_text(run.log_path).count("record header"))
+            if not wait_until(lambda: "load complete" in read_text(run.log_path), 40):
+                fail("the second load did not complete:\n" + read_text(run.log_path)[-3000:])
+
+            def restored():
+                after = log_after(run.log_path, "load complete")
+                return any(" TX " in line and " 35 2E 38 30 " in line for line in after) \
+                    and None not in curve_sent(after) and window_titled(d, root, LOADER_TITLE)[0] is None
+            if not wait_until(restored, 40):
+                fail("the controller did not return as 5.80 with its curve written back:\n"
+                     + "\n".join(log_after(run.log_path, "load complete")[-60:]))
+            # The whole configuration goes once the restore has run: wait for the polls after it.
+            run.wait_more_polls(3, 30)
+            sent = curve_sent(log_after(run.log_path, "load complete"))
+            if sent != [g for _, g in CURVE]:
+                fail(f"after the load the controller was sent the curve {sent}, not {[g for _, g in CURVE]}")
+            kept = car_file_curve(car)
+            if kept != [g for _, g in CURVE]:
+                fail(f"after the restore the car file holds the curve {kept}")
+            print("the curve sent back and kept in the car file:", sent, flush=True)
+            x11.XRaiseWindow(d, main_window)
+            x11.XSync(d, 0)
+            steady_shot(d, root, attrs, os.path.join(out, "loader_restored.png"))
+    print("firmware loader failure and restore from outside: ok", flush=True)
+
+
+if __name__ == "__main__":
+    main()
