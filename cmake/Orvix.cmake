@@ -47,12 +47,9 @@ function(orvix_tests target)
     ORVIX_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     ORVIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ORVIX_PROGRAM_DIR="${ORVIX_PROGRAM_DIR}")
-  if(TARGET orvix_resources_copy)
-    add_dependencies(${target} orvix_resources_copy)
-  endif()
-  # The program's modules, which the tests open from the program folder.
-  if(ORVIX_MODULES)
-    add_dependencies(${target} ${ORVIX_MODULES})
+  # The program folder's files (resources, pictures and modules), which the tests open there.
+  if(TARGET orvix_program_files)
+    add_dependencies(${target} orvix_program_files)
   endif()
   set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(ARG_COST)
@@ -134,4 +131,38 @@ function(orvix_xvfb_check name)
     add_test(NAME ${name}.${part} COMMAND ${command} ${part})
     set_tests_properties(${name}.${part} PROPERTIES ${props})
   endforeach()
+endfunction()
+
+# orvix_program_folder(<executable> <folder>)
+# Fills the folder an executable of the program runs from. Every program folder holds the same files
+# beside its executable, all made by this one rule: a copy of resources/, the pictures drawn at
+# build time (the interactive view's designs in Config_F1, the configuration navigator's icons in
+# Config_PNG) and the program's modules. The drawing tools and the module copy leave unchanged files
+# alone. The folder joins the global property ORVIX_PROGRAM_FOLDERS; what the rule adds to resources/
+# is the global property ORVIX_PROGRAM_PARTS (the check that every folder holds it all reads both).
+function(orvix_program_folder executable folder)
+  set(commands
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/resources ${folder})
+  set(parts "")
+  if(TARGET make-design-art)
+    list(APPEND commands COMMAND make-design-art ${folder}/Config_F1)
+    list(APPEND parts Config_F1)
+  endif()
+  if(TARGET make-cfg-icons)
+    list(APPEND commands COMMAND make-cfg-icons ${folder}/Config_PNG)
+    list(APPEND parts Config_PNG)
+  endif()
+  foreach(module IN LISTS ORVIX_MODULES)
+    list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${module}> ${folder})
+    list(APPEND parts $<TARGET_FILE_NAME:${module}>)
+  endforeach()
+  add_custom_target(${executable}_program_files ALL ${commands}
+    COMMENT "Filling the program folder ${folder}" VERBATIM)
+  if(ORVIX_MODULES)
+    add_dependencies(${executable}_program_files ${ORVIX_MODULES})
+  endif()
+  add_dependencies(${executable} ${executable}_program_files)
+  set_property(GLOBAL APPEND PROPERTY ORVIX_PROGRAM_FOLDERS ${folder})
+  set_property(GLOBAL PROPERTY ORVIX_PROGRAM_PARTS ${parts})
 endfunction()
