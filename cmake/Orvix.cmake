@@ -47,14 +47,11 @@ function(orvix_tests target)
     ORVIX_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     ORVIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ORVIX_PROGRAM_DIR="${ORVIX_PROGRAM_DIR}")
-  if(TARGET orvix_resources_copy)
-    add_dependencies(${target} orvix_resources_copy)
+  # The program folder's files (resources, pictures and modules), which the tests open there.
+  if(TARGET orvix_program_files)
+    add_dependencies(${target} orvix_program_files)
   endif()
-  # The program's modules, which the tests open from the program folder.
-  if(ORVIX_MODULES)
-    add_dependencies(${target} ${ORVIX_MODULES})
-  endif()
-  set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen" FIXTURES_REQUIRED orvix_program_folders)
   if(ARG_COST)
     list(APPEND props COST ${ARG_COST})
   endif()
@@ -76,6 +73,7 @@ function(orvix_tests target)
       TEST_FILTER "${ARG_LONG}"
       TEST_LIST ${target}_LONG_TESTS
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" COST ${ARG_LONG_COST} LABELS realtime
+                 FIXTURES_REQUIRED orvix_program_folders
       DISCOVERY_TIMEOUT 60)
   endif()
   gtest_discover_tests(${target}
@@ -90,11 +88,12 @@ endfunction()
 #                  { SCRIPT <check.py> [ARGS <argument>...]
 #                  | GTEST <test binary> FILTER <gtest filter> SHOTS <folder> })
 # A check on an X server of its own (xvfb-run -a), labelled realtime. SCRIPT runs a Python check from
-# outside with its arguments; PARTS makes one test <name>.<part> per part, the part given as the last
-# argument. GTEST runs tests of a test binary on the X server (xcb), their pictures landing in SHOTS
-# (a folder of the build's tests folder). Nothing is added where xvfb-run, Python (for a script) or a
-# target named in NEEDS (or the GTEST binary) is missing. Checks that share a LOCK never run at once:
-# those whose programs look for processes of the same name among all of the user's processes.
+# outside with its arguments, in a build folder of its own (orvix_private_build_command); PARTS makes
+# one test <name>.<part> per part, the part given as the last argument. GTEST runs tests of a test
+# binary on the X server (xcb), their pictures landing in SHOTS (a folder of the build's tests
+# folder). Nothing is added where xvfb-run, Python (for a script) or a target named in NEEDS (or the
+# GTEST binary) is missing. Checks that share a LOCK never run at once: those whose programs look for
+# processes of the same name among all of the user's processes.
 function(orvix_xvfb_check name)
   cmake_parse_arguments(ARG "" "TIMEOUT;COST;SCRIPT;GTEST;FILTER;SHOTS;LOCK" "NEEDS;PARTS;ARGS" ${ARGN})
   find_program(ORVIX_XVFB_RUN xvfb-run)
@@ -124,7 +123,8 @@ function(orvix_xvfb_check name)
   if(NOT Python3_Interpreter_FOUND)
     return()
   endif()
-  set(command ${xvfb} ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/${ARG_SCRIPT} ${ARG_ARGS})
+  orvix_private_build_command(private)
+  set(command ${private} ${xvfb} ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/${ARG_SCRIPT} ${ARG_ARGS})
   if(NOT ARG_PARTS)
     add_test(NAME ${name} COMMAND ${command})
     set_tests_properties(${name} PROPERTIES ${props})
@@ -133,5 +133,74 @@ function(orvix_xvfb_check name)
   foreach(part IN LISTS ARG_PARTS)
     add_test(NAME ${name}.${part} COMMAND ${command} ${part})
     set_tests_properties(${name}.${part} PROPERTIES ${props})
+  endforeach()
+endfunction()
+
+# orvix_program_folder(<executable> <folder>)
+# Fills the folder an executable of the program runs from. Every program folder holds the same files
+# beside its executable, all made by this one rule: a copy of resources/, the pictures drawn at
+# build time (the interactive view's designs in Config_F1, the configuration navigator's icons in
+# Config_PNG) and the program's modules. The drawing tools and the module copy leave unchanged files
+# alone. The folder joins the global property ORVIX_PROGRAM_FOLDERS; what the rule adds to resources/
+# is the global property ORVIX_PROGRAM_PARTS (the check that every folder holds it all reads both).
+function(orvix_program_folder executable folder)
+  set(commands
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/resources ${folder})
+  set(parts "")
+  if(TARGET make-design-art)
+    list(APPEND commands COMMAND make-design-art ${folder}/Config_F1)
+    list(APPEND parts Config_F1)
+  endif()
+  if(TARGET make-cfg-icons)
+    list(APPEND commands COMMAND make-cfg-icons ${folder}/Config_PNG)
+    list(APPEND parts Config_PNG)
+  endif()
+  foreach(module IN LISTS ORVIX_MODULES)
+    list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${module}> ${folder})
+    list(APPEND parts $<TARGET_FILE_NAME:${module}>)
+  endforeach()
+  add_custom_target(${executable}_program_files ALL ${commands}
+    COMMENT "Filling the program folder ${folder}" VERBATIM)
+  if(ORVIX_MODULES)
+    add_dependencies(${executable}_program_files ${ORVIX_MODULES})
+  endif()
+  add_dependencies(${executable} ${executable}_program_files)
+  set_property(GLOBAL APPEND PROPERTY ORVIX_PROGRAM_FOLDERS ${folder})
+  set_property(GLOBAL PROPERTY ORVIX_PROGRAM_PARTS ${parts})
+endfunction()
+
+# orvix_private_build_command(<variable>)
+# The start of a test command that runs the rest in a build folder of its own: the checks that start
+# the program run it there, in copies of the program folders, so that what it writes into its folder
+# stays out of the build's (tests/support/program_folders.py private). Arguments naming the build
+# folder or paths in it name the private one. Empty without Python: the command then runs as it is.
+function(orvix_private_build_command variable)
+  find_package(Python3 COMPONENTS Interpreter QUIET)
+  set(command "")
+  if(Python3_Interpreter_FOUND)
+    set(command ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/support/program_folders.py private ${CMAKE_BINARY_DIR})
+    get_property(folders GLOBAL PROPERTY ORVIX_PROGRAM_FOLDERS)
+    foreach(folder IN LISTS folders)
+      file(RELATIVE_PATH relative ${CMAKE_BINARY_DIR} ${folder})
+      list(APPEND command --folder ${relative})
+    endforeach()
+    list(APPEND command --)
+  endif()
+  set(${variable} ${command} PARENT_SCOPE)
+endfunction()
+
+# orvix_guard_program_folders()
+# Every test of the current folder (but the guard's own) needs the fixture orvix_program_folders,
+# whose cleanup checks that the run left the build's program folders as it found them
+# (tests/CMakeLists.txt); the tests of orvix_tests get it from there.
+function(orvix_guard_program_folders)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    get_test_property(${test} FIXTURES_SETUP setup)
+    get_test_property(${test} FIXTURES_CLEANUP cleanup)
+    if(NOT setup AND NOT cleanup)
+      set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED orvix_program_folders)
+    endif()
   endforeach()
 endfunction()

@@ -1,5 +1,5 @@
-// The built program from outside: started offscreen in a temporary home with the program folder as
-// its working directory, closed by SIGTERM or by a newer copy, it leaves its settings file.
+// The built program from outside: started offscreen in a temporary home with a copy of the program
+// folder as its working directory, closed by SIGTERM or by a newer copy, it leaves its settings file.
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -36,7 +36,7 @@ protected:
         }
     }
 
-    QProcess *Start(const QString &executable = Program_Path(), const QString &working_dir = QStringLiteral(ORVIX_PROGRAM_DIR))
+    QProcess *Start(const QString &executable = Program_Path(), const QString &working_dir = Program_Folder())
     {
         auto *p = new QProcess;
         started << p;

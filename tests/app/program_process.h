@@ -1,8 +1,10 @@
 #pragma once
 
-// The built program as the whole-program tests start it: where it is, the data folder and settings
-// file it uses under a temporary home, and a start offscreen with that home.
+// The built program as the whole-program tests start it: where it is, the program folder it runs
+// in, the data folder and settings file it uses under a temporary home, and a start offscreen with
+// that home.
 
+#include "support/program_folder_copy.h"
 #include "support/temp_home.h"
 
 #include <QDir>
@@ -11,11 +13,23 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 // The built program.
 inline QString Program_Path()
 {
     return QStringLiteral(ORVIX_PROGRAM_DIR "/ORVIX 5");
+}
+
+// The program folder the tests start the program in: a copy of the build's, made once per test
+// process (CTest runs each test in a process of its own) and removed when the process ends, so that
+// what the program writes into its folder stays out of the build's.
+inline QString Program_Folder()
+{
+    static const Program_Folder_Copy copy(QStringLiteral(ORVIX_PROGRAM_DIR));
+    if (!copy.isValid())
+        qFatal("no copy of the program folder %s could be made", ORVIX_PROGRAM_DIR);
+    return copy.path();
 }
 
 // The stock program's data folder under home: Documents/<folder holding the program folder>/ORVIX 5.
@@ -42,9 +56,9 @@ inline QString Program_Runtime_Dir(const Temp_Home &home)
 }
 
 // Starts executable offscreen with HOME and the XDG folders in home and working_dir as its working
-// directory; its error output goes to the test's.
+// directory (by default the tests' copy of the program folder); its error output goes to the test's.
 inline void Start_Program(QProcess &p, const Temp_Home &home, const QString &executable = Program_Path(),
-                          const QString &working_dir = QStringLiteral(ORVIX_PROGRAM_DIR))
+                          const QString &working_dir = Program_Folder())
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home.path());

@@ -123,8 +123,9 @@ def main():
         print("splash closed; the port search message shows")
 
         # The welcome sound plays once the main window shows its content: the program's sound
-        # module (and the audio system behind it) is opened then, from the program folder.
-        module = os.path.join(os.path.dirname(program), "liborvix_sound.so")
+        # module (and the audio system behind it) is opened then, from the program folder (whose
+        # files may be links to the build's, as in the test run's copy of it).
+        module = os.path.realpath(os.path.join(os.path.dirname(program), "liborvix_sound.so"))
         if not wait_until(lambda: module in mapped_files(proc.pid), 5):
             fail("the welcome sound did not open the sound module " + module)
         print("the welcome sound opened " + module)
