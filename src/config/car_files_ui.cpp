@@ -359,6 +359,11 @@ bool CFG_Car_Owner_Read(const QString &name)
     return true;
 }
 
+void Config_Editor_Implementation::CFG_Car_Owner_Read(const QString &name) { ::CFG_Car_Owner_Read(name); }
+
+// The register line at this moment (connected only).
+void Config_Editor_Implementation::CFG_Log_Update() { ::CFG_Log_Update(Car_Files_Now()); }
+
 // ---- Car ID -------------------------------------------------------------------------------------------
 std::int32_t CFG_Car_ID_Of(bool dynamic_id, std::int32_t word_id, bool master_mode, int r, const QTime &now)
 {

@@ -1391,6 +1391,10 @@ void CFG_Handler_Gas_Kind(bool lpg_button)
     Gas_Kind_Click(lpg_button);
 }
 
+void Config_Editor_Implementation::RadioButton_CFG_GI_LPGClick() { CFG_Handler_Gas_Kind(true); }
+
+void Config_Editor_Implementation::RadioButton_CFG_GI_CNGClick() { CFG_Handler_Gas_Kind(false); }
+
 void CheckBox_CFG_GI_Corr_OnFill()
 {
     if (QCheckBox *box = CFG_Pages()->CheckBox_CFG_GI_Corr_On)

@@ -290,6 +290,13 @@ bool Config_Editor_Implementation::TMP_Table_Files_Check_All()
     return false;
 }
 
+// One sensor's table, with the warning when it is missing.
+bool Config_Editor_Implementation::TMP_Table_File_Check(int sensor)
+{
+    QString path;
+    return CFG_TMP_Table_File_Check(true, sensor, path);
+}
+
 bool CFG_TMP_Table_Files_Check_All() { return Config_Editor_Implementation::Instance().TMP_Table_Files_Check_All(); }
 
 bool TMP_Table_Present(int sensor)

@@ -1,14 +1,12 @@
-// The configuration editor as the layers below it see it: its part of the start-up, the page
-// switching, the gas buttons of the indicator column, the temperature-table check and the level
-// sensor types.
+// The configuration editor as the layers below it see it: one implementation of every interface they
+// declare for it, registered in each slot. Its members are defined in the units that own the work;
+// here are only those of no single unit: a routine of the pages guarded by their being built, a
+// list or the input focus read, a call passed to the link's transfer.
 
 #include "config/config_implementation.h"
 #include "config/config_implementation_class.h"
 #include "config/cfg_control_table.h"
-#include "config/cfg_handlers_rows.h"
 
-#include "config/car_files_ui.h"
-#include "config/car_registry.h"
 #include "config/cfg_dependencies.h"
 #include "config/cfg_features.h"
 #include "config/cfg_rpm_source.h"
@@ -89,17 +87,9 @@ void Config_Editor_Implementation::CFG_Transmit(int code) { ::CFG_Transmit(std::
 
 void Config_Editor_Implementation::CFG_Defaults_Highlight() { if (!Pages_Wait()) ::CFG_Defaults_Highlight(); }
 
-void Config_Editor_Implementation::CFG_Log_Update() { ::CFG_Log_Update(Car_Files_Now()); }
-
 void Config_Editor_Implementation::CFG_Navigator_Hints() { if (!Pages_Wait()) ::CFG_Navigator_Hints(); }
 
-void Config_Editor_Implementation::CFG_Car_Owner_Read(const QString &name) { ::CFG_Car_Owner_Read(name); }
-
 void Config_Editor_Implementation::CFG_Variant_Preheating_Label() { if (!Pages_Wait()) ::CFG_Variant_Preheating_Label(); }
-
-void Config_Editor_Implementation::RadioButton_CFG_GI_LPGClick() { ::CFG_Handler_Gas_Kind(true); }
-
-void Config_Editor_Implementation::RadioButton_CFG_GI_CNGClick() { ::CFG_Handler_Gas_Kind(false); }
 
 void Config_Editor_Implementation::GLS_Types_Build() { Pages_Wait() ? ::GLS_Types_Build() : ::GLS_Types_Build_Box(); }
 
@@ -131,8 +121,6 @@ void Config_Editor_Implementation::RPM_Source_List_Build() { if (!Pages_Wait()) 
 void Config_Editor_Implementation::RPM_Source_Ranges_Apply() { if (!Pages_Wait()) ::RPM_Source_Ranges_Apply(); }
 
 void Config_Editor_Implementation::YW_Functions_Build() { if (!Pages_Wait()) ::YW_Functions_Build(); }
-
-bool Config_Editor_Implementation::TMP_Table_File_Check(int sensor) { QString path; return ::CFG_TMP_Table_File_Check(true, sensor, path); }
 
 void Config_Editor_Implementation::CFG_Enable_Season_Auto(bool a) { if (!Pages_Wait()) ::CFG_Enable_Season_Auto(a); }
 

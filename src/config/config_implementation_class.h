@@ -3,8 +3,9 @@
 // The configuration editor's routines as the layers below it call them: one class for all the small
 // interfaces they declare. Each routine is defined in the unit that owns it (car files, the fill of
 // the pages, the type lists, the gas buttons, the injector panels, the level sensor, the windows);
-// what belongs to no single unit is defined in config_implementation.cpp, which also registers the
-// class.
+// what belongs to no single unit (a routine of the pages guarded by their being built, a list or
+// the focus read, a call passed to the link's transfer) is defined in config_implementation.cpp,
+// which also registers the class.
 
 #include "core/config_answers_interface.h"
 #include "core/config_texts_interface.h"

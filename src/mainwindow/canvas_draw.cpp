@@ -1,4 +1,5 @@
 #include "mainwindow/canvas_draw.h"
+#include "mainwindow/main_window_implementation_class.h"
 
 #include "core/general.h"
 
@@ -47,6 +48,13 @@ int Spinner_Frame_Draw(int margin, double span_start, double span_end, const QCo
     painter.setPen(pen);
     painter.drawLine(centre, Polar(centre, span_end - next * step, radius));
     return next;
+}
+
+// The message window's spinner, drawn round the whole circle.
+QImage Main_Window_Implementation::Spinner_Draw(int &index, int width, int height, const QColor &highlight, const QColor &base)
+{
+    index = Spinner_Frame_Draw(0, 0, 360, highlight, base, index, height, width, 2, 25);
+    return Spinner_Bitmap;
 }
 
 QPolygon Gauge_Needle_Polygon(int margin_pct, int base_pct, int width, double value, double maximum, double minimum,

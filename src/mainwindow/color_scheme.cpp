@@ -263,6 +263,8 @@ TColor Color_Get(Color_Item_Id item, const Color_Mode &mode, const Color_Table_C
 
 TColor Color_Get(Color_Item_Id item) { return Color_Get(item, Color_Mode_Current(), Color_Table); }
 
+TColor Main_Window_Implementation::Color_Get(Color_Item_Id item) { return ::Color_Get(item); }
+
 void Main_Window_Implementation::Status_Colors_Apply()
 {
     Color_Not_Default = Color_Get(Color_MSG_NotDefault_CFG);

@@ -1,37 +1,20 @@
+// The main window as the layers below it see it: one implementation of every interface they declare
+// for it, registered in each slot. Its members are defined in the units that own the work; here are
+// only those of no single unit: a routine of a window or timer guarded by its being there, the window
+// itself, and the language pass, user fonts and info line that the libraries below it carry out.
+
 #include "mainwindow/main_window_implementation.h"
 #include "mainwindow/main_window_implementation_class.h"
-#include "mainwindow/f1_view.h"
 
-#include "core/ui_action.h"
 #include "core_ui/lng_apply.h"
 #include "core_ui/user_font.h"
 #include "link/link_window_interface.h"
-#include "link/live_data.h"
 #include "link/port_search.h"
-#include "mainwindow/design_geometry.h"
-#include "mainwindow/menus.h"
-#include "mainwindow/canvas_draw.h"
-#include "mainwindow/control_colors.h"
-#include "mainwindow/color_scheme.h"
-#include "mainwindow/form_color.h"
-#include "mainwindow/form_ico.h"
-#include "mainwindow/form_logo.h"
 #include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
-#include "mainwindow/form_orvix_lifecycle.h"
-#include "mainwindow/form_psw.h"
-#include "mainwindow/form_tools.h"
-#include "mainwindow/range_check.h"
-#include "mainwindow/range_check_page.h"
-#include "mainwindow/skin_manager.h"
-#include "mainwindow/sound_alerts.h"
 #include "mainwindow/status_line.h"
-#include "mainwindow/work_mode.h"
 
-#include <QLabel>
 #include <QTimer>
-
-void Main_Window_Implementation::Menu_Language_Build() { ::Menu_Language_Build(); }
 
 void Main_Window_Implementation::Port_Search_Auto_Set(bool on)
 {
@@ -69,19 +52,7 @@ void Main_Window_Implementation::IND_Add_Message(const QString &text, Color_Item
 
 QWidget *Main_Window_Implementation::Main_Window_Widget() { return Form_Orvix; }
 
-void Main_Window_Implementation::Menu_Translate() { ::Menu_Translate(); }
-
 void Main_Window_Implementation::Info_Line_Update() { Link_Indicators().Info_Line_Update(); }
-
-int Main_Window_Implementation::Work_Mode() { return Work_Mode_Display.Last_Shown_Mode; }
-
-TColor Main_Window_Implementation::Color_Get(Color_Item_Id item) { return ::Color_Get(item); }
-
-QImage Main_Window_Implementation::Spinner_Draw(int &index, int width, int height, const QColor &highlight, const QColor &base)
-{
-    index = Spinner_Frame_Draw(0, 0, 360, highlight, base, index, height, width, 2, 25);
-    return Spinner_Bitmap;
-}
 
 Main_Window_Implementation &Main_Window_Implementation::Instance()
 {

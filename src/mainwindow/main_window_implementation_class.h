@@ -2,8 +2,10 @@
 
 // The main window's routines as the layers below it call them: one class for all the small
 // interfaces they declare. Each routine is defined in the unit that owns it (colour scheme, sounds,
-// range check, indicator windows, the interactive view, the window's life cycle, ...); what belongs
-// to no single unit is defined in main_window_implementation.cpp, which also registers the class.
+// range check, indicator windows, the interactive view, the window's life cycle, the menus, the
+// work mode, the spinner's drawing, ...); what belongs to no single unit (a routine of a window or
+// timer guarded by its being there, a call passed to the libraries below) is defined in
+// main_window_implementation.cpp, which also registers the class.
 
 #include "core/ui_action_window_interface.h"
 #include "core/window_settings_interface.h"

@@ -1,4 +1,5 @@
 #include "mainwindow/menus.h"
+#include "mainwindow/main_window_implementation_class.h"
 
 #include "core/globals.h"
 #include "core/lng.h"
@@ -164,6 +165,8 @@ void Menu_Translate(TForm_Orvix *form)
     Show(f->Menu_Number, diagnostic || Master_Mode);
 }
 
+void Main_Window_Implementation::Menu_Translate() { ::Menu_Translate(); }
+
 void Menu_Enable_Items(bool on, TForm_Orvix *form)
 {
     TForm_Orvix *f = Window(form);
@@ -276,6 +279,8 @@ void Menu_Language_Build(TForm_Orvix *form)
         ++listed;
     }
 }
+
+void Main_Window_Implementation::Menu_Language_Build() { ::Menu_Language_Build(); }
 
 void Menu_Language_Item_Click(QAction *item)
 {

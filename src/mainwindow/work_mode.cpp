@@ -192,6 +192,9 @@ void Main_Window_Implementation::GEN_Update_Level_Mode()
 
 void GEN_Update_Level_Mode() { Main_Window_Implementation::Instance().GEN_Update_Level_Mode(); }
 
+// The work mode the indicator column shows.
+int Main_Window_Implementation::Work_Mode() { return Work_Mode_Display.Last_Shown_Mode; }
+
 // ---- Active-corrections readout -----------------------------------------------------------------
 
 std::int32_t Curve_Gas_At_Petrol(std::int32_t a, const std::array<std::int32_t, 9> &x,

@@ -1,5 +1,7 @@
 #include "service/master_exchange.h"
+#include "service/service_implementation_class.h"
 
+#include "core/globals.h"
 #include "core/ini_file.h"
 #include "core/settings.h"
 #include "service/ftp_services.h"
@@ -272,3 +274,9 @@ void Master_Exchange::On_Result(const Ftp_Session::Result &r)
         return;
     }
 }
+
+void Service_Implementation::Master_Server_Cleanup() { Master_Exchange::Instance().Cleanup(Master_Argument); }
+
+void Service_Implementation::Master_FTP_Close() { Master_Exchange::Instance().Close(); }
+
+bool Service_Implementation::Master_FTP_Exists() { return Master_Exchange::Instance().Exists(); }

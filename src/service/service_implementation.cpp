@@ -1,13 +1,14 @@
-// The service functions as the layers below them see them: their timers, folders and log files,
-// the firmware loader, the service report, the FTP services and the remote view.
+// The service functions as the layers below them see them: one implementation of every interface
+// they declare for them, registered in each slot. Its members are defined in the units that own the
+// work; here are only those of no single unit: the usage log and the messenger on the main window's
+// timers, a window shown, a routine of a window or of the remote view guarded by the window's being
+// there or the viewer's running, a value read from the loader's window.
 
 #include "service/service_implementation.h"
 #include "service/service_implementation_class.h"
 
 #include "config/car_registry.h"
-#include "core/file_routines.h"
 #include "core/globals.h"
-#include "core/settings.h"
 #include "link/action_queue.h"
 #include "link/frames.h"
 #include "mainwindow/form_orvix.h"
@@ -15,38 +16,25 @@
 #include "service/form_loader.h"
 #include "service/loader_exchange.h"
 #include "service/loader_restore.h"
-#include "service/prn_report.h"
 #include "service/service_forms.h"
 #include "service/master_data.h"
-#include "service/master_exchange.h"
 #include "service/messenger.h"
 #include "service/internet_menus.h"
 #include "service/usage_log.h"
 #include "service/viewer_apply.h"
 #include "link/service_functions_data.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
-#include <QWidget>
 
 bool Viewer_Folders()
 {
     const QString viewer = Program_Dir + QLatin1String("/Viewer/");
     const QString data = viewer + QLatin1String("Data/");
     return (QFileInfo(viewer).isDir() || QDir().mkpath(viewer)) && (QFileInfo(data).isDir() || QDir().mkpath(data));
-}
-
-void Service_Implementation::Log_Files_Delete()
-{
-    for (const QString &file : {Program_Dir + QLatin1Char('/') + Program_Name + QLatin1String(".log"),
-                                Program_Dir + QLatin1String("/Address.log")})
-        if (QFileInfo(file).isFile())
-            QFile::remove(file);
 }
 
 namespace {
@@ -77,47 +65,6 @@ void Log_Timer_Set(int ms)
     Log().Log_Timer_Set(ms);
 }
 
-// The master-mode tick: one exchange with the client named on the command line, the timer
-// started again when it ends; without a client address the master-mode window is shown.
-void Service_Implementation::Master_Poll()
-{
-    if (!Form_Orvix)
-        return;
-    QTimer *timer = Form_Orvix->Timer_View_FTP;
-    timer->stop();
-    timer->setInterval(Settings.FTP_View_Dalay);
-    Master_Exchange &exchange = Master_Exchange::Instance();
-    static const bool wired = [&] {
-        QObject::connect(&exchange, &Master_Exchange::Received, Form_Orvix, &Viewer_Master_Received);
-        QObject::connect(&exchange, &Master_Exchange::Finished, Form_Orvix, [] {
-            if (Master_Exchange::Instance().Closing)
-                return;
-            if (Form_Orvix && Master_Mode)
-                Form_Orvix->Timer_View_FTP->start();
-            Viewer_Caption_Keep();
-            if (Form_Master && Master_Exchange::Instance().Master_Sending && !Form_Master->isVisible())
-                Form_Master->show();
-            if (Form_Master && Form_Master->isVisible())
-                Form_Master->Status_Refresh();
-        });
-        return true;
-    }();
-    (void)wired;
-    Viewer_ADJ_Watch();
-    if (!Master_Argument.isEmpty()) {
-        if (!exchange.Start(Master_Argument))
-            timer->start();
-        return;
-    }
-    // The window is built after the main window's first paint: until it exists, ask again.
-    if (!Form_Master) {
-        timer->start();
-        return;
-    }
-    if (!Form_Master->isVisible())
-        Form_Master->show();
-}
-
 void Service_Implementation::Log_Upload_Timer() { Log().Log_Upload_Timer(); }
 
 bool Service_Implementation::Log_Event(std::uint8_t kind, const QString &text) { return Log().Log_Event(kind, text); }
@@ -146,12 +93,6 @@ void Service_Implementation::FTP_Close()
 }
 
 bool Service_Implementation::FTP_Exists() { return Form_FTP && Form_FTP->FTP_Exists(); }
-
-void Service_Implementation::Master_Server_Cleanup() { Master_Exchange::Instance().Cleanup(Master_Argument); }
-
-void Service_Implementation::Master_FTP_Close() { Master_Exchange::Instance().Close(); }
-
-bool Service_Implementation::Master_FTP_Exists() { return Master_Exchange::Instance().Exists(); }
 
 void Service_Implementation::Messenger_Poll(bool write_identity)
 {

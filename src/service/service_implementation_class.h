@@ -2,9 +2,10 @@
 
 // The service functions as the layers below them call them: one class for all the small interfaces
 // they declare. Each routine is defined in the unit that owns it (the firmware loader and its
-// exchange, the configuration restore, the messenger, the remote view); their timers, log files and
-// what belongs to no single unit are defined in service_implementation.cpp, which also registers
-// the class.
+// exchange, the configuration restore, the usage log's files, the messenger, the remote view and
+// the master's exchange and poll); the usage log and the messenger on the main window's timers and
+// what else belongs to no single unit are defined in service_implementation.cpp, which also
+// registers the class.
 
 #include "config/car_file_service_book_interface.h"
 #include "core/loader_captions_interface.h"

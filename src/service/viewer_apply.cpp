@@ -403,6 +403,47 @@ void Viewer_Master_Received(const QString &path)
         Viewer_Data_Apply(ini);
 }
 
+// The master-mode tick: one exchange with the client named on the command line, the timer
+// started again when it ends; without a client address the master-mode window is shown.
+void Service_Implementation::Master_Poll()
+{
+    if (!Form_Orvix)
+        return;
+    QTimer *timer = Form_Orvix->Timer_View_FTP;
+    timer->stop();
+    timer->setInterval(Settings.FTP_View_Dalay);
+    Master_Exchange &exchange = Master_Exchange::Instance();
+    static const bool wired = [&] {
+        QObject::connect(&exchange, &Master_Exchange::Received, Form_Orvix, &Viewer_Master_Received);
+        QObject::connect(&exchange, &Master_Exchange::Finished, Form_Orvix, [] {
+            if (Master_Exchange::Instance().Closing)
+                return;
+            if (Form_Orvix && Master_Mode)
+                Form_Orvix->Timer_View_FTP->start();
+            Viewer_Caption_Keep();
+            if (Form_Master && Master_Exchange::Instance().Master_Sending && !Form_Master->isVisible())
+                Form_Master->show();
+            if (Form_Master && Form_Master->isVisible())
+                Form_Master->Status_Refresh();
+        });
+        return true;
+    }();
+    (void)wired;
+    Viewer_ADJ_Watch();
+    if (!Master_Argument.isEmpty()) {
+        if (!exchange.Start(Master_Argument))
+            timer->start();
+        return;
+    }
+    // The window is built after the main window's first paint: until it exists, ask again.
+    if (!Form_Master) {
+        timer->start();
+        return;
+    }
+    if (!Form_Master->isVisible())
+        Form_Master->show();
+}
+
 void Service_Implementation::Viewer_Windows_Write()
 {
     if (!Master_Mode || Viewer_Apply_State.Applying)
