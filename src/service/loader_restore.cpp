@@ -128,6 +128,9 @@ bool Loader_Config_Restore()
     return true;
 }
 
+// Action 49: the car file saved before the load restored.
+void Service_Implementation::Loader_Config_Restore() { ::Loader_Config_Restore(); }
+
 // Action 46: car number cleared, the car file name back, message kind 11.
 void Service_Implementation::Loader_Config_Restore_Done()
 {

@@ -15,7 +15,6 @@
 #include "mainwindow/small_dialogs.h"
 #include "service/form_loader.h"
 #include "service/loader_exchange.h"
-#include "service/loader_restore.h"
 #include "service/service_forms.h"
 #include "service/master_data.h"
 #include "service/messenger.h"
@@ -171,8 +170,6 @@ void Service_Implementation::LDR_Open()
     else
         Show_Centred(Form_Loader);
 }
-
-void Service_Implementation::Loader_Config_Restore() { ::Loader_Config_Restore(); }
 
 void Service_Implementation::Loader_Exit()
 {
