@@ -103,13 +103,14 @@ void Program_Start_Subsystems()
     Settings_Load();
 
     // The start of every subsystem, in this order.
-    // Once, after the settings are read: the errors page's range rows, placed in their page, its
+    CFG_Page_Init();
+    // Once, after the settings are read and the configuration has its defaults (the gas kind
+    // chooses the thresholds shown): the errors page's range rows, placed in their page, its
     // legend, and the rows show what was read; right after the content is painted unless the
     // window opens on that page.
     static bool err_rows_pending = false;
     if (Settings.Page_Number == 4 || !Startup_Build_Later(err_rows_pending, &ERR_Range_Rows_Start))
         ERR_Range_Rows_Start();
-    CFG_Page_Init();
     // The configuration pages' controls, when they wait, are built once the main window shows its
     // content, or now when the window opens on them.
     static bool cfg_pages_pending = false;

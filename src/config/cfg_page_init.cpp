@@ -184,9 +184,11 @@ void CFG_Pages_Build()
     if (Page_Builders.CFG_Pages)
         Page_Builders.CFG_Pages->Window_Layout(*f);
     GEN_Layout_CFG_Page();
-    // Their texts and the user's font, as the settings gave the rest of the window.
+    // Their texts and the user's font, as the settings gave the rest of the window. Only theirs:
+    // the rest of the window keeps what it shows (the page button's mark of the page shown, the
+    // fonts as the window's scale gave them), also when the pages are built after it has painted.
     LNG_Apply_CFG_Page();
-    Main_Fonts_Refresh();
+    CFG_Page_Fonts_Refresh();
 
     // What the start gave the other controls: the polarity signs, the type lists, the feature
     // switches, the per-cylinder rows of page 5, then the first view from the configuration as it

@@ -122,12 +122,16 @@ void GI_Lock_Store(int n)
 void GI_Lock_Show()
 {
     const int n = std::min<int>(Config_Object.Inject_Num, 8);
+    // A lock holds its cylinder's button off; a free cylinder's button is on only while the
+    // column's gas buttons are (not on a window without a controller).
+    const QPushButton *master = Form_Orvix ? Form_Orvix->Button_GEN_GI : nullptr;
+    const bool column_on = !master || master->isEnabled();
     for (int c = 1; c <= n; ++c) {
         const bool locked = (Config_Object.Gas_Injectors_Lock >> (c - 1)) & 1;
         if (QCheckBox *box = Lock_Box(c))
             box->setChecked(locked);
         QPushButton *button = Form_Orvix ? Form_Orvix->GEN_GI_Button[std::size_t(c - 1)].data() : nullptr;
         if (button && !button->isChecked())
-            button->setEnabled(!locked);
+            button->setEnabled(!locked && column_on);
     }
 }

@@ -218,7 +218,8 @@ void Main_Fonts_Refresh()
             }
         }
     // Car data, correction-factor labels, oscilloscope view
-    Apply_Named({"Label_Car_Data_File", "Label_Car_Data_Number", "Label_CFG_Fac_DD_DiffPress",
+    CFG_Page_Fonts_Refresh();
+    Apply_Named({"Label_CFG_Fac_DD_DiffPress",
                  "Label_CFG_Fac_DD_TempGas", "Label_CFG_Fac_DD_TempVap", "Label_CFG_Fac_DD_Power",
                  "Label_CFG_Fac_DD_Vacuum", "Panel_OSC_View", "Label_OSC_View_PressDiff", "Label_OSC_View_PressColl",
                  "Label_OSC_View_Lambda", "Label_OSC_View_Gas", "Label_OSC_View_Petrol", "Label_OSC_View_TempGas",
@@ -245,6 +246,11 @@ void Main_Fonts_Refresh()
     Apply_Named({"Label_ERR_FrequencyCPU_Err"}, UF_Face_Style_Size);
     // Correction-factor legend
     Calibration_Fonts().CLB_Legend_Fonts();
+}
+
+void CFG_Page_Fonts_Refresh()
+{
+    Apply_Named({"Label_Car_Data_File", "Label_Car_Data_Number"}, UF_Face_Style_Size);
 }
 
 void OBD_Labels_Font(int n)

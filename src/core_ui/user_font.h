@@ -52,6 +52,9 @@ void User_Font_Substitutions_Install();
 // Re-applies the user font to the whole main window (deferred UI action 5; also after a language or
 // skin change).
 void Main_Fonts_Refresh();
+// The part of Main_Fonts_Refresh for the configuration pages' own controls (the car page's labels),
+// which inherit the rest from the root panel: all that pages built into the finished window need.
+void CFG_Page_Fonts_Refresh();
 // The first n OBD value labels take the user font's name and character set and the size
 // Settings.OBD_Font_Size (deferred UI action 8 passes Settings.OBD_Max_Types).
 void OBD_Labels_Font(int n);

@@ -272,6 +272,14 @@ void TForm_Orvix::FormCreate()
     connect(Timer_Log_FTP, &QTimer::timeout, this, [] { Service_Timers().Log_Upload_Timer(); });
     if (Menu_Messenger)
         connect(Menu_Messenger, &QAction::triggered, this, &TForm_Orvix::Menu_MessengerClick, Qt::UniqueConnection);
+    // While the program starts, the rescale that the window's showing asked for is made as the
+    // window is first exposed, before it paints: the first picture shows the pages at the window's
+    // scale with the indicators filled from the current values, not the picture of a moment before
+    // the rescale's timer fires.
+    connect(&Startup_Deferral::Instance(), &Startup_Deferral::Size_Due, this, [this] {
+        if (Timer_Scale->isActive())
+            Timer_ScaleTimer();
+    });
 
     // Painting is double-buffered by the toolkit. The design size is the scaling reference.
     Main_Design_Width = width();

@@ -106,6 +106,7 @@ void Startup_Deferral::Screen_Work_Run()
         main_->removeEventFilter(this);
     if (window_)
         window_->removeEventFilter(this);
+    emit Size_Due();
     emit First_Paint_Due();
     Startup_Trace("work of the first paint built");
 }

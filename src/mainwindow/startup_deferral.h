@@ -35,6 +35,10 @@ public:
     void Release();
 
 signals:
+    // The main window is about to paint its first picture at the size it has now: what follows
+    // the window's size (the scale of its pages) is made first, so that the drawings after it are
+    // made once, at that size.
+    void Size_Due();
     // The main window is about to paint its first picture; the drawings it shows are made now.
     void First_Paint_Due();
     // The main window's content is painted; what is not on the screen builds now.
