@@ -475,11 +475,14 @@ TEST_F(Instance_Folders, APeerOfAnotherUserIsNotHeard)
         if (::setgroups(0, nullptr) == 0 && ::setgid(Other_User) == 0 && ::setuid(Other_User) == 0 && ::geteuid() == Other_User) {
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
             r = 'C';
-            if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
-                && ::send(fd, "close\n", 6, MSG_NOSIGNAL) == 6) {
-                char buffer[16];
-                pollfd p = {fd, POLLIN, 0};
-                r = ::poll(&p, 1, 10000) > 0 && ::recv(fd, buffer, sizeof buffer, 0) <= 0 ? 'D' : 'T';
+            if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
+                if (::send(fd, "close\n", 6, MSG_NOSIGNAL) == 6) {
+                    char buffer[16];
+                    pollfd p = {fd, POLLIN, 0};
+                    r = ::poll(&p, 1, 10000) > 0 && ::recv(fd, buffer, sizeof buffer, 0) <= 0 ? 'D' : 'T';
+                } else if (errno == EPIPE || errno == ECONNRESET) {
+                    r = 'D'; // the copy dropped the connection before the command went out
+                }
             }
         }
         [[maybe_unused]] ssize_t w = ::write(report[1], &r, 1);
