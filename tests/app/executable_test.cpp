@@ -175,7 +175,7 @@ TEST_F(Program_From_Outside, AStartThatCannotListenSaysSoAndRuns)
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     env.insert(QStringLiteral("TMPDIR"), tmp);
     p->setProcessEnvironment(env);
-    p->setWorkingDirectory(QStringLiteral(ORVIX_PROGRAM_DIR));
+    p->setWorkingDirectory(Program_Folder());
     QByteArray errors;
     p->start(program, QStringList());
     ASSERT_TRUE(p->waitForStarted(5000));
