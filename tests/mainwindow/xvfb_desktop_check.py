@@ -23,7 +23,7 @@ Uses only libX11 and libXtst. Exits with a message and status 1 when a check fai
 import ctypes, os, shutil, signal, subprocess, sys, tempfile, time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xvfb_pages_check import (I, U, UL, V, XWindowAttributes, click, fail, grab, key, save_png,  # noqa: E402
+from xvfb_pages_check import (I, UL, V, XWindowAttributes, click, fail, grab, key, save_png,  # noqa: E402
                               set_keys, wait_until, x11)
 from xvfb_simulated import PROGRAM_NAME, own_program_folder  # noqa: E402
 
