@@ -12,6 +12,7 @@
 #include "mainwindow/canvas_draw.h"
 #include "mainwindow/control_make.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/small_dialogs.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -182,10 +183,8 @@ void TForm_Inject_Detect::Show_Model()
 
 void TForm_Inject_Detect::FormActivate()
 {
-    if (Opened_From_Button && Form_Orvix) {
-        const QRect main = Form_Orvix->frameGeometry();
-        move((main.width() - width()) / 2 + main.left(), (main.height() - height()) / 2 + main.top());
-    }
+    if (Opened_From_Button && Form_Orvix)
+        Centre_On_Main_Window(this);
     Diagnostics_Data.Inject_Detect_Flag = false;
     Spinner_Index = -1;
     Apply_User_Font(this, UF_All);

@@ -7,6 +7,7 @@
 #include "link_ui/bluetooth_bluez.h"
 #include "mainwindow/canvas_draw.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/small_dialogs.h"
 
 #include <QPointer>
 #include <QCheckBox>
@@ -250,12 +251,8 @@ void TForm_Port_Controls::Place_Centred()
     const QRect centre_of = owner && owner->isVisible() ? owner->frameGeometry() : area;
     if (centre_of.isEmpty())
         return;
-    QPoint at = centre_of.center() - QPoint(form_->width() / 2, form_->height() / 2);
-    if (!area.isEmpty()) {
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - form_->width())));
-        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - form_->height())));
-    }
-    form_->move(at);
+    // Frame on frame: under a window manager the caption counts as it does in the main window's.
+    form_->move(Centred_Place(form_, centre_of, area));
 }
 
 TForm_Port_Controls *Port_Form_Attach(QWidget *form)

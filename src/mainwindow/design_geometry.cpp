@@ -235,6 +235,11 @@ QRect GEN_Design_Rect(const QWidget *control)
     const Design_Record *r = Record_Of(control);
     if (r && r->design && r->shown && *r->shown == control->geometry())
         return *r->design;
+    // A control that its parent's Qt layout places (the root panel, which fills the window's client
+    // area) keeps the design it was given: the room the layout gives it (a maximised window holds
+    // more than the scaled panel) is not a design place, and the pages are laid out on the design.
+    if (r && r->design && !control->isWindow() && Laid_Out_By_Parent(control))
+        return *r->design;
     // Never given a design place, or moved by another part since: its place now, in design pixels.
     return Unscaled_Rect(control->geometry(), Shown_Percent(control));
 }

@@ -12,7 +12,8 @@ class QWidget;
 extern int Scale_Percent;
 
 // Design geometry of a control on Panel_Orvix. A control that was never given one (made at run
-// time by another part) reads its current geometry taken back to design pixels.
+// time by another part) reads its current geometry taken back to design pixels. One that its
+// parent's Qt layout places (the root panel) reads the design it was given.
 QRect GEN_Design_Rect(const QWidget *control);
 // Stores the design geometry and shows the control at Scale_Percent of it.
 void GEN_Set_Design_Rect(QWidget *control, const QRect &design);

@@ -205,6 +205,10 @@ public:
     void FormResize();
     // Scales Panel_Orvix to the window and the screen's work area (scaling.cpp).
     void Timer_ScaleTimer();
+    // What the window adds around the root panel's area: frame and caption, and the menu bar above
+    // the panel (scaling.cpp). Measured on the window itself, never from the root panel's size: the
+    // panel may be hidden (behind the splash) or wider than what it shows (a maximised window).
+    QSize Frame_Extra() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -15,6 +15,7 @@
 #include "link/password.h"
 #include "link/sequencer.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/small_dialogs.h"
 #include "mainwindow/main_window_state.h"
 #include "mainwindow/page_switch.h"
 #include "link/calibration_link_interface.h"
@@ -391,10 +392,8 @@ void TForm_PSW::FormShow()
         Edit_PSW_Input->setFocus();
     }
     // Centred on the main window.
-    if (Form_Orvix && Form_Orvix->isVisible()) {
-        const QRect main = Form_Orvix->frameGeometry();
-        move(main.center() - QPoint(width() / 2, height() / 2));
-    }
+    if (Form_Orvix && Form_Orvix->isVisible())
+        Centre_On_Main_Window(this);
     raise();
     activateWindow();
 }

@@ -8,6 +8,8 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/psw_state.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/design_geometry.h"
+#include "mainwindow/small_dialogs.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -85,10 +87,11 @@ TForm_Tools::TForm_Tools(QWidget *parent) : TForm_Base(QStringLiteral("Form_Tool
 void TForm_Tools::FormShow()
 {
     Tools_Window_Open = true;
-    move(Settings.GEN_Tools_Pos_X, Settings.GEN_Tools_Pos_Y);
     TLS_Interactive_Sync();
     TLS_Extended_Caption();
     TLS_Arrange();
+    // Placed once its size is known (the docked place takes its width from the right edge).
+    move(Tools_Window_Place());
 }
 
 void TForm_Tools::FormActivate()
@@ -229,9 +232,39 @@ void Tools_Window_Show()
     Form_Tools->raise();
 }
 
+namespace {
+
+// The docked place: the window's frame on the right edge of the work area, `top` below its top.
+QPoint Docked_Place(const QRect &work_area, int top)
+{
+    // A window not framed yet (its first showing) is placed as the manager will frame it.
+    return Move_Point_Of_Frame(Form_Tools, QPoint(work_area.x() + work_area.width() - Frame_Size_Of(Form_Tools).width(),
+                                                  work_area.y() + top));
+}
+
+bool Main_Window_Maximised()
+{
+    return Form_Orvix && (Form_Orvix->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+} // namespace
+
+QPoint Tools_Window_Place()
+{
+    if (!Form_Tools)
+        return QPoint();
+    // The main window's state decides, whichever of the two shows or scales first: maximised, the
+    // window stands at the right edge under the main window's caption and menu bar, as every scaling
+    // of a maximised window puts it; otherwise where it was left.
+    if (Main_Window_Maximised())
+        return Docked_Place(Main_Work_Area(), Form_Orvix->Frame_Extra().height());
+    // The stored place is the frame's (as the window was left), also at its first showing.
+    return Move_Point_Of_Frame(Form_Tools, QPoint(Settings.GEN_Tools_Pos_X, Settings.GEN_Tools_Pos_Y));
+}
+
 void Tools_Window_Dock(const QRect &work_area, int top)
 {
     if (!Settings.GEN_Tools_Show || !Form_Tools)
         return;
-    Form_Tools->move(work_area.x() + work_area.width() - Form_Tools->frameGeometry().width(), work_area.y() + top);
+    Form_Tools->move(Docked_Place(work_area, top));
 }

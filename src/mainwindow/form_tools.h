@@ -1,9 +1,12 @@
 #pragma once
 // The tool window: a small stay-on-top palette with the interactive-view switch, the classic /
 // extended view button and, while changes are sent by hand, the configuration transmit and receive
-// buttons. It opens where it was last closed (GEN_Tools_Pos_X, GEN_Tools_Pos_Y).
+// buttons. It opens where it was last closed (GEN_Tools_Pos_X, GEN_Tools_Pos_Y), or beside a
+// maximised main window at the right edge of the screen.
 
 #include "core_ui/form_base.h"
+
+#include <QPoint>
 
 class QCheckBox;
 class QFrame;
@@ -52,7 +55,12 @@ void TLS_Extended_Caption();
 // While the window is open: the controls placed, the transmit and receive buttons shown only while
 // Send_Immediately is off, the window sized to its panel.
 void TLS_Arrange();
-// Shows the window where it was.
+// Shows the window at its place (Tools_Window_Place).
 void Tools_Window_Show();
+// Where the window shows: with a maximised main window docked at the right edge of the work area
+// under the main window's caption and menu bar (as Tools_Window_Dock puts it), otherwise at its
+// stored place. The same settings give the same place, whether the window shows before or after
+// the main window's first scaling.
+QPoint Tools_Window_Place();
 // With a maximised main window: the window at the right edge of the work area, `top` below its top.
 void Tools_Window_Dock(const QRect &work_area, int top);

@@ -28,6 +28,15 @@
 #include <cmath>
 #include <cstdlib>
 
+QSize TForm_Orvix::Frame_Extra() const
+{
+    const QRect outer = frameGeometry();
+    // The menu bar lies above the root panel across the whole client width.
+    const QWidget *menu = layout() ? layout()->menuBar() : nullptr;
+    const int menu_height = menu && !menu->isHidden() ? menu->height() : 0;
+    return QSize(outer.width() - width(), outer.height() - height() + menu_height);
+}
+
 void TForm_Orvix::Timer_ScaleTimer()
 {
     Timer_Scale->stop();
@@ -35,9 +44,15 @@ void TForm_Orvix::Timer_ScaleTimer()
         layout()->activate();
     const QRect area = Main_Work_Area();
     const QRect outer = frameGeometry();
-    // What the window adds around the root panel: frame, caption and menu bar.
-    const int extra_width = outer.width() - Panel_Orvix->width();
-    const int extra_height = outer.height() - Panel_Orvix->height();
+    // What the window adds around the root panel: frame, caption and menu bar. Taken from the
+    // window, not as "window minus root panel": the panel is hidden while the splash shows, and a
+    // maximised window may hold more than the panel shows; either way the panel's size says
+    // nothing about the frame.
+    const QSize extra = Frame_Extra();
+    const int extra_width = extra.width();
+    const int extra_height = extra.height();
+    // Inside the client area only the menu bar lies beside the panel (above it).
+    const int menu_height = extra_height - (outer.height() - height());
 
     // The percent of the design panel that the window's width affords. Maximised, the window
     // manager has given the window the work area; without one the window keeps its size, and the
@@ -63,7 +78,7 @@ void TForm_Orvix::Timer_ScaleTimer()
     while (percent > 1 && (GEN_Scaled(540, percent) + extra_height > room_height
                            || GEN_Scaled(800, percent) + extra_width > room_width))
         --percent;
-    const int minimum = Mul_Div(minimumWidth() - (width() - Panel_Orvix->width()), 100, 800);
+    const int minimum = Mul_Div(minimumWidth(), 100, 800);
     percent = std::max({percent, std::min(minimum, 100), 1});
 
     GEN_Scale_Panel(Panel_Orvix, percent);
@@ -72,9 +87,9 @@ void TForm_Orvix::Timer_ScaleTimer()
         // A window of the width that gave the percent keeps that width (what is left is less than
         // one percent of the panel), so a stored window size comes back as it was; the height
         // follows the panel.
-        const int fitted_width = panel.width() + (width() - Panel_Orvix->width());
+        const int fitted_width = panel.width();
         const QSize client(percent == width_percent ? std::max(fitted_width, width()) : fitted_width,
-                           panel.height() + (height() - Panel_Orvix->height()));
+                           panel.height() + menu_height);
         if (client != size())
             resize(client);
     }

@@ -8,6 +8,7 @@
 #include "link/config_class.h"
 #include "link/frames.h"
 #include "link/ident.h"
+#include "mainwindow/design_geometry.h"
 #include "mainwindow/form_orvix.h"
 
 #include <QAction>
@@ -102,15 +103,47 @@ bool Link_Open(const QString &text)
     return true;
 }
 
+QSize Frame_Size_Of(const QWidget *window)
+{
+    // A window shown before knows its frame. One not framed yet is taken to get the main window's
+    // (the same manager decorates both).
+    if (window->frameGeometry().size() != window->size() || !Form_Orvix)
+        return window->frameGeometry().size();
+    return window->size() + (Form_Orvix->frameGeometry().size() - Form_Orvix->size());
+}
+
+QPoint Move_Point_Of_Frame(const QWidget *window, QPoint frame_corner)
+{
+    // move() places the frame's corner of a framed window; one not framed yet is placed by its
+    // client area, which the manager then frames: the client goes as far inside the frame's place
+    // as the main window's client lies inside its frame.
+    if (window->frameGeometry().size() != window->size() || !Form_Orvix)
+        return frame_corner;
+    return frame_corner + (Form_Orvix->geometry().topLeft() - Form_Orvix->frameGeometry().topLeft());
+}
+
+QPoint Centred_Place(const QWidget *window, const QRect &over, const QRect &area)
+{
+    // Frame on frame, as a window manager draws them.
+    const QSize outer = Frame_Size_Of(window);
+    // Truncated toward zero, as the window has always been placed.
+    int top = over.top() + (over.height() - outer.height()) / 2;
+    int left = over.left() + (over.width() - outer.width()) / 2;
+    // Its caption stays on the work area: never above or left of it, nor off its other edges while
+    // the window fits.
+    if (!area.isEmpty()) {
+        left = std::max(area.left(), std::min(left, area.left() + area.width() - outer.width()));
+        top = std::max(area.top(), std::min(top, area.top() + area.height() - outer.height()));
+    }
+    return Move_Point_Of_Frame(window, QPoint(left, top));
+}
+
 void Centre_On_Main_Window(QWidget *window)
 {
-    if (!window || !Form_Orvix)
+    if (!window || !Form_Orvix || window == Form_Orvix)
         return;
-    const QRect main = Form_Orvix->geometry();
-    // Truncated toward zero, as the window has always been placed.
-    const int top = main.top() + (main.height() - window->height()) / 2;
-    const int left = main.left() + (main.width() - window->width()) / 2;
-    window->move(left, top);
+    // move() places the frame's corner; a window manager keeps it there (the place is the program's).
+    window->move(Centred_Place(window, Form_Orvix->frameGeometry(), Main_Work_Area()));
 }
 
 void Show_Centred(QWidget *window)

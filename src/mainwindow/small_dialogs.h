@@ -11,6 +11,8 @@
 
 #include "core_ui/form_base.h"
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 class QGroupBox;
@@ -36,9 +38,19 @@ QString Link_Url(const QString &text);
 // Opens Link_Url(text) with the desktop's handler; false when the text is no such link.
 bool Link_Open(const QString &text);
 
-// Places a window centred on the main window (top := main top + (main height - height) div 2,
-// likewise left); left where it is when there is no main window.
+// Places a window centred on the main window, frame on frame (top := main top + (main height -
+// height) div 2, likewise left), with its caption kept on the work area; left where it is when there
+// is no main window. Called before the window shows, the place holds also under a window manager.
 void Centre_On_Main_Window(QWidget *window);
+// The point to move() window to, so that its frame stands centred on the rectangle `over` (a
+// frame), kept on `area` (none when empty); the frame of a window not framed yet is taken to be the
+// main window's.
+QPoint Centred_Place(const QWidget *window, const QRect &over, const QRect &area);
+// A window's outer size with its frame; for one not framed yet, its size with the main window's
+// frame.
+QSize Frame_Size_Of(const QWidget *window);
+// The point to move() window to, so that its frame's corner lands on frame_corner.
+QPoint Move_Point_Of_Frame(const QWidget *window, QPoint frame_corner);
 // Shows a window centred on the main window and brings it to the front.
 void Show_Centred(QWidget *window);
 

@@ -68,8 +68,8 @@ void TForm_Master::showEvent(QShowEvent *event)
         const QSignalBlocker block(SpinEdit_Freq);
         SpinEdit_Freq->setValue(Master_Delay_Bound(Settings.FTP_View_Dalay));
     }
-    if (Form_Orvix && parentWidget() == nullptr)
-        move(Form_Orvix->geometry().center() - rect().center());
+    if (parentWidget() == nullptr)
+        Centre_On_Main_Window(this);
     Status_Refresh();
 }
 

@@ -4,6 +4,7 @@
 #include "core/msg.h"
 #include "core_ui/user_font.h"
 #include "link/service_functions_data.h"
+#include "mainwindow/small_dialogs.h"
 #include "service/messenger.h"
 
 #include <QKeyEvent>
@@ -176,6 +177,9 @@ bool TForm_FTP_Messenger::eventFilter(QObject *watched, QEvent *event)
 
 void TForm_FTP_Messenger::showEvent(QShowEvent *event)
 {
+    // Centred on the main window every time it opens, before it is on the screen, so that a window
+    // manager takes the place as given and none of the window opens in the screen's corner.
+    Centre_On_Main_Window(this);
     TForm_Base::showEvent(event);
     Messenger.Chat_Open = true;
     Service_Functions_Data.Messenger_Chat_Open = true;

@@ -5,6 +5,7 @@
 #include "core/prm_file.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
+#include "mainwindow/design_geometry.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_psw.h"
 #include "mainwindow/form_tools.h"
@@ -191,6 +192,43 @@ TEST_F(Tool_Window_Test, StaysOnTopAndDocksAtTheWorkAreasRightEdge)
     tools->move(10, 10);
     Tools_Window_Dock(area, 42);
     EXPECT_EQ(tools->pos(), QPoint(10, 10));
+}
+
+// Its place is decided by the main window's state, whichever comes first at start-up: the tool
+// window showing (after the main window's first picture) or the main window's first scaling (which
+// docks it). A fresh installation's stored place (0, 0) lies over the main window's menu bar.
+TEST_F(Tool_Window_Test, OpensWhereTheMainWindowsStateSaysWhicheverComesFirst)
+{
+    Main_Work_Area_Fix(QRect(0, 0, 1366, 768));
+    Settings.GEN_Tools_Show = true;
+    main->show();
+    main->setWindowState(Qt::WindowMaximized);
+    QApplication::processEvents();
+    const int under_menu = main->Frame_Extra().height();
+    ASSERT_GT(under_menu, 0) << "the menu bar counts";
+
+    struct Order { const char *name; bool scaled_first; };
+    for (const Order order : {Order{"scaled, then shown", true}, Order{"shown, then scaled", false}}) {
+        SCOPED_TRACE(order.name);
+        Settings.GEN_Tools_Pos_X = Settings.GEN_Tools_Pos_Y = 0;
+        if (order.scaled_first)
+            Tools_Window_Dock(Main_Work_Area(), under_menu);
+        Tools_Window_Show();
+        if (!order.scaled_first)
+            Tools_Window_Dock(Main_Work_Area(), under_menu);
+        EXPECT_EQ(tools->frameGeometry().right(), 1365);
+        EXPECT_EQ(tools->frameGeometry().top(), under_menu);
+        EXPECT_EQ(tools->pos(), Tools_Window_Place());
+        tools->close();
+    }
+
+    // A normal main window: the stored place, also where the main window's scaling ran before.
+    main->setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    Settings.GEN_Tools_Pos_X = 140;
+    Settings.GEN_Tools_Pos_Y = 90;
+    Tools_Window_Show();
+    EXPECT_EQ(tools->pos(), QPoint(140, 90));
 }
 
 // A picture of the window on an X server (ORVIX_XVFB_SHOT_DIR/form_tools.png), both arrangements.

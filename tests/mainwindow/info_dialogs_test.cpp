@@ -8,6 +8,7 @@
 #include "link/frames.h"
 #include "link/ident.h"
 #include "mainwindow/form_about.h"
+#include "mainwindow/design_geometry.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/small_dialogs.h"
 #include "support/fake_subsystems.h"
@@ -347,6 +348,7 @@ TEST_F(Info_Dialogs, ReadMeViewerShowsTheFileAndNeverWritesIt)
 TEST_F(Info_Dialogs, HotKeyHelpSizeAndLines)
 {
     auto main = Main_Window_Open();
+    Main_Work_Area_Fix(QRect(0, 0, 1920, 1080)); // a screen that holds the window centred on it
     main->setGeometry(100, 50, 816, 598);
     TForm_HOT_Key help;
     help.FormActivate();

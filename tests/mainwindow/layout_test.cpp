@@ -694,6 +694,46 @@ TEST_F(MainWindow, MaximisedWindowFitsThePanelIntoWhatItHas)
     EXPECT_LE(GEN_Scaled_Rect(QRect(0, 0, 800, 540), Scale_Percent).height(), form->Panel_Orvix->height());
 }
 
+// A fresh installation starts maximised and shows its splash over the window: the root panel is
+// hidden at the first scaling. The percent still follows what the window has, and once the panel
+// shows (filling the whole client area, wider than the scaled pages) the extended view and the
+// column on the right stay inside the scaled panel.
+TEST_F(MainWindow, MaximisedBehindTheSplashScalesToTheWorkArea)
+{
+    Main_Work_Area_Fix(QRect(0, 0, 1366, 768));
+    GEN_Layout_Main_Window(false);
+    form->Panel_Orvix->hide();
+    form->show();
+    form->setWindowState(Qt::WindowMaximized);
+    QApplication::processEvents();
+    Scale_Now();
+    ASSERT_TRUE(form->windowState() & Qt::WindowMaximized);
+    // What the window has for the panel: its client area under the menu bar (on this platform the
+    // maximised window is the screen's size, within the work area fixed above).
+    const int menu = form->Frame_Extra().height() - (form->frameGeometry().height() - form->height());
+    const QSize room(form->width(), form->height() - menu);
+    const int p = Scale_Percent;
+    EXPECT_LE(GEN_Scaled(800, p), room.width());
+    EXPECT_LE(GEN_Scaled(540, p), room.height());
+    EXPECT_TRUE(GEN_Scaled(800, p + 1) > room.width() || GEN_Scaled(540, p + 1) > room.height())
+        << "one percent more would still fit: " << p;
+
+    form->Panel_Orvix->show(); // the splash closes
+    QApplication::processEvents();
+    const int panel_width = GEN_Scaled(800, p);
+    ASSERT_GT(form->Panel_Orvix->width(), panel_width) << "the client area is wider than the pages";
+    Settings.GEN_Extended = true;
+    GEN_Relayout();
+    EXPECT_EQ(form->Panel_CLB->geometry().right() + 1, panel_width);
+    EXPECT_EQ(form->Panel_GEN_Pages->geometry().right() + 1, panel_width);
+    Settings.GEN_Extended = false;
+    GEN_Relayout();
+    Settings.IND_Location = true;
+    GEN_Place_Indicator_Column();
+    EXPECT_EQ(form->Panel_GEN_Ind->geometry().right() + 1, panel_width) << "no gap beside the column";
+    EXPECT_EQ(form->Panel_CLB->geometry().left(), 0);
+}
+
 TEST_F(MainWindow, ScalingWithoutAControllerRefreshesTheLiveValues)
 {
     GEN_Layout_Main_Window(false);

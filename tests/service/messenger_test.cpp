@@ -3,6 +3,10 @@
 #include "service/ftp_services.h"
 #include "service/service_implementation_class.h"
 #include "service/usage_log.h"
+#include "service/master_window.h"
+#include "service/messenger_window.h"
+#include "mainwindow/design_geometry.h"
+#include "support/main_window_test.h"
 
 #include "core/globals.h"
 #include "core/ini_file.h"
@@ -500,6 +504,30 @@ TEST_F(MessengerTest, ChatOpenedFromTheMenuShowsTheMenusStateLine)
     chat.Chat_Refresh();
     EXPECT_EQ(chat.Label_FTP_Messenger->text(), LNG_Text_Or_Key(QStringLiteral("MSG_Send_Not_Receive")));
     chat.hide();
+}
+
+// The chat window and the master's window open centred on the main window, each time they open, also
+// after the main window moved; none stays in the screen's corner.
+TEST_F(MessengerTest, ChatAndMasterWindowsOpenCentredOnTheMainWindow)
+{
+    auto main = Main_Window_Open();
+    Main_Work_Area_Fix(QRect(0, 0, 1920, 1080));
+    main->setGeometry(200, 150, 900, 640);
+    main->show();
+    TForm_FTP_Messenger chat;
+    TForm_Master master;
+    for (QWidget *window : {static_cast<QWidget *>(&chat), static_cast<QWidget *>(&master)}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        for (const QPoint at : {QPoint(200, 150), QPoint(700, 300)}) {
+            main->move(at);
+            window->show();
+            const QPoint off = window->frameGeometry().center() - main->frameGeometry().center();
+            EXPECT_LE(std::abs(off.x()), 1) << "at " << window->x() << ", " << window->y();
+            EXPECT_LE(std::abs(off.y()), 1) << "at " << window->x() << ", " << window->y();
+            window->hide();
+        }
+    }
+    Main_Window_Close(main);
 }
 
 TEST_F(MessengerTest, ChatWindowSendsOnEnterShowsColouredRowsAndBlinks)

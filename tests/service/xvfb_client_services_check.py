@@ -20,7 +20,8 @@ own, with a temporary HOME, the servers and the account in its settings. It must
   after the address that it finds as its first argument) with the address and the program file
   name, write the installer's identity for it, and, once "Master.msg" appears in the exchange
   folder, show the consultant online: the Messenger item of the menu bar changes its caption
-  (messenger_menu.png), and a click on it opens the chat window "Consultation" (chat_window.png);
+  (messenger_menu.png), and a click on it opens the chat window "Consultation" centred on the main
+  window (chat_window.png);
 - when the consultant asks for the viewer (the flag ".elv"), start the viewer's companion (the same
   kind of stand-in) and, with the configuration read from the controller again, pass the data
   file for the consultant (Viewer/Data.ini with its flag), without the controller's password.
@@ -283,6 +284,14 @@ def checks(d, root, out, folder, ftp_root, notes, started):
         fail("the Messenger item did not open the chat window: %s" % [t for t, _, _ in mapped_windows(d, root)])
     chat = next(at for t, _, at in mapped_windows(d, root) if t == "Consultation")
     steady_shot(d, root, chat, os.path.join(out, "chat_window.png"))
+    # Centred on the main window (no window manager places it here: only the program does).
+    main_now = next(at for t, _, at in mapped_windows(d, root) if t.startswith("ORVIX"))
+    dx = (chat.x + chat.width // 2) - (main_now.x + main_now.width // 2)
+    dy = (chat.y + chat.height // 2) - (main_now.y + main_now.height // 2)
+    print("chat window %d x %d at %d, %d (off the main window's centre by %d, %d)"
+          % (chat.width, chat.height, chat.x, chat.y, dx, dy))
+    if abs(dx) > 2 or abs(dy) > 2:
+        fail("the chat window is not centred on the main window (off by %d, %d)" % (dx, dy))
 
     # The viewer the consultant asked for is started, the configuration is read again, and the data
     # file for the consultant holds it, without the controller's access password.
