@@ -68,6 +68,13 @@ File_Read_Result File_Open_Regular(const QString &path, QFile &file, QIODevice::
             *error = text;
         return result;
     };
+    // The program's built-in resources (":/...") are no files on the disk and never wait.
+    if (path.startsWith(QLatin1Char(':'))) {
+        if (file.open(mode & (QIODevice::ReadOnly | QIODevice::Text)))
+            return File_Read_Result::Read;
+        const QString text = file.errorString();
+        return fail(QFile::exists(path) ? File_Read_Result::Failed : File_Read_Result::Missing, text);
+    }
     const QByteArray name = QFile::encodeName(path);
     // A look first: a pipe, a device or a folder is not opened at all (opening a serial line
     // alone can reset what hangs on it).

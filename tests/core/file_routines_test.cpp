@@ -1,5 +1,6 @@
 #include "core/file_routines.h"
 #include "core/ini_file.h"
+#include "core/lng.h"
 #include "support/named_pipe.h"
 #include "support/qt_print.h"
 #include "support/temp_home.h"
@@ -107,6 +108,12 @@ TEST(FileRoutines, OpenRegularOpensOnlyRegularFiles)
             EXPECT_NE(error, QStringLiteral("left over"));
         }
     }
+    // A built-in resource opens as it is (no file on the disk, nothing to wait on).
+    LNG_English(QStringLiteral("OBD_Open_File"));   // the built-in table's resource registered
+    QFile resource;
+    EXPECT_EQ(File_Open_Regular(QStringLiteral(":/orvix/english/english.txt"), resource), File_Read_Result::Read);
+    EXPECT_FALSE(resource.readAll().isEmpty());
+    EXPECT_EQ(File_Open_Regular(QStringLiteral(":/no/such/resource"), resource), File_Read_Result::Missing);
     // Opened for writing, the file takes what is written where it is.
     QFile rw;
     ASSERT_EQ(File_Open_Regular(file, rw, QIODevice::ReadWrite), File_Read_Result::Read);
