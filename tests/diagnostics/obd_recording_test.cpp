@@ -442,7 +442,7 @@ TEST(OBD_Scan_File_Format, AWorkingFileThatIsANamedPipeIsStartedAnew)
     OBD_Scan_Append_Result result = OBD_Scan_Append_Result::Failed;
     EXPECT_TRUE(Returns_At_Once(path, [&] { result = OBD_Scan_File_Append_Sample(path, {6}, {0x80}); }));
     EXPECT_EQ(result, OBD_Scan_Append_Result::Started);
-    EXPECT_TRUE(QFileInfo(path).isFile());
+    ASSERT_TRUE(QFileInfo(path).isFile());   // read below: a pipe left there would hold the test
     EXPECT_EQ(Read_All(path), Records({1, 6}));
 }
 
