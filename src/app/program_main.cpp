@@ -25,6 +25,7 @@
 #include "mainwindow/secondary_forms.h"
 #include "mainwindow/small_dialogs.h"
 #include "mainwindow/startup_deferral.h"
+#include "service/network_state.h"
 #include "service/service_forms.h"
 
 #include <QApplication>
@@ -219,6 +220,7 @@ int Program_Main(int argc, char **argv)
     // What needs no display starts at once, beside the toolkit's own start.
     Startup_Preload preload;
     Display_Transport_Choose();
+    Session_Bus_Autolaunch_Prevent();
     QApplication app(argc, argv);
     Display_Connection_Tune();
     Startup_Style_Install();

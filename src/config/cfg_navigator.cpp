@@ -5,6 +5,7 @@
 
 #include "config/cfg_page_controls.h"
 #include "core/globals.h"
+#include "core_ui/picture_file.h"
 #include "core/lng.h"
 #include "mainwindow/viewer_window_capture_interface.h"
 #include "core/settings.h"
@@ -224,7 +225,7 @@ void CFG_Navigator_Build()
     GEN_Set_Design_Rect(Widgets.Frame, 2, 2, g.Small + 4, g.Small + 4);
     const QString frame_path = Config_PNG_Dir + QString::fromLatin1(Frame_File);
     if (QFileInfo::exists(frame_path) && !Pictures_Wait())
-        Widgets.Frame->setPixmap(QPixmap(frame_path));
+        Widgets.Frame->setPixmap(Picture_File_Pixmap(frame_path));
     Widgets.Frame->hide();
 
     for (int page = 1; page <= 10; ++page) {
@@ -248,7 +249,7 @@ void CFG_Navigator_Build()
             Widgets.Small[page]->setScaledContents(true);
             const QString path = Config_PNG_Dir + CFG_Page_Icon_File(page);
             if (QFileInfo::exists(path) && !Pictures_Wait()) {
-                const QPixmap picture(path);
+                const QPixmap picture = Picture_File_Pixmap(path);
                 Widgets.Icon[page]->setPixmap(picture);
                 Widgets.Small[page]->setPixmap(picture);
             }
@@ -306,13 +307,13 @@ void Navigator_Pictures_Draw()
 {
     const QString frame_path = Config_PNG_Dir + QString::fromLatin1(Frame_File);
     if (Widgets.Frame && QFileInfo::exists(frame_path))
-        Widgets.Frame->setPixmap(QPixmap(frame_path));
+        Widgets.Frame->setPixmap(Picture_File_Pixmap(frame_path));
     for (int page = 1; page <= 10; ++page) {
         if (!Widgets.Caption[page])
             continue;
         if (Icon_File_Present(page)) {
             // The picture is (re)loaded here too: the program folder is known only after start-up.
-            const QPixmap picture(Config_PNG_Dir + CFG_Page_Icon_File(page));
+            const QPixmap picture = Picture_File_Pixmap(Config_PNG_Dir + CFG_Page_Icon_File(page));
             Widgets.Icon[page]->setPixmap(picture);
             Widgets.Small[page]->setPixmap(picture);
             continue;

@@ -7,6 +7,7 @@
 #include "config/injector_ratios_locks.h"
 
 #include "link/calibration_link_interface.h"
+#include "core/file_routines.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/number_routines.h"
@@ -1123,8 +1124,8 @@ void Config_Editor_Implementation::Injector_Picture_Show()
     }
     const QString path = Program_Dir + QStringLiteral("/Injectors/") + name + QStringLiteral(".jpg");
     QImage image;
-    if (QFileInfo(path).isFile()) {
-        QImageReader reader(path);
+    if (QFile file; File_Open_Regular(path, file) == File_Read_Result::Read) {
+        QImageReader reader(&file);
         reader.setAutoTransform(true);
         image = reader.read();
     }

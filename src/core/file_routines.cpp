@@ -37,8 +37,8 @@ quint32 CRC32_Update(quint32 crc, const void *buffer, qint64 length)
 
 quint32 CRC32_Of_File(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return 0;
+    QFile file;
+    if (File_Open_Regular(path, file) != File_Read_Result::Read) return 0;
     quint32 crc = 0xFFFFFFFFu;
     QByteArray block(32768, Qt::Uninitialized);
     for (;;) {
@@ -52,39 +52,76 @@ quint32 CRC32_Of_File(const QString &path)
 
 qint64 File_Size(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return -1;
+    QFile file;
+    if (File_Open_Regular(path, file) != File_Read_Result::Read) return -1;
     return file.size();
+}
+
+File_Read_Result File_Open_Regular(const QString &path, QFile &file, QIODevice::OpenMode mode, QString *error)
+{
+    if (file.isOpen())
+        file.close();
+    file.setFileName(path);
+    const auto fail = [error, &file](File_Read_Result result, const QString &text) {
+        file.setFileName(QString());
+        if (error)
+            *error = text;
+        return result;
+    };
+    // The program's built-in resources (":/...") are no files on the disk and never wait.
+    if (path.startsWith(QLatin1Char(':'))) {
+        if (file.open(mode & (QIODevice::ReadOnly | QIODevice::Text)))
+            return File_Read_Result::Read;
+        const QString text = file.errorString();
+        return fail(QFile::exists(path) ? File_Read_Result::Failed : File_Read_Result::Missing, text);
+    }
+    const QByteArray name = QFile::encodeName(path);
+    // A look first: a pipe, a device or a folder is not opened at all (opening a serial line
+    // alone can reset what hangs on it).
+    struct stat st;
+    if (path.isEmpty() || ::stat(name.constData(), &st) != 0) {
+        const int code = path.isEmpty() ? ENOENT : errno;
+        return fail(code == ENOENT || code == ENOTDIR ? File_Read_Result::Missing : File_Read_Result::Failed,
+                    qt_error_string(code));
+    }
+    if (!S_ISREG(st.st_mode))
+        return fail(File_Read_Result::Not_Regular, QStringLiteral("not a regular file"));
+    // Non-blocking, and checked again on what was opened: should the name meanwhile stand for a pipe
+    // or a device, open() returns at once and the check refuses it.
+    const bool write = mode.testFlag(QIODevice::WriteOnly);
+    const int fd = ::open(name.constData(), (write ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int code = errno;
+        return fail(code == ENOENT ? File_Read_Result::Missing : File_Read_Result::Failed, qt_error_string(code));
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(File_Read_Result::Not_Regular, QStringLiteral("not a regular file"));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const QIODevice::OpenMode kept = mode & (QIODevice::ReadWrite | QIODevice::Text | QIODevice::Unbuffered);
+    if (!file.open(fd, kept, QFileDevice::AutoCloseHandle)) {
+        const QString text = file.errorString();
+        ::close(fd);
+        return fail(File_Read_Result::Failed, text);
+    }
+    return File_Read_Result::Read;
 }
 
 File_Read_Result File_Read_Regular(const QString &path, qint64 max_bytes, QByteArray &bytes)
 {
     bytes.clear();
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists()) return File_Read_Result::Missing;
-    if (!info.isFile()) return File_Read_Result::Not_Regular;
-    if (info.size() > max_bytes) return File_Read_Result::Too_Large;
-    // Non-blocking: should the name meanwhile stand for a pipe or a device, open() returns at once.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return File_Read_Result::Failed;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return File_Read_Result::Not_Regular;
-    }
-    if (qint64(st.st_size) > max_bytes) {
-        ::close(fd);
-        return File_Read_Result::Too_Large;
-    }
     QFile file;
     // Unbuffered: the file is read whole into one array, a read-ahead buffer would only be copied.
-    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return File_Read_Result::Failed;
-    }
+    const File_Read_Result opened = File_Open_Regular(path, file, QIODevice::ReadOnly | QIODevice::Unbuffered);
+    if (opened != File_Read_Result::Read)
+        return opened;
+    const qint64 size = file.size();
+    if (size > max_bytes)
+        return File_Read_Result::Too_Large;
     // Sized by the file, not by the limit: a read of the limit would take a megabyte for every file.
-    QByteArray data = file.read(std::min<qint64>(max_bytes, qint64(st.st_size)) + 1);
-    if (data.size() > qint64(st.st_size) && data.size() <= max_bytes) // it grew meanwhile: read on to the limit
+    QByteArray data = file.read(std::min<qint64>(max_bytes, size) + 1);
+    if (data.size() > size && data.size() <= max_bytes) // it grew meanwhile: read on to the limit
         data += file.read(max_bytes + 1 - data.size());
     if (file.error() != QFileDevice::NoError) return File_Read_Result::Failed;
     if (data.size() > max_bytes) return File_Read_Result::Too_Large;

@@ -2,6 +2,7 @@
 // Files and the system: CRC-32 of a file, atomic file writes, special folders, running processes.
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,7 +11,8 @@
 // crc after the bytes, without the initial and final inversion (start with 0xFFFFFFFF, invert at
 // the end for the standard CRC-32).
 quint32 CRC32_Update(quint32 crc, const void *buffer, qint64 length);
-// Standard CRC-32 of the whole file; 0 for an empty file or one that cannot be opened.
+// Standard CRC-32 of the whole file; 0 for an empty file or one that cannot be opened (only a
+// regular file is, as File_Open_Regular opens it).
 quint32 CRC32_Of_File(const QString &path);
 qint64 File_Size(const QString &path);   // -1 when the file cannot be opened
 
@@ -39,6 +41,15 @@ enum class File_Read_Result
     Failed,
 };
 File_Read_Result File_Read_Regular(const QString &path, qint64 max_bytes, QByteArray &bytes);
+// Opens an existing regular file for reading (mode ReadOnly, with Text or Unbuffered if wished) or for
+// reading and writing (ReadWrite), for a reader that goes through the file itself (a recording, a
+// picture). Anything else is never opened in a way that could wait, also when the name comes to
+// stand for a named pipe or a device between the look and the open. Read: file is open, on the
+// handle opened here (QFile then keeps no file name); else it is closed, without a name, and error,
+// when given, says why. A file without a name is never opened again by a reader given it (a picture
+// reader opens a closed device itself).
+File_Read_Result File_Open_Regular(const QString &path, QFile &file, QIODevice::OpenMode mode = QIODevice::ReadOnly,
+                                   QString *error = nullptr);
 
 // ---- System ----------------------------------------------------------------------------------
 // Special folders by their Windows CSIDL number.

@@ -91,14 +91,8 @@ QByteArray Ini_File::Bytes() const
 bool Ini_File::Load(const QString &path)
 {
     *this = Ini_File{};
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile() || info.size() > Max_Bytes)
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.read(Max_Bytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > Max_Bytes)
+    QByteArray bytes;
+    if (File_Read_Regular(path, Max_Bytes, bytes) != File_Read_Result::Read)
         return false;
     *this = Parse(bytes);
     return true;

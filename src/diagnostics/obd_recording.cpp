@@ -1,6 +1,7 @@
 #include "diagnostics/obd_recording.h"
 
 #include "core/diagnostics_interface.h"
+#include "core/file_routines.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/settings.h"
@@ -265,8 +266,9 @@ void OBD_Playback_Mode(bool on)
 
 bool OBD_Scan_File_Open(const QString &file_name)
 {
-    QFile file(file_name);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file is played, and opening never waits: a named pipe would hold the window.
+    QFile file;
+    if (File_Open_Regular(file_name, file) != File_Read_Result::Read) {
         Warn(File_Is_Corrupt);
         return false;
     }
@@ -311,8 +313,8 @@ bool OBD_Scan_File_Open(const QString &file_name)
 
 void OBD_Scan_File_Show(int position)
 {
-    QFile file(OBD_Playback_File);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (File_Open_Regular(OBD_Playback_File, file) != File_Read_Result::Read) {
         Warn(File_Is_Corrupt);
         return;
     }

@@ -1,5 +1,7 @@
 #include "diagnostics/obd_scan_file.h"
 
+#include "core/file_routines.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QIODevice>
@@ -116,8 +118,9 @@ bool OBD_Scan_File_Start(const QString &path, const QList<int> &commands)
 OBD_Scan_Append_Result OBD_Scan_File_Append_Sample(const QString &path, const QList<int> &commands,
                                                    const QList<std::uint16_t> &values, qint64 records_max)
 {
-    QFile file(path);
-    if (!QFile::exists(path) || !file.open(QIODevice::ReadWrite)) {
+    // A working file that is gone, or is no regular file any more, is started anew.
+    QFile file;
+    if (File_Open_Regular(path, file, QIODevice::ReadWrite) != File_Read_Result::Read) {
         return OBD_Scan_File_Start(path, commands) ? OBD_Scan_Append_Result::Started
                                                    : OBD_Scan_Append_Result::Failed;
     }

@@ -1,5 +1,6 @@
 #include "diagnostics/osc_files.h"
 
+#include "core/file_routines.h"
 #include "core/ini_file.h"
 
 #include <QFile>
@@ -68,11 +69,12 @@ QByteArray OSC_Block_Bytes(const OSC_Block &block)
 
 OSC_Append_Result OSC_Record_Append_Block(const QString &path, const OSC_Block &block, QString *error, qint64 limit)
 {
-    QFile file(path);
+    QFile file;
     // The recording exists since its start: a vanished one is not made again behind the user's back.
-    if (!file.exists() || !file.open(QIODevice::ReadWrite)) {
+    QString why;
+    if (File_Open_Regular(path, file, QIODevice::ReadWrite, &why) != File_Read_Result::Read) {
         if (error)
-            *error = file.exists() ? file.errorString() : QStringLiteral("%1: no such file").arg(path);
+            *error = QStringLiteral("%1: %2").arg(path, why);
         return OSC_Append_Result::Failed;
     }
     if (file.size() / 2 >= limit)
@@ -88,8 +90,8 @@ OSC_Append_Result OSC_Record_Append_Block(const QString &path, const OSC_Block &
 
 std::optional<qint64> OSC_Record_Words(const QString &path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (File_Open_Regular(path, file) != File_Read_Result::Read)
         return std::nullopt;
     return file.size() / 2;
 }

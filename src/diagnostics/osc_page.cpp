@@ -3,6 +3,7 @@
 #include "diagnostics/diagnostics_implementation_class.h"
 
 #include "config/config_types.h"
+#include "core/file_routines.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/msg.h"
@@ -1285,11 +1286,12 @@ void OSC_Play_Files()
         if (!OSC_Page.Open[size_t(s)])
             continue;
         lists[size_t(s)] = &read[size_t(s)];
-        QFile file(OSC_Page.Folder[size_t(s)] + OSC_Page.Name[size_t(s)]);
-        if (!file.open(QIODevice::ReadOnly)) {
-            // Gone since it was opened: said once, what was read stays.
+        const QString path = OSC_Page.Folder[size_t(s)] + OSC_Page.Name[size_t(s)];
+        QFile file;
+        if (File_Open_Regular(path, file) != File_Read_Result::Read) {
+            // Gone since it was opened (or no regular file any more): said once, what was read stays.
             MSG_Show(MSG_Kinds::Text, LNG_Text_Or_Key(QStringLiteral("OSC_Record_Not_Read")) + QStringLiteral(":\n")
-                                          + QDir::toNativeSeparators(file.fileName()), 255);
+                                          + QDir::toNativeSeparators(path), 255);
             continue;
         }
         read[size_t(s)] = OSC_Samples_Read(file, rewind[s]->value(), OSC_Page.Traces.Capacity + 2);

@@ -1,5 +1,6 @@
 #include "link/fault_trace.h"
 
+#include "core/file_routines.h"
 #include "core/globals.h"
 #include "link/comport.h"
 #include "link/frames.h"
@@ -188,13 +189,11 @@ bool RxTx_Fault_Log_Write(bool save_down, const RxTx_Log_Dumps &dumps, const QDa
 {
     const QString path = RxTx_Fault_Log_Path();
     QByteArray old;
-    QFile existing(path);
-    const bool new_file = !existing.exists();
+    QFile existing;
+    const bool new_file = !QFile::exists(path);
     if (!new_file) {
-        if (!existing.open(QIODevice::ReadOnly)) {
-            RxTx_Fault.Log_Error = existing.errorString();
+        if (File_Open_Regular(path, existing, QIODevice::ReadOnly, &RxTx_Fault.Log_Error) != File_Read_Result::Read)
             return false;
-        }
         old = existing.readAll();
         existing.close();
     }

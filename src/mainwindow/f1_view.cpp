@@ -6,6 +6,7 @@
 
 #include "mainwindow/calibration_window_interface.h"
 #include "mainwindow/interactive_view_config_interface.h"
+#include "core/file_routines.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "mainwindow/range_check_page.h"
@@ -549,9 +550,12 @@ namespace {
 
 // A picture is stretched over its box and never shown larger than the view: a larger one is read
 // at the view's size.
-QImage Picture_Read(const QString &file, QSize limit)
+QImage Picture_Read(const QString &path, QSize limit)
 {
-    QImageReader reader(file);
+    QFile file;
+    if (File_Open_Regular(path, file) != File_Read_Result::Read)
+        return QImage();
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
     const QSize own = reader.size();
     if (own.isValid() && (own.width() > limit.width() || own.height() > limit.height()))

@@ -1,5 +1,6 @@
 #include "mainwindow/form_about.h"
 
+#include "core/file_routines.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/program_version.h"
@@ -135,7 +136,8 @@ void TForm_Software::FormCreate()
         picture = QImage();
         size = QSize(0, 0);
         const QString path = Program_File_Path(Program_Dir, Program_Name + QStringLiteral("_firm.jpg"), true);
-        if (!path.isEmpty() && QFileInfo(path).isFile() && picture.load(path))
+        QFile file;
+        if (File_Open_Regular(path, file) == File_Read_Result::Read && picture.load(&file, nullptr))
             size = About_Picture_Size(picture.size(), Settings.Firm_Width, Settings.Firm_Height);
     }
     Image_Firm->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));

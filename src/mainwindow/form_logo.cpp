@@ -1,5 +1,6 @@
 #include "mainwindow/form_logo.h"
 
+#include "core/file_routines.h"
 #include "core/globals.h"
 #include "mainwindow/design_geometry.h"
 #include "core/msg.h"
@@ -159,9 +160,10 @@ QString NY_File()
 
 QImage Splash_Picture_Load(const QString &path)
 {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    QFile file;
+    if (File_Open_Regular(path, file) != File_Read_Result::Read)
         return QImage();
-    QImageReader reader(path);
+    QImageReader reader(&file);
     const QSize size = reader.size();
     if (size.isValid() && (size.width() > Picture_Side_Limit || size.height() > Picture_Side_Limit))
         return QImage();

@@ -1,5 +1,6 @@
 #include "mainwindow/skin_manager.h"
 
+#include "core/file_routines.h"
 #include "core/globals.h"
 #include "mainwindow/control_colors.h"
 #include "mainwindow/color_scheme.h"
@@ -64,8 +65,9 @@ QString TSkinManager::Style_Sheet() const
     // Only a plain name inside the skin folder: a name from the settings file never leaves it.
     if (skin_.contains(QLatin1Char('/')) || skin_.contains(QLatin1Char('\\')) || skin_.startsWith(QLatin1Char('.')))
         return QString();
-    QFile file(QDir(Directory()).filePath(skin_ + QLatin1String(".qss")));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QFile file;
+    if (File_Open_Regular(QDir(Directory()).filePath(skin_ + QLatin1String(".qss")), file,
+                          QIODevice::ReadOnly | QIODevice::Text) != File_Read_Result::Read)
         return QString();
     return QString::fromUtf8(file.readAll());
 }

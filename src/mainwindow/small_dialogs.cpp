@@ -1,5 +1,6 @@
 #include "mainwindow/small_dialogs.h"
 
+#include "core/file_routines.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/settings.h"
@@ -523,8 +524,8 @@ void TForm_History::FormActivate()
     const QString path = History_File_Path();
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (File_Open_Regular(path, file) != File_Read_Result::Read)
         return;
     // Plain 8-bit text in the code page of the language.
     const QByteArray bytes = file.read(History_Max_Bytes);

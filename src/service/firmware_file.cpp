@@ -1,5 +1,7 @@
 #include "service/firmware_file.h"
 
+#include "core/file_routines.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -271,11 +273,9 @@ Firmware_File_Result Walk(const QByteArray &bytes, bool check)
 
 QByteArray File_Bytes(const QString &path, QString &error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
+    QFile file;
+    if (File_Open_Regular(path, file, QIODevice::ReadOnly, &error) != File_Read_Result::Read)
         return {};
-    }
     if (file.size() > Firmware_File_Max_Size) {
         error = QStringLiteral("file too large");
         return {};

@@ -6,6 +6,7 @@
 #include "core/program_version.h"
 #include "core/settings.h"
 #include "core_ui/general_ui.h"
+#include "core_ui/picture_file.h"
 #include "core_ui/user_font.h"
 #include "link/service_functions_data.h"
 #include "mainwindow/form_orvix.h"
@@ -173,9 +174,9 @@ void TForm_FTP::FTP_Mode_Set(bool news)
     FTP_Local_Dir = Program_Dir + QLatin1Char('/') + QString::fromLatin1(Mode.Folder);
     const QString folder = Program_Dir + QLatin1Char('/') + QString::fromLatin1(Mode.Folder);
     if (QFileInfo::exists(folder + QLatin1String(".jpg")))
-        Image_FTP_Caption->setPixmap(QPixmap(folder + QLatin1String(".jpg")));
+        Image_FTP_Caption->setPixmap(Picture_File_Pixmap(folder + QLatin1String(".jpg")));
     if (QFileInfo::exists(folder + QLatin1String("_BG.jpg")))
-        Image_FTP_Caption_BG->setPixmap(QPixmap(folder + QLatin1String("_BG.jpg")));
+        Image_FTP_Caption_BG->setPixmap(Picture_File_Pixmap(folder + QLatin1String("_BG.jpg")));
 }
 
 void TForm_FTP::FTP_Layout_Init()

@@ -3,6 +3,7 @@
 
 #include "service/form_prn.h"
 
+#include "core/file_routines.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/settings.h"
@@ -554,7 +555,9 @@ void TForm_PRN_Set::Service_Logo_Set(const QString &path)
     Settings.GEN_Service_Logo = path;
     PRN_Page &page = PRN_Report.Page;
     if (PRN_Image_Find(page, 15)) {
-        QImageReader reader(path);
+        QFile file;
+        File_Open_Regular(path, file);   // a picture that is no regular file has no size
+        QImageReader reader(&file);
         const QSize size = reader.size();
         if (size.width() > 0 && size.height() > 0) {
             // width / height x 10, halves to the even neighbour

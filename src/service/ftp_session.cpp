@@ -1,5 +1,7 @@
 #include "service/ftp_session.h"
 
+#include "core/file_routines.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -269,8 +271,7 @@ Ftp_Session::Result Run_Job(Ftp_Session::Shared &shared, CURLM *multi, CURL *eas
         t.File = &target;
     }
     if (job.Op == Op::Put || job.Op == Op::Append) {
-        source.setFileName(job.Local_Path);
-        if (!source.open(QIODevice::ReadOnly)) {
+        if (File_Open_Regular(job.Local_Path, source) != File_Read_Result::Read) {
             result.Error = QStringLiteral("the local file cannot be read");
             return result;
         }

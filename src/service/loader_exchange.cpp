@@ -1,4 +1,5 @@
 #include "service/loader_exchange.h"
+#include "core/file_routines.h"
 #include "service/service_implementation_class.h"
 
 #include "link/action_queue.h"
@@ -295,16 +296,18 @@ void Loader_Link_Lost() { Service_Implementation::Instance().Loader_Link_Lost();
 bool Loader_Load_Start(const QString &path)
 {
     Loader_State_Class &s = Loader_State;
-    QFile file(path);
-    if (!file.exists())
+    if (!QFile::exists(path))
         return false;
-    // What is verified is what is sent: the bytes are read once.
+    // What is verified is what is sent: the bytes are read once, from a regular file only.
+    QFile file;
+    QString refused;
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly) && file.size() <= Firmware_File_Max_Size)
+    if (File_Open_Regular(path, file, QIODevice::ReadOnly, &refused) == File_Read_Result::Read
+        && file.size() <= Firmware_File_Max_Size)
         bytes = file.readAll();
     const Firmware_File_Result check = Firmware_Bytes_Verify(bytes);
     if (!check.Ok) {
-        Loader_View_Get().Load_Refused(check.Error.isEmpty() ? file.errorString() : check.Error);
+        Loader_View_Get().Load_Refused(!refused.isEmpty() ? refused : check.Error.isEmpty() ? file.errorString() : check.Error);
         return false;
     }
     s.Loader_Restart = false;

@@ -23,10 +23,9 @@ bool Write_File(const QString &path, const QByteArray &bytes)
 
 QByteArray Read_File(const QString &path)
 {
-    QFile f(path);
-    if (f.size() > Link_Buffer_Size * 64 || !f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
+    QByteArray bytes;
+    File_Read_Regular(path, Link_Buffer_Size * 64, bytes);   // empty unless read
+    return bytes;
 }
 
 QString Code_Name(quint8 code)

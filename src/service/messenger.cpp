@@ -149,9 +149,7 @@ void Messenger_Receive()
     Chat_Open();
     const QString path = Messenger_File(QStringLiteral(".msm"));
     QStringList lines;
-    QFile f(path);
-    if (f.size() <= Incoming_Limit && f.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = f.readAll();
+    if (QByteArray bytes; File_Read_Regular(path, Incoming_Limit, bytes) == File_Read_Result::Read) {
         for (QByteArray line : bytes.split('\n')) {
             if (line.endsWith('\r'))
                 line.chop(1);
@@ -160,7 +158,6 @@ void Messenger_Receive()
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
     }
-    f.close();
     QFile::remove(path);
     if (lines.size() <= 2)
         return;

@@ -2,19 +2,34 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+
+#include <sys/stat.h>
 
 namespace {
 
 const char *const Manager_Service = "org.freedesktop.NetworkManager";
 const char *const Manager_Path = "/org/freedesktop/NetworkManager";
 const char *const Manager_Interface = "org.freedesktop.NetworkManager";
-// A manager that does not answer in this time is taken as absent.
+// A manager that has not answered in this time is taken as absent (the state stays unknown).
 constexpr int Ask_Timeout_ms = 1000;
 
 bool Asked_Flag = false;
 
 } // namespace
+
+void Session_Bus_Autolaunch_Prevent()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    // The user's bus of the session manager, which the library finds there by itself.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    struct stat st;
+    if (!runtime.isEmpty() && ::stat((runtime + "/bus").constData(), &st) == 0 && S_ISSOCK(st.st_mode))
+        return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
 
 bool Network_State_Offline(unsigned state)
 {
@@ -38,22 +53,27 @@ Network_State_Watch::Network_State_Watch(const QDBusConnection &bus_in)
     QDBusConnection bus = bus_in;
     if (!bus.isConnected())
         return;
+    // Followed from the start: a change reported while the question is on its way counts.
+    bus.connect(QLatin1String(Manager_Service), QLatin1String(Manager_Path), QLatin1String(Manager_Interface),
+                QStringLiteral("StateChanged"), this, SLOT(State_Changed(uint)));
     QDBusMessage get = QDBusMessage::createMethodCall(QLatin1String(Manager_Service), QLatin1String(Manager_Path),
                                                       QStringLiteral("org.freedesktop.DBus.Properties"),
                                                       QStringLiteral("Get"));
     get << QLatin1String(Manager_Interface) << QStringLiteral("State");
-    const QDBusMessage reply = bus.call(get, QDBus::Block, Ask_Timeout_ms);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return;
-    const QVariant value = reply.arguments().first().value<QDBusVariant>().variant();
-    bool ok = false;
-    const unsigned state = value.toUInt(&ok);
-    if (!ok)
-        return;
-    known_ = true;
-    state_ = state;
-    bus.connect(QLatin1String(Manager_Service), QLatin1String(Manager_Path), QLatin1String(Manager_Interface),
-                QStringLiteral("StateChanged"), this, SLOT(State_Changed(uint)));
+    // Asked without waiting: the window goes on while the manager answers, late or never.
+    auto *answer = new QDBusPendingCallWatcher(bus.asyncCall(get, Ask_Timeout_ms), this);
+    connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
+        call->deleteLater();
+        const QDBusMessage reply = call->reply();
+        // A report that came first is newer than the answer.
+        if (known_ || reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return;
+        const QVariant value = reply.arguments().first().value<QDBusVariant>().variant();
+        bool ok = false;
+        const unsigned state = value.toUInt(&ok);
+        if (ok)
+            State_Changed(state);
+    });
 }
 
 void Network_State_Watch::On_Change(std::function<void()> handler)

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the system's network manager reports of the connection, asked over the system bus when first
-// needed and followed as it changes. Without a network manager on the bus the state is unknown.
+// needed and followed as it changes. The question is asked without waiting for the answer: until the
+// manager answers, and without a network manager on the bus, the state is unknown.
 
 #include <QDBusConnection>
 #include <QObject>
@@ -24,12 +25,19 @@ enum class Network_Manager_State : unsigned {
 // counts as online (a check the system cannot answer never keeps the services off).
 bool Network_State_Offline(unsigned state);
 
+// Where no session bus runs (none named in the environment, no user bus in the runtime folder), the
+// D-Bus library would start one of its own (dbus-launch) at the first connection to it, which parts
+// of the toolkit make while the program starts; this program needs none. Named then as one that
+// is off, so that such a connection fails at once. Called before the application object is made.
+void Session_Bus_Autolaunch_Prevent();
+
 class Network_State_Watch : public QObject
 {
     Q_OBJECT
 
 public:
     // The one watch of the program; the first call asks the manager and subscribes to its changes.
+    // The system bus only: no session bus is ever connected to, nor started.
     static Network_State_Watch &Instance();
     // Whether the manager has been asked in this process (it is not while the program starts).
     static bool Asked();
@@ -38,7 +46,7 @@ public:
     explicit Network_State_Watch(const QDBusConnection &bus);
 
     bool Offline() const { return known_ && Network_State_Offline(state_); }
-    // Runs whenever the manager reports a new state.
+    // Runs whenever the manager reports a new state, its answer to the first question included.
     void On_Change(std::function<void()> handler);
 
 private slots:

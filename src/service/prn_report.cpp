@@ -3,6 +3,7 @@
 
 #include "config/car_files_ui.h"
 #include "config/cfg_car_page_controls.h"
+#include "core/file_routines.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/msg.h"
@@ -141,8 +142,8 @@ PRN_Pictures PRN_Pictures_Read()
             p.Logo = pixmap.toImage();
     }
     const QString logo = Settings.GEN_Service_Logo;
-    if (!logo.isEmpty() && QFileInfo(logo).isFile())
-        p.Service_Logo.load(logo);
+    if (QFile file; File_Open_Regular(logo, file) == File_Read_Result::Read)
+        p.Service_Logo.load(&file, nullptr);
     return p;
 }
 

@@ -1,4 +1,7 @@
 #include "core/file_routines.h"
+#include "core/ini_file.h"
+#include "core/lng.h"
+#include "support/named_pipe.h"
 #include "support/qt_print.h"
 #include "support/temp_home.h"
 
@@ -50,6 +53,93 @@ TEST(FileRoutines, Crc32AndSizeOfFiles)
     f.write(big);
     f.close();
     EXPECT_EQ(CRC32_Of_File(big_path), ~CRC32_Update(0xFFFFFFFFu, big.constData(), big.size()));
+}
+
+TEST(FileRoutines, OpenRegularOpensOnlyRegularFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("file"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write("abc"), 3);
+    }
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_TRUE(Named_Pipe_Make(pipe));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    struct Case
+    {
+        const char *name;
+        QString path;
+        QIODevice::OpenMode mode;
+        File_Read_Result result;
+    };
+    const Case cases[] = {
+        {"regular file", file, QIODevice::ReadOnly, File_Read_Result::Read},
+        {"regular file, as text", file, QIODevice::ReadOnly | QIODevice::Text, File_Read_Result::Read},
+        {"regular file, read and write", file, QIODevice::ReadWrite, File_Read_Result::Read},
+        {"missing", dir.filePath(QStringLiteral("missing")), QIODevice::ReadOnly, File_Read_Result::Missing},
+        {"missing folder on the way", dir.filePath(QStringLiteral("file/below")), QIODevice::ReadOnly,
+         File_Read_Result::Missing},
+        {"no name", QString(), QIODevice::ReadOnly, File_Read_Result::Missing},
+        {"folder", dir.filePath(QStringLiteral("folder")), QIODevice::ReadOnly, File_Read_Result::Not_Regular},
+        {"named pipe", pipe, QIODevice::ReadOnly, File_Read_Result::Not_Regular},
+        {"named pipe, read and write", pipe, QIODevice::ReadWrite, File_Read_Result::Not_Regular},
+        {"device", QStringLiteral("/dev/null"), QIODevice::ReadOnly, File_Read_Result::Not_Regular},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile opened(QStringLiteral("left over"));
+        QString error = QStringLiteral("left over");
+        File_Read_Result result = File_Read_Result::Failed;
+        EXPECT_TRUE(Returns_At_Once(pipe, [&] { result = File_Open_Regular(c.path, opened, c.mode, &error); }));
+        EXPECT_EQ(result, c.result);
+        if (c.result == File_Read_Result::Read) {
+            EXPECT_TRUE(opened.isOpen());
+            EXPECT_EQ(opened.openMode(), c.mode);
+            EXPECT_EQ(opened.size(), 3);
+            EXPECT_EQ(opened.readAll(), QByteArray("abc"));
+            EXPECT_EQ(error, QStringLiteral("left over"));
+        } else {
+            EXPECT_FALSE(opened.isOpen());
+            EXPECT_TRUE(opened.fileName().isEmpty());   // nothing a picture reader could open itself
+            EXPECT_FALSE(error.isEmpty());
+            EXPECT_NE(error, QStringLiteral("left over"));
+        }
+    }
+    // A built-in resource opens as it is (no file on the disk, nothing to wait on).
+    LNG_English(QStringLiteral("OBD_Open_File"));   // the built-in table's resource registered
+    QFile resource;
+    EXPECT_EQ(File_Open_Regular(QStringLiteral(":/orvix/english/english.txt"), resource), File_Read_Result::Read);
+    EXPECT_FALSE(resource.readAll().isEmpty());
+    EXPECT_EQ(File_Open_Regular(QStringLiteral(":/no/such/resource"), resource), File_Read_Result::Missing);
+    // Opened for writing, the file takes what is written where it is.
+    QFile rw;
+    ASSERT_EQ(File_Open_Regular(file, rw, QIODevice::ReadWrite), File_Read_Result::Read);
+    ASSERT_TRUE(rw.seek(3));
+    EXPECT_EQ(rw.write("de"), 2);
+    rw.close();
+    QByteArray bytes;
+    ASSERT_EQ(File_Read_Regular(file, 16, bytes), File_Read_Result::Read);
+    EXPECT_EQ(bytes, QByteArray("abcde"));
+}
+
+// Every reader of a whole file built on the opening above comes back at once from a named pipe
+// (no writer ever opens it) with nothing read.
+TEST(FileRoutines, ReadersOfWholeFilesComeBackAtOnceFromANamedPipe)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_TRUE(Named_Pipe_Make(pipe));
+    QByteArray bytes("left over");
+    EXPECT_TRUE(Returns_At_Once(pipe, [&] { EXPECT_EQ(File_Read_Regular(pipe, 1024, bytes), File_Read_Result::Not_Regular); }));
+    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_TRUE(Returns_At_Once(pipe, [&] { EXPECT_EQ(CRC32_Of_File(pipe), 0u); }));
+    EXPECT_TRUE(Returns_At_Once(pipe, [&] { EXPECT_EQ(File_Size(pipe), -1); }));
+    Ini_File ini;
+    EXPECT_TRUE(Returns_At_Once(pipe, [&] { EXPECT_FALSE(ini.Load(pipe)); }));
 }
 
 TEST(FileRoutines, AtomicWriteReplacesWholeFileOrNothing)

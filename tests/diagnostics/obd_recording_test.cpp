@@ -16,9 +16,11 @@
 #include "mainwindow/page_builders.h"
 #include "support/fake_subsystems.h"
 #include "support/main_window_test.h"
+#include "support/named_pipe.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -441,6 +443,47 @@ TEST_F(OBD_Recording, APlayedBackFileRebuildsTheRowsOfThePageThatLives)
     EXPECT_TRUE(OBD_Exchange.Info_Text.contains(open_name));
     EXPECT_EQ(OBD_PID_Raw_Value(1), 900);
     OBD_Playback_Mode(false);
+}
+
+// A named pipe chosen as a recording (or standing where one was) is refused at once: a blocking
+// open would hold the window for good, closing included.
+TEST_F(OBD_Recording, ANamedPipeIsRefusedAtOnce)
+{
+    const QString pipe = dir.filePath(QStringLiteral("pipe.obd"));
+    ASSERT_TRUE(Named_Pipe_Make(pipe));
+    const std::array<OBD_Scan_Row, 9> rows_before = OBD_Scan_Rows;
+    bool opened = true;
+    EXPECT_TRUE(Returns_At_Once(pipe, [&] { opened = OBD_Scan_File_Open(pipe); }));
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("File is corrupt")});
+    EXPECT_FALSE(Diagnostics_Data.OBD_Playback);
+    EXPECT_EQ(Settings.OBD_Max_Types, 4);
+    EXPECT_EQ(OBD_Scan_Rows[3].Num, rows_before[3].Num);
+
+    // The file being played turns into a pipe: the position bar's next step says so and goes on.
+    const QString played = dir.filePath(QStringLiteral("played.obd"));
+    Write_All(played, Records({2, 6, 12, 1, 2, 3, 4}));
+    ASSERT_TRUE(OBD_Scan_File_Open(played));
+    ASSERT_TRUE(QFile::remove(played));
+    ASSERT_TRUE(Named_Pipe_Make(played));
+    warnings.clear();
+    EXPECT_TRUE(Returns_At_Once(played, [] { OBD_Scan_File_Show(0); }));
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("File is corrupt")});
+}
+
+// A named pipe where the working file is: the recording is started anew in a file of its own, never
+// written into the pipe (which fills and then waits).
+TEST(OBD_Scan_File_Format, AWorkingFileThatIsANamedPipeIsStartedAnew)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Scan.tmp"));
+    ASSERT_TRUE(Named_Pipe_Make(path));
+    OBD_Scan_Append_Result result = OBD_Scan_Append_Result::Failed;
+    EXPECT_TRUE(Returns_At_Once(path, [&] { result = OBD_Scan_File_Append_Sample(path, {6}, {0x80}); }));
+    EXPECT_EQ(result, OBD_Scan_Append_Result::Started);
+    ASSERT_TRUE(QFileInfo(path).isFile());   // read below: a pipe left there would hold the test
+    EXPECT_EQ(Read_All(path), Records({1, 6}));
 }
 
 // The page's file panel: the open button opens and closes a recording, the position bar runs over

@@ -1,4 +1,5 @@
 #include "diagnostics/osc_files.h"
+#include "support/named_pipe.h"
 #include "support/qt_print.h"
 
 #include <QBuffer>
@@ -119,6 +120,22 @@ TEST(OscFiles, WriterNeverEmptiesAndStopsAtTheLimit)
     EXPECT_EQ(OSC_Record_Append_Block(path, Block_Of(1, 5), &error), OSC_Append_Result::Failed);
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_FALSE(OSC_Record_Create(dir.filePath("gone/b.osc"), &error));
+}
+
+// A recording that is a named pipe (chosen, or standing where the recording was) is neither waited
+// on nor written into.
+TEST(OscFiles, ANamedPipeIsNeitherReadNorWritten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pipe = dir.filePath(QStringLiteral("pipe.osc"));
+    ASSERT_TRUE(Named_Pipe_Make(pipe));
+    EXPECT_TRUE(Returns_At_Once(pipe, [&] { EXPECT_FALSE(OSC_Record_Words(pipe)); }));
+    QString error;
+    OSC_Append_Result result = OSC_Append_Result::Written;
+    EXPECT_TRUE(Returns_At_Once(pipe, [&] { result = OSC_Record_Append_Block(pipe, Block_Of(1, 5), &error); }));
+    EXPECT_EQ(result, OSC_Append_Result::Failed);
+    EXPECT_TRUE(error.contains(QStringLiteral("not a regular file"))) << error.toStdString();
 }
 
 TEST(OscFiles, PartialSamplesAndPositions)

@@ -16,6 +16,7 @@
 #include "support/main_window_test.h"
 #include "support/mock_calibration_pages.h"
 #include "support/mock_osc_page.h"
+#include "support/named_pipe.h"
 #include "link/calibration_data.h"
 
 #include <QApplication>
@@ -335,6 +336,19 @@ TEST_F(Skin_Text_Colour, EachSkinGivesTheTextColourOfTheRPMValue)
     EXPECT_EQ(Skin_Text_Color, 0x1040C0u);
     manager.Set_Active(true);
     EXPECT_EQ(Skin_Text_Color, 0x302010u);
+}
+
+// A style sheet that is a named pipe is no sheet: the skin shows without one, at once.
+TEST_F(Skin_Text_Colour, ASheetThatIsANamedPipeIsNotWaitedOn)
+{
+    manager.SkinDirectory = dir.path();
+    const QString pipe = QDir(dir.path()).filePath(QStringLiteral("Pipe.qss"));
+    ASSERT_TRUE(Named_Pipe_Make(pipe));
+    const TColor platform = Color_From_QColor(QApplication::palette().color(QPalette::WindowText));
+    manager.Set_Active(true);
+    EXPECT_TRUE(Returns_At_Once(pipe, [&] { manager.Set_SkinName(QStringLiteral("Pipe")); }));
+    EXPECT_TRUE(manager.Style_Sheet().isEmpty());
+    EXPECT_EQ(Skin_Text_Color, platform);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "service/firmware_file.h"
 
 #include "firmware_fixture.h"
+#include "support/named_pipe.h"
 #include "support/temp_home.h"
 
 #include <gtest/gtest.h>
@@ -217,6 +218,22 @@ TEST_F(FirmwareFile, FilesOnDisk)
     EXPECT_FALSE(Loader_File_Verify(dir.filePath(QStringLiteral("missing.hex"))).Ok);
     EXPECT_FALSE(Firmware_File_Read_Info(dir.filePath(QStringLiteral("missing.hex"))).Ok);
     EXPECT_FALSE(Loader_File_Verify(dir.path()).Ok) << "a folder is no file";
+}
+
+// A named pipe chosen as a firmware file: refused at once, saying why, not waited on.
+TEST_F(FirmwareFile, ANamedPipeIsRefusedAtOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pipe = dir.filePath(QStringLiteral("pipe.hex"));
+    ASSERT_TRUE(Named_Pipe_Make(pipe));
+    for (const auto &reader : {&Loader_File_Verify, &Firmware_File_Read_Info}) {
+        Firmware_File_Result r;
+        r.Ok = true;
+        EXPECT_TRUE(Returns_At_Once(pipe, [&] { r = reader(pipe); }));
+        EXPECT_FALSE(r.Ok);
+        EXPECT_EQ(r.Error, QStringLiteral("not a regular file"));
+    }
 }
 
 TEST_F(FirmwareFile, UpdateGateAndFamilyRanges)

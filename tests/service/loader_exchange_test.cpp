@@ -6,6 +6,7 @@
 #include "link/scripts.h"
 #include "link/service_functions_data.h"
 #include "service/service_implementation_class.h"
+#include "support/named_pipe.h"
 
 #include <gtest/gtest.h>
 
@@ -293,6 +294,12 @@ TEST_F(LoaderExchange, FailingFileIsRefusedAndNothingIsSent)
     const QByteArray before = Tx();
     EXPECT_FALSE(Loader_Load_Start(bad_path));
     EXPECT_FALSE(Loader_Load_Start(dir.filePath(QStringLiteral("missing.hex"))));
+    // A named pipe is refused at once, not waited on.
+    const QString pipe = dir.filePath(QStringLiteral("pipe.hex"));
+    ASSERT_TRUE(Named_Pipe_Make(pipe));
+    bool started = true;
+    EXPECT_TRUE(Returns_At_Once(pipe, [&] { started = Loader_Load_Start(pipe); }));
+    EXPECT_FALSE(started);
     EXPECT_EQ(Action_Queue.Count, 0);
     EXPECT_FALSE(Loader_State.Loader_File_Open);
     EXPECT_EQ(Tx(), before);

@@ -7,13 +7,25 @@
 #include "support/wait_until.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QStandardPaths>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
 #include <memory>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +42,45 @@ TEST(Network_State, OnlyTheDisconnectedStatesCountAsOffline)
     EXPECT_FALSE(Network_State_Offline(12345));
 }
 
+// Without a session bus none is started: the address is then one that is off. A bus named in the
+// environment or found in the runtime folder is left to the library.
+TEST(Network_State, NoSessionBusIsStartedWhereNoneRuns)
+{
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir with_bus, without_bus;
+    ASSERT_TRUE(with_bus.isValid() && without_bus.isValid());
+    // The user's bus: a socket named "bus" in the runtime folder.
+    const int user_bus = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(user_bus, 0);
+    sockaddr_un where{};
+    where.sun_family = AF_UNIX;
+    const QByteArray bus_path = QFile::encodeName(with_bus.filePath(QStringLiteral("bus")));
+    ASSERT_LT(size_t(bus_path.size()), sizeof where.sun_path);
+    std::memcpy(where.sun_path, bus_path.constData(), size_t(bus_path.size()));
+    ASSERT_EQ(::bind(user_bus, reinterpret_cast<const sockaddr *>(&where), sizeof where), 0);
+    const struct
+    {
+        const char *name;
+        QByteArray address, runtime, expected;
+    } cases[] = {
+        {"none", "", "", "disabled:"},
+        {"a runtime folder without a bus", "", QFile::encodeName(without_bus.path()), "disabled:"},
+        {"the user's bus", "", QFile::encodeName(with_bus.path()), ""},
+        {"a named bus", "unix:path=/nowhere", "", "unix:path=/nowhere"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.address.isEmpty() ? qunsetenv("DBUS_SESSION_BUS_ADDRESS") : qputenv("DBUS_SESSION_BUS_ADDRESS", c.address);
+        c.runtime.isEmpty() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", c.runtime);
+        Session_Bus_Autolaunch_Prevent();
+        EXPECT_EQ(qgetenv("DBUS_SESSION_BUS_ADDRESS"), c.expected);
+    }
+    ::close(user_bus);
+    address.isNull() ? qunsetenv("DBUS_SESSION_BUS_ADDRESS") : qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    runtime.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", runtime);
+}
+
 // The manager as the watch sees it on the bus: its state property and its change signal.
 class Fake_Network_Manager : public QObject
 {
@@ -43,6 +94,45 @@ public:
 
 signals:
     void StateChanged(uint state);
+};
+
+// A manager that takes the question for its state and answers only when the test says so (or
+// never). It lives on the bus's thread of its own; Asked, Answer and Report may be called from the test.
+class Slow_Network_Manager : public QDBusVirtualObject
+{
+public:
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &) override
+    {
+        if (message.member() != QLatin1String("Get"))
+            return false;
+        question = message;
+        asked = true;
+        return true;   // taken, answered later
+    }
+    QString introspect(const QString &) const override { return QString(); }
+
+    bool Asked() const { return asked.load(); }
+    void Answer(uint state)
+    {
+        QMetaObject::invokeMethod(this, [this, state] {
+            Connection().send(question.createReply(QVariant::fromValue(QDBusVariant(state))));
+        }, Qt::BlockingQueuedConnection);
+    }
+    void Report(uint state)
+    {
+        QMetaObject::invokeMethod(this, [this, state] {
+            QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/NetworkManager"),
+                                                             QStringLiteral("org.freedesktop.NetworkManager"),
+                                                             QStringLiteral("StateChanged"));
+            signal << state;
+            Connection().send(signal);
+        }, Qt::BlockingQueuedConnection);
+    }
+
+private:
+    static QDBusConnection Connection() { return QDBusConnection(QStringLiteral("orvix-test-manager")); }
+    QDBusMessage question;
+    std::atomic<bool> asked{false};
 };
 
 // A private message bus for the test's time.
@@ -81,10 +171,12 @@ protected:
     }
     void TearDown() override
     {
-        if (manager) {
-            QMetaObject::invokeMethod(manager.get(), [this] {
+        for (QObject *served : {static_cast<QObject *>(manager.get()), static_cast<QObject *>(slow_manager.get())}) {
+            if (!served)
+                continue;
+            QMetaObject::invokeMethod(served, [served] {
                 QDBusConnection::disconnectFromBus(QStringLiteral("orvix-test-manager"));
-                manager->moveToThread(QCoreApplication::instance()->thread());
+                served->moveToThread(QCoreApplication::instance()->thread());
             }, Qt::BlockingQueuedConnection);
         }
         server.quit();
@@ -107,6 +199,20 @@ protected:
         }, Qt::BlockingQueuedConnection);
         ASSERT_TRUE(served);
     }
+    // A manager on the bus that answers only when told (Slow_Network_Manager).
+    void Serve_Slow_Manager()
+    {
+        slow_manager = std::make_unique<Slow_Network_Manager>();
+        server.start();
+        slow_manager->moveToThread(&server);
+        bool served = false;
+        QMetaObject::invokeMethod(slow_manager.get(), [this, &served] {
+            QDBusConnection c = QDBusConnection::connectToBus(bus.address, QStringLiteral("orvix-test-manager"));
+            served = c.registerService(QStringLiteral("org.freedesktop.NetworkManager"))
+                     && c.registerVirtualObject(QStringLiteral("/org/freedesktop/NetworkManager"), slow_manager.get());
+        }, Qt::BlockingQueuedConnection);
+        ASSERT_TRUE(served);
+    }
     void Manager_Reports(uint state)
     {
         QMetaObject::invokeMethod(manager.get(), [this, state] {
@@ -119,21 +225,61 @@ protected:
     Private_Bus bus;
     QThread server;
     std::unique_ptr<Fake_Network_Manager> manager;
+    std::unique_ptr<Slow_Network_Manager> slow_manager;
 };
 
 TEST_F(Network_State_On_A_Bus, TheWatchTakesTheManagersStateAndFollowsItsReports)
 {
     Serve_Manager(20);
     Network_State_Watch watch(Watch_Bus());
-    EXPECT_TRUE(watch.Offline());
     int reports = 0;
     watch.On_Change([&reports] { ++reports; });
+    ASSERT_TRUE(Wait_Until([&] { return reports == 1; }, Event_Timeout, "the manager's answer"));
+    EXPECT_TRUE(watch.Offline());
 
     Manager_Reports(70);
-    ASSERT_TRUE(Wait_Until([&] { return reports == 1; }, Event_Timeout, "the manager's report"));
+    ASSERT_TRUE(Wait_Until([&] { return reports == 2; }, Event_Timeout, "the manager's report"));
     EXPECT_FALSE(watch.Offline());
     Manager_Reports(30);
-    ASSERT_TRUE(Wait_Until([&] { return reports == 2; }, Event_Timeout, "the manager's second report"));
+    ASSERT_TRUE(Wait_Until([&] { return reports == 3; }, Event_Timeout, "the manager's second report"));
+    EXPECT_TRUE(watch.Offline());
+}
+
+// A manager that holds its answer back: the watch does not wait for it (the window goes on), the
+// state is unknown meanwhile and follows the answer once it comes.
+TEST_F(Network_State_On_A_Bus, TheWatchDoesNotWaitForTheManagersAnswer)
+{
+    Serve_Slow_Manager();
+    Network_State_Watch watch(Watch_Bus());
+    int reports = 0;
+    watch.On_Change([&reports] { ++reports; });
+    // Back from asking before the manager answered; with the question waiting unanswered.
+    ASSERT_TRUE(Wait_Until([&] { return slow_manager->Asked(); }, Event_Timeout, "the question to the manager"));
+    EXPECT_FALSE(watch.Offline());
+    EXPECT_EQ(reports, 0);
+
+    slow_manager->Answer(20);
+    ASSERT_TRUE(Wait_Until([&] { return reports == 1; }, Event_Timeout, "the manager's late answer"));
+    EXPECT_TRUE(watch.Offline());
+}
+
+// A manager that never answers: the state stays unknown (counted as online), the watch still follows
+// the manager's reports.
+TEST_F(Network_State_On_A_Bus, AManagerThatNeverAnswersLeavesTheStateUnknown)
+{
+    Serve_Slow_Manager();
+    Network_State_Watch watch(Watch_Bus());
+    int reports = 0;
+    watch.On_Change([&reports] { ++reports; });
+    ASSERT_TRUE(Wait_Until([&] { return slow_manager->Asked(); }, Event_Timeout, "the question to the manager"));
+    // The question times out on the watch's side: nothing changes.
+    ASSERT_TRUE(Wait_Until([&] { return watch.findChildren<QDBusPendingCallWatcher *>().isEmpty(); },
+                           Reply_Timeout, "the question to time out"));
+    EXPECT_FALSE(watch.Offline());
+    EXPECT_EQ(reports, 0);
+
+    slow_manager->Report(30);
+    ASSERT_TRUE(Wait_Until([&] { return reports == 1; }, Event_Timeout, "the manager's report"));
     EXPECT_TRUE(watch.Offline());
 }
 
