@@ -374,12 +374,12 @@ void FAC_Numeric_Connect()
             continue;
         QObject::disconnect(spin, &TSpinButton::OnUpClick, edit, nullptr);
         QObject::disconnect(spin, &TSpinButton::OnDownClick, edit, nullptr);
-        QObject::connect(spin, &TSpinButton::OnUpClick, edit, [edit] {
+        QObject::connect(spin, &TSpinButton::OnUpClick, edit, [edit = edit] {
             FAC_Numeric_State.Spin_Step = true;
             edit->SPF_Step_Up();
             FAC_Numeric_State.Spin_Step = false;
         });
-        QObject::connect(spin, &TSpinButton::OnDownClick, edit, [edit] {
+        QObject::connect(spin, &TSpinButton::OnDownClick, edit, [edit = edit] {
             FAC_Numeric_State.Spin_Step = true;
             edit->SPF_Step_Down();
             FAC_Numeric_State.Spin_Step = false;

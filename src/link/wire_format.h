@@ -11,7 +11,7 @@
 
 #include <QtGlobal>
 
-class Config_Class;
+struct Config_Class;
 
 enum class Param_Kind { None, Word, Pair };
 

@@ -181,7 +181,7 @@ void Frame_Monitor_Show()
     const QByteArray &frame = Live.Found.Monitor_Frame;
     if (frame.size() < Live_Monitor_Frame_Size)
         return;
-    const auto byte = [&frame](int i) { return quint8(frame[i]); };
+    const auto byte = [&](int i) { return quint8(frame[i]); };
     const auto word = [&byte](int i) { return (int32_t(byte(i)) << 8) | byte(i + 1); };
     const auto dec_hex = [](int32_t w) {
         return QString::number(w) + QStringLiteral(";  Hex = ") + QString::number(w, 16).toUpper();

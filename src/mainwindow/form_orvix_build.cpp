@@ -85,11 +85,6 @@ using Design_Controls::Plain_Panel;
 using Design_Controls::Button;
 using Design_Controls::Check;
 
-QGroupBox *Group(QWidget *parent, const char *name, int left, int top, int width, int height)
-{
-    return Make<QGroupBox>(parent, name, left, top, width, height);
-}
-
 using Design_Controls::Track;
 
 using Design_Controls::Gauge;

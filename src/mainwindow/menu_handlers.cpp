@@ -498,7 +498,7 @@ void Menu_Handlers_Connect(TForm_Orvix &f)
                                                   {f.Menu_Default_RPM, 2}, {f.Menu_Default_ADJ, 4},
                                                   {f.Menu_Default_All, 0}};
     for (const auto &[item, kind] : defaults)
-        QObject::connect(item, &QAction::triggered, &f, [kind] { Menu_Default_Ask(kind); });
+        QObject::connect(item, &QAction::triggered, &f, [kind = kind] { Menu_Default_Ask(kind); });
 
     on(f.Menu_Tools_Loader, Menu_Tools_LoaderClick);
     on(f.Menu_Tools_TS, Menu_Tools_TSClick);
@@ -515,7 +515,7 @@ void Menu_Handlers_Connect(TForm_Orvix &f)
         {f.Menu_Internet_Blog, Menu_Link::Blog},       {f.Menu_Internet_Shop, Menu_Link::Shop},
         {f.Menu_Internet_Download, Menu_Link::Download}, {f.Menu_Internet_Email, Menu_Link::Mail}};
     for (const auto &[item, link] : links)
-        QObject::connect(item, &QAction::triggered, &f, [link] { Menu_Internet_Click(link); });
+        QObject::connect(item, &QAction::triggered, &f, [link = link] { Menu_Internet_Click(link); });
 
     on(f.Menu_About_RxTx, Menu_About_RxTxClick);
     on(f.Menu_Number, Menu_NumberClick);

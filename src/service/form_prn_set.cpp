@@ -246,12 +246,12 @@ TForm_PRN_Set::TForm_PRN_Set(QWidget *parent)
         static const PRN_Align order[3] = {PRN_Align::Left, PRN_Align::Center, PRN_Align::Right};
         const PRN_Align a = order[i];
         QObject::connect(Align_Name[i], &QRadioButton::toggled, this,
-                         [box_change, a, this](bool on) {
+                         [box_change, a](bool on) {
                              if (on)
                                  box_change([a](PRN_Group_Slot &, PRN_Group_Record &r, int) { r.Align_Caption = a; })(0);
                          });
         QObject::connect(Align_Data[i], &QRadioButton::toggled, this,
-                         [box_change, a, this](bool on) {
+                         [box_change, a](bool on) {
                              if (on)
                                  box_change([a](PRN_Group_Slot &, PRN_Group_Record &r, int) { r.Align_Data = a; })(0);
                          });

@@ -227,7 +227,7 @@ TEST_F(CFG_Group_Test, FeatureSwitchWhileOpenLosesNothing)
     const Case cases[] = {
         {"virtual RPM signal switched on", false, 11, [] { Config_Object.RPM_Virtual = true; }},
         {"virtual RPM signal switched off", true, 11, [] { Config_Object.RPM_Virtual = false; }},
-        {"control disabled", false, 12, [this] { CFG_Pages()->EditFloat_CFG_Map_RPM_To->setEnabled(false); }},
+        {"control disabled", false, 12, [] { CFG_Pages()->EditFloat_CFG_Map_RPM_To->setEnabled(false); }},
         {"factor diagram ticked", false, 13, [this] { pages.fac_diagram.setChecked(true); }},
         {"firmware level 87", false, 14, [] { FW_Ident.FW_Version_Number = 187; }},
     };

@@ -140,7 +140,7 @@ TEST_F(SettingsFile, ServerCredentialsAreReadNeverWrittenAndTheFileStaysPrivate)
 // every write, not only at a clean close, so that a crash never leaves the file readable.
 TEST_F(SettingsFile, TheFileIsItsOwnersFromTheStartAndAtEveryWrite)
 {
-    const auto mode = [this] {
+    const auto mode = [] {
         struct stat st;
         return ::stat(QFile::encodeName(Settings_File).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
     };

@@ -6,8 +6,10 @@
 // TComPort except its signals (and the port's error state and ComPort), so the linker takes these
 // definitions and never the port's own object file from the link library. The signals and the
 // meta-object stay those that moc generated for the link library (its moc object is linked as
-// usual), so the engine connects to them as in the program. Nothing waits in real time; the
-// engine's timers never fire (no event loop runs), each tick is an event of the input.
+// usual), so the engine connects to them as in the program. A member the link starts to call that
+// is not defined here pulls the port's object file in, and the link fails on the members defined
+// twice: define it here too. Nothing waits in real time; the engine's timers never fire (no event
+// loop runs), each tick is an event of the input.
 //
 // Input: [scenario][version] then events, each [kind|flags][length][bytes...]:
 //   kind 0 bytes arrive (flags: copy address and command of the request, cut or pad to the
@@ -105,6 +107,8 @@ void TComPort::Com_Read(int count, TReadDone done, int)
     if (line_bytes.size() >= count)
         Read_Finish();
 }
+// The in-memory line has no speed: a reply is read as soon as its bytes are there.
+void TComPort::Com_Rest_For_Reply(int, int) {}
 void TComPort::Com_Read_Cancel()
 {
     read_pending_ = false;

@@ -399,8 +399,8 @@ struct Fixture_File
 
 QList<Fixture_File> Fixture_Folder()
 {
-    const int m = 5, h = 1; // letters M and H
-    auto flux6 = [m](const QByteArray &version, int rounds) {
+    constexpr int m = 5, h = 1; // letters M and H
+    auto flux6 = [](const QByteArray &version, int rounds) {
         QByteArray file = fixture::Family_Byte(m) + fixture::Info(m, "BVflux6", "2020.03.14", version);
         for (int i = 0; i < rounds; ++i)
             file += fixture::Plain(fixture::Bytes(40, i)) + fixture::Scrambled(m, fixture::Bytes(30, 2 * i))

@@ -119,9 +119,9 @@ void Sim_Controller::defaults()
     const bool big = Big_Family(v);
     const Temperature_Model &gas_t = temperature[0];
     const Temperature_Model &vap_t = temperature[1];
-    const int p1 = 1316;   // MAP-sensor reading at 1 bar
+    constexpr int p1 = 1316;   // MAP-sensor reading at 1 bar
     params_.fill(0);
-    auto map10 = [p1](int tenths_bar) { return quint16(Kpa_To_Raw(tenths_bar * 10.0, p1)); };
+    auto map10 = [](int tenths_bar) { return quint16(Kpa_To_Raw(tenths_bar * 10.0, p1)); };
     params_[65] = quint16(vap_t.raw(30));
     params_[66] = map10(6);
     params_[67] = Rpm_To_Period(600);
