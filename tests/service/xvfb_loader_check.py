@@ -112,16 +112,23 @@ def open_loader(d, root, main_window, attrs):
     fail("the Tools menu did not open the loader window")
 
 
+def firmware_folder(build):
+    """The fixture firmware files as the program folder's HEX folder; the loaded file's path and its
+    family letter."""
+    hex_dir = os.path.join(build, "program", "HEX")
+    if os.path.lexists(hex_dir):
+        os.remove(hex_dir)
+    shutil.copytree(FIXTURES, hex_dir)
+    with open(os.path.join(hex_dir, LOADED), "rb") as f:
+        letter = chr(f.read(1)[0] & 0x7F)
+    return hex_dir, letter
+
+
 def main():
     real_build, out = arguments()
     d, root = open_display()
     with own_program_folder(real_build, "orvix_loader_") as build:
-        hex_dir = os.path.join(build, "program", "HEX")
-        if os.path.lexists(hex_dir):
-            os.remove(hex_dir)
-        shutil.copytree(FIXTURES, hex_dir)
-        firmware = open(os.path.join(hex_dir, LOADED), "rb").read()
-        letter = chr(firmware[0] & 0x7F)
+        hex_dir, letter = firmware_folder(build)
         sim_args = ["--boot-mode", "--boot-file", os.path.join(hex_dir, LOADED), "--boot-family", letter,
                     "--boot-version", "12"]
         with simulated_program(build, sim_args=sim_args, program_args=[SERVICE_WORD]) as run:

@@ -21,17 +21,15 @@ its power at the third data frame of the first load, then stays silent for a whi
    file keeps that curve too (loader_restored.png).
 Uses only libX11 and libXtst.
 """
-import glob, os, re, shutil, sys, time
+import glob, os, re, sys, time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xvfb_pages_check import click, fail, grab, steady_shot, wait_until, window_titled, x11  # noqa: E402
-from xvfb_simulated import (ROOT_DIR, arguments, open_display, own_program_folder, read_text,  # noqa: E402
+from xvfb_simulated import (arguments, open_display, own_program_folder, read_text,  # noqa: E402
                             settings_file, simulated_program)
-from xvfb_loader_check import LOADER_TITLE, list_rows, listed_and_selected, log_after, open_loader  # noqa: E402
+from xvfb_loader_check import LOADED, LOADER_TITLE, firmware_folder, list_rows, listed_and_selected, log_after, open_loader  # noqa: E402
 
-FIXTURES = os.path.join(ROOT_DIR, "tests", "data", "firmware")
-LOADED = "flux6_580.hex"
 # The controller's curve (petrol, gas in microseconds): not the default one, whose gas starts at 2000.
 CURVE = [(0, 0), (2000, 2400), (3000, 3600), (4000, 4800), (5500, 6600), (7000, 8400), (9000, 10800),
          (11000, 13200), (13500, 16200)]
@@ -101,12 +99,7 @@ def main():
     real_build, out = arguments()
     d, root = open_display()
     with own_program_folder(real_build, "orvix_loader_restore_") as build:
-        hex_dir = os.path.join(build, "program", "HEX")
-        if os.path.lexists(hex_dir):
-            os.remove(hex_dir)
-        shutil.copytree(FIXTURES, hex_dir)
-        firmware = open(os.path.join(hex_dir, LOADED), "rb").read()
-        letter = chr(firmware[0] & 0x7F)
+        hex_dir, letter = firmware_folder(build)
         sim_args = ["--version", "578", "--name", "BVflux6", "--steady",
                     "--curve", ",".join(f"{p}:{g}" for p, g in CURVE),
                     "--boot-file", os.path.join(hex_dir, LOADED), "--boot-family", letter, "--boot-version", "12",
