@@ -113,22 +113,22 @@ def open_loader(d, root, main_window, attrs):
 
 
 def firmware_folder(build):
-    """The fixture firmware files as the program folder's HEX folder; the loaded file's path and its
-    family letter."""
+    """The fixture firmware files as the program folder's HEX folder; that folder, the loaded file's
+    family letter and its bytes."""
     hex_dir = os.path.join(build, "program", "HEX")
     if os.path.lexists(hex_dir):
         os.remove(hex_dir)
     shutil.copytree(FIXTURES, hex_dir)
     with open(os.path.join(hex_dir, LOADED), "rb") as f:
-        letter = chr(f.read(1)[0] & 0x7F)
-    return hex_dir, letter
+        firmware = f.read()
+    return hex_dir, chr(firmware[0] & 0x7F), firmware
 
 
 def main():
     real_build, out = arguments()
     d, root = open_display()
     with own_program_folder(real_build, "orvix_loader_") as build:
-        hex_dir, letter = firmware_folder(build)
+        hex_dir, letter, firmware = firmware_folder(build)
         sim_args = ["--boot-mode", "--boot-file", os.path.join(hex_dir, LOADED), "--boot-family", letter,
                     "--boot-version", "12"]
         with simulated_program(build, sim_args=sim_args, program_args=[SERVICE_WORD]) as run:

@@ -99,7 +99,7 @@ def main():
     real_build, out = arguments()
     d, root = open_display()
     with own_program_folder(real_build, "orvix_loader_restore_") as build:
-        hex_dir, letter = firmware_folder(build)
+        hex_dir, letter, _ = firmware_folder(build)
         sim_args = ["--version", "578", "--name", "BVflux6", "--steady",
                     "--curve", ",".join(f"{p}:{g}" for p, g in CURVE),
                     "--boot-file", os.path.join(hex_dir, LOADED), "--boot-family", letter, "--boot-version", "12",
