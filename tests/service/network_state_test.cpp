@@ -120,7 +120,7 @@ public:
     }
     void Report(uint state)
     {
-        QMetaObject::invokeMethod(this, [this, state] {
+        QMetaObject::invokeMethod(this, [state] {
             QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/NetworkManager"),
                                                              QStringLiteral("org.freedesktop.NetworkManager"),
                                                              QStringLiteral("StateChanged"));
