@@ -21,7 +21,7 @@ its power at the third data frame of the first load, then stays silent for a whi
    file keeps that curve too (loader_restored.png).
 Uses only libX11 and libXtst.
 """
-import glob, os, re, sys, time
+import glob, os, re, sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -129,16 +129,18 @@ def main():
                 fail(f"the car file saved at Load holds the curve {saved}, not the controller's")
             # The window goes on painting while nothing answers: its picture changes (the try count).
             pictures = set()
-            start = time.monotonic()
-            while time.monotonic() - start < 2.5:
+
+            def three_pictures():
                 raw = grab(d, root, w)[0]
                 if raw is not None:
                     pictures.add(hash(raw))
-                time.sleep(0.1)
+                return len(pictures) >= 3
+
+            painting = wait_until(three_pictures, 2.5)
             steady_shot(d, root, w, os.path.join(out, "loader_silent.png"), timeout=1.0)
-            if len(pictures) < 3:
+            if not painting:
                 fail(f"the loader window showed {len(pictures)} pictures in 2.5 s while the bootloader was silent")
-            print(f"{len(pictures)} pictures of the loader window in 2.5 s of silence", flush=True)
+            print(f"{len(pictures)} pictures of the loader window while the bootloader was silent", flush=True)
 
             # 3. The bootloader is back: the list walked again, the failure still told in red.
             answered = len(log_after(run.log_path, "power lost"))
