@@ -15,6 +15,7 @@
 #include "link/decoders.h"
 #include "link/link_engine.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/modal_box.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -46,9 +47,9 @@ void Msg_Place(QMessageBox *box)
 
 QMessageBox *Ask(const char *key, bool question)
 {
-    auto *box = new QMessageBox(question ? QMessageBox::Question : QMessageBox::Warning, QString(),
-                                LNG_Text_English_Menu(QLatin1String(key)), QMessageBox::NoButton, Form_Orvix);
-    box->setObjectName(QStringLiteral("CLB_Map_Msg"));
+    QMessageBox *box = Modal_Box_Make(question ? QMessageBox::Question : QMessageBox::Warning, QString(),
+                                      LNG_Text_English_Menu(QLatin1String(key)), QMessageBox::NoButton,
+                                      QStringLiteral("CLB_Map_Msg"), QMessageBox::NoButton, Form_Orvix);
     box->setProperty("Message_Key", QLatin1String(key));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);

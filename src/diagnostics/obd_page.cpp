@@ -29,6 +29,7 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/page_builders.h"
+#include "mainwindow/modal_box.h"
 #include "mainwindow/small_dialogs.h"
 
 #include <QCheckBox>
@@ -37,7 +38,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QSlider>
 #include <QPushButton>
@@ -313,10 +313,7 @@ void OBD_Errors_Clear_Ask()
     QString text = LNG_Text("Error_Sure");
     if (!text.endsWith(QLatin1Char('?')))
         text += QLatin1Char('?');
-    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Yes | QMessageBox::No, Form_Orvix);
-    box.setObjectName(QStringLiteral("OBD_Errors_Clear_Confirm"));
-    box.setDefaultButton(QMessageBox::No);
-    if (box.exec() == QMessageBox::Yes)
+    if (Modal_Ask(QString(), text, QStringLiteral("OBD_Errors_Clear_Confirm")))
         OBD_Errors_Clear_Confirmed();
 }
 

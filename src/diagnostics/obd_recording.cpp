@@ -14,6 +14,7 @@
 #include "link/ident.h"
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/modal_box.h"
 #include "diagnostics/obd_page_controls.h"
 
 #include "core_ui/named_widgets.h"
@@ -22,7 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -49,17 +49,12 @@ QWidget *Main() { return Form_Orvix; }
 
 void Warning_Box(const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Ok, Main());
-    box.setObjectName(QStringLiteral("OBD_Recording_Warning"));
-    box.exec();
+    Modal_Tell(QString(), text, QStringLiteral("OBD_Recording_Warning"));
 }
 
 bool Yes_No_Box(const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Yes | QMessageBox::No, Main());
-    box.setObjectName(QStringLiteral("OBD_Recording_Question"));
-    box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
+    return Modal_Ask(QString(), text, QStringLiteral("OBD_Recording_Question"), QMessageBox::Yes);
 }
 
 QString File_Dialog(bool save)

@@ -1,4 +1,5 @@
 #include "mainwindow/common_dialogs.h"
+#include "mainwindow/modal_box.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -6,7 +7,6 @@
 #include <QSortFilterProxyModel>
 #include <QFileInfo>
 #include <QFontDialog>
-#include <QMessageBox>
 
 namespace {
 
@@ -87,8 +87,8 @@ bool TFileDialog::Execute(QWidget *parent)
         if (PathMustExist && !info.absoluteDir().exists())
             continue;
         if (CreatePrompt && !info.exists()
-            && QMessageBox::question(parent, Title, QFileDialog::tr("Create %1?").arg(info.fileName()))
-                   != QMessageBox::Yes)
+            && !Modal_Ask(Title, QFileDialog::tr("Create %1?").arg(info.fileName()), QStringLiteral("Create_Prompt"),
+                          QMessageBox::Yes, QMessageBox::Question))
             continue;
         FileName = chosen;
         return true;

@@ -15,10 +15,12 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/gauge_values.h"
 #include "mainwindow/design_geometry.h"
+#include "mainwindow/small_dialogs.h"
 #include "link/config_editor_data.h"
 #include "link/diagnostics_data.h"
 
 #include <QCloseEvent>
+#include <QMoveEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -146,25 +148,37 @@ QRect Work_Area_For(const QWidget *window)
     return screen ? screen->availableGeometry() : QRect();
 }
 
-// A window opened for the first time stands beside the main window, below the ones opened before
-// it (four to a column); a stored place replaces this at start-up.
-void First_Place(TForm_ICO *w)
+// Makes q's window (not shown yet).
+TForm_ICO *Window_Make(int q)
+{
+    auto *w = new TForm_ICO(q);
+    ICO_State.ICO_Windows[q] = w;
+    return w;
+}
+
+// Where the frame of a window opened for the first time stands: beside the main window, below the
+// ones opened before it (four to a column), on the work area. A stored place replaces this at
+// start-up.
+QPoint First_Place(const TForm_ICO *w)
 {
     int made = 0;
     for (int q = 1; q <= ICO_Quantities; ++q)
         made += Window_Of(q) && Window_Of(q) != w;
     const QRect main = Form_Orvix ? Form_Orvix->frameGeometry() : QRect(0, 0, 0, 0);
-    // The frame as the platform draws it around the client area.
-    const QRect wanted(main.right() + 1 + 8 + (made / 4) * 24, main.top() + (made % 4) * (ICO_Design_Client_Height + 36),
-                       w->frameGeometry().width(), w->frameGeometry().height());
+    const QRect wanted(QPoint(main.right() + 1 + 8 + (made / 4) * 24, main.top() + (made % 4) * (ICO_Design_Client_Height + 36)),
+                       Frame_Size_Of(w));
     const QRect area = Work_Area_For(w);
-    if (area.isEmpty()) {
-        w->move(wanted.topLeft());
-        return;
-    }
-    const int left = std::clamp(wanted.left(), area.left(), std::max(area.left(), area.right() + 1 - wanted.width()));
-    const int top = std::clamp(wanted.top(), area.top(), std::max(area.top(), area.bottom() + 1 - wanted.height()));
-    w->move(left, top);
+    if (area.isEmpty())
+        return wanted.topLeft();
+    return QPoint(std::clamp(wanted.left(), area.left(), std::max(area.left(), area.right() + 1 - wanted.width())),
+                  std::clamp(wanted.top(), area.top(), std::max(area.top(), area.bottom() + 1 - wanted.height())));
+}
+
+// Places a window before it shows with its frame's corner at `corner`, also when a window manager
+// has not drawn the frame yet.
+void Frame_Place(TForm_ICO *w, QPoint corner)
+{
+    w->move(Move_Point_Of_Frame(w, corner));
 }
 
 } // namespace
@@ -264,9 +278,29 @@ void TForm_ICO::showEvent(QShowEvent *event)
         Fonts_Fit();
 }
 
+void TForm_ICO::moveEvent(QMoveEvent *event)
+{
+    TForm_Base::moveEvent(event);
+    Frame_Check();
+}
+
+void TForm_ICO::Frame_Check()
+{
+    if (!Frame_Check_Pending || !isVisible() || frameGeometry().size() == size())
+        return;
+    Frame_Check_Pending = false;
+    const QRect frame = frameGeometry();
+    const QRect area = Work_Area_For(this);
+    if (area.isEmpty() || area.contains(frame))
+        return;
+    move(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
+         std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+}
+
 void TForm_ICO::resizeEvent(QResizeEvent *event)
 {
     TForm_Base::resizeEvent(event);
+    Frame_Check();
     // Restored windows are rescaled together one tick after start-up.
     if (Tag == 0 || (Form_ICO && Form_ICO->Timer_ICO->interval() == Interval_Startup))
         return;
@@ -318,20 +352,19 @@ void ICO_Create()
     const int q = ICO_State.ICO_Current;
     if (!Valid(q) || Is_Open(q))
         return;
-    // One window per quantity for the whole run: made the first time, shown again later.
+    // One window per quantity for the whole run: made the first time (and placed before it shows),
+    // shown again later.
     TForm_ICO *w = Window_Of(q);
-    const bool made = !w;
-    if (made) {
-        w = new TForm_ICO(q);
-        ICO_State.ICO_Windows[q] = w;
+    if (!w) {
+        w = Window_Make(q);
+        Frame_Place(w, First_Place(w));
+        w->Frame_Check_Pending = true;
     }
     ICO_State.ICO_Open_Flags[q] = true;
     ICO_Trace_Record &trace = ICO_State.ICO_Trace[q];
     trace.Scale = ICO_Trace_Scale_For(q, ICO_Design_Image_Size().height(), Settings.ICO_AutoFormat_On);
     ICO_Trace_Clear(trace);
     w->show();
-    if (made)
-        First_Place(w);
 }
 
 void ICO_Open()
@@ -532,8 +565,9 @@ void Main_Window_Implementation::ICO_Places_Save()
             continue;
         const TForm_ICO *w = Window_Of(q);
         PRM_Set_Text(Key("Form_ICO_Flag_", q), Bool_To_Text(true));
-        PRM_Set_Text(Key("Form_ICO_Top_", q), QString::number(w->y()));
-        PRM_Set_Text(Key("Form_ICO_Left_", q), QString::number(w->x()));
+        // The frame's corner (the client's size): restored as the frame's corner.
+        PRM_Set_Text(Key("Form_ICO_Top_", q), QString::number(w->frameGeometry().top()));
+        PRM_Set_Text(Key("Form_ICO_Left_", q), QString::number(w->frameGeometry().left()));
         PRM_Set_Text(Key("Form_ICO_Width_", q), QString::number(w->width()));
         PRM_Set_Text(Key("Form_ICO_Height_", q), QString::number(w->height()));
     }
@@ -549,12 +583,13 @@ void ICO_Places_Restore()
     for (int q = 1; q <= ICO_Quantities; ++q) {
         if (PRM_Get_Boolean(Key("Form_ICO_Flag_", q)) != true)
             continue;
-        ICO_State.ICO_Current = q;
-        ICO_Open();
+        // Placed before it shows, as the frame was left (the frame's corner, the client's size),
+        // also when a window manager has not drawn the frame yet.
         TForm_ICO *w = Window_Of(q);
-        if (!w)
-            continue;
-        QRect place(w->pos(), w->size());
+        const bool made = !w;
+        if (made)
+            w = Window_Make(q);
+        QRect place(made ? First_Place(w) : w->frameGeometry().topLeft(), w->size());
         if (const auto top = PRM_Get_Integer(Key(Place_Keys[0], q)))
             place.moveTop(*top);
         if (const auto left = PRM_Get_Integer(Key(Place_Keys[1], q)))
@@ -563,8 +598,10 @@ void ICO_Places_Restore()
             place.setWidth(*width);
         if (const auto height = PRM_Get_Integer(Key(Place_Keys[3], q)))
             place.setHeight(*height);
-        place = ICO_Place_Check(place, Screen_Areas(), Work_Area_For(w));
-        w->move(place.topLeft());
+        place = ICO_Place_Check(place, Screen_Areas(), Work_Area_For(w), Frame_Size_Of(w) - w->size());
+        Frame_Place(w, place.topLeft());
+        ICO_State.ICO_Current = q;
+        ICO_Open();
         w->resize(place.size());
     }
     PRM_Free();

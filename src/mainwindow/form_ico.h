@@ -43,15 +43,22 @@ public:
     void Rescale(int client_width);
 
     void Timer_ICOTimer();
+    // Set for a window placed beside the main window (not at a stored place), whose frame is
+    // guessed before a window manager draws it: once it is drawn, a frame that sticks out of the
+    // work area is moved onto it.
+    bool Frame_Check_Pending = false;
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     // Both fonts fitted to their panels as they are laid out now.
     void Fonts_Fit();
+    // Frame_Check_Pending's check, once the frame is drawn.
+    void Frame_Check();
     bool fonts_pending_ = false;
 };
 extern TForm_ICO *Form_ICO;

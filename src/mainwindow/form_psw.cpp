@@ -15,6 +15,7 @@
 #include "link/password.h"
 #include "link/sequencer.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/modal_box.h"
 #include "mainwindow/small_dialogs.h"
 #include "mainwindow/main_window_state.h"
 #include "mainwindow/page_switch.h"
@@ -31,7 +32,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -751,15 +751,8 @@ void PSW_Result_Show(const QString &text)
 
 bool PSW_Confirm()
 {
-    const QString text = LNG_Text_Or_Key("Error_Sure");
-    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Yes | QMessageBox::No, Form_PSW);
-    box.setObjectName(QStringLiteral("PSW_Confirm"));
-    box.setDefaultButton(QMessageBox::No);
-    if (Form_PSW) {
-        const QRect w = Form_PSW->frameGeometry();
-        box.move(w.left() + (w.width() - 6 * int(text.size()) - 60) / 2, w.top() + (w.height() - 115) / 2);
-    }
-    return box.exec() == QMessageBox::Yes;
+    // Over the password window, which asks it.
+    return Modal_Ask(QString(), LNG_Text_Or_Key("Error_Sure"), QStringLiteral("PSW_Confirm"));
 }
 
 void PSW_Menu_Show()

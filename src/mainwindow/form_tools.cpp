@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QRect>
 
+#include <algorithm>
+
 bool Tools_Window_Open = false;
 TForm_Tools *Form_Tools = nullptr;
 
@@ -259,7 +261,32 @@ QPoint Tools_Window_Place()
     if (Main_Window_Maximised())
         return Docked_Place(Main_Work_Area(), Form_Orvix->Frame_Extra().height());
     // The stored place is the frame's (as the window was left), also at its first showing.
-    return Move_Point_Of_Frame(Form_Tools, QPoint(Settings.GEN_Tools_Pos_X, Settings.GEN_Tools_Pos_Y));
+    const QPoint stored(Settings.GEN_Tools_Pos_X, Settings.GEN_Tools_Pos_Y);
+    if (!Form_Orvix)
+        return Move_Point_Of_Frame(Form_Tools, stored);
+    // The caption and the menu bar: from the frame's top to the client's top, and the menu bar
+    // (what the frame adds below the client, a normal window's lower edge, is no part of it).
+    const QRect frame = Form_Orvix->frameGeometry();
+    const int menu = Form_Orvix->Frame_Extra().height() - (frame.height() - Form_Orvix->height());
+    const int bar = Form_Orvix->geometry().top() - frame.top() + menu;
+    return Move_Point_Of_Frame(Form_Tools, Tools_Frame_Place(stored, Frame_Size_Of(Form_Tools), frame, bar, Main_Work_Area()));
+}
+
+QPoint Tools_Frame_Place(QPoint stored, QSize frame, const QRect &main_frame, int bar, const QRect &work_area)
+{
+    // (0, 0) is what every settings file holds until the window has been closed somewhere else.
+    const bool none_stored = stored.isNull();
+    QRect place(none_stored ? QPoint(main_frame.left() + main_frame.width() - frame.width(), main_frame.top() + bar) : stored,
+                frame);
+    if (none_stored && !work_area.isEmpty()) {
+        place.moveLeft(std::max(work_area.left(), std::min(place.left(), work_area.left() + work_area.width() - frame.width())));
+        place.moveTop(std::max(work_area.top(), std::min(place.top(), work_area.top() + work_area.height() - frame.height())));
+    }
+    // The main window's caption and menu bar stay free: the menus must be reachable.
+    const QRect caption_and_menu(main_frame.left(), main_frame.top(), main_frame.width(), bar);
+    if (place.intersects(caption_and_menu))
+        place.moveTop(caption_and_menu.top() + caption_and_menu.height());
+    return place.topLeft();
 }
 
 void Tools_Window_Dock(const QRect &work_area, int top)

@@ -136,26 +136,25 @@ double ICO_Text_Number(const QString &text)
     return ok && std::isfinite(v) ? v : 0.0;
 }
 
-QRect ICO_Place_Check(const QRect &stored, const QList<QRect> &screens, const QRect &work_area)
+QRect ICO_Place_Check(const QRect &stored, const QList<QRect> &screens, const QRect &work_area, QSize frame)
 {
     QSize size = stored.size();
     const auto bad = [](int n) { return n < ICO_Size_Min || n > ICO_Size_Max; };
     if (bad(size.width()) || bad(size.height()))
         size = QSize(ICO_Design_Client_Width, ICO_Design_Client_Height);
-    QRect place(stored.topLeft(), size);
+    const QRect outer(stored.topLeft(), size + frame);
     // The title strip must be reachable with the mouse: at least 40 x 16 pixels of the window's
     // top on some screen.
-    const QRect strip(place.left(), place.top(), place.width(), 16);
+    const QRect strip(outer.left(), outer.top(), outer.width(), 16);
     bool reachable = false;
     for (const QRect &screen : screens) {
         const QRect seen = strip.intersected(screen);
-        if (seen.width() >= std::min(40, place.width()) && seen.height() >= 16)
+        if (seen.width() >= std::min(40, outer.width()) && seen.height() >= 16)
             reachable = true;
     }
     if (reachable || work_area.isEmpty())
-        return place;
-    const int left = std::clamp(place.left(), work_area.left(), std::max(work_area.left(), work_area.right() + 1 - size.width()));
-    const int top = std::clamp(place.top(), work_area.top(), std::max(work_area.top(), work_area.bottom() + 1 - size.height()));
-    place.moveTo(left, top);
-    return place;
+        return QRect(outer.topLeft(), size);
+    const int left = std::clamp(outer.left(), work_area.left(), std::max(work_area.left(), work_area.right() + 1 - outer.width()));
+    const int top = std::clamp(outer.top(), work_area.top(), std::max(work_area.top(), work_area.bottom() + 1 - outer.height()));
+    return QRect(QPoint(left, top), size);
 }

@@ -74,9 +74,10 @@ QImage ICO_Trace_Image(const ICO_Trace_Record &trace, QSize size, const QColor &
 // An OBD text read as a number ("12.5", "-3,25"); a text that is no number gives 0.
 double ICO_Text_Number(const QString &text);
 
-// A stored place and client size checked against the screens: a width or height outside
-// ICO_Size_Min .. ICO_Size_Max gives the design size; a place whose title strip does not lie on
-// any screen's work area is moved onto `work_area` (the whole window inside it where it fits).
+// A stored place (the frame's corner) and client size checked against the screens: a width or
+// height outside ICO_Size_Min .. ICO_Size_Max gives the design size; a place whose title strip does
+// not lie on any screen's work area is moved onto `work_area` (the whole frame inside it where it
+// fits). `frame` is what the window's frame adds to the client size.
 constexpr int ICO_Size_Min = 46;
 constexpr int ICO_Size_Max = 4096;
-QRect ICO_Place_Check(const QRect &stored, const QList<QRect> &screens, const QRect &work_area);
+QRect ICO_Place_Check(const QRect &stored, const QList<QRect> &screens, const QRect &work_area, QSize frame = QSize(0, 0));

@@ -104,21 +104,34 @@ bool Link_Open(const QString &text)
     return true;
 }
 
+namespace {
+
+// A window shown before knows its frame; one without a frame never gets one.
+bool Frame_Known(const QWidget *window)
+{
+    return window->frameGeometry().size() != window->size() || window->windowFlags().testFlag(Qt::FramelessWindowHint)
+           || !Form_Orvix;
+}
+
+} // namespace
+
 QSize Frame_Size_Of(const QWidget *window)
 {
-    // A window shown before knows its frame. One not framed yet is taken to get the main window's
-    // (the same manager decorates both).
-    if (window->frameGeometry().size() != window->size() || !Form_Orvix)
+    // One not framed yet is taken to get the main window's (the same manager decorates both).
+    if (Frame_Known(window))
         return window->frameGeometry().size();
     return window->size() + (Form_Orvix->frameGeometry().size() - Form_Orvix->size());
 }
 
 QPoint Move_Point_Of_Frame(const QWidget *window, QPoint frame_corner)
 {
+    // A window the toolkit has not made yet is placed by its frame's corner when it is made.
+    if (!window->testAttribute(Qt::WA_WState_Created))
+        return frame_corner;
     // move() places the frame's corner of a framed window; one not framed yet is placed by its
     // client area, which the manager then frames: the client goes as far inside the frame's place
     // as the main window's client lies inside its frame.
-    if (window->frameGeometry().size() != window->size() || !Form_Orvix)
+    if (Frame_Known(window))
         return frame_corner;
     return frame_corner + (Form_Orvix->geometry().topLeft() - Form_Orvix->frameGeometry().topLeft());
 }

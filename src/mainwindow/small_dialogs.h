@@ -47,7 +47,7 @@ void Centre_On_Main_Window(QWidget *window);
 // main window's.
 QPoint Centred_Place(const QWidget *window, const QRect &over, const QRect &area);
 // A window's outer size with its frame; for one not framed yet, its size with the main window's
-// frame.
+// frame (a window without a frame has none).
 QSize Frame_Size_Of(const QWidget *window);
 // The point to move() window to, so that its frame's corner lands on frame_corner.
 QPoint Move_Point_Of_Frame(const QWidget *window, QPoint frame_corner);

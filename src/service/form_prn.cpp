@@ -8,6 +8,7 @@
 #include "core_ui/user_font.h"
 #include "link/service_functions_data.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/design_geometry.h"
 #include "mainwindow/small_dialogs.h"
 #include "mainwindow/startup_deferral.h"
 
@@ -513,20 +514,7 @@ void TForm_PRN::showEvent(QShowEvent *event)
 {
     Service_Functions_Data.PRN_Window_Open = true;
     Texts();
-    if (Form_Orvix) {
-        const QRect main = Form_Orvix->frameGeometry();
-        QRect r(QPoint(0, 0), frameGeometry().size());
-        r.moveCenter(main.center());
-        if (screen()) {
-            const QRect work = screen()->availableGeometry();
-            if (r.height() > main.height() && r.bottom() > work.bottom())
-                r.moveBottom(work.bottom());
-            // Never past the screen's left or top edge (a main window narrower than this one).
-            r.moveLeft(std::max(r.left(), work.left()));
-            r.moveTop(std::max(r.top(), work.top()));
-        }
-        move(r.topLeft());
-    }
+    Centre_On_Main_Window(this);
     PRN_Layout_Load();
     Main_Watch(true);
     ScrollBox_PRN->verticalScrollBar()->setValue(0);
@@ -666,12 +654,11 @@ void TForm_PRN_View::Start()
     if (Form_PRN)
         Form_PRN->Panel_PRN_View->hide();
     if (Form_Orvix) {
+        // Centred on the main window 8 pixels right and 30 pixels lower, which the progress gauge
+        // takes under it; on the work area with the gauge.
         const QRect m = Form_Orvix->frameGeometry();
-        int top = m.top() + (m.height() - height() + 30) / 2;
-        const int left = m.left() + (m.width() - width()) / 2 + 8;
-        if (screen() && height() + 30 + 8 >= m.height() && top + height() > screen()->availableGeometry().bottom())
-            top = screen()->availableGeometry().height() - height() - 30;
-        move(left, top);
+        move(Centred_Place(this, QRect(m.left() + 8, m.top() + 30, m.width(), m.height() - 30),
+                           Main_Work_Area().adjusted(0, 0, 0, -30)));
     }
     show();
     PRN_Progress_Show(this, clGreen, 30);

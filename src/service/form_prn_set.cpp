@@ -9,6 +9,8 @@
 #include "core/settings.h"
 #include "core_ui/user_font.h"
 #include "link/config_class.h"
+#include "mainwindow/design_geometry.h"
+#include "mainwindow/small_dialogs.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -383,16 +385,8 @@ void TForm_PRN_Set::showEvent(QShowEvent *event)
 {
     PRN_Report.Design = true;
     Texts();
-    if (Form_PRN) {
-        QRect r(QPoint(0, 0), frameGeometry().size());
-        r.moveCenter(Form_PRN->frameGeometry().center());
-        if (Form_PRN->screen()) {
-            const QRect work = Form_PRN->screen()->availableGeometry();
-            r.moveLeft(std::max(r.left(), work.left()));
-            r.moveTop(std::max(r.top(), work.top()));
-        }
-        move(r.topLeft());
-    }
+    if (Form_PRN)
+        move(Centred_Place(this, Form_PRN->frameGeometry(), Screen_Work_Area(Form_PRN)));
     Page_Fields_Fill();
     List_Refresh();
     Selection_Fill();

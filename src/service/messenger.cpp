@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "link/action_queue.h"
 #include "link/config_class.h"
+#include "mainwindow/modal_box.h"
 #include "mainwindow/system_sounds.h"
 #include "service/ftp_services.h"
 #include "service/usage_log.h"
@@ -15,7 +16,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QProcess>
 
 namespace {
@@ -199,8 +199,9 @@ void Messenger_Viewer_Check()
             return;
         if (Companion_Start(QStringLiteral("Viewer.exe"), FTP_Services.Client_IP)) {
             Messenger.Viewer_Running = true;
-            if (h.Viewer_Started)
-                h.Viewer_Started();
+            // The link reads every configuration block again (action 52), so that the viewer's
+            // data folder holds the whole configuration, not only the live values.
+            Action_Queue_Add(52);
             Changed();
         }
         return;
@@ -255,10 +256,11 @@ Messenger_Events &Messenger_Notifier()
 Messenger_Hooks &Messenger_Hooks_Instance()
 {
     static Messenger_Hooks hooks{
+        // Above the chat and password windows, and No takes Enter: the question comes by itself,
+        // maybe while the installer types in the chat.
         [](const QString &what) {
-            return QMessageBox::question(nullptr, what,
-                                         QStringLiteral("The consultant asks to start %1 on this computer. Allow?")
-                                             .arg(what)) == QMessageBox::Yes;
+            return Modal_Ask(what, QStringLiteral("The consultant asks to start %1 on this computer. Allow?").arg(what),
+                             QStringLiteral("Messenger_Ask"), QMessageBox::No, QMessageBox::Question);
         },
         [](const QString &program, const QStringList &arguments) {
             qint64 pid = 0;
@@ -270,10 +272,7 @@ Messenger_Hooks &Messenger_Hooks_Instance()
             return started.Pid ? started : Process_Handle{pid, 0};
         },
         [](const Process_Handle &process) { return Process_Alive(process); },
-        [](const QString &name) { return Process_Find(name, false); },
-        // The link reads every configuration block again (action 52), so that the viewer's data
-        // folder holds the whole configuration, not only the live values.
-        [] { Action_Queue_Add(52); }};
+        [](const QString &name) { return Process_Find(name, false); }};
     return hooks;
 }
 

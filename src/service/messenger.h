@@ -31,8 +31,6 @@ struct Messenger_Hooks
     std::function<bool(const Process_Handle &)> Alive;
     // Whether a process of this user runs that program (by its executable or its command line).
     std::function<bool(const QString &)> Running;
-    // The viewer's start: the link reads every configuration block again.
-    std::function<void()> Viewer_Started;
 };
 Messenger_Hooks &Messenger_Hooks_Instance();
 

@@ -231,6 +231,59 @@ TEST_F(Tool_Window_Test, OpensWhereTheMainWindowsStateSaysWhicheverComesFirst)
     EXPECT_EQ(tools->pos(), QPoint(140, 90));
 }
 
+// Beside a normal main window with no place stored (a fresh settings file: (0, 0)), the window
+// opens at the main window's right edge under its menu bar, as the maximised start puts it, and
+// never over the caption and menu bar, where the menus could not be reached.
+TEST_F(Tool_Window_Test, BesideANormalMainWindowNeverOverItsMenuBar)
+{
+    Main_Work_Area_Fix(QRect(0, 0, 1024, 768));
+    main->setWindowState(Qt::WindowNoState);
+    main->show();
+    QApplication::processEvents();
+    for (const QPoint corner : {QPoint(0, 0), QPoint(100, 80)}) {
+        SCOPED_TRACE(corner.x());
+        main->move(corner);
+        QApplication::processEvents();
+        Settings.GEN_Tools_Pos_X = Settings.GEN_Tools_Pos_Y = 0;
+        Tools_Window_Show();
+        const QRect frame = main->frameGeometry();
+        const QRect bar(frame.topLeft(), QSize(frame.width(), main->Frame_Extra().height()));
+        EXPECT_FALSE(tools->frameGeometry().intersects(bar)) << "over the menu bar";
+        EXPECT_EQ(tools->frameGeometry().right(), frame.right());
+        EXPECT_EQ(tools->frameGeometry().top(), bar.bottom() + 1);
+        tools->close();
+    }
+}
+
+// The frame's place beside a normal main window, from the stored corner.
+TEST(Tool_Window_Frame_Place, StoredKeptNoneAtTheMainWindowsRightEdgeNeverOverItsMenuBar)
+{
+    const QSize frame(141, 140);
+    const QRect area(0, 0, 1024, 768);
+    const int bar = 45; // caption and menu bar
+    struct Row
+    {
+        const char *name;
+        QPoint stored;
+        QRect main;
+        QPoint place;
+    };
+    const Row rows[] = {
+        {"none stored, main window in the corner", {0, 0}, {0, 0, 818, 640}, {677, 45}},
+        {"none stored, main window at 100, 80", {0, 0}, {100, 80, 818, 640}, {777, 125}},
+        {"none stored, main window past the right edge", {0, 0}, {300, 80, 818, 640}, {883, 125}},
+        {"stored beside the main window", {870, 300}, {0, 0, 818, 640}, {870, 300}},
+        {"stored over the lower part of the main window", {20, 400}, {0, 0, 818, 640}, {20, 400}},
+        {"stored above a lower main window", {20, 10}, {0, 300, 818, 440}, {20, 10}},
+        {"stored over the menu bar", {50, 10}, {0, 0, 818, 640}, {50, 45}},
+        {"stored reaching down onto the caption", {500, 200}, {100, 300, 818, 440}, {500, 345}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Tools_Frame_Place(row.stored, frame, row.main, bar, area), row.place);
+    }
+}
+
 // A picture of the window on an X server (ORVIX_XVFB_SHOT_DIR/form_tools.png), both arrangements.
 TEST_F(Tool_Window_Test, XvfbPicture)
 {

@@ -55,7 +55,6 @@ protected:
         h.Start = [](const QString &, const QStringList &) { return Process_Handle{4242, 1}; };
         h.Alive = [](const Process_Handle &) { return false; };
         h.Ask = [](const QString &) { return false; };
-        h.Viewer_Started = {};
     }
     void TearDown() override
     {

@@ -14,12 +14,18 @@
 #include "link/action_queue.h"
 #include "mainwindow/sound_player.h"
 #include "support/recording_player.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QLayout>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -71,10 +77,10 @@ protected:
             asked << what;
             return allow;
         };
-        h.Viewer_Started = {};
     }
     void TearDown() override
     {
+        Action_Queue_Clear(); // what a viewer's start queued
         Messenger_Hooks_Instance() = saved;
         FTP_Services = {};
         Settings = Settings_Class{};
@@ -404,7 +410,10 @@ TEST_F(MessengerSoundTest, DeliveryAndArrivalEachChimeOnce)
 
 TEST_F(MessengerTest, ViewerRequestReadsTheWholeConfigurationAgain)
 {
-    Messenger_Hooks_Instance().Viewer_Started = saved.Viewer_Started; // the program's own
+    // The hooks are only the desktop's part (the processes): with every hook a double, the
+    // messenger still asks the link itself.
+    const Messenger_Hooks doubles = Messenger_Hooks_Instance();
+    Messenger_Hooks_Instance() = Messenger_Hooks{doubles.Ask, doubles.Start, doubles.Alive, doubles.Running};
     ASSERT_TRUE(Write_All(program.path() + "/Viewer.exe", "x"));
     Settings.CMD_Automat = true;
     Action_Queue_Clear();
@@ -415,6 +424,46 @@ TEST_F(MessengerTest, ViewerRequestReadsTheWholeConfigurationAgain)
     ASSERT_EQ(Action_Queue.Count, 1);
     EXPECT_EQ(Action_Queue.Slot[1], 52);
     Action_Queue_Clear();
+}
+
+// The question about a consultant's request comes by itself, maybe while the chat window (which
+// stays on top) has the keyboard: it belongs to that window, stays on top itself, is as wide as its
+// text and buttons need, and Enter answers No.
+TEST_F(MessengerTest, TheQuestionStandsAboveTheChatWindowAndEnterAnswersNo)
+{
+    QWidget chat;
+    chat.setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    chat.setWindowTitle(QStringLiteral("Consultation"));
+    chat.resize(300, 200);
+    chat.show();
+    chat.activateWindow();
+    ASSERT_TRUE(Wait_Until([&] { return QApplication::activeWindow() == &chat; }, std::chrono::milliseconds(2000),
+                           "the chat window active"));
+    struct Seen
+    {
+        bool asked = false, on_top = false, no_by_default = false, wide_enough = false;
+        QWidget *owner = nullptr;
+    } seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        seen.asked = true;
+        seen.on_top = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        seen.owner = box->parentWidget();
+        seen.no_by_default = box->defaultButton() == box->button(QMessageBox::No);
+        seen.wide_enough = box->width() >= box->layout()->totalSizeHint().width();
+        box->button(QMessageBox::Yes)->click();
+    });
+    poll.start(5);
+    EXPECT_TRUE(saved.Ask(QStringLiteral("Commander"))); // the program's own question
+    EXPECT_TRUE(seen.asked);
+    EXPECT_TRUE(seen.on_top);
+    EXPECT_EQ(seen.owner, &chat);
+    EXPECT_TRUE(seen.no_by_default);
+    EXPECT_TRUE(seen.wide_enough);
 }
 
 TEST(MessengerWrap, RowsBreakAtBlanksOrInsideLongWords)

@@ -1,0 +1,101 @@
+#include "mainwindow/modal_box.h"
+
+#include "mainwindow/design_geometry.h"
+#include "mainwindow/form_orvix.h"
+#include "mainwindow/small_dialogs.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QLayout>
+#include <QShowEvent>
+
+namespace {
+
+class Modal_Box final : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+    void setVisible(bool visible) override
+    {
+        // Asked before the dialog places itself (which counts as a move too).
+        if (visible && !isVisible())
+            placed_by_caller_ = testAttribute(Qt::WA_Moved) && !placed_;
+        QMessageBox::setVisible(visible);
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        // Sized first (the message box fits itself to its text here), then placed: all before the
+        // window is mapped, so a window manager frames it where it belongs.
+        QMessageBox::showEvent(event);
+        Fit_Text();
+        if (!placed_by_caller_)
+            if (const QWidget *over = parentWidget() ? parentWidget()->window() : Form_Orvix)
+                move(Centred_Place(this, over->frameGeometry(), Screen_Work_Area(over)));
+        placed_ = true;
+        raise();
+        activateWindow();
+    }
+
+private:
+    // What the text and the buttons need, as laid out with the box's own fonts: never less.
+    void Fit_Text()
+    {
+        if (!layout())
+            return;
+        layout()->activate();
+        const QSize needed = layout()->totalMinimumSize().expandedTo(layout()->totalSizeHint());
+        if (needed.width() > width() || needed.height() > height())
+            setFixedSize(size().expandedTo(needed));
+    }
+
+    bool placed_ = false;
+    bool placed_by_caller_ = false;
+};
+
+} // namespace
+
+QWidget *Modal_Owner()
+{
+    for (QWidget *w : {QApplication::activeModalWidget(), QApplication::activeWindow()}) {
+        if (!w || !w->isVisible())
+            continue;
+        const Qt::WindowType type = w->window()->windowType();
+        if (type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen)
+            return w->window();
+    }
+    return Form_Orvix;
+}
+
+QMessageBox *Modal_Box_Make(QMessageBox::Icon icon, const QString &title, const QString &text,
+                            QMessageBox::StandardButtons buttons, const QString &name,
+                            QMessageBox::StandardButton default_button, QWidget *owner)
+{
+    auto *box = new Modal_Box(icon, title, text, buttons, owner ? owner : Modal_Owner());
+    box->setObjectName(name);
+    // The chat, password and tool windows stay on top: a box that did not would open under them.
+    box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (default_button != QMessageBox::NoButton)
+        box->setDefaultButton(default_button);
+    return box;
+}
+
+bool Modal_Ask(const QString &title, const QString &text, const QString &name,
+               QMessageBox::StandardButton default_button, QMessageBox::Icon icon)
+{
+    // Deleted with its owner when that goes while the box waits.
+    const QPointer<QMessageBox> box =
+        Modal_Box_Make(icon, title, text, QMessageBox::Yes | QMessageBox::No, name, default_button);
+    const bool yes = box->exec() == QMessageBox::Yes;
+    delete box.data();
+    return yes;
+}
+
+void Modal_Tell(const QString &title, const QString &text, const QString &name, QMessageBox::Icon icon)
+{
+    const QPointer<QMessageBox> box = Modal_Box_Make(icon, title, text, QMessageBox::Ok, name);
+    box->exec();
+    delete box.data();
+}
