@@ -365,6 +365,7 @@ void ICO_Create()
     trace.Scale = ICO_Trace_Scale_For(q, ICO_Design_Image_Size().height(), Settings.ICO_AutoFormat_On);
     ICO_Trace_Clear(trace);
     w->show();
+    w->Frame_Check();
 }
 
 void ICO_Open()

@@ -47,6 +47,8 @@ public:
     // guessed before a window manager draws it: once it is drawn, a frame that sticks out of the
     // work area is moved onto it.
     bool Frame_Check_Pending = false;
+    // Frame_Check_Pending's check, once the frame is drawn (at once when it is).
+    void Frame_Check();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -57,8 +59,6 @@ protected:
 private:
     // Both fonts fitted to their panels as they are laid out now.
     void Fonts_Fit();
-    // Frame_Check_Pending's check, once the frame is drawn.
-    void Frame_Check();
     bool fonts_pending_ = false;
 };
 extern TForm_ICO *Form_ICO;

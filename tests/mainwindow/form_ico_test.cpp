@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMap>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -466,6 +467,38 @@ TEST_F(Form_ICO_Test, OpenWindowsAreSavedAndRestoredAtTheirPlaces)
     EXPECT_EQ(Window(7)->size(), QSize(300, 232));
     EXPECT_EQ(Window(4)->size(), QSize(184, 142));
     EXPECT_EQ(Form_ICO->Timer_ICO->interval(), 100);
+}
+
+// A window stands at its place before it shows: a window manager frames it where it stands when it
+// is mapped, and a later move places its client, not its frame (the frame then lies off by the
+// caption, above the screen, and a stored place creeps at every start). The first place beside the
+// main window and a stored place alike.
+TEST_F(Form_ICO_Test, PlacedBeforeItShows)
+{
+    struct First_Show : QObject
+    {
+        QMap<int, QPoint> at;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show)
+                if (auto *w = dynamic_cast<TForm_ICO *>(watched); w && !at.contains(w->Tag))
+                    at.insert(w->Tag, w->pos());
+            return false;
+        }
+    } shows;
+    ICO_Show(7);
+    Window(7)->move(200, 150);
+    Save_Settings();
+    ICO_Reset();
+    qApp->installEventFilter(&shows);
+    ICO_Show(4);
+    const QPoint first = Window(4)->pos();
+    ICO_Places_Restore();
+    qApp->removeEventFilter(&shows);
+    EXPECT_EQ(shows.at.value(4), first) << "the first place";
+    ASSERT_TRUE(shows.at.contains(7));
+    EXPECT_EQ(Window(7)->pos(), QPoint(200, 150));
+    EXPECT_EQ(shows.at.value(7), QPoint(200, 150)) << "the stored place";
 }
 
 TEST_F(Form_ICO_Test, NothingIsRestoredWithoutASettingsFile)

@@ -26,6 +26,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -246,8 +247,10 @@ TEST_F(Tool_Window_Test, BesideANormalMainWindowNeverOverItsMenuBar)
         QApplication::processEvents();
         Settings.GEN_Tools_Pos_X = Settings.GEN_Tools_Pos_Y = 0;
         Tools_Window_Show();
+        // The caption down to the client, and the menu bar.
         const QRect frame = main->frameGeometry();
-        const QRect bar(frame.topLeft(), QSize(frame.width(), main->Frame_Extra().height()));
+        const QRect bar(frame.topLeft(),
+                        QSize(frame.width(), main->geometry().top() - frame.top() + main->layout()->menuBar()->height()));
         EXPECT_FALSE(tools->frameGeometry().intersects(bar)) << "over the menu bar";
         EXPECT_EQ(tools->frameGeometry().right(), frame.right());
         EXPECT_EQ(tools->frameGeometry().top(), bar.bottom() + 1);
