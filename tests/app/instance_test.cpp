@@ -169,6 +169,67 @@ TEST_F(Instance_Folders, AnythingButTheCloseCommandIsIgnored)
     EXPECT_EQ(closed, 1);
 }
 
+// A peer of this user that connects and sends nothing is not waited for: its connection is closed
+// after a second, and the copy still hears the next one.
+TEST_F(Instance_Folders, APeerThatSendsNothingIsDroppedAfterASecond)
+{
+    int closed = 0;
+    Single_Instance running(name);
+    QObject::connect(&running, &Single_Instance::Close_Requested, [&closed] { ++closed; });
+    ASSERT_TRUE(running.Listen());
+    QLocalSocket silent;
+    silent.connectToServer(running.Socket_Path());
+    ASSERT_TRUE(silent.waitForConnected(1000));
+    EXPECT_TRUE(Wait_Until([&silent] { return silent.state() == QLocalSocket::UnconnectedState; }, Reply_Timeout,
+                           "the silent peer dropped"));
+    EXPECT_EQ(closed, 0);
+    Single_Instance newer(name);
+    EXPECT_TRUE(newer.Ask_Running_Copy_To_Close());
+    EXPECT_TRUE(Wait_Until([&closed] { return closed == 1; }, Event_Timeout, "close request"));
+}
+
+// A copy ended by SIGTERM while it makes its socket leaves nothing of the making in the folder (the
+// socket under the common name at most, which the next copy replaces). Each child process makes
+// the socket over and over until the signal comes at some step of it.
+TEST_F(Instance_Folders, ACopyEndedWhileMakingItsSocketLeavesNothingHalfMade)
+{
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(report[0]);
+            ::signal(SIGTERM, SIG_DFL);
+            const qint64 until = QDateTime::currentMSecsSinceEpoch() + 10000;
+            for (bool told = false; QDateTime::currentMSecsSinceEpoch() < until;) {
+                Single_Instance copy(name);
+                if (!copy.Listen())
+                    ::_exit(3);
+                if (!told) {
+                    const char r = 'L';
+                    [[maybe_unused]] ssize_t w = ::write(report[1], &r, 1);
+                    told = true;
+                }
+            }
+            ::_exit(4);
+        }
+        ::close(report[1]);
+        char r = 0;
+        const bool listening = Child_Report(report[0], r);
+        ::kill(child, SIGTERM);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(report[0]);
+        ASSERT_TRUE(listening);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "the child ended otherwise: " << status;
+    }
+    const QStringList left =
+        QDir(runtime).entryList({QStringLiteral(".made-*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+}
+
 TEST(SingleInstance, NameDependsOnProgramAndUserData)
 {
     const QString a = Instance_Server_Name(QStringLiteral("ORVIX 5"));
