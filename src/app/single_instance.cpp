@@ -4,8 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <memory>
 
@@ -20,6 +23,8 @@ namespace {
 const QByteArray Close_Command = QByteArrayLiteral("close\n");
 // A peer sends the one line; more than this is not a command.
 constexpr int Longest_Message = 64;
+// A copy that asks sends its line at once; a peer still silent after this is dropped.
+constexpr int Peer_Time_Limit_ms = 1000;
 
 bool Address_Of(const QByteArray &path, sockaddr_un &address)
 {
@@ -62,6 +67,49 @@ QString Errno_Text(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
+
+// The signals that end the program (logging out, shutting down, Ctrl+C, a closed terminal).
+constexpr int Ending_Signals[] = {SIGTERM, SIGINT, SIGHUP};
+// The first ending signal that came while one was held back (0: none).
+std::atomic<int> Held_Signal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void Hold_Handler(int signal)
+{
+    int none = 0;
+    Held_Signal.compare_exchange_strong(none, signal);
+}
+
+// While it lives, an ending signal is held back and comes when it ends, once the steps in between
+// are all done: the program ends then as it would have, with nothing half made left behind. The
+// handlers are the process's, so a signal that any thread takes waits as well.
+class Ending_Signals_Held
+{
+public:
+    Ending_Signals_Held()
+    {
+        Held_Signal = 0;
+        struct sigaction hold = {};
+        hold.sa_handler = Hold_Handler;
+        sigemptyset(&hold.sa_mask);
+        hold.sa_flags = SA_RESTART;
+        for (size_t i = 0; i < std::size(Ending_Signals); ++i)
+            ::sigaction(Ending_Signals[i], &hold, &before_[i]);
+    }
+    ~Ending_Signals_Held()
+    {
+        for (size_t i = 0; i < std::size(Ending_Signals); ++i)
+            ::sigaction(Ending_Signals[i], &before_[i], nullptr);
+        // Now handled as it would have been: the program's handler, or the end of the program.
+        if (const int signal = Held_Signal.exchange(0))
+            ::raise(signal);
+    }
+    Ending_Signals_Held(const Ending_Signals_Held &) = delete;
+    Ending_Signals_Held &operator=(const Ending_Signals_Held &) = delete;
+
+private:
+    struct sigaction before_[std::size(Ending_Signals)] = {};
+};
 
 } // namespace
 
@@ -203,10 +251,15 @@ bool Single_Instance::Listen()
         return fail(path + QStringLiteral(": the path is too long for a local socket"));
     // The socket is made under a name of its own and then moved to the common name, in one step:
     // a newer copy takes the name from a running older one (which keeps its connections), and a
-    // socket left behind by a copy that ended is replaced.
+    // socket left behind by a copy that ended is replaced. A signal that would end the program
+    // meanwhile waits until the folder of its own is gone again.
+    auto held = std::make_unique<Ending_Signals_Held>();
     QByteArray folder_made = QFile::encodeName(folder.path) + "/.made-XXXXXX";
-    if (!::mkdtemp(folder_made.data()))
-        return fail(folder.path + QStringLiteral(": ") + Errno_Text(errno));
+    if (!::mkdtemp(folder_made.data())) {
+        const int error = errno;
+        held.reset();
+        return fail(folder.path + QStringLiteral(": ") + Errno_Text(error));
+    }
     const QByteArray made_path = folder_made + "/s";
     sockaddr_un made;
     const int fd = Local_Socket();
@@ -225,6 +278,7 @@ bool Single_Instance::Listen()
     if (!ok)
         ::unlink(made_path.constData());
     ::rmdir(folder_made.constData());
+    held.reset();
     if (!ok) {
         if (fd >= 0)
             ::close(fd);
@@ -239,32 +293,66 @@ bool Single_Instance::Listen()
     return true;
 }
 
+// A connected peer of this user, until it has sent its line, closed, or run out of time.
+struct Single_Instance::Peer
+{
+    int fd = -1;
+    QSocketNotifier *notifier = nullptr; // deletes the time limit with it
+    QTimer *deadline = nullptr;
+    QByteArray received;
+
+    // The connection ends here, once (the objects go with the next turn of the event loop).
+    void Drop()
+    {
+        if (fd < 0)
+            return;
+        deadline->stop();
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+        ::close(fd);
+        fd = -1;
+    }
+    ~Peer()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
 void Single_Instance::Accept()
 {
     for (;;) {
-        const int peer = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (peer < 0) {
+        const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
             return;
         }
-        if (!Peer_Is_This_User(peer)) {
-            ::close(peer);
+        if (!Peer_Is_This_User(fd)) {
+            ::close(fd);
             continue;
         }
-        auto *notifier = new QSocketNotifier(qintptr(peer), QSocketNotifier::Read, this);
-        auto received = std::make_shared<QByteArray>();
-        connect(notifier, &QSocketNotifier::activated, this,
-                [this, peer, notifier, received] { Peer_Read(peer, notifier, *received); });
+        // A peer that says nothing is not waited for beyond the time limit.
+        auto peer = std::make_shared<Peer>();
+        peer->fd = fd;
+        peer->notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+        peer->deadline = new QTimer(peer->notifier);
+        peer->deadline->setSingleShot(true);
+        connect(peer->notifier, &QSocketNotifier::activated, this, [this, peer] { Peer_Read(*peer); });
+        connect(peer->deadline, &QTimer::timeout, this, [peer] { peer->Drop(); });
+        peer->deadline->start(Peer_Time_Limit_ms);
     }
 }
 
-void Single_Instance::Peer_Read(int fd, QSocketNotifier *notifier, QByteArray &received)
+void Single_Instance::Peer_Read(Peer &peer)
 {
+    if (peer.fd < 0)
+        return;
+    QByteArray &received = peer.received;
     char buffer[Longest_Message + 1];
     bool closed = false;
     for (;;) {
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        const ssize_t n = ::recv(peer.fd, buffer, sizeof buffer, 0);
         if (n > 0) {
             received.append(buffer, n);
             if (received.size() > Longest_Message)
@@ -279,11 +367,8 @@ void Single_Instance::Peer_Read(int fd, QSocketNotifier *notifier, QByteArray &r
     // Only the one command is understood; anything else, or too much, is dropped with the peer.
     const int line_end = received.indexOf('\n');
     const bool request = line_end >= 0 && received.left(line_end + 1) == Close_Command;
-    if (line_end >= 0 || closed || received.size() > Longest_Message) {
-        notifier->setEnabled(false);
-        notifier->deleteLater();
-        ::close(fd);
-    }
+    if (line_end >= 0 || closed || received.size() > Longest_Message)
+        peer.Drop();
     if (request)
         emit Close_Requested();
 }

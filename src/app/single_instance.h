@@ -2,6 +2,7 @@
 
 // One running copy per user session: a newer copy asks the running one to close (which runs its
 // own close request, so it may wait for its controller's next reply) and goes on without waiting.
+// A peer that connects and does not send its line within a second is dropped.
 // The copies meet on a local socket named after the program, in a folder that is the user's alone:
 // the user's runtime folder (XDG_RUNTIME_DIR) where the session has one, else a folder the program
 // makes for the user in the temporary folder, readable by nobody else. A folder that another user
@@ -69,8 +70,9 @@ signals:
     void Close_Requested();
 
 private:
+    struct Peer;
     void Accept();
-    void Peer_Read(int fd, QSocketNotifier *notifier, QByteArray &received);
+    void Peer_Read(Peer &peer);
     void Stop_Listening();
 
     QString name_;

@@ -7,6 +7,7 @@
 #include "config/calibration_car_file_interface.h"
 #include "link/calibration_link_interface.h"
 #include "core/globals.h"
+#include "core_ui/desktop_open.h"
 #include "core/lng.h"
 #include "core/msg.h"
 #include "core/prm_file.h"
@@ -26,7 +27,6 @@
 #include "config/cfg_fill.h"
 #include "mainwindow/link_forms_interface.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -420,7 +420,7 @@ void Config_Editor_Implementation::Menu_File_Prn_ManualClick()
         MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_File_not_found"), clRed);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    Desktop_Open_Url(QUrl::fromLocalFile(path));
 }
 
 void CFG_Manual_Open() { Config_Editor_Implementation::Instance().Menu_File_Prn_ManualClick(); }

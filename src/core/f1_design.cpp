@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
 
 #include <cmath>
 #include <limits>
@@ -47,6 +46,39 @@ constexpr const char *Box_Properties[] = {"_Caption", "_Image", "_Top", "_Left",
                                           "_Transparent", "_Assign_CFG", "_Logic_CFG", "_Data_GEN",
                                           "_BringToFront"};
 constexpr const char *Place_Properties[] = {"_Top", "_Left", "_Width", "_Height"};
+
+// ASCII letters compared without their case (the keys' own letters; any other character as it is).
+bool Same_Ignoring_Case(QStringView a, QLatin1StringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    const auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (upper(a[i].unicode()) != upper(char16_t(uchar(b[i].toLatin1()))))
+            return false;
+    return true;
+}
+
+// Whether key is, in any letter case, the key of a property of a box of the kind (prefix) numbered
+// above count (up to F1_Box_Max), as Key writes it.
+bool Box_Key_Above(const QString &key, QLatin1StringView prefix, int count)
+{
+    if (key.size() <= prefix.size() || !Same_Ignoring_Case(QStringView(key).left(prefix.size()), prefix))
+        return false;
+    qsizetype i = prefix.size();
+    const qsizetype first = i;
+    int n = 0;
+    while (i < key.size() && i - first < 4 && key[i] >= u'0' && key[i] <= u'9')
+        n = n * 10 + (key[i++].unicode() - u'0');
+    // Key writes the number without leading zeros.
+    if (i == first || key[first] == u'0' || n <= count || n > F1_Box_Max)
+        return false;
+    const QStringView rest = QStringView(key).mid(i);
+    for (const char *p : Box_Properties)
+        if (Same_Ignoring_Case(rest, QLatin1StringView(p)))
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -384,11 +416,9 @@ bool F1_Design_Save(const QString &path, F1_Design_Model &design, QString *error
         }
         // The keys of the boxes above the count go in one pass over the file (a thousand keys
         // looked up one by one against a thousand lines cost a noticeable pause).
-        QSet<QString> above;
-        for (int i = count + 1; i <= F1_Box_Max; ++i)
-            for (const char *p : Box_Properties) above.insert(Key(prefix, i, p).toUpper());
+        const QByteArray prefix_text = prefix.toLatin1();
         for (qsizetype k = PRM_Keys.size() - 1; k >= 0; --k)
-            if (above.contains(PRM_Keys.at(k).toUpper())) {
+            if (Box_Key_Above(PRM_Keys.at(k), QLatin1StringView(prefix_text), count)) {
                 PRM_Keys.removeAt(k);
                 if (k < PRM_Values.size()) PRM_Values.removeAt(k);
             }

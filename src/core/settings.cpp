@@ -555,7 +555,6 @@ bool Settings_Read()
     // The hidden word on the command line counts with or without a settings file.
     Hidden_Word_Check(Command_Arg_1);
 
-    Settings_File_Owner_Only(Settings_File);
     PRM_Keep_File(Settings_File, false);
     Settings_Loaded = PRM_Load(Settings_File);
     if (!Settings_Loaded) {
@@ -574,6 +573,8 @@ bool Settings_Read()
         MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_Settings_Not_Understood"), clRed);
         return false;
     }
+    // Known for a settings file: closed to others from now on (one left as it is keeps its mode).
+    Settings_File_Owner_Only(Settings_File);
 
     if (const auto word = PRM_Get_Text(QStringLiteral("Secret_Key")))
         Hidden_Word_Check(*word);
@@ -773,8 +774,9 @@ void Settings_File_Owner_Only(const QString &path)
     if (path.isEmpty())
         return;
     PRM_Owner_Only_File(path);
-    // A file left readable by an older run, or by hand, is closed to others at once.
-    if (QFileInfo(path).isFile())
+    // A file left readable by an older run, or by hand, is closed to others at once; one that was
+    // not understood is left as it is, its mode too (also the mode of a file a link leads to).
+    if (QFileInfo(path).isFile() && !PRM_File_Kept(path))
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 

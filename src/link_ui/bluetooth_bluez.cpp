@@ -1,10 +1,10 @@
 #include "link_ui/bluetooth_bluez.h"
 
+#include "core/child_process.h"
 #include "core/program_module.h"
 #include "link_ui/bluetooth_adapters.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QStandardPaths>
 
 namespace {
@@ -88,7 +88,7 @@ public:
         };
         for (const QStringList &tool : tools) {
             const QString program = QStandardPaths::findExecutable(tool.first());
-            if (!program.isEmpty() && QProcess::startDetached(program, tool.mid(1)))
+            if (!program.isEmpty() && Child_Start_Detached(program, tool.mid(1)))
                 return true;
         }
         return false;

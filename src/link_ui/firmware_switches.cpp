@@ -3,6 +3,7 @@
 
 #include "core/msg.h"
 #include "core/settings.h"
+#include "core_ui/desktop_open.h"
 #include "link/config_class.h"
 #include "link/ident.h"
 #include "link_ui/cfg_page_link_interface.h"
@@ -11,7 +12,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -84,7 +84,7 @@ void FW_Update_Message(MSG_Kinds kind)
 void FW_Download_Page_Open()
 {
     if (!Settings.Internet_Download.trimmed().isEmpty())
-        QDesktopServices::openUrl(QUrl(FW_Download_Url(Settings.Internet_Download), QUrl::StrictMode));
+        Desktop_Open_Url(QUrl(FW_Download_Url(Settings.Internet_Download), QUrl::StrictMode));
 }
 
 void FW_Main_Window_Enable(bool on)

@@ -5,6 +5,7 @@
 #include "mainwindow/diagnostics_window_interface.h"
 #include "mainwindow/config_commands_interface.h"
 #include "core/globals.h"
+#include "core/child_process.h"
 #include "core/lng.h"
 #include "core/msg.h"
 #include "core/number_routines.h"
@@ -14,6 +15,7 @@
 #include "mainwindow/viewer_window_capture_interface.h"
 #include "core/settings.h"
 #include "core/ui_action.h"
+#include "core_ui/desktop_open.h"
 #include "core_ui/user_font.h"
 #include "link/action_queue.h"
 #include "link/cfg_transfer.h"
@@ -31,12 +33,10 @@
 #include "mainwindow/link_forms_interface.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
-#include <QProcess>
 #include <QPushButton>
 #include <QUrlQuery>
 
@@ -50,10 +50,10 @@ namespace {
 class Desktop_Shell final : public Menu_Shell_Interface
 {
 public:
-    void Open_Url(const QUrl &url) override { QDesktopServices::openUrl(url); }
+    void Open_Url(const QUrl &url) override { Desktop_Open_Url(url); }
     bool Start_Program(const QString &program, const QStringList &arguments, const QString &folder) override
     {
-        return QProcess::startDetached(program, arguments, folder);
+        return Child_Start_Detached(program, arguments, folder);
     }
     bool Program_Running(const QString &name) override { return Program_Running_Exact(QStringLiteral("/proc"), name); }
     bool Choose_File(TFileDialog *dialog) override { return dialog && dialog->Execute(Form_Orvix); }

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/settings.h"
+#include "core_ui/desktop_open.h"
 #include "core_ui/user_font.h"
 #include "link/action_queue.h"
 #include "link/config_class.h"
@@ -13,7 +14,6 @@
 #include "mainwindow/form_orvix.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -100,7 +100,7 @@ bool Link_Open(const QString &text)
     const QString link = Link_Url(text);
     if (link.isEmpty())
         return false;
-    QDesktopServices::openUrl(QUrl(link, QUrl::StrictMode));
+    Desktop_Open_Url(QUrl(link, QUrl::StrictMode));
     return true;
 }
 

@@ -1,10 +1,12 @@
 #include "service/form_ftp.h"
 
+#include "core/child_process.h"
 #include "core/file_routines.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/program_version.h"
 #include "core/settings.h"
+#include "core_ui/desktop_open.h"
 #include "core_ui/general_ui.h"
 #include "core_ui/picture_file.h"
 #include "core_ui/user_font.h"
@@ -13,14 +15,12 @@
 #include "service/ftp_services.h"
 #include "service/usage_log.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -727,9 +727,9 @@ void Open_Document(const QString &path)
 {
     const QFileInfo info(path);
     if (info.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+        Desktop_Open_Url(QUrl::fromLocalFile(info.absoluteFilePath()));
     else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(info.absolutePath()));
+        Desktop_Open_Url(QUrl::fromLocalFile(info.absolutePath()));
 }
 
 } // namespace
@@ -741,9 +741,9 @@ void TForm_FTP::FTP_Offer_Open()
         // The program ends only for an updater that runs: without one the fetched files are shown
         // and the session goes on.
         const QString updater = Program_Dir + QLatin1String("/UpDate.exe");
-        const bool started = QFileInfo(updater).isFile() && QProcess::startDetached(updater, {Program_Name}, Program_Dir);
+        const bool started = QFileInfo(updater).isFile() && Child_Start_Detached(updater, {Program_Name}, Program_Dir);
         if (!started)
-            QDesktopServices::openUrl(QUrl::fromLocalFile(FTP_Local_Dir));
+            Desktop_Open_Url(QUrl::fromLocalFile(FTP_Local_Dir));
         Form_Close();
         if (started && Form_Orvix)
             Form_Orvix->close();

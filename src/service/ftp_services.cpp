@@ -45,8 +45,13 @@ void FTP_Internet_Watch()
 
 bool FTP_Internet_Check()
 {
-    const bool online = !Network_State_Watch::Instance().Offline();
-    Internet_Menus_Follow(online);
+    const Network_State_Watch &watch = Network_State_Watch::Instance();
+    const bool online = !watch.Offline();
+    // Until the manager has answered the menus show as offline: the answer may be that it is.
+    if (watch.Answer_Awaited())
+        Internet_Menus_Unknown();
+    else
+        Internet_Menus_Follow(online);
     return online;
 }
 

@@ -21,7 +21,9 @@ QString FTP_Server_Password();
 // the account is empty (the service stays quiet).
 bool FTP_Server_Endpoint(const QString &user, int timeout_ms, Ftp_Endpoint &endpoint);
 
-// Whether the computer is online; a state the system cannot tell counts as online.
+// Whether the computer is online; a state the system cannot tell counts as online. The Internet
+// menu and the Messenger item follow; while the network manager's first answer is awaited they
+// show as offline.
 bool FTP_Internet_Check();
 // From the start on, the internet menus follow the system's report of the connection as it changes
 // (the checks of the services' timers still run as well).

@@ -2,6 +2,7 @@
 #include "service/service_implementation_class.h"
 
 #include "core/file_routines.h"
+#include "core/child_process.h"
 #include "core/globals.h"
 #include "core/ini_file.h"
 #include "core/program_version.h"
@@ -16,7 +17,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QMessageBox>
 
 namespace {
 
@@ -264,7 +265,7 @@ Messenger_Hooks &Messenger_Hooks_Instance()
         },
         [](const QString &program, const QStringList &arguments) {
             qint64 pid = 0;
-            if (!QProcess::startDetached(program, arguments, Program_Dir, &pid))
+            if (!Child_Start_Detached(program, arguments, Program_Dir, &pid))
                 return Process_Handle{};
             // Known by its start time too: a later process given the same id is not this one. One
             // that has already ended keeps its id with no start time, and never counts as running.

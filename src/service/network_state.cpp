@@ -1,5 +1,7 @@
 #include "service/network_state.h"
 
+#include "core/child_process.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -28,12 +30,16 @@ void Session_Bus_Autolaunch_Prevent()
     struct stat st;
     if (!runtime.isEmpty() && ::stat((runtime + "/bus").constData(), &st) == 0 && S_ISSOCK(st.st_mode))
         return;
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    // For this process only: the programs it starts find the session as it was.
+    Environment_Set_Own("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
 bool Network_State_Offline(unsigned state)
 {
-    return state == unsigned(Network_Manager_State::Disconnected) || state == unsigned(Network_Manager_State::Disconnecting);
+    // Asleep: the manager has taken every connection down (the computer suspends, or networking is
+    // switched off).
+    return state == unsigned(Network_Manager_State::Asleep) || state == unsigned(Network_Manager_State::Disconnected)
+           || state == unsigned(Network_Manager_State::Disconnecting);
 }
 
 Network_State_Watch &Network_State_Watch::Instance()
@@ -61,18 +67,23 @@ Network_State_Watch::Network_State_Watch(const QDBusConnection &bus_in)
                                                       QStringLiteral("Get"));
     get << QLatin1String(Manager_Interface) << QStringLiteral("State");
     // Asked without waiting: the window goes on while the manager answers, late or never.
+    awaited_ = true;
     auto *answer = new QDBusPendingCallWatcher(bus.asyncCall(get, Ask_Timeout_ms), this);
     connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
         call->deleteLater();
         const QDBusMessage reply = call->reply();
         // A report that came first is newer than the answer.
-        if (known_ || reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        if (known_)
             return;
-        const QVariant value = reply.arguments().first().value<QDBusVariant>().variant();
         bool ok = false;
-        const unsigned state = value.toUInt(&ok);
+        const unsigned state = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+                                   ? reply.arguments().first().value<QDBusVariant>().variant().toUInt(&ok)
+                                   : 0;
+        awaited_ = false;
         if (ok)
             State_Changed(state);
+        else if (handler_)
+            handler_(); // no answer: the state stays unknown, and nothing is awaited any more
     });
 }
 
@@ -84,6 +95,7 @@ void Network_State_Watch::On_Change(std::function<void()> handler)
 void Network_State_Watch::State_Changed(unsigned state)
 {
     known_ = true;
+    awaited_ = false;
     state_ = state;
     if (handler_)
         handler_();

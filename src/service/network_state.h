@@ -21,14 +21,16 @@ enum class Network_Manager_State : unsigned {
     Connected_Global = 70,
 };
 
-// Only a state that says the computer is off the network counts as offline; any other, and none,
-// counts as online (a check the system cannot answer never keeps the services off).
+// Only a state that says the computer is off the network (asleep, disconnected, disconnecting)
+// counts as offline; any other, and none, counts as online (a check the system cannot answer
+// never keeps the services off).
 bool Network_State_Offline(unsigned state);
 
 // Where no session bus runs (none named in the environment, no user bus in the runtime folder), the
 // D-Bus library would start one of its own (dbus-launch) at the first connection to it, which parts
 // of the toolkit make while the program starts; this program needs none. Named then as one that
-// is off, so that such a connection fails at once. Called before the application object is made.
+// is off, so that such a connection fails at once; for this process only (the programs it starts get
+// the environment as it was, core/child_process.h). Called before the application object is made.
 void Session_Bus_Autolaunch_Prevent();
 
 class Network_State_Watch : public QObject
@@ -46,7 +48,11 @@ public:
     explicit Network_State_Watch(const QDBusConnection &bus);
 
     bool Offline() const { return known_ && Network_State_Offline(state_); }
-    // Runs whenever the manager reports a new state, its answer to the first question included.
+    // Whether the first question is still on its way (asked, not answered, not timed out): the
+    // state is unknown so far, but may still turn out offline.
+    bool Answer_Awaited() const { return awaited_; }
+    // Runs whenever the manager reports a new state, its answer to the first question included, and
+    // once when the first question ends without an answer.
     void On_Change(std::function<void()> handler);
 
 private slots:
@@ -54,6 +60,7 @@ private slots:
 
 private:
     bool known_ = false;
+    bool awaited_ = false;
     unsigned state_ = 0;
     std::function<void()> handler_;
 };

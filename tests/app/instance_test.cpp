@@ -82,6 +82,36 @@ bool Child_Report(int fd, char &report)
     }, Process_Timeout, "the child's report");
 }
 
+// A child process that runs body with the writing end of a report pipe and ends with body's exit
+// code; the parent keeps the reading end (read with Child_Report). pid is -1 when none started.
+struct Reporting_Child
+{
+    pid_t pid = -1;
+    int report = -1;
+};
+Reporting_Child Start_Reporting_Child(const std::function<int(int report)> &body)
+{
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ends[0]);
+        ::_exit(body(ends[1]));
+    }
+    ::close(ends[1]);
+    if (pid < 0) {
+        ::close(ends[0]);
+        return {};
+    }
+    return {pid, ends[0]};
+}
+
+void Report(int fd, char r)
+{
+    [[maybe_unused]] const ssize_t w = ::write(fd, &r, 1);
+}
+
 // The runtime folder and the temporary folder of one test, restored afterwards.
 class Instance_Folders : public ::testing::Test
 {
@@ -167,6 +197,59 @@ TEST_F(Instance_Folders, AnythingButTheCloseCommandIsIgnored)
     EXPECT_TRUE(newer.Ask_Running_Copy_To_Close());
     EXPECT_TRUE(Wait_Until([&closed] { return closed > 0; }, Event_Timeout, "close request"));
     EXPECT_EQ(closed, 1);
+}
+
+// A peer of this user that connects and sends nothing is not waited for: its connection is closed
+// after a second, and the copy still hears the next one.
+TEST_F(Instance_Folders, APeerThatSendsNothingIsDroppedAfterASecond)
+{
+    int closed = 0;
+    Single_Instance running(name);
+    QObject::connect(&running, &Single_Instance::Close_Requested, [&closed] { ++closed; });
+    ASSERT_TRUE(running.Listen());
+    QLocalSocket silent;
+    silent.connectToServer(running.Socket_Path());
+    ASSERT_TRUE(silent.waitForConnected(1000));
+    EXPECT_TRUE(Wait_Until([&silent] { return silent.state() == QLocalSocket::UnconnectedState; }, Reply_Timeout,
+                           "the silent peer dropped"));
+    EXPECT_EQ(closed, 0);
+    Single_Instance newer(name);
+    EXPECT_TRUE(newer.Ask_Running_Copy_To_Close());
+    EXPECT_TRUE(Wait_Until([&closed] { return closed == 1; }, Event_Timeout, "close request"));
+}
+
+// A copy ended by SIGTERM while it makes its socket leaves nothing of the making in the folder (the
+// socket under the common name at most, which the next copy replaces). Each child process makes
+// the socket over and over until the signal comes at some step of it.
+TEST_F(Instance_Folders, ACopyEndedWhileMakingItsSocketLeavesNothingHalfMade)
+{
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const Reporting_Child child = Start_Reporting_Child([this](int report) {
+            ::signal(SIGTERM, SIG_DFL);
+            const qint64 until = QDateTime::currentMSecsSinceEpoch() + 10000;
+            for (bool told = false; QDateTime::currentMSecsSinceEpoch() < until; told = true) {
+                Single_Instance copy(name);
+                if (!copy.Listen())
+                    return 3;
+                if (!told)
+                    Report(report, 'L');
+            }
+            return 4;
+        });
+        ASSERT_GE(child.pid, 0);
+        char r = 0;
+        const bool listening = Child_Report(child.report, r);
+        ::kill(child.pid, SIGTERM);
+        int status = 0;
+        ::waitpid(child.pid, &status, 0);
+        ::close(child.report);
+        ASSERT_TRUE(listening);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "the child ended otherwise: " << status;
+    }
+    const QStringList left =
+        QDir(runtime).entryList({QStringLiteral(".made-*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST(SingleInstance, NameDependsOnProgramAndUserData)
@@ -399,19 +482,13 @@ TEST_F(Instance_Folders, AListenerOfAnotherUserIsNotAsked)
     sockaddr_un address = {};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, their_socket.constData(), size_t(their_socket.size()));
-    int report[2];
-    ASSERT_EQ(::pipe(report), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const Reporting_Child child = Start_Reporting_Child([&address](int report) {
         // The other user: listens, then tells what a peer sent ('0': nothing, 'c': bytes).
-        ::close(report[0]);
         char r = 'E';
         if (::setgroups(0, nullptr) == 0 && ::setgid(Other_User) == 0 && ::setuid(Other_User) == 0 && ::geteuid() == Other_User) {
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
             if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 && ::listen(fd, 4) == 0) {
-                r = 'L';
-                [[maybe_unused]] ssize_t w = ::write(report[1], &r, 1);
+                Report(report, 'L');
                 pollfd p = {fd, POLLIN, 0};
                 r = 'T';
                 if (::poll(&p, 1, 10000) > 0) {
@@ -422,12 +499,12 @@ TEST_F(Instance_Folders, AListenerOfAnotherUserIsNotAsked)
                 }
             }
         }
-        [[maybe_unused]] ssize_t w = ::write(report[1], &r, 1);
-        ::_exit(0);
-    }
-    ::close(report[1]);
+        Report(report, r);
+        return 0;
+    });
+    ASSERT_GE(child.pid, 0);
     char r = 0;
-    ASSERT_TRUE(Child_Report(report[0], r));
+    ASSERT_TRUE(Child_Report(child.report, r));
     ASSERT_EQ(r, 'L') << "the other user's listener was not made";
     struct stat st = {};
     ASSERT_EQ(::stat(their_socket.constData(), &st), 0);
@@ -438,10 +515,10 @@ TEST_F(Instance_Folders, AListenerOfAnotherUserIsNotAsked)
     Single_Instance starting(name);
     EXPECT_FALSE(starting.Ask_Running_Copy_To_Close());
     EXPECT_TRUE(starting.Error().contains(QStringLiteral("not this user's"))) << starting.Error().toStdString();
-    ASSERT_TRUE(Child_Report(report[0], r));
+    ASSERT_TRUE(Child_Report(child.report, r));
     EXPECT_EQ(r, '0') << "the other user's listener was not reached, or was sent something";
-    ::close(report[0]);
-    ::waitpid(child, nullptr, 0);
+    ::close(child.report);
+    ::waitpid(child.pid, nullptr, 0);
     // The name is this copy's now.
     ASSERT_TRUE(starting.Listen());
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
@@ -464,13 +541,8 @@ TEST_F(Instance_Folders, APeerOfAnotherUserIsNotHeard)
     sockaddr_un address = {};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    int report[2];
-    ASSERT_EQ(::pipe(report), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const Reporting_Child child = Start_Reporting_Child([&address](int report) {
         // The other user: sends the command and waits for the copy to drop the connection ('D').
-        ::close(report[0]);
         char r = 'E';
         if (::setgroups(0, nullptr) == 0 && ::setgid(Other_User) == 0 && ::setuid(Other_User) == 0 && ::geteuid() == Other_User) {
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -485,14 +557,14 @@ TEST_F(Instance_Folders, APeerOfAnotherUserIsNotHeard)
                 }
             }
         }
-        [[maybe_unused]] ssize_t w = ::write(report[1], &r, 1);
-        ::_exit(0);
-    }
-    ::close(report[1]);
+        Report(report, r);
+        return 0;
+    });
+    ASSERT_GE(child.pid, 0);
     char r = 0;
-    ASSERT_TRUE(Child_Report(report[0], r));
-    ::close(report[0]);
-    ::waitpid(child, nullptr, 0);
+    ASSERT_TRUE(Child_Report(child.report, r));
+    ::close(child.report);
+    ::waitpid(child.pid, nullptr, 0);
     ASSERT_EQ(r, 'D') << "the other user's peer did not get through to the copy";
     EXPECT_TRUE(Holds_For([&closed] { return closed == 0; }, 50ms, "no close request"));
     // This user's next copy is heard.

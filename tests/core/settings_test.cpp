@@ -178,6 +178,45 @@ TEST_F(SettingsFile, TheFileIsItsOwnersFromTheStartAndAtEveryWrite)
     EXPECT_EQ(mode(), 0600);
 }
 
+// A file that is not understood is left as it is, its mode too: also where the settings file is a
+// link to another file, whose mode stays as the user set it through every write of the run.
+TEST_F(SettingsFile, AFileNotUnderstoodKeepsItsMode)
+{
+    const QByteArray content("AVeryLongKeyThatCannotBeWrittenBackAgain 1 {}\r\n");
+    const QString target = home.path() + QStringLiteral("/shared settings.ini");
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link" : "a file");
+        QFile::remove(Settings_File);
+        const QString file = link ? target : Settings_File;
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(content);
+        }
+        if (link)
+            ASSERT_TRUE(QFile::link(target, Settings_File));
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+        const auto mode = [&file] {
+            struct stat st;
+            return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        MSG_Text.clear();
+        Settings_Load();
+        EXPECT_FALSE(Settings_Loaded);
+        EXPECT_EQ(MSG_Text, QStringLiteral("Error_Settings_Not_Understood"));
+        EXPECT_EQ(mode(), 0644) << "at the start";
+        Settings_File_Open();
+        Settings_File_Close();
+        EXPECT_EQ(mode(), 0644) << "after a part's open and close";
+        EXPECT_FALSE(Settings_Save_At_Shutdown());
+        EXPECT_EQ(mode(), 0644) << "at the close";
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), content);
+        EXPECT_EQ(QFileInfo(Settings_File).isSymLink(), link);
+    }
+}
+
 TEST_F(SettingsFile, ChangedValuesOfEveryKindSurviveARestart)
 {
     Settings_Load();

@@ -69,12 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const DTB_Row &row : rows) {
         if (row.Cells.size() != DTB_Columns)
             fuzz::Finding("DTB_Rows_Read", "a row of " + QByteArray::number(row.Cells.size()) + " cells");
+        // The file's keys as the store reads them (loaded once for all its cells).
+        const bool loaded = PRM_Load(dir + u'/' + row.File_Name);
         for (int k = 0; k < DTB_Columns - 1; ++k) {
-            const QString stored = PRM_Read_Key_Of_File(dir + u'/' + row.File_Name, QLatin1String(Keys[k])).value_or(QString());
+            const QString stored = loaded ? PRM_Get_Text(QLatin1String(Keys[k])).value_or(QString()) : QString();
             if (row.Cells.value(k + 1) != stored)
                 fuzz::Finding("DTB_Rows_Read", "cell " + QByteArray(Keys[k]) + " of " + row.File_Name.toLatin1() + " is ["
                                                    + fuzz::Hex(row.Cells.value(k + 1)) + "], the file holds [" + fuzz::Hex(stored) + "]");
         }
+        PRM_Free();
     }
     for (int column = -1; column <= DTB_Columns; ++column) {
         QList<DTB_Row> copy = rows;

@@ -4,6 +4,8 @@
 
 #include "service/network_state.h"
 
+#include "core/child_process.h"
+#include "core_ui/desktop_open.h"
 #include "support/wait_until.h"
 
 #include <QDBusConnection>
@@ -11,6 +13,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QDesktopServices>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -29,10 +32,10 @@
 
 namespace {
 
-TEST(Network_State, OnlyTheDisconnectedStatesCountAsOffline)
+TEST(Network_State, OnlyTheAsleepAndDisconnectedStatesCountAsOffline)
 {
     const struct { Network_Manager_State state; bool offline; } cases[] = {
-        {Network_Manager_State::Unknown, false},         {Network_Manager_State::Asleep, false},
+        {Network_Manager_State::Unknown, false},         {Network_Manager_State::Asleep, true},
         {Network_Manager_State::Disconnected, true},     {Network_Manager_State::Disconnecting, true},
         {Network_Manager_State::Connecting, false},      {Network_Manager_State::Connected_Local, false},
         {Network_Manager_State::Connected_Site, false},  {Network_Manager_State::Connected_Global, false},
@@ -77,6 +80,57 @@ TEST(Network_State, NoSessionBusIsStartedWhereNoneRuns)
         EXPECT_EQ(qgetenv("DBUS_SESSION_BUS_ADDRESS"), c.expected);
     }
     ::close(user_bus);
+    address.isNull() ? qunsetenv("DBUS_SESSION_BUS_ADDRESS") : qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    runtime.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", runtime);
+}
+
+// Records the session bus named in the environment when the desktop is asked to open a link.
+class Url_Opener : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QByteArray> seen;
+
+public slots:
+    void Open(const QUrl &)
+    {
+        seen << (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") ? qgetenv("DBUS_SESSION_BUS_ADDRESS")
+                                                                       : QByteArray("(none)"));
+    }
+};
+
+// The bus named as off is for this program's toolkit only: a program it starts (a companion, the
+// updater) and the desktop's opener of a link find the session as it was, with no bus named; the
+// toolkit still finds it off afterwards.
+TEST(Network_State, TheBusNamedAsOffNeverReachesTheProgramsStarted)
+{
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qunsetenv("XDG_RUNTIME_DIR");
+    Session_Bus_Autolaunch_Prevent();
+    ASSERT_EQ(qgetenv("DBUS_SESSION_BUS_ADDRESS"), QByteArray("disabled:"));
+
+    const QString seen = folder.filePath(QStringLiteral("seen"));
+    ASSERT_TRUE(Child_Start_Detached(QStringLiteral("/bin/sh"),
+                                     {QStringLiteral("-c"),
+                                      QStringLiteral("printf %s \"${DBUS_SESSION_BUS_ADDRESS-(none)}\" > seen.part && mv seen.part seen")},
+                                     folder.path()));
+    ASSERT_TRUE(Wait_Until([&] { return QFile::exists(seen); }, Process_Timeout, "the started program's report"));
+    QFile report(seen);
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_EQ(report.readAll(), QByteArray("(none)"));
+
+    Url_Opener opener;
+    QDesktopServices::setUrlHandler(QStringLiteral("orvix-test"), &opener, "Open");
+    EXPECT_TRUE(Desktop_Open_Url(QUrl(QStringLiteral("orvix-test://page"))));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("orvix-test"));
+    EXPECT_EQ(opener.seen, QList<QByteArray>{QByteArray("(none)")});
+    EXPECT_EQ(qgetenv("DBUS_SESSION_BUS_ADDRESS"), QByteArray("disabled:"));
+
     address.isNull() ? qunsetenv("DBUS_SESSION_BUS_ADDRESS") : qputenv("DBUS_SESSION_BUS_ADDRESS", address);
     runtime.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", runtime);
 }
@@ -256,15 +310,18 @@ TEST_F(Network_State_On_A_Bus, TheWatchDoesNotWaitForTheManagersAnswer)
     // Back from asking before the manager answered; with the question waiting unanswered.
     ASSERT_TRUE(Wait_Until([&] { return slow_manager->Asked(); }, Event_Timeout, "the question to the manager"));
     EXPECT_FALSE(watch.Offline());
+    EXPECT_TRUE(watch.Answer_Awaited()); // the menus show as offline meanwhile
     EXPECT_EQ(reports, 0);
 
     slow_manager->Answer(20);
     ASSERT_TRUE(Wait_Until([&] { return reports == 1; }, Event_Timeout, "the manager's late answer"));
     EXPECT_TRUE(watch.Offline());
+    EXPECT_FALSE(watch.Answer_Awaited());
 }
 
-// A manager that never answers: the state stays unknown (counted as online), the watch still follows
-// the manager's reports.
+// A manager that never answers: the state stays unknown (counted as online) and is no longer
+// awaited once the question times out (the watch says so once); the watch still follows the
+// manager's reports.
 TEST_F(Network_State_On_A_Bus, AManagerThatNeverAnswersLeavesTheStateUnknown)
 {
     Serve_Slow_Manager();
@@ -272,22 +329,29 @@ TEST_F(Network_State_On_A_Bus, AManagerThatNeverAnswersLeavesTheStateUnknown)
     int reports = 0;
     watch.On_Change([&reports] { ++reports; });
     ASSERT_TRUE(Wait_Until([&] { return slow_manager->Asked(); }, Event_Timeout, "the question to the manager"));
-    // The question times out on the watch's side: nothing changes.
-    ASSERT_TRUE(Wait_Until([&] { return watch.findChildren<QDBusPendingCallWatcher *>().isEmpty(); },
-                           Reply_Timeout, "the question to time out"));
+    EXPECT_TRUE(watch.Answer_Awaited());
+    // The question times out on the watch's side.
+    ASSERT_TRUE(Wait_Until([&] { return reports == 1; }, Reply_Timeout, "the question to time out"));
+    EXPECT_FALSE(watch.Answer_Awaited());
     EXPECT_FALSE(watch.Offline());
-    EXPECT_EQ(reports, 0);
 
     slow_manager->Report(30);
-    ASSERT_TRUE(Wait_Until([&] { return reports == 1; }, Event_Timeout, "the manager's report"));
+    ASSERT_TRUE(Wait_Until([&] { return reports == 2; }, Event_Timeout, "the manager's report"));
     EXPECT_TRUE(watch.Offline());
 }
 
+// Without a manager the bus answers the question with an error at once: nothing is awaited any
+// more and the computer counts as online.
 TEST_F(Network_State_On_A_Bus, WithoutAManagerOnTheBusTheComputerCountsAsOnline)
 {
     Network_State_Watch watch(Watch_Bus());
+    int reports = 0;
+    watch.On_Change([&reports] { ++reports; });
     EXPECT_FALSE(watch.Offline());
     EXPECT_TRUE(Network_State_Watch::Asked());
+    ASSERT_TRUE(Wait_Until([&] { return reports == 1; }, Event_Timeout, "the bus's answer"));
+    EXPECT_FALSE(watch.Answer_Awaited());
+    EXPECT_FALSE(watch.Offline());
 }
 
 } // namespace
