@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 QStringList PRM_Keys;
 QStringList PRM_Values;
@@ -132,6 +133,21 @@ struct Kept_Line
 };
 QList<Kept_Line> Kept_Lines;
 
+// An entry of the most common form, which the writer's line reads back as it is: a key of no blank,
+// control character or "=" (at most PRM_Key_Max_Length, checked by the caller), and a value of no
+// "{" that neither starts nor ends with a blank or control character. Others are tried through
+// the writer and the reader.
+bool Plainly_Written(const Line_Entry &entry)
+{
+    if (entry.Key.isEmpty() || entry.Value.isEmpty()) return false;
+    for (QChar c : entry.Key)
+        if (Is_Blank_Or_Control(c) || c == QLatin1Char('=')) return false;
+    if (Is_Blank_Or_Control(entry.Value.front()) || Is_Blank_Or_Control(entry.Value.back())) return false;
+    for (QChar c : entry.Value)
+        if (c == QLatin1Char('{') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) return false;
+    return true;
+}
+
 // cut < 0: the normal value rules; else the first cut characters of the trimmed value part.
 bool Load_File(const QString &path, int cut)
 {
@@ -147,7 +163,7 @@ bool Load_File(const QString &path, int cut)
         values.append(entry.Value);
         const Line_Entry normal = cut < 0 ? entry : Parse_Line(raw, -1);
         const bool writable = entry.Key.size() <= PRM_Key_Max_Length
-                              && Parse_Line(Written_Line(entry.Key, entry.Value), -1) == entry;
+                              && (Plainly_Written(entry) || Parse_Line(Written_Line(entry.Key, entry.Value), -1) == entry);
         if (!writable && normal == entry) kept.append({entry.Key, entry.Value, raw});
     }
     PRM_Keys = keys;
@@ -157,15 +173,105 @@ bool Load_File(const QString &path, int cut)
     return true;
 }
 
+bool Is_Ascii(const QString &s)
+{
+    for (QChar c : s)
+        if (c.unicode() > 127) return false;
+    return true;
+}
+
+// Keys of ASCII characters alone, equal when QString::compare(Qt::CaseInsensitive) finds them so.
+char16_t Ascii_Fold(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
+struct Ascii_Blind_Hash
+{
+    std::size_t operator()(const QString &s) const noexcept
+    {
+        std::size_t h = 14695981039346656037ull;
+        for (QChar c : s)
+            h = (h ^ Ascii_Fold(c.unicode())) * 1099511628211ull;
+        return h;
+    }
+};
+struct Ascii_Blind_Equal
+{
+    bool operator()(const QString &a, const QString &b) const noexcept
+    {
+        if (a.size() != b.size()) return false;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (Ascii_Fold(a[i].unicode()) != Ascii_Fold(b[i].unicode())) return false;
+        return true;
+    }
+};
+
+// The index of the held keys for Find_Key. Readers also edit PRM_Keys directly, so the index keeps
+// a shallow copy of the list it describes: while the two share their data nothing can have changed
+// (any change to PRM_Keys, be it an append, a removal, an assignment or a write through [], first
+// parts it from the copy), and a list that no longer shares it is indexed anew at the next look-up.
+// The store's own changes keep the index current.
+struct Key_Index
+{
+    QStringList Of;
+    // Keys of ASCII characters: the first position of each, letter case aside.
+    std::unordered_map<QString, int, Ascii_Blind_Hash, Ascii_Blind_Equal> First;
+    // Positions of the keys with other characters (compared one by one, as before), ascending.
+    std::vector<int> Other;
+
+    bool Current() const
+    {
+        return !Of.isEmpty() && Of.constData() == PRM_Keys.constData() && Of.size() == PRM_Keys.size();
+    }
+    void Add(int i)
+    {
+        const QString &key = Of.at(i);
+        if (Is_Ascii(key))
+            First.emplace(key, i);
+        else
+            Other.push_back(i);
+    }
+    void Build()
+    {
+        Of = PRM_Keys;
+        First.clear();
+        Other.clear();
+        First.reserve(std::size_t(Of.size()));
+        for (int i = 0; i < Of.size(); ++i)
+            Add(i);
+    }
+    // Before the store changes PRM_Keys itself: the list stops being shared, so the change is made
+    // in place. After it, Resume takes the changed list as the indexed one.
+    bool Suspend()
+    {
+        const bool current = Current();
+        Of = QStringList();
+        return current;
+    }
+    void Resume() { Of = PRM_Keys; }
+};
+Key_Index Index;
+
+// Lists this short are searched from the top: an index would cost more than it saves.
+constexpr int Key_Index_Min = 32;
+
 int Find_Key(const QString &key)
 {
     // Letter case aside the texts must be equal, so of equal length: most keys are passed over by
-    // their length (a design reads each of its thousand keys from a thousand).
+    // their length.
     const qsizetype length = key.size();
     const QStringList &keys = PRM_Keys;
-    for (int i = 0; i < keys.size(); ++i)
+    if (keys.size() < Key_Index_Min || !Is_Ascii(key)) {
+        for (int i = 0; i < keys.size(); ++i)
+            if (keys[i].size() == length && keys[i].compare(key, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    }
+    // A design reads each of its thousand keys from a thousand, a car file hundreds from hundreds.
+    if (!Index.Current()) Index.Build();
+    const auto hit = Index.First.find(key);
+    const int first = hit == Index.First.end() ? -1 : hit->second;
+    for (const int i : Index.Other) {
+        if (first >= 0 && i > first) break;
         if (keys[i].size() == length && keys[i].compare(key, Qt::CaseInsensitive) == 0) return i;
-    return -1;
+    }
+    return first;
 }
 
 bool Fail(const QString &text)
@@ -303,11 +409,19 @@ bool PRM_Set_Text(const QString &key, const QString &value)
         PRM_Held = true;
     }
     if (const int index = Find_Key(key); index >= 0) {
+        // The same key in another spelling: its place in the index stays when both are ASCII.
+        const bool keep = Index.Suspend() && Is_Ascii(key) && Is_Ascii(PRM_Keys.at(index));
         PRM_Keys[index] = key;
         PRM_Values[index] = value;
+        if (keep) Index.Resume();
     } else {
+        const bool keep = Index.Suspend();
         PRM_Keys.append(key);
         PRM_Values.append(value);
+        if (keep) {
+            Index.Resume();
+            Index.Add(int(PRM_Keys.size()) - 1);
+        }
     }
     return true;
 }

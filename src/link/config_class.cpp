@@ -9,7 +9,8 @@
 #include "link/link_window_interface.h"
 #include "link/config_editor_data.h"
 
-#include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 Config_Class Config_Object;
 
@@ -238,10 +239,16 @@ const Config_Field *CFG_Field_Find(const char *name)
 {
     if (!name)
         return nullptr;
-    for (const Config_Field &f : CFG_Field_Table())
-        if (std::strcmp(f.name, name) == 0)
-            return &f;
-    return nullptr;
+    // The table is constant: its names are indexed once (the first field of a name wins, as a
+    // search from the top would find it). A car file looks up each of its hundreds of keys.
+    static const std::unordered_map<std::string_view, const Config_Field *> index = [] {
+        std::unordered_map<std::string_view, const Config_Field *> names;
+        for (const Config_Field &f : CFG_Field_Table())
+            names.emplace(f.name, &f);
+        return names;
+    }();
+    const auto it = index.find(std::string_view(name));
+    return it == index.end() ? nullptr : it->second;
 }
 
 QString GLS_Type_Name(int n)

@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -491,4 +492,69 @@ TEST(ParameterFile, AStoreOfItsOwnLeavesTheHeldFileAlone)
     EXPECT_EQ(PRM_Get_Text("B"), QString("2"));
     ASSERT_TRUE(PRM_Save(held));
     EXPECT_EQ(Read_Bytes(held), Line("A", "1") + "KEYWITHOUTVALUE\r\n" + Line("B", "2"));
+}
+
+// Readers edit the key list directly (they remove entries they rewrite and append their own): a
+// look-up after any such edit finds what a search from the top finds, in a list long enough to be
+// indexed, letter case aside, the first of duplicate keys, keys of non-ASCII characters too.
+TEST(ParameterFile, LookUpsFollowEditsOfTheKeyList)
+{
+    const auto reference = [](const QString &key) -> std::optional<QString> {
+        for (int i = 0; i < PRM_Keys.size(); ++i)
+            if (PRM_Keys.at(i).compare(key, Qt::CaseInsensitive) == 0)
+                return PRM_Values.at(i);
+        return std::nullopt;
+    };
+    const auto probes = [] {
+        QStringList keys;
+        for (int i = 0; i < 120; i += 3)
+            keys << QStringLiteral("key_%1").arg(i) << QStringLiteral("KEY_%1").arg(i);
+        keys << "NEW" << "new" << "DUP" << QString::fromLatin1("\xC9T\xC9") << QString::fromLatin1("\xE9t\xE9") << "MOVED";
+        return keys;
+    }();
+    struct Edit {
+        const char *name;
+        std::function<void()> edit;
+    };
+    const Edit edits[] = {
+        {"nothing", [] {}},
+        {"an entry removed", [] { PRM_Keys.removeAt(4); PRM_Values.removeAt(4); }},
+        {"an entry appended", [] { PRM_Keys.append("NEW"); PRM_Values.append("appended"); }},
+        {"the last entry removed", [] { PRM_Keys.removeLast(); PRM_Values.removeLast(); }},
+        {"one removed and another appended: the same length",
+         [] { PRM_Keys.removeAt(0); PRM_Values.removeAt(0); PRM_Keys.append("MOVED"); PRM_Values.append("moved"); }},
+        {"a key written over in place", [] { PRM_Keys[10] = "NEW"; PRM_Values[10] = "in place"; }},
+        {"a duplicate put before the first", [] { PRM_Keys.insert(2, "key_30"); PRM_Values.insert(2, "earlier"); }},
+        {"a non-ASCII key before an ASCII one",
+         [] { PRM_Keys.insert(1, QString::fromLatin1("\xE9t\xE9")); PRM_Values.insert(1, "accented"); }},
+        {"the list replaced", [] { PRM_Keys = QStringList(PRM_Keys.mid(20)); PRM_Values = QStringList(PRM_Values.mid(20)); }},
+        {"the list emptied and filled through the store", [] {
+             PRM_Keys.clear();
+             PRM_Values.clear();
+             for (int i = 0; i < 60; ++i)
+                 PRM_Set_Text(QStringLiteral("Key_%1").arg(i % 40), QStringLiteral("set %1").arg(i));
+         }},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.prm");
+    QByteArray file;
+    for (int i = 0; i < 100; ++i)
+        file += Line(QByteArray("KEY_" + QByteArray::number(i)).constData(), "v" + QByteArray::number(i));
+    file += Line("DUP", "first") + Line("dup", "second") + Line("\xC9T\xC9", "high");
+    for (const Edit &e : edits) {
+        SCOPED_TRACE(e.name);
+        Write_Bytes(path, file);
+        ASSERT_TRUE(PRM_Load(path));
+        for (const QString &key : probes)   // the list indexed as loaded
+            ASSERT_EQ(PRM_Get_Text(key), reference(key)) << key.toStdString();
+        e.edit();
+        for (const QString &key : probes)
+            EXPECT_EQ(PRM_Get_Text(key), reference(key)) << key.toStdString();
+        // The store's own changes after the edit.
+        ASSERT_TRUE(PRM_Set_Text("key_60", "set"));
+        ASSERT_TRUE(PRM_Set_Text("Later", "added"));
+        for (const QString &key : probes + QStringList{"LATER"})
+            EXPECT_EQ(PRM_Get_Text(key), reference(key)) << key.toStdString();
+        PRM_Free();
+    }
 }
