@@ -133,46 +133,6 @@ struct Kept_Line
 };
 QList<Kept_Line> Kept_Lines;
 
-// An entry of the most common form, which the writer's line reads back as it is: a key of no blank,
-// control character or "=" (at most PRM_Key_Max_Length, checked by the caller), and a value of no
-// "{" that neither starts nor ends with a blank or control character. Others are tried through
-// the writer and the reader.
-bool Plainly_Written(const Line_Entry &entry)
-{
-    if (entry.Key.isEmpty() || entry.Value.isEmpty()) return false;
-    for (QChar c : entry.Key)
-        if (Is_Blank_Or_Control(c) || c == QLatin1Char('=')) return false;
-    if (Is_Blank_Or_Control(entry.Value.front()) || Is_Blank_Or_Control(entry.Value.back())) return false;
-    for (QChar c : entry.Value)
-        if (c == QLatin1Char('{') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) return false;
-    return true;
-}
-
-// cut < 0: the normal value rules; else the first cut characters of the trimmed value part.
-bool Load_File(const QString &path, int cut)
-{
-    QByteArray bytes;
-    if (File_Read_Regular(path, PRM_File_Max_Bytes, bytes) != File_Read_Result::Read) return false;
-
-    QStringList keys, values;
-    QList<Kept_Line> kept;
-    for (const QString &raw : Split_Lines(bytes)) {
-        const Line_Entry entry = Parse_Line(raw, cut);
-        if (!entry.Is_Entry) continue;
-        keys.append(entry.Key);
-        values.append(entry.Value);
-        const Line_Entry normal = cut < 0 ? entry : Parse_Line(raw, -1);
-        const bool writable = entry.Key.size() <= PRM_Key_Max_Length
-                              && (Plainly_Written(entry) || Parse_Line(Written_Line(entry.Key, entry.Value), -1) == entry);
-        if (!writable && normal == entry) kept.append({entry.Key, entry.Value, raw});
-    }
-    PRM_Keys = keys;
-    PRM_Values = values;
-    Kept_Lines = kept;
-    PRM_Held = true;
-    return true;
-}
-
 bool Is_Ascii(const QString &s)
 {
     for (QChar c : s)
@@ -215,6 +175,8 @@ struct Key_Index
     std::unordered_map<QString, int, Ascii_Blind_Hash, Ascii_Blind_Equal> First;
     // Positions of the keys with other characters (compared one by one, as before), ascending.
     std::vector<int> Other;
+    // Look-ups searched from the top since the index was last made.
+    int Scans = 0;
 
     bool Current() const
     {
@@ -230,6 +192,7 @@ struct Key_Index
     }
     void Build()
     {
+        Scans = 0;
         Of = PRM_Keys;
         First.clear();
         Other.clear();
@@ -246,11 +209,62 @@ struct Key_Index
         return current;
     }
     void Resume() { Of = PRM_Keys; }
+    // The store is emptied: the list indexed last is no longer kept alive.
+    void Release()
+    {
+        Of = QStringList();
+        First.clear();
+        Other.clear();
+        Scans = 0;
+    }
 };
 Key_Index Index;
 
 // Lists this short are searched from the top: an index would cost more than it saves.
 constexpr int Key_Index_Min = 32;
+// A list that is not indexed is searched from the top this many times before it is indexed.
+constexpr int Key_Index_After_Scans = 4;
+
+// An entry of the most common form, which the writer's line reads back as it is: a key of no blank,
+// control character or "=" (at most PRM_Key_Max_Length, checked by the caller), and a value of no
+// "{" that neither starts nor ends with a blank or control character. Others are tried through
+// the writer and the reader.
+bool Plainly_Written(const Line_Entry &entry)
+{
+    if (entry.Key.isEmpty() || entry.Value.isEmpty()) return false;
+    for (QChar c : entry.Key)
+        if (Is_Blank_Or_Control(c) || c == QLatin1Char('=')) return false;
+    if (Is_Blank_Or_Control(entry.Value.front()) || Is_Blank_Or_Control(entry.Value.back())) return false;
+    for (QChar c : entry.Value)
+        if (c == QLatin1Char('{') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) return false;
+    return true;
+}
+
+// cut < 0: the normal value rules; else the first cut characters of the trimmed value part.
+bool Load_File(const QString &path, int cut)
+{
+    QByteArray bytes;
+    if (File_Read_Regular(path, PRM_File_Max_Bytes, bytes) != File_Read_Result::Read) return false;
+
+    QStringList keys, values;
+    QList<Kept_Line> kept;
+    for (const QString &raw : Split_Lines(bytes)) {
+        const Line_Entry entry = Parse_Line(raw, cut);
+        if (!entry.Is_Entry) continue;
+        keys.append(entry.Key);
+        values.append(entry.Value);
+        const Line_Entry normal = cut < 0 ? entry : Parse_Line(raw, -1);
+        const bool writable = entry.Key.size() <= PRM_Key_Max_Length
+                              && (Plainly_Written(entry) || Parse_Line(Written_Line(entry.Key, entry.Value), -1) == entry);
+        if (!writable && normal == entry) kept.append({entry.Key, entry.Value, raw});
+    }
+    PRM_Keys = keys;
+    PRM_Values = values;
+    Kept_Lines = kept;
+    PRM_Held = true;
+    Index.Scans = 0;
+    return true;
+}
 
 int Find_Key(const QString &key)
 {
@@ -258,7 +272,10 @@ int Find_Key(const QString &key)
     // their length.
     const qsizetype length = key.size();
     const QStringList &keys = PRM_Keys;
-    if (keys.size() < Key_Index_Min || !Is_Ascii(key)) {
+    // A list searched only a few times (a single key written into a file) is not worth indexing.
+    const bool scan = keys.size() < Key_Index_Min || !Is_Ascii(key)
+                      || (!Index.Current() && ++Index.Scans < Key_Index_After_Scans);
+    if (scan) {
         for (int i = 0; i < keys.size(); ++i)
             if (keys[i].size() == length && keys[i].compare(key, Qt::CaseInsensitive) == 0) return i;
         return -1;
@@ -505,6 +522,7 @@ bool PRM_File_Kept(const QString &path)
 
 void PRM_Free()
 {
+    Index.Release();
     PRM_Keys.clear();
     PRM_Values.clear();
     PRM_Held = false;
