@@ -34,14 +34,6 @@ QString Absolute(const QString &path)
 
 bool Is_Blank_Or_Control(QChar c) { return c.unicode() <= 32; }
 
-QString Trim_Control(const QString &s)
-{
-    int b = 0, e = s.size();
-    while (b < e && Is_Blank_Or_Control(s[b])) ++b;
-    while (e > b && Is_Blank_Or_Control(s[e - 1])) --e;
-    return s.mid(b, e - b);
-}
-
 QString Upper_Ascii(const QString &s)
 {
     QString r = s;
@@ -80,39 +72,48 @@ struct Line_Entry
     bool operator==(const Line_Entry &) const = default;
 };
 
+QStringView Trim_Control(QStringView s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && Is_Blank_Or_Control(s[b])) ++b;
+    while (e > b && Is_Blank_Or_Control(s[e - 1])) --e;
+    return s.sliced(b, e - b);
+}
+
+// Read through views of the line: only the key and the value are made as texts of their own.
 Line_Entry Parse_Line(const QString &raw, int cut)
 {
-    int p = 0;
+    qsizetype p = 0;
     while (p < raw.size() && Is_Blank_Or_Control(raw[p])) ++p;
-    const QString line = raw.mid(p);
+    const QStringView line = QStringView(raw).sliced(p);
     if (line.isEmpty() || line[0] == QLatin1Char('{') || line[0] == QLatin1Char('[')) return {};
 
-    QString key, part;
+    QStringView key, part;
     bool has_part = true;
-    int end = 0;
+    qsizetype end = 0;
     while (end < line.size() && line[end] != QLatin1Char(' ') && line[end] != QLatin1Char('=')) ++end;
     if (end == line.size()) {
         key = line;
         has_part = false;
     } else if (line[end] == QLatin1Char('=')) {
-        key = line.left(end);
-        part = line.mid(end + 1);
+        key = line.first(end);
+        part = line.sliced(end + 1);
     } else {
-        key = line.left(end);
-        part = line.mid(end);
+        key = line.first(end);
+        part = line.sliced(end);
     }
 
     QString value;
-    const QString trimmed = has_part ? Trim_Control(part) : QString();
+    const QStringView trimmed = has_part ? Trim_Control(part) : QStringView();
     if (cut >= 0) {
-        value = Trim_Control(trimmed.left(cut));
+        value = Trim_Control(trimmed.left(cut)).toString();
     } else if (trimmed.isEmpty()) {
         value = QStringLiteral(" ");
     } else {
-        const int brace = trimmed.indexOf(QLatin1Char('{'));
-        value = brace < 0 ? trimmed : Trim_Control(trimmed.left(qMax(0, brace - 1)));
+        const qsizetype brace = trimmed.indexOf(QLatin1Char('{'));
+        value = (brace < 0 ? trimmed : Trim_Control(trimmed.left(qMax(qsizetype(0), brace - 1)))).toString();
     }
-    return {true, Trim_Control(Upper_Ascii(key)), value};
+    return {true, Upper_Ascii(Trim_Control(key).toString()), value};
 }
 
 // The line the writer forms for an entry (without the line end).
