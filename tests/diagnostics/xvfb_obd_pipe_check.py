@@ -18,20 +18,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xvfb_pages_check import (XWindowAttributes, click, fail, has_focus, key, painted_shot, wait_until,  # noqa: E402
                               x11)
 from xvfb_car_files_check import type_text  # noqa: E402
-from xvfb_simulated import (arguments, design_point, open_display, open_page, settings_file,  # noqa: E402
+from xvfb_simulated import (alive, arguments, design_point, open_display, open_page, settings_file,  # noqa: E402
                             simulated_program)
 
 # Panel_OBD at (168, 0): the file bar under the rows' panel, the Open button at (2, 2) in it.
 OPEN_BUTTON = (168 + 2 + 2 + 40, 465 + 2 + 12)
-
-
-def alive(pid):
-    """The process runs (a zombie that only waits to be collected does not)."""
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            return f.read().rsplit(")", 1)[1].split()[0] not in ("Z", "X")
-    except (OSError, IndexError):
-        return False
 
 
 def mapped(d, root):
