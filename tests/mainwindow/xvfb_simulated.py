@@ -199,6 +199,18 @@ def alive(pid):
         return False
 
 
+def ends_with_settings(run, build, what):
+    """SIGTERM to the program: it must end within 10 s and write its settings file (removed first)."""
+    ini = settings_file(run.home, build)
+    if os.path.exists(ini):
+        os.remove(ini)
+    os.kill(run.program, signal.SIGTERM)
+    if not wait_until(lambda: not alive(run.program), 10):
+        fail("the program did not end on SIGTERM " + what)
+    if not os.path.exists(ini):
+        fail("the program ended without writing its settings file")
+
+
 def _release_pipes(paths):
     """Opens the other ends of the named pipes for good: a reader that drains what comes (an open for
     writing waiting on it returns) and, again and again, a writer that closes at once (an open for

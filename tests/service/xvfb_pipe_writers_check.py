@@ -16,7 +16,7 @@ SIGTERM within a few seconds with its settings file written. Should the program 
 anyway, the pipes' other ends are opened once the check has failed, so that it can be stopped.
 Uses only libX11 and libXtst.
 """
-import os, signal, sys, time
+import os, sys, time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "mainwindow"))
@@ -26,9 +26,9 @@ from xvfb_pages_check import (click, fail, grab, hold_still, key, mapped_windows
                               wait_changed, wait_until)
 from xvfb_session import menu_bar_picture  # noqa: E402
 from xvfb_car_files_check import type_text  # noqa: E402
-from xvfb_simulated import (PROGRAM_NAME, alive, arguments, is_pipe, open_display, own_program_folder,  # noqa: E402
-                            pipes_released_on_failure, settings_file, simulated_program)
-from xvfb_client_services_check import (ADDRESS, WRITTEN, changed_columns, companion, menu_strip,  # noqa: E402
+from xvfb_simulated import (PROGRAM_NAME, arguments, ends_with_settings, is_pipe, open_display,  # noqa: E402
+                            own_program_folder, pipes_released_on_failure, simulated_program)
+from xvfb_client_services_check import (ADDRESS, changed_columns, menu_strip, services_folder,  # noqa: E402
                                         update_servers)
 
 
@@ -39,11 +39,7 @@ def main():
     with update_servers("orvix_pipe_writers_") as (top, ftp_root, marker, settings):
         settings["Receive_UpDate"] = "False"
         with own_program_folder(build, prefix="orvix_pipe_writers_") as fake:
-            folder = os.path.join(fake, "program")
-            for name in WRITTEN:
-                if os.path.islink(os.path.join(folder, name)):
-                    os.unlink(os.path.join(folder, name))
-            notes = companion(folder, top)
+            folder, notes = services_folder(fake, top)
             exchange = os.path.join(folder, "Messanger")
             os.makedirs(exchange, exist_ok=True)
             usage_log = os.path.join(folder, PROGRAM_NAME + ".log")
@@ -55,13 +51,7 @@ def main():
                 try:
                     with pipes_released_on_failure(usage_log, outgoing):
                         checks(d, root, out, run, ftp_root, exchange, usage_log, outgoing, started)
-                        ini = settings_file(home, fake)
-                        os.remove(ini)
-                        os.kill(run.program, signal.SIGTERM)
-                        if not wait_until(lambda: not alive(run.program), 10):
-                            fail("the program did not end on SIGTERM with named pipes for its logs")
-                        if not os.path.exists(ini):
-                            fail("the program ended without writing its settings file")
+                        ends_with_settings(run, fake, "with named pipes where it writes")
                 finally:
                     open(notes + ".stop", "w").close()   # the companion's stand-in ends
             for path in (usage_log, outgoing):
