@@ -232,6 +232,28 @@ void Info_Paint()
         p->Label_OBD_Info->setText(QString(OBD_Exchange.Info_Text).remove(QLatin1Char('\r')));
 }
 
+void Playback_Paint()
+{
+    OBD_Page_Controls *p = OBD_Page_Controls_Get();
+    if (!p)
+        return;
+    const bool on = Diagnostics_Data.OBD_Playback;
+    p->Panel_OBD_Commands->hide();
+    // Set as the model says, without reading the file again: the recording shows its samples itself.
+    QSlider *bar = p->TrackBar_OBD_OSC;
+    const bool bar_muted = bar->blockSignals(true);
+    if (on)
+        bar->setMaximum(OBD_Model().Playback_Last);
+    bar->setValue(0);
+    bar->blockSignals(bar_muted);
+    bar->setEnabled(on);
+    QPushButton *button = p->Button_OBD_File_Open;
+    const bool button_muted = button->blockSignals(true);
+    button->setChecked(on);
+    button->blockSignals(button_muted);
+    button->setText(LNG_Text(on ? QStringLiteral("OBD_Close_File") : QStringLiteral("OBD_Open_File")));
+}
+
 void Factors_Paint()
 {
     OBD_Page_Controls *p = OBD_Page_Controls_Get();
@@ -292,6 +314,7 @@ void OBD_Page_Paint(OBD_Page_Model::Part part, int row)
     case OBD_Page_Model::Part::Factors: Factors_Paint(); break;
     case OBD_Page_Model::Part::Lists: Lists_Paint(); break;
     case OBD_Page_Model::Part::Legend: Legend_Paint(); break;
+    case OBD_Page_Model::Part::Playback: Playback_Paint(); break;
     }
 }
 
