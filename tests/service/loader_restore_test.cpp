@@ -24,6 +24,9 @@
 #include <QTemporaryDir>
 
 #include <array>
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -232,6 +235,53 @@ TEST_F(LoaderRestore, BringsBackTheCurveAndTheTablesOfTheFile)
         EXPECT_EQ(PRM_Get_Integer(QStringLiteral("GPG_PET_RPM_RPM_2")).value_or(0), 1500) << "and the table";
         PRM_Free();
     }
+}
+
+// The new firmware's defaults switch Auto_Corr_MAP on: the car file written back holds the factor
+// texts under the keys of that switch only, not the others' keys left as the store read them.
+TEST_F(LoaderRestore, TheCarFileHoldsTheFactorTextsOnlyUnderTheKeysOfItsSwitch)
+{
+    CFG_Defaults();
+    Config_Object.Auto_Corr_MAP = false;
+    Car_File_Data data;
+    data.OBD_Factor_IR_K = QStringLiteral("1.02");
+    data.OBD_Factor_PW_K = QStringLiteral("0.98");
+    ASSERT_EQ(CFG_File_Write_All(dir.filePath(QStringLiteral("car.cfg")), data, {}), Car_File_Result::Done);
+    Loader_State.Loader_Saved_Version = 678;
+    FW_Ident.FW_Version_Number = 680;
+    FW_Ident.FW_Small_Family_Flag = false;
+    FW_Ident.FW_Byte_Order_Flag = true;
+    ASSERT_TRUE(Loader_Config_Restore());
+    ASSERT_TRUE(Config_Object.Auto_Corr_MAP);
+    QFile file(dir.filePath(QStringLiteral("car.cfg")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll().toUpper();
+    EXPECT_TRUE(written.contains("\nDIC_FACTOR_IR_K "));
+    EXPECT_TRUE(written.contains("\nDIC_FACTOR_PW_K "));
+    EXPECT_FALSE(written.contains("OBD_FACTOR_IR_K"));
+    EXPECT_FALSE(written.contains("OBD_FACTOR_PW_K"));
+}
+
+// A car file that cannot be written back says so, as every save does; the restore goes on.
+TEST_F(LoaderRestore, ACarFileThatCannotBeWrittenBackIsTold)
+{
+    Loader_State.Loader_Saved_Version = 680;
+    FW_Ident.FW_Version_Number = 680;
+    MSG_Close();
+    // A file-size limit makes every write fail as a full disk does (also for root).
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool restored = Loader_Config_Restore();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_TRUE(restored);
+    EXPECT_EQ(Queued(), QList<int>({46, 5})) << "the configuration is still sent";
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Key_Text);
+    EXPECT_TRUE(MSG_Text.contains(dir.filePath(QStringLiteral("car.cfg")))) << MSG_Text.toStdString();
 }
 
 } // namespace
