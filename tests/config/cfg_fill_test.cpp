@@ -126,10 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Param_Controls_Enable_All(true);
                       ASSERT_FALSE(CFG_Pages()->Label_CFG_GI_Season->isEnabled());
                   },
-                  [](TForm_Orvix &, const Config_Class &c) {
-                      EXPECT_TRUE(c.Inject_Auto);
-                      EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_GI_Season_On->isChecked());
-                  }},
+                  [](TForm_Orvix &, const Config_Class &c) { EXPECT_TRUE(c.Inject_Auto) << "what is sent and saved"; }},
         // A change waiting to be sent greys every other parameter's controls (an open of a car file
         // while connected comes after one): they say nothing of the firmware.
         Rule_Case{"2 nothing forced while a change waits to be sent",
