@@ -10,6 +10,7 @@
 #include "link/config_editor_data.h"
 #include "link/decoders.h"
 #include "support/fake_calibration.h"
+#include "support/file_size_limit.h"
 #include "link/action_queue.h"
 #include "link/config_class.h"
 #include "link/config_defaults.h"
@@ -24,9 +25,6 @@
 #include <QTemporaryDir>
 
 #include <array>
-#include <csignal>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -268,16 +266,11 @@ TEST_F(LoaderRestore, ACarFileThatCannotBeWrittenBackIsTold)
     Loader_State.Loader_Saved_Version = 680;
     FW_Ident.FW_Version_Number = 680;
     MSG_Close();
-    // A file-size limit makes every write fail as a full disk does (also for root).
-    struct rlimit saved;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool restored = Loader_Config_Restore();
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, old_handler);
+    bool restored = false;
+    {
+        const File_Size_Limit full_disk(64);   // every write fails as on a full disk (also for root)
+        restored = Loader_Config_Restore();
+    }
     EXPECT_TRUE(restored);
     EXPECT_EQ(Queued(), QList<int>({46, 5})) << "the configuration is still sent";
     EXPECT_EQ(MSG_Kind, MSG_Kinds::Key_Text);
