@@ -107,6 +107,27 @@ def wait_gone(d, root, title, timeout=10):
         fail(f"the window {title!r} stayed open")
 
 
+def configuration_page_shown(d, root):
+    """The started program's main window with its start-up messages closed, the keyboard taken
+    (a click on the info bar) and F2's configuration page shown: (window, attributes)."""
+    main_window, attrs = find_main_window(d, root, 30)
+    if main_window is None:
+        fail("no main window")
+    dismiss_start_messages(d, root, quiet=1.0)
+    for title in list(titles(d, root)):
+        if not title.startswith("ORVIX"):
+            key(d, "Escape", pause=0.2)
+    x11.XRaiseWindow(d, main_window)
+    click(d, attrs.x + attrs.width - 100, attrs.y + attrs.height - 10)  # the info bar: the keyboard
+    if not wait_until(lambda: has_focus(d, main_window), 10):
+        fail("the main window did not take the keyboard")
+    before = grab(d, root, attrs)[0]
+    key(d, "F2", pause=0)
+    if not wait_changed(d, root, attrs, before):
+        fail("F2 did not show the configuration page")
+    return main_window, attrs
+
+
 def offline_part(build, out):
     home = tempfile.mkdtemp()
     ini = settings_file(home, build)
@@ -129,27 +150,11 @@ def offline_part(build, out):
         f.write(sample)
 
     d, root = open_display()
-    program = os.path.join(build, "program", PROGRAM_NAME)
-    proc = start(program, home)
+    proc = start(os.path.join(build, "program", PROGRAM_NAME), home)
     try:
-        main_window, attrs = find_main_window(d, root, 30)
-        if main_window is None:
-            fail("no main window")
-        dismiss_start_messages(d, root, quiet=1.0)
-        for title in list(titles(d, root)):
-            if not title.startswith("ORVIX"):
-                key(d, "Escape", pause=0.2)
-
         # The car page first (configuration page, then page by page to the last), so that the load
         # fills it.
-        x11.XRaiseWindow(d, main_window)
-        click(d, attrs.x + attrs.width - 100, attrs.y + attrs.height - 10)  # the info bar: the keyboard
-        if not wait_until(lambda: has_focus(d, main_window), 10):
-            fail("the main window did not take the keyboard")
-        before = grab(d, root, attrs)[0]
-        key(d, "F2", pause=0)
-        if not wait_changed(d, root, attrs, before):
-            fail("F2 did not show the configuration page")
+        main_window, attrs = configuration_page_shown(d, root)
         key(d, "Right", 10, pause=0.15)
         empty_page = steady_shot(d, root, attrs, os.path.join(out, "car_page_empty.png"))
 
@@ -295,21 +300,7 @@ def big_family_offline(build, out, sample_path):
     d, root = open_display()
     proc = start(os.path.join(build, "program", PROGRAM_NAME), home)
     try:
-        main_window, attrs = find_main_window(d, root, 30)
-        if main_window is None:
-            fail("no main window")
-        dismiss_start_messages(d, root, quiet=1.0)
-        for title in list(titles(d, root)):
-            if not title.startswith("ORVIX"):
-                key(d, "Escape", pause=0.2)
-        x11.XRaiseWindow(d, main_window)
-        click(d, attrs.x + attrs.width - 100, attrs.y + attrs.height - 10)
-        if not wait_until(lambda: has_focus(d, main_window), 10):
-            fail("the main window did not take the keyboard")
-        before = grab(d, root, attrs)[0]
-        key(d, "F2", pause=0)
-        if not wait_changed(d, root, attrs, before):
-            fail("F2 did not show the configuration page")
+        main_window, attrs = configuration_page_shown(d, root)
         key(d, "Right", 9, pause=0.15)                         # page 9: the correction curves
         page9 = steady_shot(d, root, attrs, os.path.join(out, "big_family_page9_before.png"))
         open_car_file(d, root, main_window, attrs, "QV000007.cfg")
