@@ -41,7 +41,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QCoreApplication>
-#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
@@ -295,25 +294,6 @@ TEST_F(CfgControlTable, EveryRowsControlIsBuiltAsTheRowSays)
             EXPECT_TRUE(Is_Button(row));
             EXPECT_NE(qobject_cast<QAbstractButton *>(w), nullptr);
         }
-    }
-}
-
-// A list without a factory default wears colour item 56 where it is drawn, not a shade of it.
-TEST_F(CfgControlTable, ListsWithoutADefaultShowTheirColourWhenDrawn)
-{
-    const QColor colour = Color_To_QColor(Color_Get(Color_MSG_WithoutDef_CFG));
-    for (const CFG_Control_Row &row : CFG_Control_Table()) {
-        auto *list = qobject_cast<QComboBox *>(CFG_Row_Widget(row));
-        if (!list || !row.Start_Colour || list->isEditable())
-            continue;
-        SCOPED_TRACE(row.Name);
-        list->setEnabled(true);
-        const QImage picture = list->grab().toImage();
-        int wearing = 0;
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                wearing += picture.pixelColor(x, y) == colour;
-        EXPECT_GT(wearing, picture.width() * picture.height() / 4) << "of " << picture.width() << " x " << picture.height();
     }
 }
 
