@@ -31,9 +31,9 @@ import glob, os, subprocess, sys, tempfile, time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "mainwindow"))
-from xvfb_pages_check import (click, fail, find_main_window, grab, has_focus, key, mapped_windows, start,  # noqa: E402
+from xvfb_pages_check import (click, fail, grab, key, mapped_windows, start,  # noqa: E402
                               steady_shot, stop, wait_changed, wait_until, x11, xtst)
-from xvfb_session import dismiss_start_messages, open_first_menu  # noqa: E402
+from xvfb_session import dismiss_start_messages, main_window_with_keyboard, open_first_menu  # noqa: E402
 from xvfb_simulated import (PROGRAM_NAME, open_display, read_text, received_frames, settings_file,  # noqa: E402
                             simulated_program, write_settings)
 
@@ -110,17 +110,7 @@ def wait_gone(d, root, title, timeout=10):
 def configuration_page_shown(d, root):
     """The started program's main window with its start-up messages closed, the keyboard taken
     (a click on the info bar) and F2's configuration page shown: (window, attributes)."""
-    main_window, attrs = find_main_window(d, root, 30)
-    if main_window is None:
-        fail("no main window")
-    dismiss_start_messages(d, root, quiet=1.0)
-    for title in list(titles(d, root)):
-        if not title.startswith("ORVIX"):
-            key(d, "Escape", pause=0.2)
-    x11.XRaiseWindow(d, main_window)
-    click(d, attrs.x + attrs.width - 100, attrs.y + attrs.height - 10)  # the info bar: the keyboard
-    if not wait_until(lambda: has_focus(d, main_window), 10):
-        fail("the main window did not take the keyboard")
+    main_window, attrs = main_window_with_keyboard(d, root)
     before = grab(d, root, attrs)[0]
     key(d, "F2", pause=0)
     if not wait_changed(d, root, attrs, before):
