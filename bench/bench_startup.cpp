@@ -23,7 +23,8 @@
 // Usage: bench_startup [rounds] [program folder]   (defaults 7 and the build's program folder)
 //        bench_startup shots <folder> [program folder]
 //            one start, then a picture of every page and of the interactive view into <folder>
-//            (page0.png .. page5.png, config1.png .. config12.png, interactive.png), taken once the deferred work is built:
+//            (page0.png .. page5.png, config1.png .. config12.png, obd_playback.png, interactive.png),
+//            taken once the deferred work is built and the window's size has settled:
 //            pictures of two builds must be equal (compare -metric AE).
 // Prints the median of each time and the ratios program / bare, and the window size; also the
 // processor time each process used up to its content, which a busy machine disturbs less.
@@ -37,6 +38,7 @@
 #include "app/program_main.h"
 #include "config/cfg_navigator.h"
 #include "core/settings.h"
+#include "diagnostics/obd_recording.h"
 #include "mainwindow/form_logo.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
@@ -50,6 +52,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QProcess>
@@ -242,6 +245,24 @@ void Shots_Take()
         grab(QStringLiteral("config%1.png").arg(n));
     }
     CFG_Page_Show(0);
+    // The OBD page playing back a small recording of three channels (its rows captioned by them).
+    {
+        const QString recording = folder + QStringLiteral("/shots.obd");
+        QFile file(recording);
+        if (file.open(QIODevice::WriteOnly)) {
+            QByteArray bytes;
+            for (int record : {3, 12, 13, 5, 900, 40, 90, 1200, 60, 95})
+                bytes += char(record & 0xFF), bytes += char(record >> 8);
+            file.write(bytes);
+            file.close();
+            GEN_Select_Page(5);
+            if (OBD_Scan_File_Open(recording)) {
+                grab(QStringLiteral("obd_playback.png"));
+                OBD_Playback_Mode(false);
+            }
+            QFile::remove(recording);
+        }
+    }
     GEN_Select_Page(0);
     if (f->Menu_View_Interactive && !f->Menu_View_Interactive->isChecked())
         f->Menu_View_Interactive->trigger();
@@ -259,8 +280,17 @@ bool Shots_Ready()
     if (Startup_Waiting() || Startup_Offscreen_Waiting())
         return false;
 #endif
-    return Form_Orvix && Form_Orvix->isVisible() && !Splash.Splash_Showing && Form_Orvix->Panel_Orvix
-           && Form_Orvix->Panel_Orvix->isVisible();
+    if (!(Form_Orvix && Form_Orvix->isVisible() && !Splash.Splash_Showing && Form_Orvix->Panel_Orvix
+          && Form_Orvix->Panel_Orvix->isVisible()))
+        return false;
+    // Under a window manager the window is maximised after it maps: the pictures wait until its
+    // size has held for ten polls with no rescale due.
+    static QSize last;
+    static int steady = 0;
+    const QSize now = Form_Orvix->size();
+    steady = now == last && !Form_Orvix->Timer_Scale->isActive() ? steady + 1 : 0;
+    last = now;
+    return steady >= 10;
 }
 
 void Shots_Install()

@@ -99,8 +99,8 @@ void Store(int c, const FAC_Curve_Record &moved)
 
 bool Inside_Plot(const FAC_Curve_Record &r)
 {
-    for (int i = 1; i <= 8; ++i) {
-        const int y = FAC_Y(r.Correction[size_t(i)]);
+    for (const std::int32_t factor : r.Correction) {
+        const int y = FAC_Y(factor);
         if (y < 0 || y > FAC_Diagram.Plot_Height)
             return false;
     }
@@ -109,8 +109,8 @@ bool Inside_Plot(const FAC_Curve_Record &r)
 
 } // namespace
 
-std::int32_t &FAC_Axis(int c, int p) { return Record(c).Axis[size_t(p + 1)]; }
-std::int32_t &FAC_Factor(int c, int p) { return Record(c).Correction[size_t(p + 1)]; }
+std::int32_t &FAC_Axis(int c, int p) { return Record(c).Axis[size_t(p)]; }
+std::int32_t &FAC_Factor(int c, int p) { return Record(c).Correction[size_t(p)]; }
 
 void FAC_Geometry_Init(int width, int height)
 {
@@ -319,8 +319,8 @@ bool FAC_Point_Move(int c, int p, std::int32_t d_axis, std::int32_t d_factor)
         return false;
     const FAC_Curve_Info &info = FAC_Curve_Infos[size_t(c)];
     FAC_Curve_Record m = Record(c);
-    auto A = [&m](int i) -> std::int32_t & { return m.Axis[size_t(i + 1)]; };
-    auto F = [&m](int i) -> std::int32_t & { return m.Correction[size_t(i + 1)]; };
+    auto A = [&m](int i) -> std::int32_t & { return m.Axis[size_t(i)]; };
+    auto F = [&m](int i) -> std::int32_t & { return m.Correction[size_t(i)]; };
     const int shown_support = FAC_Shown_Support(c);
     const int marked = FAC_Diagram.Marked_Point[size_t(c)];
 

@@ -436,10 +436,9 @@ void Calibration_Implementation::FAC_Live_Markers()
         FAC_Diagram_Draw();
 }
 
-// index 1..8 of the curve record
-std::uint8_t Calibration_Implementation::FAC_Axis_Quantise(int curve, int index)
+std::uint8_t Calibration_Implementation::FAC_Axis_Quantise(int curve, int point)
 {
-    return FAC_Quantise_Point(curve, index - 1);
+    return FAC_Quantise_Point(curve, point);
 }
 
 // ---- Keys and mouse ----------------------------------------------------------------------------

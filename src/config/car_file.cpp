@@ -354,7 +354,8 @@ void CFG_Error_Summary_Write(const Car_File_Summary &summary)
     }
 }
 
-Car_File_Result CFG_File_Write_All(const QString &path, const Car_File_Data &data, const Car_File_Summary &summary)
+Car_File_Result CFG_File_Write_All(const QString &path, const Car_File_Data &data, const Car_File_Summary &summary,
+                                   Car_File_Factor_Keys factor_keys)
 {
     Car_File_Error.clear();
     QByteArray bytes;
@@ -364,6 +365,12 @@ Car_File_Result CFG_File_Write_All(const QString &path, const Car_File_Data &dat
     PRM_Load_Or_New(path);
     Calibration_Car_File().ADJ_Factors_Car_File_Write();   // per-cylinder injection factors
     CFG_File_Write(data);
+    if (factor_keys == Car_File_Factor_Keys::Own_Only) {
+        const QString other = Config_Object.Auto_Corr_MAP ? QStringLiteral("OBD_") : QStringLiteral("DIC_");
+        for (const char *name : {"Factor_IR_K", "Factor_PW_K"})
+            while (PRM_Delete(other + QLatin1String(name))) {
+            }
+    }
     CFG_Error_Summary_Write(summary);
     Calibration_Car_File().CLB_Car_File_Write();           // calibration masses
     Car_File_Service_Book().PRN_Cells_Car_File_Write(); // service-book cells
@@ -385,14 +392,11 @@ void CFG_Program_Read()
     Read_Field(QStringLiteral("Program_Name"));
     Read_Field(QStringLiteral("Program_Version"));
     FW_Version_Parse();
-    // Without a controller the family limits follow the firmware the file names, as they would
-    // after that controller identified itself (a small-family start-up would cut eight cylinders to 4).
-    if (FW_Ident.FW_Version_Number > 0) {
-        const qint32 v = FW_Ident.FW_Version_Number;
-        FW_Ident.FW_Small_Family_Flag = v < 400;
-        FW_Ident.FW_Cylinders_Min = v < 400 ? 2 : 4;
-        FW_Ident.FW_Cylinders_Max = v < 400 || (v >= 500 && v <= 599) ? 4 : 8;
-    }
+    // Without a controller the family follows the firmware the file names, as it would after that
+    // controller identified itself: a small-family start-up would cut eight cylinders to 4, and the
+    // big family's RPM table to the small one's 8 x 12.
+    if (FW_Ident.FW_Version_Number > 0)
+        FW_Family_Set(FW_Ident.FW_Version_Number);
     c.Program_Name.clear();
     c.Program_Date.clear();
     c.Work_Gas = 0;
@@ -524,8 +528,9 @@ Car_File_Result CFG_File_Read_All(const QString &path, Car_File_Data &data, cons
             result = Fail(Car_File_Result::Truncated, QStringLiteral("Car file \"%1\" ends inside a line").arg(path));
         }
     }
-    Calibration_Car_File().ADJ_Factors_Car_File_Read();   // per-cylinder injection factors
     CFG_File_Read(data, options);
+    // The per-cylinder injection factors, for the file's own cylinder count just read.
+    Calibration_Car_File().ADJ_Factors_Car_File_Read();
     CFG_Car_Owner_Clear();
     CFG_Car_Owner_Keys_Read();
     PRM_Free();

@@ -87,9 +87,14 @@ void CFG_File_Write(const Car_File_Data &data);
 // ..."), the current one is appended in the Windows form ("Total error <n>"). Offline nothing
 // changes: those lines stay as any unknown key.
 void CFG_Error_Summary_Write(const Car_File_Summary &summary);
+// What a write does with the keys of the factor texts that the other Auto_Corr_MAP writes: a save
+// keeps them as it keeps every key it does not write; a write that switched Auto_Corr_MAP itself
+// (the restore after a firmware load, with the new firmware's defaults) leaves only its own.
+enum class Car_File_Factor_Keys { Others_Kept, Own_Only };
 // One complete write of one file: load it (or start empty), the table, the summary, save
 // atomically. A file that is not a parameter file is never written over.
-Car_File_Result CFG_File_Write_All(const QString &path, const Car_File_Data &data, const Car_File_Summary &summary);
+Car_File_Result CFG_File_Write_All(const QString &path, const Car_File_Data &data, const Car_File_Summary &summary,
+                                   Car_File_Factor_Keys factor_keys = Car_File_Factor_Keys::Others_Kept);
 // A text value as it goes into the file: characters outside one byte through the language's code
 // page, a lone line feed as carriage return and line feed, "{" left out (the store ends values there).
 QString Car_File_Text(const QString &value);
@@ -103,6 +108,7 @@ void CFG_File_Read(Car_File_Data &data, const Car_File_Read_Options &options);
 void CFG_Program_Read();
 void CFG_Car_Owner_Clear();
 void CFG_Car_Owner_Keys_Read();
-// Loads the file and reads it whole (CFG_File_Read, CFG_Car_Owner_Clear, CFG_Car_Owner_Keys_Read),
-// then frees the store. On Missing, Empty and Binary nothing changes.
+// Loads the file and reads it whole (CFG_File_Read, the per-cylinder injection factors for the
+// cylinder count read, CFG_Car_Owner_Clear, CFG_Car_Owner_Keys_Read), then frees the store. On
+// Missing, Empty and Binary nothing changes.
 Car_File_Result CFG_File_Read_All(const QString &path, Car_File_Data &data, const Car_File_Read_Options &options);

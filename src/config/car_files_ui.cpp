@@ -104,11 +104,7 @@ bool Write_One(const QString &path)
     summary.Sensor_Flags = Live.Fault_Byte_36;
     summary.Error_Flags = Live.Fault_Byte_37;
     summary.Open_Injector_Check = Link_Connected && Fault_Check_Inputs().Open_Injector_Check();
-    const Car_File_Result result = CFG_File_Write_All(path, Data_Now(), summary);
-    if (result == Car_File_Result::Done)
-        return true;
-    Failure_Message(Car_File_Error.isEmpty() ? path : Car_File_Error);
-    return false;
+    return CFG_File_Write_Told(path, Data_Now(), summary);
 }
 
 // The chosen name into the settings and the settings file at once.
@@ -120,6 +116,15 @@ void File_Name_Store(const QString &name)
 }
 
 } // namespace
+
+bool CFG_File_Write_Told(const QString &path, const Car_File_Data &data, const Car_File_Summary &summary,
+                        Car_File_Factor_Keys factor_keys)
+{
+    if (CFG_File_Write_All(path, data, summary, factor_keys) == Car_File_Result::Done)
+        return true;
+    Failure_Message(Car_File_Error.isEmpty() ? path : Car_File_Error);
+    return false;
+}
 
 QDateTime Car_Files_Now() { return Car_Files.Clock_Fixed.isValid() ? Car_Files.Clock_Fixed : QDateTime::currentDateTime(); }
 

@@ -34,6 +34,10 @@ extern Variant_Slot<CFG_Saving> CFG_Saver;
 // register line (connected only), the file folder + "/" + CFG_File_Name and its history copy under
 // folder + "/History". False when nothing was written (a message told why, where one is due).
 bool CFG_Save_In(const QString &folder, const QDateTime &now);
+// One complete write of one file (CFG_File_Write_All); a failure is told in red, with what went
+// wrong when that is known. False when the file was not written.
+bool CFG_File_Write_Told(const QString &path, const Car_File_Data &data, const Car_File_Summary &summary,
+                        Car_File_Factor_Keys factor_keys = Car_File_Factor_Keys::Others_Kept);
 // The save dialog's answer: accepted with the path chosen, or cancelled. The file is saved under
 // the current name in either case (connected: as action 10, with the whole configuration sent when
 // Send_Immediately is on).

@@ -102,8 +102,8 @@ QByteArray Line_Body(const QByteArray &line)
 // Writes path unbuffered and flushed to the disk, so that a full disk shows as a failure.
 bool Write_Synced(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    QFile file;
+    if (!File_Create_Regular(path, file, QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     const bool written = file.write(bytes) == bytes.size() && ::fsync(file.handle()) == 0;
     file.close();

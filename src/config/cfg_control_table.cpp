@@ -158,6 +158,15 @@ void CFG_Box_Background_Set(QWidget *control, TColor colour, bool window)
     palette.setColor(QPalette::Base, c);
     palette.setColor(QPalette::Button, c);
     control->setPalette(palette);
+    // A list without an edit is drawn by the style as a button, shaded from its colour, so that
+    // none of its pixels would wear it: its face is filled with the colour itself.
+    if (auto *list = qobject_cast<QComboBox *>(control); list && !list->isEditable()) {
+        const QString sheet = QStringLiteral("QComboBox:enabled { background-color: %1; border: 1px solid #8c8c8c;"
+                                             " border-radius: 2px; padding: 1px 4px; }")
+                                  .arg(c.name());
+        if (list->styleSheet() != sheet)
+            list->setStyleSheet(sheet);
+    }
 }
 
 namespace {

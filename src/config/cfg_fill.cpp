@@ -142,12 +142,20 @@ bool Sequential()
     return !Config_Object.NoSequentInject && !Config_Object.MonoInject;
 }
 
-// Rule 2: fields that a greyed control (the firmware lacks the feature) forces.
+// Rule 2: fields that a greyed control (the firmware lacks the feature) forces. Controls greyed
+// while parameters go to the controller (a change waiting to be sent greys every other parameter's
+// controls) say nothing of the firmware: then nothing is forced.
 void Forced_Fields(CFG_Page_Controls &f, Config_Class &c)
 {
+    if (CFG_Controls_Greyed_For_Sending())
+        return;
     if (!Is_Enabled(f.Label_CFG_PrechTimePG))
         c.PG_Preheating = false;
-    if (!Is_Enabled(f.Label_CFG_GI_Season))
+    // The season switch is missing when its temperature is greyed with it (the variant's firmware,
+    // the sensors off, an injector type without it, no table of the gas sensor). A switch greyed
+    // while its temperature is usable was only left grey by the parameters' walk (row 92 comes
+    // back before the temperature's 158): the configuration keeps its switching.
+    if (!Is_Enabled(f.Label_CFG_GI_Season) && !Is_Enabled(f.EditFloat_CFG_GI_Season))
         c.Inject_Auto = false;
     if (!Is_Enabled(f.Label_CFG_DIC_TurnOn))
         c.Auto_Corr_MAP = false;

@@ -126,9 +126,11 @@ QColor Item_Colour(Color_Item_Id item)
 
 void Font_Colour(QWidget *w, int size, const QColor &colour)
 {
-    QFont font = w->font();
-    font.setPointSize(size);
-    w->setFont(font);
+    if (size > 0) {
+        QFont font = w->font();
+        font.setPointSize(size);
+        w->setFont(font);
+    }
     QPalette palette = w->palette();
     palette.setColor(QPalette::WindowText, colour);
     palette.setColor(QPalette::ButtonText, colour);
@@ -251,6 +253,8 @@ void Gas_Panel_Build(TForm_Orvix &f, int n)
         button->setFocusPolicy(Qt::NoFocus);
         button->setProperty("Tag", k);
         Font_Colour(button, 10, Item_Colour(Color_Gas_Gas));
+        // Ten points at design size, whenever the buttons are made: the window's scale shows them.
+        GEN_Set_Design_Font(button, button->font());
         GEN_Set_Design_Rect(button, button_rect);
         QObject::connect(button, &QPushButton::clicked, button, [] { GEN_Gas_Cylinder_Click(); });
         button->show();

@@ -57,6 +57,49 @@ qint64 File_Size(const QString &path)
     return file.size();
 }
 
+namespace {
+
+// The open of a file on the disk that never waits: a look first (a pipe, a device or a folder is not
+// opened at all: opening a serial line alone can reset what hangs on it), then a non-blocking open
+// checked again on what was opened: should the name meanwhile stand for a pipe or a device, open()
+// returns at once and the check refuses it. The handle goes to file.
+File_Read_Result Regular_Open(const QString &path, QFile &file, int flags, QIODevice::OpenMode kept, QString &error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    const bool create = flags & O_CREAT;
+    if (path.isEmpty() || ::stat(name.constData(), &st) != 0) {
+        const int code = path.isEmpty() ? ENOENT : errno;
+        if (!create || path.isEmpty() || code != ENOENT) {
+            error = qt_error_string(code);
+            return code == ENOENT || code == ENOTDIR ? File_Read_Result::Missing : File_Read_Result::Failed;
+        }
+    } else if (!S_ISREG(st.st_mode)) {
+        error = File_Not_Regular_Text();
+        return File_Read_Result::Not_Regular;
+    }
+    const int fd = ::open(name.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int code = errno;
+        error = qt_error_string(code);
+        return code == ENOENT ? File_Read_Result::Missing : File_Read_Result::Failed;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = File_Not_Regular_Text();
+        return File_Read_Result::Not_Regular;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, kept, QFileDevice::AutoCloseHandle)) {
+        error = file.errorString();
+        ::close(fd);
+        return File_Read_Result::Failed;
+    }
+    return File_Read_Result::Read;
+}
+
+} // namespace
+
 File_Read_Result File_Open_Regular(const QString &path, QFile &file, QIODevice::OpenMode mode, QString *error)
 {
     if (file.isOpen())
@@ -75,37 +118,26 @@ File_Read_Result File_Open_Regular(const QString &path, QFile &file, QIODevice::
         const QString text = file.errorString();
         return fail(QFile::exists(path) ? File_Read_Result::Failed : File_Read_Result::Missing, text);
     }
-    const QByteArray name = QFile::encodeName(path);
-    // A look first: a pipe, a device or a folder is not opened at all (opening a serial line
-    // alone can reset what hangs on it).
-    struct stat st;
-    if (path.isEmpty() || ::stat(name.constData(), &st) != 0) {
-        const int code = path.isEmpty() ? ENOENT : errno;
-        return fail(code == ENOENT || code == ENOTDIR ? File_Read_Result::Missing : File_Read_Result::Failed,
-                    qt_error_string(code));
-    }
-    if (!S_ISREG(st.st_mode))
-        return fail(File_Read_Result::Not_Regular, QStringLiteral("not a regular file"));
-    // Non-blocking, and checked again on what was opened: should the name meanwhile stand for a pipe
-    // or a device, open() returns at once and the check refuses it.
     const bool write = mode.testFlag(QIODevice::WriteOnly);
-    const int fd = ::open(name.constData(), (write ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        const int code = errno;
-        return fail(code == ENOENT ? File_Read_Result::Missing : File_Read_Result::Failed, qt_error_string(code));
-    }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return fail(File_Read_Result::Not_Regular, QStringLiteral("not a regular file"));
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     const QIODevice::OpenMode kept = mode & (QIODevice::ReadWrite | QIODevice::Text | QIODevice::Unbuffered);
-    if (!file.open(fd, kept, QFileDevice::AutoCloseHandle)) {
-        const QString text = file.errorString();
-        ::close(fd);
-        return fail(File_Read_Result::Failed, text);
-    }
-    return File_Read_Result::Read;
+    QString text;
+    const File_Read_Result result = Regular_Open(path, file, write ? O_RDWR : O_RDONLY, kept, text);
+    return result == File_Read_Result::Read ? result : fail(result, text);
+}
+
+bool File_Create_Regular(const QString &path, QFile &file, QIODevice::OpenMode mode, QString *error)
+{
+    if (file.isOpen())
+        file.close();
+    file.setFileName(path);
+    QString text;
+    const QIODevice::OpenMode kept = QIODevice::WriteOnly | (mode & QIODevice::Unbuffered);
+    if (Regular_Open(path, file, O_WRONLY | O_CREAT | O_TRUNC, kept, text) == File_Read_Result::Read)
+        return true;
+    file.setFileName(QString());
+    if (error)
+        *error = text;
+    return false;
 }
 
 File_Read_Result File_Read_Regular(const QString &path, qint64 max_bytes, QByteArray &bytes)
@@ -130,9 +162,26 @@ File_Read_Result File_Read_Regular(const QString &path, qint64 max_bytes, QByteA
 }
 
 QString File_Disk_Full_Text() { return QStringLiteral("the disk is full"); }
+QString File_Not_Regular_Text() { return QStringLiteral("not a regular file"); }
+
+bool File_Writable_Name(const QString &path, QString *error)
+{
+    // A look only: a pipe or a device is never opened (an open for writing would wait for a reader).
+    struct stat st;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return true;
+    if (error)
+        *error = File_Not_Regular_Text();
+    return false;
+}
 
 bool File_Write_Atomic(const QString &path, const QByteArray &bytes, QString *error, File_Access access)
 {
+    // The temporary file is renamed over the name and the target itself is never opened; a name
+    // that stands for a pipe or a device is still refused rather than replaced (through a link the
+    // temporary file would be made beside the device).
+    if (!File_Writable_Name(path, error))
+        return false;
     QSaveFile file(path);
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     // Before the first byte: the temporary file becomes the file, permissions and all.
@@ -155,6 +204,32 @@ bool File_Write_Atomic(const QString &path, const QByteArray &bytes, QString *er
         *error = full ? File_Disk_Full_Text()
                  : file.error() == QFileDevice::NoError ? QStringLiteral("short write") : file.errorString();
     return ok;
+}
+
+bool File_Append_Atomic(const QString &path, const QByteArray &bytes, QString *error, File_Access access,
+                        QByteArray *before, qint64 max_bytes)
+{
+    QByteArray old;
+    switch (File_Read_Regular(path, max_bytes, old)) {
+    case File_Read_Result::Read:
+    case File_Read_Result::Missing:
+        break;
+    case File_Read_Result::Not_Regular:
+        if (error)
+            *error = File_Not_Regular_Text();
+        return false;
+    case File_Read_Result::Too_Large:
+        if (error)
+            *error = QStringLiteral("the file is too large");
+        return false;
+    case File_Read_Result::Failed:
+        if (error)
+            *error = QStringLiteral("the file cannot be read");
+        return false;
+    }
+    if (before)
+        *before = old;
+    return File_Write_Atomic(path, old + bytes, error, access);
 }
 
 // ---- System -----------------------------------------------------------------------------------

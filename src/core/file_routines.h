@@ -24,10 +24,25 @@ qint64 File_Size(const QString &path);   // -1 when the file cannot be opened
 // Owner_Only: the file is readable and writable by its owner alone (0600) from the moment it exists,
 // the temporary file included; Kept: an existing file keeps its permissions, a new one gets the
 // usual ones.
+// A name that stands for anything but a regular file (a named pipe, a device, a socket, a folder, or
+// a link to one of them) is refused as the readers refuse it: never opened, left as it is, error
+// File_Not_Regular_Text().
 enum class File_Access { Kept, Owner_Only };
 bool File_Write_Atomic(const QString &path, const QByteArray &bytes, QString *error = nullptr,
                        File_Access access = File_Access::Kept);
 QString File_Disk_Full_Text();
+QString File_Not_Regular_Text();
+// True when path names nothing yet or a regular file (through links): what a writer may write.
+// False (error File_Not_Regular_Text()) for anything else; nothing is opened.
+bool File_Writable_Name(const QString &path, QString *error = nullptr);
+// Adds bytes at the end of a regular file (a missing one is made) through File_Write_Atomic: what it
+// held is read whole first (File_Read_Regular, at most max_bytes), so a log never follows a name that
+// stands for a named pipe or a device, and never waits. False (error set, file as it was) when it
+// cannot be read or written. before, when given, receives what the file held.
+constexpr qint64 File_Append_Max_Bytes = 64ll * 1024 * 1024;
+bool File_Append_Atomic(const QString &path, const QByteArray &bytes, QString *error = nullptr,
+                        File_Access access = File_Access::Kept, QByteArray *before = nullptr,
+                        qint64 max_bytes = File_Append_Max_Bytes);
 
 // Reads a whole regular file of at most max_bytes. Anything else (a folder, a named pipe, a
 // device) is never opened in a way that could wait, and a larger file is not read; bytes is then
@@ -50,6 +65,12 @@ File_Read_Result File_Read_Regular(const QString &path, qint64 max_bytes, QByteA
 // reader opens a closed device itself).
 File_Read_Result File_Open_Regular(const QString &path, QFile &file, QIODevice::OpenMode mode = QIODevice::ReadOnly,
                                    QString *error = nullptr);
+// Makes path an empty regular file open for writing (WriteOnly, with Unbuffered if wished), for a
+// writer that goes through it (a temporary file of a fixed name, a download on its way): a name that
+// stands for a named pipe, a device or a folder is refused as File_Open_Regular refuses it, never
+// waited on and left as it is. False: file closed, without a name, error (when given) says why.
+bool File_Create_Regular(const QString &path, QFile &file, QIODevice::OpenMode mode = QIODevice::WriteOnly,
+                         QString *error = nullptr);
 
 // ---- System ----------------------------------------------------------------------------------
 // Special folders by their Windows CSIDL number.

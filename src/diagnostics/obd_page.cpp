@@ -25,9 +25,11 @@
 #include "link/ident.h"
 #include "link/live_data.h"
 #include "mainwindow/control_make.h"
+#include "mainwindow/design_geometry.h"
 #include "mainwindow/form_ico.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/main_window_implementation.h"
 #include "mainwindow/page_builders.h"
 #include "mainwindow/modal_box.h"
 #include "mainwindow/small_dialogs.h"
@@ -126,22 +128,25 @@ void Rows_Place()
     const int n = OBD_Page.Row_Count;
     if (!panel || n <= 0)
         return;
-    const int H = panel->height(), W = panel->width();
+    // In design pixels of the panel, as the rest of the page: the window's scale shows them with
+    // their captions' and values' fonts, whenever the rows are made.
+    const QRect design = GEN_Design_Rect(panel);
+    const int H = design.height(), W = design.width();
     const int h = std::max(20, (H - 2 * n - 4) / n);
     const int percent = std::clamp<int>(Settings.OBD_Data_Percent ? Settings.OBD_Data_Percent : 20, 5, 80);
     int top = std::max(0, H - n * (h + 2) - 2);
     for (int i = 1; i <= n; ++i) {
         OBD_Row_Widgets &r = OBD_Page.Rows[size_t(i)];
         const int width = std::max(40, W - 14);
-        r.Box->setGeometry(8, top, width, h);
+        GEN_Set_Design_Rect(r.Box, 8, top, width, h);
         const int inner_top = std::min(16, h / 3);
         const int inner_h = std::max(10, h - inner_top - 4);
         const int button_w = std::max(20, width * percent / 100);
-        r.Selector->setGeometry(4, inner_top, button_w, inner_h);
-        r.Value->setGeometry(2, 2, std::max(1, button_w - 4), std::max(1, inner_h - 4));
-        r.Enable->setGeometry(4 + button_w + 5, inner_top + (inner_h - 15) / 2, 15, 15);
+        GEN_Set_Design_Rect(r.Selector, 4, inner_top, button_w, inner_h);
+        GEN_Set_Design_Rect(r.Value, 2, 2, std::max(1, button_w - 4), std::max(1, inner_h - 4));
+        GEN_Set_Design_Rect(r.Enable, 4 + button_w + 5, inner_top + (inner_h - 15) / 2, 15, 15);
         const int image_left = 4 + button_w + 4 + (i >= 3 ? 22 : 0);
-        r.Trace->setGeometry(image_left, inner_top, std::max(1, width - image_left - 6), inner_h);
+        GEN_Set_Design_Rect(r.Trace, image_left, inner_top, std::max(1, width - image_left - 6), inner_h);
         top += h + 2;
     }
 }
@@ -232,6 +237,28 @@ void Info_Paint()
         p->Label_OBD_Info->setText(QString(OBD_Exchange.Info_Text).remove(QLatin1Char('\r')));
 }
 
+void Playback_Paint()
+{
+    OBD_Page_Controls *p = OBD_Page_Controls_Get();
+    if (!p)
+        return;
+    const bool on = Diagnostics_Data.OBD_Playback;
+    p->Panel_OBD_Commands->hide();
+    // Set as the model says, without reading the file again: the recording shows its samples itself.
+    QSlider *bar = p->TrackBar_OBD_OSC;
+    const bool bar_muted = bar->blockSignals(true);
+    if (on)
+        bar->setMaximum(OBD_Model().Playback_Last);
+    bar->setValue(0);
+    bar->blockSignals(bar_muted);
+    bar->setEnabled(on);
+    QPushButton *button = p->Button_OBD_File_Open;
+    const bool button_muted = button->blockSignals(true);
+    button->setChecked(on);
+    button->blockSignals(button_muted);
+    button->setText(LNG_Text(on ? QStringLiteral("OBD_Close_File") : QStringLiteral("OBD_Open_File")));
+}
+
 void Factors_Paint()
 {
     OBD_Page_Controls *p = OBD_Page_Controls_Get();
@@ -292,6 +319,7 @@ void OBD_Page_Paint(OBD_Page_Model::Part part, int row)
     case OBD_Page_Model::Part::Factors: Factors_Paint(); break;
     case OBD_Page_Model::Part::Lists: Lists_Paint(); break;
     case OBD_Page_Model::Part::Legend: Legend_Paint(); break;
+    case OBD_Page_Model::Part::Playback: Playback_Paint(); break;
     }
 }
 
@@ -400,6 +428,8 @@ void OBD_Types_Build(int count)
     }
     OBD_Page.Row_Count = n;
     Rows_Place();
+    // The values' font as the settings give it, at the window's scale, also on rows made later.
+    OBD_Labels_Design_Font(n);
 }
 
 void OBD_Rows_Resize()

@@ -69,6 +69,12 @@ public:
     std::array<OBD_Legend_Line_Model, 7> Legend{}; // [5], [6]
     QString DIC_Power_Text, DIC_Idle_Run_Text;     // the DIC lines of the configuration page
 
+    // ---- Playback of a recording -----------------------------------------------------------------
+    // While a recording plays (Diagnostics_Data.OBD_Playback): the file button reads "Close file"
+    // and stays down, the position bar runs over 0..Playback_Last; else the button is up and reads
+    // "Open file", the bar stands at 0 and takes no input. Either way the command list is closed.
+    int Playback_Last = 0;
+
     // ---- Rows ------------------------------------------------------------------------------------------
     bool Row_Exists(int row) const { return row >= 1 && row <= Row_Count; }
     // The rows' count after the page built them; every row grey and empty.
@@ -95,8 +101,9 @@ public:
     void Factors_Changed() { emit Changed(Part::Factors, 0); }
     void Lists_Changed() { emit Changed(Part::Lists, 0); }
     void Legend_Changed() { emit Changed(Part::Legend, 0); }
+    void Playback_Changed() { emit Changed(Part::Playback, 0); }
 
-    enum class Part { Rows, Link, Info, Factors, Lists, Legend };
+    enum class Part { Rows, Link, Info, Factors, Lists, Legend, Playback };
 
 signals:
     // What changed; for rows, `row` 1..8 or 0 for all of them.

@@ -4,6 +4,7 @@
 #include "core/file_routines.h"
 #include "core/globals.h"
 #include "core/lng.h"
+#include "core/prm_file.h"
 #include "core/settings.h"
 #include "diagnostics/diagnostics_implementation_class.h"
 #include "diagnostics/obd_scan_rows.h"
@@ -15,7 +16,6 @@
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/modal_box.h"
-#include "diagnostics/obd_page_controls.h"
 
 #include "core_ui/named_widgets.h"
 
@@ -25,8 +25,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QPushButton>
-#include <QSlider>
 
 #include <algorithm>
 #include <cmath>
@@ -249,14 +247,7 @@ void OBD_Scan_File_Append()
 void OBD_Playback_Mode(bool on)
 {
     Diagnostics_Data.OBD_Playback = on;
-    OBD_Page_Controls *page = OBD_Page_Controls_Get();
-    if (!page)
-        return;
-    page->Panel_OBD_Commands->hide();
-    if (!on)
-        page->TrackBar_OBD_OSC->setValue(0);
-    page->TrackBar_OBD_OSC->setEnabled(on);
-    page->Button_OBD_File_Open->setText(LNG_Text(on ? QStringLiteral("OBD_Close_File") : QStringLiteral("OBD_Open_File")));
+    OBD_Model().Playback_Changed();
 }
 
 bool OBD_Scan_File_Open(const QString &file_name)
@@ -292,14 +283,9 @@ bool OBD_Scan_File_Open(const QString &file_name)
     emit OBD_Playback_Notifier().Rows_Build(n);
     OBD_Trace_Size_Init(); // the traces drawn at the new rows' size
     emit OBD_Playback_Notifier().Captions_Write(); // each played-back row captioned with its channel's command
-    const qint64 maximum = OBD_Scan_Position_Max(header->Records, n);
-    if (OBD_Page_Controls *page = OBD_Page_Controls_Get()) {
-        QSlider *bar = page->TrackBar_OBD_OSC;
-        const bool muted = bar->blockSignals(true);
-        bar->setMaximum(int(std::min<qint64>(maximum, INT32_MAX)));
-        bar->setValue(0);
-        bar->blockSignals(muted);
-    }
+    OBD_Page_Model &m = OBD_Model();
+    m.Playback_Last = int(std::min<qint64>(OBD_Scan_Position_Max(header->Records, n), INT32_MAX));
+    m.Playback_Changed();
     for (int row = 1; row <= 8; ++row)
         OBD_Trace_Reset(row);
     OBD_Scan_File_Show(0);
@@ -342,16 +328,11 @@ bool OBD_Scan_File_Save()
     if (target.isEmpty())
         return false;
     if (QFileInfo(target).absoluteFilePath() != QFileInfo(scan).absoluteFilePath()) {
-        // The chosen file is replaced only once the recording is safely there.
-        const QString staging = target + QStringLiteral(".part");
-        QFile::remove(staging);
-        bool moved = QFile::copy(scan, staging);
-        if (moved) {
-            QFile::remove(target);
-            moved = QFile::rename(staging, target);
-        }
-        if (!moved) {
-            QFile::remove(staging);
+        // The chosen file is replaced only once the recording is safely there; neither file is
+        // opened when it is a named pipe or a device.
+        QByteArray bytes;
+        if (File_Read_Regular(scan, OBD_Scan_Records_Max * 2 + 1, bytes) != File_Read_Result::Read
+            || !File_Write_Atomic(target, bytes)) {
             Warn(LNG_Text_Or_Key(QStringLiteral("OBD_Scan_File_Not_Saved")) + QStringLiteral(":\n") + target);
             return false;
         }
@@ -366,7 +347,15 @@ void Button_OBD_File_OpenClick(bool down)
 {
     if (!down) {
         OBD_Playback_Mode(false);
+        // The settings file is read again: its OBD keys give back the rows, their commands and
+        // counts, and whether the working file is written (they are read from the file held, and
+        // none is held between reads). A file that was not understood is left alone: the defaults.
+        const bool read = Settings_Loaded;
+        if (read)
+            Settings_File_Open();
         Diagnostics_Implementation::Instance().OBD_Settings_Load();
+        if (read)
+            PRM_Free();
         Diagnostics_Implementation::Instance().OBD_Page_Refresh();
         return;
     }
@@ -380,14 +369,9 @@ void Button_OBD_File_OpenClick(bool down)
     const QString name = OBD_Recording_Prompts.Choose_File ? OBD_Recording_Prompts.Choose_File(false) : QString();
     if (!name.isEmpty())
         OBD_Scan_File_Open(name);
-    OBD_Page_Controls *page = OBD_Page_Controls_Get();
-    if (!Diagnostics_Data.OBD_Playback && page) {
-        QPushButton *button = page->Button_OBD_File_Open;
-        const bool muted = button->blockSignals(true);
-        button->setChecked(false);
-        button->blockSignals(muted);
-        button->setText(LNG_Text(QStringLiteral("OBD_Open_File")));
-    }
+    // When no playback started the button comes up again.
+    if (!Diagnostics_Data.OBD_Playback)
+        OBD_Model().Playback_Changed();
 }
 
 void Button_OBD_File_SaveClick() { OBD_Scan_File_Save(); }

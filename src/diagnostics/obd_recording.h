@@ -85,7 +85,8 @@ extern OBD_Recording_Prompts_Class OBD_Recording_Prompts;
 
 // Tells the OBD page, which connects while it lives, what a file opened for playback asks of its
 // rows: rebuilt for the file's channels, then each captioned with its channel's command. What the
-// file shows in the rows and the info text goes into the page's model, which the page paints.
+// file shows in the rows and the info text, and the playback's file button and position bar, go into
+// the page's model, which the page paints.
 class OBD_Playback_Events : public QObject
 {
     Q_OBJECT

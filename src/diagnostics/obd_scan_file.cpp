@@ -106,13 +106,10 @@ QList<QList<std::uint16_t>> OBD_Scan_Samples_Read(QIODevice &file, const OBD_Sca
 
 bool OBD_Scan_File_Start(const QString &path, const QList<int> &commands)
 {
-    if (QFile::exists(path))
-        QFile::remove(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray head = OBD_Scan_Header_Bytes(commands);
-    return file.write(head) == head.size() && file.flush();
+    // The working file is the program's own: whatever stood at its name (a named pipe included) is
+    // replaced without being opened.
+    QFile::remove(path);
+    return File_Write_Atomic(path, OBD_Scan_Header_Bytes(commands));
 }
 
 OBD_Scan_Append_Result OBD_Scan_File_Append_Sample(const QString &path, const QList<int> &commands,

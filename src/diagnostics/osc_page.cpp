@@ -18,6 +18,7 @@
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/common_dialogs.h"
+#include "mainwindow/design_geometry.h"
 #include "mainwindow/form_orvix.h"
 
 #include <QCheckBox>
@@ -1058,7 +1059,8 @@ void OSC_Page_Init(OSC_Page_Controls &page)
             auto *label = new QLabel(f->Panel_OSC_Display);
             label->setObjectName(name);
             label->setAlignment(Qt::AlignCenter);
-            label->resize(columns[c].width, 16);
+            // In design pixels, so the window's scale shows it as wide as its font.
+            GEN_Set_Design_Rect(label, 0, 0, columns[c].width, 16);
             QPalette palette = label->palette();
             palette.setColor(QPalette::WindowText, Item_Colour(columns[c].item));
             label->setPalette(palette);
@@ -1455,21 +1457,23 @@ void OSC_Scale_Labels_Place(int, int)
     if (!f || !f->Image_OSC || !OSC_Page.Scale_Headers[0])
         return;
     const OSC_Geometry &g = OSC_Page.Geometry;
-    const QLabel *image = f->Image_OSC;
-    if (g.Wt <= 0 || image->width() <= 0)
+    // Placed in design pixels beside the picture's design place: the window's scale shows the
+    // labels, their fonts and the picture alike.
+    const QRect image = GEN_Design_Rect(f->Image_OSC);
+    if (g.Wt <= 0 || image.width() <= 0)
         return;
-    auto sx = [&](int x) { return int(std::lround(double(x) * image->width() / g.W)); };
-    const double fy = double(image->height()) / g.H;
+    auto sx = [&](int x) { return int(std::lround(double(x) * image.width() / g.W)); };
+    const double fy = double(image.height()) / g.H;
     const int lefts[5] = {sx(3), sx(28), sx(g.Right + 3), sx(g.Right + 35), sx(g.Right + 65)};
     for (int c = 0; c < 5; ++c) {
         QLabel *header = OSC_Page.Scale_Headers[size_t(c)];
-        header->move(image->x() + lefts[c], image->y() - 19);
+        const QSize size = GEN_Design_Rect(header).size();
+        GEN_Set_Design_Rect(header, QRect(QPoint(image.x() + lefts[c], image.y() - 19), size));
         for (int k = 0; k <= 10; ++k) {
             QLabel *label = OSC_Page.Scale_Labels[size_t(c)][size_t(k)];
-            label->resize(header->width(), label->height());
             // Beside its grid line as the stretched picture shows it, centred on the line.
             const int line = int(std::lround((g.Ht - k * g.Row) * fy));
-            label->move(image->x() + lefts[c], image->y() + line - label->height() / 2);
+            GEN_Set_Design_Rect(label, QRect(QPoint(image.x() + lefts[c], image.y() + line - size.height() / 2), size));
             label->raise();
         }
     }

@@ -35,11 +35,12 @@ struct DIC_Map_Cells_Class
     std::array<std::int32_t, 33> Gas{};
 };
 
-// One of the five correction curves: eight axis points and corrections [1..8].
+// One of the five correction curves: the axis values and corrections of its eight points 0..7, in
+// the order they travel to the controller and stand in the car file (FAC_<c>_X_<i>, FAC_<c>_Y_<i>).
 struct FAC_Curve_Record
 {
-    std::array<std::int32_t, 9> Axis{};
-    std::array<std::int32_t, 9> Correction{}; // 0 .. 19900
+    std::array<std::int32_t, 8> Axis{};
+    std::array<std::int32_t, 8> Correction{}; // 0 .. 19900
 };
 
 // The values of direct injection control that command 60 carries (times in microseconds, each

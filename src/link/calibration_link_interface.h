@@ -153,7 +153,7 @@ class Calibration_Frame_Inputs_Interface
 public:
     virtual ~Calibration_Frame_Inputs_Interface() = default;
 
-    // The byte under which axis point `point` of correction curve `curve` travels; interior points
+    // The byte under which axis point `point` (0..7) of correction curve `curve` travels; interior points
     // are snapped to it in the curve.
     virtual std::uint8_t FAC_Axis_Quantise(int curve, int point) = 0;
     virtual void TAB_Pack_Chunk() = 0;

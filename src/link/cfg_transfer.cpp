@@ -191,6 +191,11 @@ void Timer_TransmitCFGTimer()
         CFG_Send_Queue_Clear();
 }
 
+bool CFG_Controls_Greyed_For_Sending()
+{
+    return CFG_Timer_Transmit()->isActive() || CFG_Timer_Enabled()->isActive();
+}
+
 void Timer_EnabledCFGTimer()
 {
     CFG_Timer_Enabled()->stop();

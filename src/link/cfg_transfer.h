@@ -50,6 +50,9 @@ void CFG_Param_Changed_Group(uint8_t id);
 void Timer_TransmitCFGTimer();
 void Timer_EnabledCFGTimer();
 QTimer *CFG_Timer_Transmit();
+// True while the configuration's controls are greyed for a transmission: a change waits to be sent,
+// or the second after a send before every control is enabled again.
+bool CFG_Controls_Greyed_For_Sending();
 QTimer *CFG_Timer_Enabled();
 
 // CFG_Defaults, the pages refilled from the configuration (CFG_To_Controls), then CFG_Transmit(11).

@@ -314,7 +314,7 @@ int Reply_Curve_Decode(int c, int pos)
         pos += 3;
         if (pos - 1 > last)
             break;
-        curve.Correction[size_t(i) + 1] = DATA_Factor_From_Raw(rx[pos - 1]);
+        curve.Correction[size_t(i)] = DATA_Factor_From_Raw(rx[pos - 1]);
         pos += 1;
         if (pos - 1 > last)
             break;
@@ -324,18 +324,18 @@ int Reply_Curve_Decode(int c, int pos)
         switch (c) {
         case 1:
         case 4:
-            curve.Axis[size_t(i) + 1] = DATA_MAP_From_Raw(raw);
+            curve.Axis[size_t(i)] = DATA_MAP_From_Raw(raw);
             break;
         case 2:
             if (DATA_Temp_Table_Exists(1))
-                curve.Axis[size_t(i) + 1] = DATA_Temp_From_Table(1, raw);
+                curve.Axis[size_t(i)] = DATA_Temp_From_Table(1, raw);
             break;
         case 5:
             if (DATA_Temp_Table_Exists(2))
-                curve.Axis[size_t(i) + 1] = DATA_Temp_From_Table(2, raw);
+                curve.Axis[size_t(i)] = DATA_Temp_From_Table(2, raw);
             break;
         case 3:
-            curve.Axis[size_t(i) + 1] = DATA_Raw10_Double(raw);
+            curve.Axis[size_t(i)] = DATA_Raw10_Double(raw);
             break;
         }
     }

@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 #include <QTimer>
 
 RxTx_Fault_State_Class RxTx_Fault;
@@ -188,27 +187,10 @@ QByteArray RxTx_Fault_Log_Entry(bool new_file, bool save_down, const RxTx_Log_Du
 bool RxTx_Fault_Log_Write(bool save_down, const RxTx_Log_Dumps &dumps, const QDateTime &when)
 {
     const QString path = RxTx_Fault_Log_Path();
-    QByteArray old;
-    QFile existing;
     const bool new_file = !QFile::exists(path);
-    if (!new_file) {
-        if (File_Open_Regular(path, existing, QIODevice::ReadOnly, &RxTx_Fault.Log_Error) != File_Read_Result::Read)
-            return false;
-        old = existing.readAll();
-        existing.close();
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(old) != old.size()) {
-        RxTx_Fault.Log_Error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
     const QByteArray entry = RxTx_Fault_Log_Entry(new_file, save_down, dumps, when);
-    if (file.write(entry) != entry.size() || !file.commit()) {
-        RxTx_Fault.Log_Error = file.errorString();
-        file.cancelWriting();
+    if (!File_Append_Atomic(path, entry, &RxTx_Fault.Log_Error))
         return false;
-    }
     RxTx_Fault.Log_Error.clear();
     RxTx_Fault.RxTx_Fault_Lines.clear();
     return true;

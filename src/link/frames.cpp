@@ -99,16 +99,15 @@ void car_id_triple(int &pos)
     put_triple(pos, 95, Config_Object.Car_ID);
 }
 
-// One correction curve (32 bytes from pos): eight points of [slope 16-bit][raw correction][axis].
-// The curve's points are 1..8.
+// One correction curve (32 bytes from pos): its points 0..7, each [slope 16-bit][raw correction][axis].
 void put_curve(int curve, int pos)
 {
     FAC_Curve_Record &c = Calibration_Data.FAC_Curve_Table[curve];
     int raw_prev = 0, axis_prev = 0;
     for (int i = 0; i < 8; ++i) {
-        const int raw = DATA_Factor_To_Raw(c.Correction[i + 1]);
-        c.Correction[i + 1] = DATA_Factor_From_Raw(raw); // the curve holds what the controller holds
-        const int axis = Calibration_Frame_Inputs().FAC_Axis_Quantise(curve, i + 1);
+        const int raw = DATA_Factor_To_Raw(c.Correction[size_t(i)]);
+        c.Correction[size_t(i)] = DATA_Factor_From_Raw(raw); // the curve holds what the controller holds
+        const int axis = Calibration_Frame_Inputs().FAC_Axis_Quantise(curve, i);
         qint32 slope = 128;
         if (i > 0) {
             const int d = (curve == 2 || curve == 5) ? axis_prev - axis : axis - axis_prev;

@@ -111,6 +111,15 @@ void FW_Version_Parse()
         Firmware_Switch_Window().About_Firmware_Enable(false);
 }
 
+void FW_Family_Set(qint32 version)
+{
+    const bool small = version < 400;
+    FW_Ident.FW_Small_Family_Flag = small;
+    FW_Ident.FW_Byte_Order_Flag = !small;
+    FW_Ident.FW_Cylinders_Min = small ? 2 : 4;
+    FW_Ident.FW_Cylinders_Max = small || In(version, 500, 599) ? 4 : 8;
+}
+
 // ---- Predicates --------------------------------------------------------------------------------
 
 bool FW_Level(int n)
@@ -213,18 +222,9 @@ bool Ident_Decode(const quint8 *reply, int length)
     Link_Frames.Reply_Length_64 = reply[47];
 
     // Family.
-    if (FW_Ident.FW_Version_Number < 400) {
-        FW_Ident.FW_Small_Family_Flag = true;
-        FW_Ident.FW_Byte_Order_Flag = false;
+    FW_Family_Set(FW_Ident.FW_Version_Number);
+    if (FW_Ident.FW_Small_Family_Flag)
         Link_Frames.Reply_Length_43 = 4;
-        FW_Ident.FW_Cylinders_Min = 2;
-        FW_Ident.FW_Cylinders_Max = 4;
-    } else {
-        FW_Ident.FW_Small_Family_Flag = false;
-        FW_Ident.FW_Byte_Order_Flag = true;
-        FW_Ident.FW_Cylinders_Min = 4;
-        FW_Ident.FW_Cylinders_Max = In(FW_Ident.FW_Version_Number, 500, 599) ? 4 : 8;
-    }
 
     // The variant controller.
     FW_Ident.FW_Variant_Flag = In(FW_Ident.FW_Version_Number, 160, 199);

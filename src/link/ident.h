@@ -53,6 +53,10 @@ qint32 FW_Version_From_Text(const QString &version);
 // Sets FW_Version_Number, FW_Model_Quoted and the model (FW_Model_Identify) from Config_Object's
 // Program_Name and Program_Version; Program_Name becomes the model display name.
 void FW_Version_Parse();
+// The family of firmware version v as its identification sets it: the small family (below 400)
+// or the big one (byte order, the RPM table's size), and the limits of the cylinder count.
+// Without a controller a car file's firmware sets it the same way.
+void FW_Family_Set(qint32 version);
 // Model index and short code of a firmware name (blanks ignored, letter case ignored); returns the
 // display name from Settings.Program_Names, "Unknow" when no row matches (index and code then
 // unchanged).

@@ -108,13 +108,14 @@ bool Laid_Out_By_Parent(const QWidget *control)
     return control->isWindow() || (parent && parent->layout() && parent->layout()->indexOf(const_cast<QWidget *>(control)) >= 0);
 }
 
-// Compound widgets manage their inner parts themselves.
+// Compound widgets manage their inner parts themselves. A button has no inner parts of its own:
+// what lies on it (the OBD rows' value labels) was put there by the page and scales with it.
 bool Compound(const QWidget *control)
 {
     return qobject_cast<const QAbstractScrollArea *>(control) || qobject_cast<const QAbstractSpinBox *>(control)
            || qobject_cast<const QComboBox *>(control) || qobject_cast<const QAbstractSlider *>(control)
-           || qobject_cast<const QProgressBar *>(control) || qobject_cast<const QAbstractButton *>(control)
-           || qobject_cast<const QLineEdit *>(control) || qobject_cast<const QLabel *>(control);
+           || qobject_cast<const QProgressBar *>(control) || qobject_cast<const QLineEdit *>(control)
+           || qobject_cast<const QLabel *>(control);
 }
 
 int Font_Pixels(const QFont &font)
@@ -259,6 +260,12 @@ void GEN_Set_Design_Font_Size(QWidget *control, int pixel_size)
 {
     Record_For(control).font = pixel_size;
     Font_Show(control, pixel_size, Scale_Percent);
+}
+
+void GEN_Set_Design_Font(QWidget *control, const QFont &design_font)
+{
+    control->setFont(design_font);
+    GEN_Set_Design_Font_Size(control, Font_Pixels(design_font));
 }
 
 int GEN_Design_Font_Size(const QWidget *control)

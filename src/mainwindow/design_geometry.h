@@ -5,6 +5,7 @@
 
 #include <QRect>
 
+class QFont;
 class QWidget;
 
 // ---- Design geometry and scaling ---------------------------------------------------------------
@@ -21,6 +22,9 @@ void GEN_Set_Design_Rect(QWidget *control, int left, int top, int width, int hei
 // Design font size in pixels; the control's own font is shown at Scale_Percent of it.
 void GEN_Set_Design_Font_Size(QWidget *control, int pixel_size);
 int GEN_Design_Font_Size(const QWidget *control); // 0 when the control has no font size of its own
+// A font whose size is given at design size (a point size of the user's settings, a fixed caption
+// size): set on the control and shown at Scale_Percent of it, whenever it is set.
+void GEN_Set_Design_Font(QWidget *control, const QFont &design_font);
 // Design geometry in short for the page builders (every value in design pixels).
 namespace Design_Geometry {
 inline int L(const QWidget *w) { return GEN_Design_Rect(w).left(); }

@@ -7,13 +7,17 @@
 #include "mainwindow/main_window_implementation_class.h"
 
 #include "core_ui/lng_apply.h"
+#include "core_ui/diagnostics_language_interface.h"
 #include "core_ui/user_font.h"
+#include "core/settings.h"
+#include "mainwindow/design_geometry.h"
 #include "link/link_window_interface.h"
 #include "link/port_search.h"
 #include "mainwindow/form_options.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/status_line.h"
 
+#include <QLabel>
 #include <QTimer>
 
 void Main_Window_Implementation::Port_Search_Auto_Set(bool on)
@@ -40,7 +44,19 @@ void Main_Window_Implementation::Options_Skin_Enable()
         Form_SET->Options_Skin_Enable();
 }
 
-void Main_Window_Implementation::OBD_Labels_Font(int n) { ::OBD_Labels_Font(n); }
+void Main_Window_Implementation::OBD_Labels_Font(int n) { OBD_Labels_Design_Font(n); }
+
+void OBD_Labels_Design_Font(int n)
+{
+    ::OBD_Labels_Font(n);
+    // The size from the settings is a design size, as every font of the pages.
+    if (Settings.OBD_Font_Size <= 0)
+        return;
+    const QList<QLabel *> labels = Diagnostics_Fonts().OBD_Value_Labels();
+    for (int i = 0; i < n && i < labels.size(); ++i)
+        if (labels[i])
+            GEN_Set_Design_Font(labels[i], labels[i]->font());
+}
 
 void Main_Window_Implementation::LNG_Apply_Pages() { ::LNG_Apply_Pages(); }
 

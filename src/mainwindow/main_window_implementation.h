@@ -18,3 +18,6 @@ Message_Spinner_Interface &Message_Spinner_Instance();
 // Registers every one of them in its slot (the program at start-up, and tests that run the real
 // main window behind the lower libraries).
 void Main_Window_Register();
+
+// The user's font on the first n OBD value labels, its size shown at the window's scale.
+void OBD_Labels_Design_Font(int n);

@@ -263,8 +263,7 @@ Ftp_Session::Result Run_Job(Ftp_Session::Shared &shared, CURLM *multi, CURL *eas
             result.Error = QStringLiteral("the local file exists");
             return result;
         }
-        target.setFileName(temp_path);
-        if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (!File_Create_Regular(temp_path, target)) {
             result.Error = QStringLiteral("the local file cannot be written");
             return result;
         }

@@ -110,14 +110,20 @@ bool Loader_Config_Restore()
     c.Program_Date = info.Date;
     c.Program_Version = info.Version;
     FW_Version_Parse();
+    // The file was read as without a controller, its firmware's family set; the family is the
+    // loaded firmware's.
+    if (FW_Ident.FW_Version_Number > 0)
+        FW_Family_Set(FW_Ident.FW_Version_Number);
     CFG_Features_Apply_Keeping_File();
     if (Loader_New_Firmware_Defaults_Due(FW_Ident.FW_Version_Number, Loader_State.Loader_Saved_Version)) {
         c.Auto_Corr_MAP = true;
         CFG_Adaptation_Defaults();
     }
-    // The car file gets what was restored: the curve and tables above, not the defaults.
+    // The car file gets what was restored: the curve and tables above, not the defaults; the factor
+    // texts only under the keys of the Auto_Corr_MAP the new firmware's defaults may have switched.
+    // A write that fails is told, and the restore goes on: the controller still gets the configuration.
     if (!Loader_CFG_Name.isEmpty())
-        CFG_File_Write_All(In_Config(Loader_CFG_Name), data, Summary_Now());
+        CFG_File_Write_Told(In_Config(Loader_CFG_Name), data, Summary_Now(), Car_File_Factor_Keys::Own_Only);
     Settings.CFG_File_Name = Loader_CFG_Name;
     CFG_To_Controls();
     Car_Data_To_Controls();

@@ -1,5 +1,6 @@
 #include "service/master_data.h"
 #include "service/service_implementation_class.h"
+#include "service/messenger.h"
 
 #include "core/file_routines.h"
 #include "core/globals.h"
@@ -11,14 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
 bool Write_File(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
+    return File_Write_Atomic(path, bytes);
 }
 
 QByteArray Read_File(const QString &path)
@@ -283,10 +282,7 @@ bool Viewer_Data_Write(const Ini_File &own_sections, const QString &ip)
     const QString flag = Viewer_Dir() + QLatin1String("Data.ok");
     if (!(QFileInfo::exists(passed) && QFileInfo::exists(flag))) {
         if (data.Save(passed)) {
-            QFile::remove(flag);
-            QFile f(flag);
-            if (f.open(QIODevice::WriteOnly))
-                f.write("\xF1", 1);
+            Flag_File_Create(flag);
         }
     } else if (Master_Mode) {
         // The master's last file still waits to be sent: the newer frames join it (its window state

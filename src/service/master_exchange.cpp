@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "service/ftp_services.h"
 #include "service/master_data.h"
+#include "service/messenger.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,12 +84,10 @@ void Master_Exchange::End()
 void Master_Exchange::Request_Place()
 {
     const QString name = ip_ + QLatin1String(".get");
-    QFile flag(Local(name));
-    if (!flag.open(QIODevice::WriteOnly) || flag.write("\xF1", 1) != 1) {
+    if (!Flag_File_Create(Local(name))) {
         End();
         return;
     }
-    flag.close();
     step_ = Step::Request;
     if (!session_->Put(Local(name), name))
         End();
@@ -111,9 +110,8 @@ void Master_Exchange::Sending_Restore()
         return;
     QFile::remove(sending);
     const QString flag = Local(QStringLiteral("Data.ok"));
-    QFile f(flag);
-    if (!QFileInfo::exists(flag) && f.open(QIODevice::WriteOnly))
-        f.write("\xF1", 1);
+    if (!QFileInfo::exists(flag))
+        Flag_File_Create(flag);
 }
 
 void Master_Exchange::Send_Step()

@@ -289,10 +289,10 @@ QString Messenger_History_Path()
 
 bool Flag_File_Create(const QString &path)
 {
+    // A flag is the program's own: whatever stood at its name (a named pipe included) is replaced
+    // without being opened.
     QFile::remove(path);
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate, QFile::ReadOwner | QFile::WriteOwner) &&
-           f.write("\xF1", 1) == 1 && f.flush();
+    return File_Write_Atomic(path, QByteArray("\xF1", 1), nullptr, File_Access::Owner_Only);
 }
 
 bool Messenger_Companion_Running(const QString &file)
@@ -353,21 +353,19 @@ bool Messenger_Send(const QString &text)
                         true};
     // The message goes out with the companion only with its lines and both flags: without them it
     // is not taken as sent (the lines written are taken back) and the installer keeps the text.
+    // A named pipe or a device where the outgoing file should be is refused, never waited on.
     const QString outgoing = Messenger_File(QStringLiteral(".csm"));
     const bool existed = Exists(outgoing);
-    QFile out(outgoing);
-    const qint64 before = existed ? out.size() : 0;
+    QByteArray before;
     const QByteArray lines = "D=" + m.Date.toUtf8() + "\r\nT=" + m.Time.toUtf8() + "\r\n" + m.Text.toUtf8() + "\r\n";
-    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Append, QFile::ReadOwner | QFile::WriteOwner) &&
-              out.write(lines) == lines.size() && out.flush();
-    out.close();
-    ok = ok && Flag_File_Create(Messenger_File(QStringLiteral(".cok"))) &&
-         Flag_File_Create(Messenger_File(QStringLiteral(".nok")));
-    if (!ok) {
+    if (!File_Append_Atomic(outgoing, lines, nullptr, File_Access::Owner_Only, &before))
+        return false;
+    if (!Flag_File_Create(Messenger_File(QStringLiteral(".cok"))) ||
+        !Flag_File_Create(Messenger_File(QStringLiteral(".nok")))) {
         if (!existed)
             QFile::remove(outgoing);
-        else if (QFileInfo(outgoing).isFile())
-            QFile::resize(outgoing, before);
+        else
+            Write_Atomic(outgoing, before);
         return false;
     }
     Ini_File history = History_Read();

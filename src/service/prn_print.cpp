@@ -1,5 +1,6 @@
 #include "service/prn_print.h"
 
+#include "core/file_routines.h"
 #include "core/globals.h"
 #include "core_ui/user_font.h"
 
@@ -211,6 +212,9 @@ QString PRN_Pdf_Printer_Name() { return QStringLiteral("PDF file"); }
 bool PRN_Print_To_Pdf(const QString &path, const PRN_Page &page, const PRN_Pictures &pictures, bool fit,
                       QString &error)
 {
+    // Written through a temporary file; a named pipe or a device under the name is refused.
+    if (!File_Writable_Name(path, &error))
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         error = file.errorString();

@@ -1,6 +1,7 @@
 #include "service/viewer_windows.h"
 
 #include "service/master_data.h"
+#include "service/messenger.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,14 +12,6 @@ namespace {
 QByteArray Text(const QString &s)
 {
     return s.toUtf8();
-}
-
-// The one-byte flag beside the data file.
-bool Flag_Raise(const QString &path)
-{
-    QFile::remove(path);
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write("\xF1", 1) == 1;
 }
 
 bool Hex_Code(const QByteArray &key, quint8 &code)
@@ -89,7 +82,7 @@ bool Viewer_Windows_File_Write(const Viewer_Windows_State &state)
     Ini_File ini;
     ini.Load(path); // what the file holds stays: frames or gas buttons not taken yet
     Viewer_Windows_Put(ini, state, false);
-    return ini.Save(path) && Flag_Raise(Viewer_Dir() + QLatin1String("Data.ok"));
+    return ini.Save(path) && Flag_File_Create(Viewer_Dir() + QLatin1String("Data.ok"));
 }
 
 bool Viewer_GAS_File_Write(bool mode, const QList<bool> &down, const Viewer_Windows_State &state)

@@ -72,9 +72,9 @@ TEST_F(FacCurves, SupplyAxisSnapsInteriorPointsUpToTheirByte)
     FAC_Axis(3, 2) = 1250;
     EXPECT_EQ(FAC_Quantise_Point(3, 2), 157);
     EXPECT_EQ(FAC_Axis(3, 2), 1256);
-    // The interface takes the record index 1..8 (the link's point + 1).
+    // The link asks by the same point index.
     FAC_Axis(3, 2) = 1250;
-    EXPECT_EQ(Calibration_Frame_Inputs().FAC_Axis_Quantise(3, 3), 157);
+    EXPECT_EQ(Calibration_Frame_Inputs().FAC_Axis_Quantise(3, 2), 157);
     EXPECT_EQ(FAC_Axis(3, 2), 1256);
     // The end points keep their exact value.
     FAC_Axis(3, 7) = 1601;
@@ -193,7 +193,7 @@ TEST_F(FacCurves, InteriorMovesStayBetweenTheNeighboursAndInsideThePlot)
     // The support point moves along its axis only.
     ASSERT_TRUE(FAC_Point_Move(3, 4, 16, 3000));
     EXPECT_EQ(FAC_Factor(3, 4), 10000);
-    EXPECT_EQ(FAC_Axis(3, 4), before.Axis[5] + 16);
+    EXPECT_EQ(FAC_Axis(3, 4), before.Axis[4] + 16);
 }
 
 TEST_F(FacCurves, FirstPointAloneMovesTheWholeCurve)

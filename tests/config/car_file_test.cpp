@@ -6,7 +6,12 @@
 
 #include "core/globals.h"
 #include "core/prm_file.h"
+#include "link/calibration_data.h"
+#include "link/codec.h"
 #include "link/config_class.h"
+#include "link/decoders.h"
+#include "link/frame_buffers.h"
+#include "link/frames.h"
 #include "link/ident.h"
 #include "support/fake_subsystems.h"
 
@@ -17,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -601,6 +607,108 @@ TEST_F(CarFile, AFullDiskSaysTheDiskIsFullAndKeepsTheOldFile)
     EXPECT_TRUE(Car_File_Error.contains(path));
     EXPECT_EQ(Read_Bytes(path), old);
     EXPECT_FALSE(PRM_Held);
+}
+
+// ---- What travels with the controller ----------------------------------------------------------
+
+// The points of a real car's curves, each one distinct: axis values along the curve's axis (its
+// start and step) and factors the controller holds exactly (raw byte x 10000 / 128).
+std::int32_t Curve_Axis(int c, int i)
+{
+    const std::int32_t start[6] = {0, 0, -200, 800, 0, -200}, step[6] = {0, 50, 150, 100, 30, 150};
+    return start[c] + step[c] * i + (i == 7 ? step[c] : 0);   // the last point at the axis end
+}
+int Curve_Raw(int c, int i) { return 100 + 10 * c + 3 * i; }
+
+QByteArray Curve_Key_Bytes(int c, char xy, int i) { return "FAC_" + QByteArray::number(c) + '_' + xy + '_' + QByteArray::number(i); }
+
+// A file's eight points per curve are the eight points the controller is sent, and the eight points
+// a controller's reply gives are the file's points 0..7 when it is saved.
+TEST_F(CarFile, CurvePointsTravelBetweenTheFileAndTheControllerAsTheyStand)
+{
+    QByteArray file = Line("FAC_Diagram_ON", "True");
+    for (int c = 1; c <= 5; ++c)
+        for (int i = 0; i <= 7; ++i)
+            file += Line(Curve_Key_Bytes(c, 'X', i), QByteArray::number(Curve_Axis(c, i)))
+                    + Line(Curve_Key_Bytes(c, 'Y', i), QByteArray::number(DATA_Factor_From_Raw(Curve_Raw(c, i))));
+    Write_Bytes(path, file);
+    Car_File_Data data;
+    ASSERT_EQ(CFG_File_Read_All(path, data, {false, true}), Car_File_Result::Done);
+    const auto saved_curves = Calibration_Data.FAC_Curve_Table;
+    Calibration_Data.FAC_Curve_Table = data.FAC_Curve_Table;
+    // The axis byte of a point: its value's low byte, as the calibration's quantisation is not tried here.
+    ON_CALL(Fake_Calibration().Calibration_Frame_Inputs, FAC_Axis_Quantise).WillByDefault([](int c, int p) {
+        return std::uint8_t(Calibration_Data.FAC_Curve_Table[size_t(c)].Axis[size_t(p)] & 0xFF);
+    });
+
+    // Command 200: curves 1..4, each point [slope][factor][axis] from byte 2.
+    Write_Len_Injector_Tables();
+    Injector_Tables_Send();
+    for (int c = 1; c <= 4; ++c)
+        for (int i = 0; i <= 7; ++i) {
+            SCOPED_TRACE(testing::Message() << "curve " << c << " point " << i);
+            const quint8 *point = Link_Frames.Link_Tx_Frame + 2 + 32 * (c - 1) + 4 * i;
+            EXPECT_EQ(point[2], Curve_Raw(c, i));
+            EXPECT_EQ(point[3], Curve_Axis(c, i) & 0xFF);
+        }
+
+    // The controller answers (reply 199) with what it was sent; the file saved then holds it.
+    std::memcpy(Link_Frames.Link_Rx_Frame, Link_Frames.Link_Tx_Frame, Link_Frames.Link_Tx_Length);
+    Link_Frames.Link_Rx_Frame[1] = 199;
+    Link_Frames.Link_Rx_Expected = Link_Frames.Link_Tx_Length;
+    for (int c = 1; c <= 4; ++c)
+        Calibration_Data.FAC_Curve_Table[size_t(c)].Correction.fill(0);
+    Reply_Injector_Tables();
+    ::testing::Mock::VerifyAndClear(&Fake_Calibration().Calibration_Frame_Inputs);
+    data.FAC_Curve_Table = Calibration_Data.FAC_Curve_Table;
+    Calibration_Data.FAC_Curve_Table = saved_curves;
+    Config_Object.FAC_Diagram_ON = true;
+    const QString saved = dir.filePath(QStringLiteral("QV000124.cfg"));
+    ASSERT_EQ(CFG_File_Write_All(saved, data, {}), Car_File_Result::Done);
+    const QByteArray written = Read_Bytes(saved);
+    for (int c = 1; c <= 4; ++c)
+        for (int i = 0; i <= 7; ++i)
+            EXPECT_TRUE(written.contains(Line(Curve_Key_Bytes(c, 'Y', i), QByteArray::number(DATA_Factor_From_Raw(Curve_Raw(c, i))))))
+                << "curve " << c << " point " << i;
+}
+
+// Without a controller the firmware a file names sets the family as its identification would:
+// the cylinder limits, and the byte order that gives the big family its 13 x 24 RPM table.
+TEST_F(CarFile, OfflineTheFilesFirmwareSetsTheFamilyAsItsIdentificationWould)
+{
+    struct Case {
+        const char *version;
+        bool small, byte_order;
+        int min, max;
+    } cases[] = {{"6.87", false, true, 4, 8}, {"5.80", false, true, 4, 4}, {"3.65", true, false, 2, 4}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.version);
+        FW_Ident = FW_Ident_Class{};   // a fresh program: no controller yet
+        Write_Bytes(path, Line("Program_Name", "QV - KA") + Line("Program_Version", c.version));
+        Car_File_Data data;
+        ASSERT_EQ(CFG_File_Read_All(path, data, {}), Car_File_Result::Done);
+        EXPECT_EQ(FW_Ident.FW_Small_Family_Flag, c.small);
+        EXPECT_EQ(FW_Ident.FW_Byte_Order_Flag, c.byte_order);
+        EXPECT_EQ(FW_Ident.FW_Cylinders_Min, c.min);
+        EXPECT_EQ(FW_Ident.FW_Cylinders_Max, c.max);
+    }
+}
+
+// The injection factors are read for the cylinders the file names, not for those shown before it.
+TEST_F(CarFile, InjectionFactorsAreReadForTheFilesOwnCylinderCount)
+{
+    FW_Ident = FW_Ident_Class{};
+    Config_Object.Inject_Num = 4;
+    int cylinders_at_read = -1;
+    ON_CALL(Fake_Calibration().Calibration_Car_File, ADJ_Factors_Car_File_Read).WillByDefault([&] {
+        cylinders_at_read = Config_Object.Inject_Num;
+    });
+    Write_Bytes(path, Line("ACB_Inject_Factor1", "120") + Line("ACB_Inject_Factor6", "140") + Line("Program_Name", "QV - KA")
+                          + Line("Program_Version", "6.87") + Line("Inject_Num", "6"));
+    Car_File_Data data;
+    ASSERT_EQ(CFG_File_Read_All(path, data, {}), Car_File_Result::Done);
+    ::testing::Mock::VerifyAndClear(&Fake_Calibration().Calibration_Car_File);
+    EXPECT_EQ(cylinders_at_read, 6);
 }
 
 } // namespace

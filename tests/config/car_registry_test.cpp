@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "link/config_class.h"
+#include "support/named_pipe.h"
 #include "support/file_size_limit.h"
 
 #include <QDir>
@@ -306,6 +307,20 @@ TEST(CarRegisterUpdate, ARegisterThatCannotBeWrittenKeepsTheOldOne)
     EXPECT_EQ(result, CFG_Registry_Result::Log_Write_Failed);
     EXPECT_EQ(Read_All(dir.path() + "/Config.log"), "QV000001 a\r\n");
     EXPECT_FALSE(QFileInfo::exists(dir.path() + "/Config_New.log"));
+}
+
+// A named pipe where the new register is written: the update comes back at once and the old
+// register stays.
+TEST(CarRegisterUpdate, ANamedPipeForTheNewRegisterIsNeverWaitedOn)
+{
+    QTemporaryDir dir;
+    Write_All(dir.path() + "/Config.log", "QV000001 a\r\n");
+    const QString pipe = dir.path() + "/Config_New.log";
+    ASSERT_TRUE(Named_Pipe_Make(pipe));
+    CFG_Registry_Result result = CFG_Registry_Result::Done;
+    EXPECT_TRUE(Returns_At_Once(pipe, [&] { result = CFG_Log_Update_In(dir.path(), "QV000002", "NEW"); }));
+    EXPECT_EQ(result, CFG_Registry_Result::Log_Write_Failed);
+    EXPECT_EQ(Read_All(dir.path() + "/Config.log"), "QV000001 a\r\n");
 }
 
 TEST(CarRegisterUpdate, ANewRegisterThatCannotBeMadeKeepsTheOldOne)

@@ -2,6 +2,7 @@
 // together, nothing sent or stored while filling, the injector timing of the free type, the
 // injection kind handler, and the polarity pictures.
 
+#include "config/param_controls_enable.h"
 #include "config/cfg_page_controls.h"
 #include "config/config_implementation_class.h"
 #include "core/lng.h"
@@ -29,6 +30,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -107,9 +110,39 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_TRUE(c.LPG_on);
                       EXPECT_TRUE(CFG_Pages()->RadioButton_CFG_GI_LPG->isChecked());
                   }},
-        Rule_Case{"2 season switch forced off",
-                  [](TForm_Orvix &f, Config_Class &c) { c.Inject_Auto = true; CFG_Pages()->Label_CFG_GI_Season->setEnabled(false); },
+        Rule_Case{"2 season switch forced off when greyed with its temperature",
+                  [](TForm_Orvix &f, Config_Class &c) {
+                      c.Inject_Auto = true;
+                      CFG_Pages()->Label_CFG_GI_Season->setEnabled(false);
+                      CFG_Pages()->EditFloat_CFG_GI_Season->setEnabled(false);
+                  },
                   [](TForm_Orvix &, const Config_Class &c) { EXPECT_FALSE(c.Inject_Auto); }},
+        // A transmission greys every parameter's controls and gives them back in the order of the
+        // IDs: the switch (92) before its temperature (158), so the switch stays grey.
+        Rule_Case{"2 season switch kept when the parameters' walk left it grey",
+                  [](TForm_Orvix &f, Config_Class &c) {
+                      c.Inject_Auto = true;
+                      Param_Controls_Enable_Only(70, true, false);
+                      Param_Controls_Enable_All(true);
+                      ASSERT_FALSE(CFG_Pages()->Label_CFG_GI_Season->isEnabled());
+                  },
+                  [](TForm_Orvix &, const Config_Class &c) { EXPECT_TRUE(c.Inject_Auto) << "what is sent and saved"; }},
+        // A change waiting to be sent greys every other parameter's controls (an open of a car file
+        // while connected comes after one): they say nothing of the firmware.
+        Rule_Case{"2 nothing forced while a change waits to be sent",
+                  [](TForm_Orvix &f, Config_Class &c) {
+                      c.Inject_Auto = true;
+                      c.PG_Preheating = true;
+                      Param_Controls_Enable_Only(70, true, false);
+                      CFG_Timer_Transmit()->start();
+                  },
+                  [](TForm_Orvix &, const Config_Class &c) {
+                      const bool waiting = CFG_Timer_Transmit()->isActive();
+                      CFG_Timer_Transmit()->stop();
+                      ASSERT_TRUE(waiting);
+                      EXPECT_TRUE(c.Inject_Auto);
+                      EXPECT_TRUE(c.PG_Preheating);
+                  }},
         Rule_Case{"2 map correction forced off",
                   [](TForm_Orvix &f, Config_Class &c) { c.Auto_Corr_MAP = true; CFG_Pages()->Label_CFG_DIC_TurnOn->setEnabled(false); },
                   [](TForm_Orvix &f, const Config_Class &c) {

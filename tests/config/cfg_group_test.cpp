@@ -448,6 +448,8 @@ TEST_F(CFG_Group_Test, HelpLineWhileOpen)
     CFG_Group_Show(14);
     EXPECT_TRUE(popup->Label_CFG_Group_Help->text().isEmpty()) << "emptied at each show";
     EXPECT_EQ(popup->Label_CFG_Group->text(), LNG_Menu_Text(QStringLiteral("Mini_CFG_CheckBox")));
+    // The built-in English text says what the box does.
+    EXPECT_EQ(LNG_Menu_Text(QStringLiteral("Mini_CFG_CheckBox")), QStringLiteral("Close, if another window is active"));
 }
 
 } // namespace

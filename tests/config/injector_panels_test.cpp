@@ -139,6 +139,21 @@ TEST_F(Injector_Panels_Test, NoCylindersBuildsNothingAndFreeEmptiesEverything)
     EXPECT_TRUE(Injector_Gauge_Set_Of(1).Gauges.isEmpty());
 }
 
+// The cylinder buttons' captions are ten points at design size: rows made while the window is
+// scaled (a car file with another count) show them at its scale, as rows made before it was.
+TEST_F(Injector_Panels_Test, CylinderButtonsCaptionsFollowTheScaleWheneverTheyAreMade)
+{
+    for (const int made_at : {100, 170}) {
+        SCOPED_TRACE(made_at);
+        GEN_Scale_Panel(form->Panel_Orvix, made_at);
+        Injector_Panels_Rebuild();
+        GEN_Scale_Panel(form->Panel_Orvix, 170);
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_EQ(form->GEN_GI_Button[std::size_t(k - 1)]->font().pixelSize(), GEN_Scaled(13, 170)) << k;
+    }
+    GEN_Scale_Panel(form->Panel_Orvix, 100);
+}
+
 TEST_F(Injector_Panels_Test, RebuildingForAnotherCountReplacesTheRows)
 {
     Injector_Panels_Rebuild();

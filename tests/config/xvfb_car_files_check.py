@@ -17,16 +17,24 @@ the same bytes. The car page (configuration page 10, shown before the load) is s
 Then with tools/simulate (the controller simulator), a new car whose register ends at QV000041 is
 saved through the Save item with the dialog cancelled: QV000042.cfg must be written, Config.log
 must get its line, and the simulator's frame log must show the car-ID write of QV000042.
+A real car of the big family (part big_family): a 6.87 car file with a 13 x 24 RPM table, six
+cylinders with their own injection factors, automatic winter/summer switching and correction curves
+of eight distinct points each. A fresh program (four cylinders, no controller) opens it through the
+File menu and saves it: the file comes back byte for byte, its whole table, its six factors and its
+curves' points 0..7 with it; configuration page 9 shows the curves (big_family_page9.png). Then a
+fresh program connected to a simulated 6.87 controller with "Send_Immediately" opens it: the
+simulator's frame log shows command 200 with the file's eight points of curves 1 to 4 and parameter
+92 with the switching's bit 6 set.
 Uses only libX11 and libXtst. Exits with a message and status 1 when a check fails.
 """
 import glob, os, subprocess, sys, tempfile, time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "mainwindow"))
-from xvfb_pages_check import (click, fail, find_main_window, grab, has_focus, key, mapped_windows, start,  # noqa: E402
+from xvfb_pages_check import (click, fail, grab, key, mapped_windows, start,  # noqa: E402
                               steady_shot, stop, wait_changed, wait_until, x11, xtst)
-from xvfb_session import dismiss_start_messages, open_first_menu  # noqa: E402
-from xvfb_simulated import (PROGRAM_NAME, open_display, read_text, settings_file,  # noqa: E402
+from xvfb_session import dismiss_start_messages, main_window_with_keyboard, open_first_menu  # noqa: E402
+from xvfb_simulated import (PROGRAM_NAME, open_display, read_text, received_frames, settings_file,  # noqa: E402
                             simulated_program, write_settings)
 
 
@@ -99,6 +107,17 @@ def wait_gone(d, root, title, timeout=10):
         fail(f"the window {title!r} stayed open")
 
 
+def configuration_page_shown(d, root):
+    """The started program's main window with its start-up messages closed, the keyboard taken
+    (a click on the info bar) and F2's configuration page shown: (window, attributes)."""
+    main_window, attrs = main_window_with_keyboard(d, root)
+    before = grab(d, root, attrs)[0]
+    key(d, "F2", pause=0)
+    if not wait_changed(d, root, attrs, before):
+        fail("F2 did not show the configuration page")
+    return main_window, attrs
+
+
 def offline_part(build, out):
     home = tempfile.mkdtemp()
     ini = settings_file(home, build)
@@ -121,27 +140,11 @@ def offline_part(build, out):
         f.write(sample)
 
     d, root = open_display()
-    program = os.path.join(build, "program", PROGRAM_NAME)
-    proc = start(program, home)
+    proc = start(os.path.join(build, "program", PROGRAM_NAME), home)
     try:
-        main_window, attrs = find_main_window(d, root, 30)
-        if main_window is None:
-            fail("no main window")
-        dismiss_start_messages(d, root, quiet=1.0)
-        for title in list(titles(d, root)):
-            if not title.startswith("ORVIX"):
-                key(d, "Escape", pause=0.2)
-
         # The car page first (configuration page, then page by page to the last), so that the load
         # fills it.
-        x11.XRaiseWindow(d, main_window)
-        click(d, attrs.x + attrs.width - 100, attrs.y + attrs.height - 10)  # the info bar: the keyboard
-        if not wait_until(lambda: has_focus(d, main_window), 10):
-            fail("the main window did not take the keyboard")
-        before = grab(d, root, attrs)[0]
-        key(d, "F2", pause=0)
-        if not wait_changed(d, root, attrs, before):
-            fail("F2 did not show the configuration page")
+        main_window, attrs = configuration_page_shown(d, root)
         key(d, "Right", 10, pause=0.15)
         empty_page = steady_shot(d, root, attrs, os.path.join(out, "car_page_empty.png"))
 
@@ -216,16 +219,185 @@ def simulated_part(build, out):
         steady_shot(d, root, attrs, os.path.join(out, "simulated_save.png"))
 
 
+# ---- A real car of the big family ----------------------------------------------------------------
+
+# The five curves' points 0..7 (axis, raw factor byte; the factor in the file is raw x 10000 / 128):
+# differential pressure (kPa), gas temperature (0.1 degC), supply voltage (0.01 V; values the
+# controller's bytes hold, 8 per step), manifold pressure (kPa), vaporiser temperature (0.1 degC).
+BIG_CURVES = {
+    1: ([0, 50, 100, 150, 200, 250, 300, 400], [141, 138, 135, 132, 130, 128, 126, 124]),
+    2: ([-200, -50, 100, 250, 400, 550, 700, 1000], [136, 133, 130, 128, 126, 124, 122, 120]),
+    3: ([800, 904, 1000, 1104, 1200, 1304, 1400, 1600], [140, 136, 133, 130, 128, 126, 125, 124]),
+    4: ([0, 30, 60, 90, 120, 150, 180, 240], [128, 129, 130, 131, 133, 135, 137, 139]),
+    5: ([-200, -50, 100, 250, 400, 550, 700, 1000], [134, 132, 130, 129, 128, 127, 126, 125]),
+}
+BIG_FACTORS = [120, 124, 128, 132, 136, 140]   # ACB_Inject_Factor1 .. 6
+
+
+def big_family_sample(build, path):
+    """The Windows form of config_tests' sample, made the file of a 6.87 car: six cylinders, their
+    factors first (as the Windows builds write them), a stock injector type with the switching on,
+    the curves above and the 13 x 24 table after the configuration's keys."""
+    env = dict(os.environ, ORVIX_WINDOWS_CAR_FILE=path, QT_QPA_PLATFORM="offscreen")
+    subprocess.run([os.path.join(build, "tests", "config_tests"),
+                    "--gtest_filter=CarFilesUi.WindowsCarFileForTheCheckFromOutside"],
+                   env=env, check=True, stdout=subprocess.DEVNULL)
+    # A stock injector type with the timings it brings (doubled duty, eight times the period for the
+    # big family): a user-defined type has no automatic switching. The sensors in use.
+    values = {"APP_Name": PROGRAM_NAME, "Program_Version": "6.87", "Inject_Num": "6", "Inject_Auto": "True",
+              "Sensor_OFF": "False", "Inject_Type": "RAIL IG7", "Inject_Start": "3000", "Inject_Duty": "240",
+              "Inject_Period": "800", "Inject_Accelerator": "10"}
+    for c, (axis, raws) in BIG_CURVES.items():
+        for i in range(8):
+            values[f"FAC_{c}_X_{i}"] = str(axis[i])
+            values[f"FAC_{c}_Y_{i}"] = str(raws[i] * 10000 // 128)
+    with open(path, "rb") as f:
+        lines = [l for l in f.read().split(b"\r\n") if l]
+    out = [line(f"ACB_Inject_Factor{k + 1}", str(v).encode()) for k, v in enumerate(BIG_FACTORS)]
+    for l in lines:
+        k = l[:29].strip().decode("latin-1")
+        out.append(line(k, values[k].encode("latin-1")) if k in values else l + b"\r\n")
+    cols = [str(500 * c) for c in range(13)]                   # 0 .. 6000 rpm
+    rows = [str(10 * r) for r in range(24)]                    # 0 .. 23 ms
+    out += [line("Cols_Number", b"13"), line("Rows_Number", b"24")]
+    out += [line(f"Cols_{c + 1}", v.encode()) for c, v in enumerate(cols)]
+    out += [line(f"Rows_{r + 1}", v.encode()) for r, v in enumerate(rows)]
+    out += [line(f"Cell_{c}_{r}", f"{0.90 + 0.01 * ((c + r) % 20):.2f}".replace(".", ",").encode())
+            for c in range(13) for r in range(24)]
+    sample = b"".join(out)
+    with open(path, "wb") as f:
+        f.write(sample)
+    return sample
+
+
+def open_car_file(d, root, main_window, attrs, name):
+    file_menu_item(d, root, main_window, attrs, "Open")
+    type_text(d, name)
+    key(d, "Return", pause=0.3)
+    wait_gone(d, root, "Open")
+
+
+def big_family_offline(build, out, sample_path):
+    """A fresh program without a controller opens the file and saves it: byte for byte."""
+    home = tempfile.mkdtemp()
+    config = os.path.join(os.path.dirname(settings_file(home, build)), "Config")
+    os.makedirs(config, exist_ok=True)
+    car = os.path.join(config, "QV000007.cfg")
+    with open(sample_path, "rb") as f:
+        sample = f.read()
+    with open(car, "wb") as f:
+        f.write(sample)
+    d, root = open_display()
+    proc = start(os.path.join(build, "program", PROGRAM_NAME), home)
+    try:
+        main_window, attrs = configuration_page_shown(d, root)
+        key(d, "Right", 9, pause=0.15)                         # page 9: the correction curves
+        page9 = steady_shot(d, root, attrs, os.path.join(out, "big_family_page9_before.png"))
+        open_car_file(d, root, main_window, attrs, "QV000007.cfg")
+        if not wait_changed(d, root, attrs, page9):
+            fail("page 9 did not change when QV000007.cfg was loaded")
+        x11.XRaiseWindow(d, main_window)
+        x11.XSync(d, 0)
+        steady_shot(d, root, attrs, os.path.join(out, "big_family_page9.png"))
+        file_menu_item(d, root, main_window, attrs, "Save As")
+        windows = len(mapped_windows(d, root))
+        key(d, "Return", pause=0)
+        if not wait_until(lambda: len(mapped_windows(d, root)) > windows, 10):
+            fail("saving over QV000007.cfg asked nothing")
+        key(d, "y", pause=0.3)
+        wait_gone(d, root, "Save As")
+        if not wait_until(lambda: glob.glob(os.path.join(config, "History", "QV000007", "*", "*.cfg")), 10):
+            fail("no history copy of QV000007.cfg")
+        with open(car, "rb") as f:
+            saved = f.read()
+        keys = saved.split(b"\r\n")
+        for wanted in (b"Cols_13 ", b"Rows_24 ", b"Cell_12_23 ", b"ACB_Inject_Factor6 ", b"FAC_5_Y_7 "):
+            if not any(k.startswith(wanted) for k in keys):
+                fail(f"QV000007.cfg lost its key {wanted.decode().strip()} by load and save")
+        # The running program adds its calibration masses and service-book cells after the sample's keys.
+        if not saved.startswith(sample):
+            a, b = saved.split(b"\n"), sample.split(b"\n")
+            diff = next((i for i in range(min(len(a), len(b))) if a[i] != b[i]), min(len(a), len(b)))
+            fail(f"QV000007.cfg changed by load and save; first differing line {diff}:\n  "
+                 f"{a[diff] if diff < len(a) else b''!r}\n  {b[diff] if diff < len(b) else b''!r}")
+        print("6.87 car file: 13 x 24 table, six factors and the curves kept by load and save")
+    finally:
+        stop(proc)
+
+
+def triples(frame):
+    """(ID, high, low) of a parameter write (commands 50 to 52)."""
+    return [(frame[i], frame[i + 1], frame[i + 2]) for i in range(2, len(frame) - 3, 3)]
+
+
+def big_family_simulated(build, out, sample_path):
+    """A fresh program connected to a 6.87 controller opens the file with Send_Immediately."""
+    home = tempfile.mkdtemp()
+    config = os.path.join(os.path.dirname(settings_file(home, build)), "Config")
+    os.makedirs(config, exist_ok=True)
+    with open(sample_path, "rb") as f, open(os.path.join(config, "QV000007.cfg"), "wb") as g:
+        g.write(f.read())
+    d, root = open_display()
+    settings = {"CFG_File_Name": "", "Send_Immediately": "True"}
+    with simulated_program(build, home=home, sim_args=["--steady", "--version", "687", "--cylinders", "6"],
+                           settings=settings) as run:
+        main_window, attrs = run.main_window(d, root, 30)
+        run.wait_polling(3, 40)
+        dismiss_start_messages(d, root, quiet=1.0)
+        open_car_file(d, root, main_window, attrs, "QV000007.cfg")
+        marker = 'car ID written "QV000007"'
+
+        def after():
+            """The frames the simulator received after the open wrote the file's car ID."""
+            text = read_text(run.log_path)
+            at = text.find(marker)
+            if at < 0:
+                return []
+            before = sum(1 for l in text[:at].splitlines() if len(l.split()) > 1 and l.split()[1] == "RX")
+            return received_frames(run.log_path)[before + 1:]
+
+        def curves_and_92():
+            frames = after()
+            return any(f[:2] == [0x1A, 200] for f in frames) and \
+                any(t[0] == 92 for f in frames if len(f) > 2 and f[1] in (50, 51, 52) for t in triples(f))
+        if not wait_until(curves_and_92, 30):
+            fail("opening QV000007.cfg sent no correction curves and no parameter 92:\n"
+                 + read_text(run.log_path)[-3000:])
+        frame = [f for f in after() if f[:2] == [0x1A, 200]][-1]
+        for c in range(1, 5):
+            axis, raws = BIG_CURVES[c]
+            got = [frame[2 + 32 * (c - 1) + 4 * i + 2] for i in range(8)]
+            if got != raws:
+                fail(f"curve {c} was sent with the factor bytes {got}, the file holds {raws}")
+        got_axis = [frame[2 + 64 + 4 * i + 3] for i in range(8)]
+        if got_axis != [v // 8 for v in BIG_CURVES[3][0]]:
+            fail(f"the supply-voltage curve was sent with the axis bytes {got_axis}")
+        d2 = [t for f in after() if len(f) > 2 and f[1] in (50, 51, 52) for t in triples(f) if t[0] == 92][-1][2]
+        if not d2 & 0x40:
+            fail(f"parameter 92 went with D2 {d2:02X}: automatic winter/summer switching cleared")
+        run.wait_more_polls(3, 30)
+        with open(os.path.join(config, "QV000007.cfg"), "rb") as f:
+            if line("Inject_Auto", b"True") not in f.read():
+                fail("QV000007.cfg no longer holds Inject_Auto True")
+        print(f"connected open: the file's eight points of curves 1-4 sent, parameter 92 D2 {d2:02X}")
+
+
 def main():
-    global OUT
+    global OUT, PART
     build, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     os.makedirs(out, exist_ok=True)
     OUT = out
-    parts = sys.argv[3:] or ["offline", "simulated"]
+    parts = sys.argv[3:] or ["offline", "simulated", "big_family"]
     if "offline" in parts:
         offline_part(build, out)
     if "simulated" in parts:
         simulated_part(build, out)
+    if "big_family" in parts:
+        PART = "big_family"
+        sample = os.path.join(tempfile.mkdtemp(), "QV000007.cfg")
+        big_family_sample(build, sample)
+        big_family_offline(build, out, sample)
+        big_family_simulated(build, out, sample)
     print("OK")
 
 

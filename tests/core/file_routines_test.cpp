@@ -19,6 +19,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <functional>
 
 TEST(FileRoutines, Crc32OfKnownTexts)
 {
@@ -155,6 +156,80 @@ TEST(FileRoutines, AtomicWriteReplacesWholeFileOrNothing)
     EXPECT_FALSE(File_Write_Atomic(dir.filePath("no/such/folder/x"), "x", &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.bin"});
+}
+
+// The writers never open a named pipe, a link to one or a folder where a file should go: they come
+// back at once, say why and leave it as it was; a regular file or a missing one is written.
+TEST(FileRoutines, WritersRefuseWhatIsNoRegularFileAtOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_TRUE(Named_Pipe_Make(pipe));
+    const QString link = dir.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(pipe, link));
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    const QString file = dir.filePath(QStringLiteral("file"));
+    struct Writer
+    {
+        const char *name;
+        std::function<bool(const QString &path, QString *error)> write;
+        QByteArray written;   // what a regular file holds afterwards, "old" before
+    };
+    const Writer writers[] = {
+        {"whole file", [](const QString &p, QString *e) { return File_Write_Atomic(p, "new", e); }, "new"},
+        {"whole file, owner only",
+         [](const QString &p, QString *e) { return File_Write_Atomic(p, "new", e, File_Access::Owner_Only); }, "new"},
+        {"append", [](const QString &p, QString *e) { return File_Append_Atomic(p, "new", e); }, "oldnew"},
+        {"made afresh",
+         [](const QString &p, QString *e) {
+             QFile f;
+             return File_Create_Regular(p, f, QIODevice::WriteOnly, e) && f.write("new") == 3;
+         },
+         "new"},
+        {"name checked", [](const QString &p, QString *e) { return File_Writable_Name(p, e); }, "old"},
+    };
+    for (const Writer &w : writers) {
+        SCOPED_TRACE(w.name);
+        for (const QString &target : {pipe, link, folder}) {
+            SCOPED_TRACE(target.toStdString());
+            QString error;
+            bool written = true;
+            EXPECT_TRUE(Returns_At_Once(pipe, [&] { written = w.write(target, &error); }));
+            EXPECT_FALSE(written);
+            EXPECT_EQ(error, File_Not_Regular_Text());
+        }
+        EXPECT_TRUE(Named_Pipe_Is(pipe));
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
+        // A regular file is written, a missing one made.
+        QFile::remove(file);
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        QString error;
+        EXPECT_TRUE(w.write(file, &error)) << error.toStdString();
+        QByteArray bytes;
+        ASSERT_EQ(File_Read_Regular(file, 16, bytes), File_Read_Result::Read);
+        EXPECT_EQ(bytes, w.written);
+        QFile::remove(file);
+        EXPECT_TRUE(w.write(file, &error)) << error.toStdString();
+    }
+    // An append whose file is larger than its limit leaves it alone.
+    ASSERT_TRUE(File_Write_Atomic(file, "12345"));
+    QString error;
+    EXPECT_FALSE(File_Append_Atomic(file, "6", &error, File_Access::Kept, nullptr, 4));
+    QByteArray bytes;
+    ASSERT_EQ(File_Read_Regular(file, 16, bytes), File_Read_Result::Read);
+    EXPECT_EQ(bytes, QByteArray("12345"));
+    // What the file held before the append is handed back.
+    QByteArray before;
+    EXPECT_TRUE(File_Append_Atomic(file, "6", nullptr, File_Access::Kept, &before));
+    EXPECT_EQ(before, QByteArray("12345"));
 }
 
 TEST(FileRoutines, SpecialFolders)

@@ -20,6 +20,7 @@
 #include "link/frames.h"
 #include "link/live_data.h"
 #include "link/model_test_util.h"
+#include "mainwindow/design_geometry.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/page_builders.h"
@@ -130,6 +131,38 @@ TEST_F(OBD_Page_Test, RowsAreBuiltInsideThePanelWithTheirCommandsCaptions)
     EXPECT_EQ(OBD_Row_Image(9), nullptr);
     OBD_Types_Build(30);
     EXPECT_EQ(OBD_Page.Row_Count, 8);
+}
+
+// The rows at a scale of the window, made before it was scaled or after: each value label fills
+// its button with the font of the settings at that scale, and the caption keeps its room above the
+// button as at design size.
+TEST_F(OBD_Page_Test, RowsMadeAtAnyScaleShowTheirValuesAndCaptionsAtTheWindowsScale)
+{
+    QWidget *root = form->Panel_Orvix;
+    Settings.OBD_Font_Size = 10; // 13 pixels at design size
+    struct Case { int made_at, shown_at; } cases[] = {{100, 170}, {170, 170}, {135, 100}, {100, 135}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "made at " << c.made_at << ", shown at " << c.shown_at);
+        GEN_Scale_Panel(root, 100);
+        OBD_Types_Build(3);
+        const QRect design_box = GEN_Design_Rect(Row(3).Box);
+        const QRect design_button = GEN_Design_Rect(Row(3).Selector);
+        GEN_Scale_Panel(root, c.made_at);
+        OBD_Types_Build(3);
+        GEN_Scale_Panel(root, c.shown_at);
+        for (int i = 1; i <= 3; ++i) {
+            SCOPED_TRACE(i);
+            QToolButton *button = Row(i).Selector;
+            QLabel *value = Row(i).Value;
+            const QRect inner = button->rect().adjusted(2, 2, -2, -2);
+            EXPECT_LE(std::abs(value->x() - inner.x()) + std::abs(value->y() - inner.y()), 2);
+            EXPECT_LE(std::abs(value->width() - inner.width()) + std::abs(value->height() - inner.height()), 4);
+            EXPECT_EQ(value->font().pixelSize(), GEN_Scaled(13, c.shown_at));
+        }
+        EXPECT_EQ(Row(3).Box->geometry(), GEN_Scaled_Rect(design_box, c.shown_at));
+        EXPECT_EQ(Row(3).Selector->geometry(), GEN_Scaled_Rect(design_button, c.shown_at));
+    }
+    GEN_Scale_Panel(root, 100);
 }
 
 TEST_F(OBD_Page_Test, WithTwoRowsNoRowCanBeSelectedAndTheMaskStaysEmpty)

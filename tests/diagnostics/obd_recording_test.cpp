@@ -1,5 +1,6 @@
 #include "core/globals.h"
 #include "core/diagnostics_interface.h"
+#include "core/prm_file.h"
 #include "core/settings.h"
 #include "diagnostics/diagnostics_implementation.h"
 #include "diagnostics/obd_commands.h"
@@ -325,6 +326,29 @@ TEST_F(OBD_Recording, SaveMovesTheWorkingFile)
     EXPECT_FALSE(OBD_Scan_File_Save()); // nothing left to save
 }
 
+// Saving never opens a named pipe: neither one chosen as the recording's name (refused, the working
+// file kept) nor one standing where the working file is.
+TEST_F(OBD_Recording, SavingNeverWaitsOnANamedPipe)
+{
+    Write_All(OBD_Scan_File(), Records({1, 6, 7}));
+    save_name = dir.filePath(QStringLiteral("pipe.obd"));
+    ASSERT_TRUE(Named_Pipe_Make(save_name));
+    bool saved = true;
+    EXPECT_TRUE(Returns_At_Once(save_name, [&] { saved = OBD_Scan_File_Save(); }));
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(Named_Pipe_Is(save_name));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.front().contains(save_name)) << warnings.front().toStdString();
+    EXPECT_EQ(Read_All(OBD_Scan_File()), Records({1, 6, 7}));
+
+    ASSERT_TRUE(QFile::remove(OBD_Scan_File()));
+    ASSERT_TRUE(Named_Pipe_Make(OBD_Scan_File()));
+    save_name = dir.filePath(QStringLiteral("Saved.obd"));
+    EXPECT_TRUE(Returns_At_Once(OBD_Scan_File(), [&] { saved = OBD_Scan_File_Save(); }));
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(QFileInfo::exists(save_name));
+}
+
 TEST_F(OBD_Recording, ACancelledSaveKeepsTheWorkingFile)
 {
     Write_All(OBD_Scan_File(), Records({1, 6, 7}));
@@ -364,6 +388,43 @@ TEST_F(OBD_Recording, OpeningPlaysTheFileBackFromTheFirstSample)
     EXPECT_FALSE(QFile::exists(OBD_Scan_File()));
     Button_OBD_File_OpenClick(false);
     EXPECT_FALSE(Diagnostics_Data.OBD_Playback);
+}
+
+// Closing a played-back file reads the settings file again: the rows, their commands and the
+// working file come back as stored, and the working file records again after every status.
+TEST_F(OBD_Recording, ClosingAPlayedBackFileRecordsAgainAsTheSettingsFileSays)
+{
+    const QString saved_file = Settings_File;
+    const bool saved_loaded = Settings_Loaded;
+    Settings_File = dir.filePath(QStringLiteral("Orvix.ini"));
+    Write_All(Settings_File, "OBD_Max_Types 4\r\nOBD_Write_File True\r\n"
+                             "OBD_Scan_CMD_On_3 True\r\nOBD_Scan_CMD_Num_3 13\r\n"
+                             "OBD_Scan_CMD_On_4 False\r\nOBD_Scan_CMD_Num_4 12\r\n");
+    Settings_Loaded = true;
+    PRM_Free();
+    open_name = dir.filePath(QStringLiteral("Drive.obd"));
+    Write_All(open_name, Records({1, 16, 700, 701, 702}));
+    Button_OBD_File_OpenClick(true);
+    ASSERT_TRUE(Diagnostics_Data.OBD_Playback) << warnings.join(QLatin1Char('|')).toStdString();
+
+    Button_OBD_File_OpenClick(false);
+    EXPECT_FALSE(Diagnostics_Data.OBD_Playback);
+    EXPECT_FALSE(PRM_Held);
+    EXPECT_TRUE(Settings.OBD_Write_File);
+    EXPECT_EQ(Settings.OBD_Max_Types, 4);
+    EXPECT_EQ(OBD_Scan_Rows[3].Num, 13);
+    EXPECT_FALSE(OBD_Scan_Rows[4].On);
+    // Rows 1 and 2 (the trims, 6 and 7) and row 3 ticked.
+    const QByteArray head = Records({3, 6, 7, 13});
+    EXPECT_EQ(Read_All(OBD_Scan_File()), head);
+    OBD_PID_Raw_Store(1, 0x80);
+    OBD_PID_Raw_Store(2, 0x81);
+    OBD_PID_Raw_Store(3, 0x82);
+    OBD_Scan_File_Append();
+    EXPECT_EQ(Read_All(OBD_Scan_File()), head + Records({0x80, 0x81, 0x82}));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('|')).toStdString();
+    Settings_File = saved_file;
+    Settings_Loaded = saved_loaded;
 }
 
 TEST_F(OBD_Recording, OpeningAskedToSaveSavesFirst)

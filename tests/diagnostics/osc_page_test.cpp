@@ -12,6 +12,7 @@
 #include "link/config_class.h"
 #include "link/live_data.h"
 #include "link_ui/live_actions.h"
+#include "mainwindow/design_geometry.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/layout.h"
@@ -29,6 +30,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QHash>
 #include <QLabel>
 #include <QRegularExpression>
 
@@ -100,6 +102,47 @@ protected:
 };
 
 } // namespace
+
+// The scale labels read at every scale of the window as at design size, whether the page was built
+// before the window was scaled or after: their rectangles grow with their fonts, so every digit and
+// minus sign of the values and every header that fits at design size fits at any scale.
+TEST_F(OSC_Page_Test, ScaleLabelsHoldTheirTextsAtEveryScale)
+{
+    Settings.OSC_Max_RPM = 8000;
+    Settings.OSC_Max_Deg = 1000;
+    QHash<QString, double> design_fill; // text width over label width at design size
+    for (const int built_at : {100, 135, 170}) {
+        Close_Main_Window();
+        Open_Main_Window();
+        form->resize(1000, 700);
+        GEN_Scale_Panel(form->Panel_Orvix, built_at);
+        OSC_Page_Init();
+        for (const int shown_at : {100, built_at, 135, 170, 240}) {
+            SCOPED_TRACE(testing::Message() << "built at " << built_at << ", shown at " << shown_at);
+            GEN_Scale_Panel(form->Panel_Orvix, shown_at);
+            OSC_Scale_Labels_Place(0, 0);
+            EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("Label_OSC_Scale_2_10"))->text(), QStringLiteral("8000"));
+            EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("Label_OSC_Scale_4_0"))->text(), QStringLiteral("-55"));
+            for (int c = 1; c <= 5; ++c)
+                for (int k = -1; k <= 10; ++k) {
+                    const QString name = k < 0 ? QStringLiteral("Label_OSC_Scale_%1").arg(c)
+                                               : QStringLiteral("Label_OSC_Scale_%1_%2").arg(c).arg(k);
+                    const QLabel *label = form->findChild<QLabel *>(name);
+                    ASSERT_NE(label, nullptr) << name.toStdString();
+                    ASSERT_GT(label->width(), 0);
+                    const QFontMetrics metrics(label->font());
+                    const double fill = double(metrics.horizontalAdvance(label->text())) / label->width();
+                    EXPECT_NEAR(label->height(), GEN_Scaled(16, shown_at), 1) << name.toStdString();
+                    if (built_at == 100 && shown_at == 100)
+                        design_fill[name] = fill;
+                    else
+                        EXPECT_LE(fill, design_fill.value(name) * 1.12 + 0.05)
+                            << name.toStdString() << " \"" << label->text().toStdString() << "\"";
+                }
+        }
+    }
+    GEN_Scale_Panel(form->Panel_Orvix, 100);
+}
 
 TEST_F(OSC_Page_Test, InitShowsTheSettings)
 {

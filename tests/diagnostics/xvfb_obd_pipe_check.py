@@ -11,27 +11,18 @@ writes to (pipe.obd in the temporary HOME). The program must not wait on it: the
 warning comes up at once (pipe_warning.png), closes with Return, and the program then ends on
 SIGTERM within a few seconds, with its settings file written. Uses only libX11 and libXtst.
 """
-import ctypes, os, signal, sys
+import ctypes, os, sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "config"))
 from xvfb_pages_check import (XWindowAttributes, click, fail, has_focus, key, painted_shot, wait_until,  # noqa: E402
                               x11)
 from xvfb_car_files_check import type_text  # noqa: E402
-from xvfb_simulated import (arguments, design_point, open_display, open_page, settings_file,  # noqa: E402
+from xvfb_simulated import (arguments, design_point, ends_with_settings, open_display, open_page,  # noqa: E402
                             simulated_program)
 
 # Panel_OBD at (168, 0): the file bar under the rows' panel, the Open button at (2, 2) in it.
 OPEN_BUTTON = (168 + 2 + 2 + 40, 465 + 2 + 12)
-
-
-def alive(pid):
-    """The process runs (a zombie that only waits to be collected does not)."""
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            return f.read().rsplit(")", 1)[1].split()[0] not in ("Z", "X")
-    except (OSError, IndexError):
-        return False
 
 
 def mapped(d, root):
@@ -90,14 +81,7 @@ def main():
             fail("the warning did not close")
 
         # A close request is served: the program ends and writes its settings.
-        ini = settings_file(run.home, build)
-        if os.path.exists(ini):
-            os.remove(ini)
-        os.kill(run.program, signal.SIGTERM)
-        if not wait_until(lambda: not alive(run.program), 10):
-            fail("the program did not end on SIGTERM after the named pipe was chosen")
-        if not os.path.exists(ini):
-            fail("the program ended without writing its settings file")
+        ends_with_settings(run, build, "after the named pipe was chosen")
     print("named pipe as an OBD recording: refused at once, closed on SIGTERM", flush=True)
 
 

@@ -11,8 +11,10 @@ Runs tools/simulate --no-build for a big-family controller with its own OBD link
 (obd_live.png). The page's "OBD Settings" button opens the settings window (obd_settings.png):
 filling it must send nothing (no parameter 85 in the simulator's frame log); a click on the long
 trim's inversion box must send parameter 85 with the short inversion still on and the long one off.
-A scanner file opened with the page's Open button plays back in aqua rows (obd_playback.png).
-Uses only libX11 and libXtst.
+The scanner's working file is written ("OBD_Write_File" on): the page's Open button first asks
+whether to save it (answered No), then a scanner file opened plays back in aqua rows
+(obd_playback.png). Its "Close file" brings the live rows back, and the working file "Scan.tmp"
+records again: it grows with the status replies. Uses only libX11 and libXtst.
 """
 import os, struct, sys
 
@@ -22,8 +24,9 @@ from xvfb_pages_check import (click, count_colour, fail, grab, has_focus, key, m
                               painted_shot, steady_shot, wait_until, window_titled)
 from xvfb_car_files_check import type_text  # noqa: E402
 from xvfb_test_windows_check import close_window  # noqa: E402
+from xvfb_obd_pipe_check import mapped, new_window  # noqa: E402
 from xvfb_simulated import (arguments, design_point, open_display, open_page, received_frames,  # noqa: E402
-                            simulated_program)
+                            settings_file, simulated_program)
 
 LIME, AQUA = (0, 255, 0), (0, 255, 255)
 # Panel_OBD at (168, 0): the rows' panel at (2, 2), 444 x 461; the file bar below it with the Open
@@ -76,7 +79,7 @@ def main():
     build, out = arguments()
     d, root = open_display()
     sim_args = ["--version", "585", "--name", "BVflux6OBD", "--param", "174|=0x0D", "--param", "85|=0xC000"]
-    with simulated_program(build, sim_args=sim_args) as run:
+    with simulated_program(build, sim_args=sim_args, settings={"OBD_Write_File": "True"}) as run:
         window, attrs = run.main_window(d, root, 20)
         run.wait_polling(3, 30)
         at = design_point(attrs)
@@ -111,11 +114,20 @@ def main():
         records = [2, 6, 12] + [v for k in range(20) for v in (128 + k, 3200 + 40 * k)]
         with open(path, "wb") as f:
             f.write(struct.pack("<%dH" % len(records), *records))
-        windows = {w for _, w, _ in mapped_windows(d, root)}
+        scan = os.path.join(os.path.dirname(settings_file(run.home, build)), "Oscilloscope", "Scan.tmp")
+        recording(run, scan, "while the page is live")
+        windows = set(mapped(d, root))
         click(d, *at(*OPEN_BUTTON))
-        if not wait_until(lambda: {w for _, w, _ in mapped_windows(d, root)} - windows, 10):
+        # "save the data?" about the working file (a window without a title): No.
+        question, _ = new_window(d, root, windows, 10)
+        if question is None:
+            fail("the Open button did not ask about the working file")
+        if not wait_until(lambda: has_focus(d, question), 10):
+            fail("the question about the working file did not take the keyboard")
+        key(d, "Escape", pause=0)
+        dialog, _ = new_window(d, root, windows | {question}, 10)
+        if dialog is None:
             fail("the Open button opened no file dialog")
-        dialog = ({w for _, w, _ in mapped_windows(d, root)} - windows).pop()
         if not wait_until(lambda: has_focus(d, dialog), 10):
             fail("the file dialog did not take the keyboard")
         type_text(d, path)
@@ -124,7 +136,32 @@ def main():
             steady_shot(d, root, attrs, os.path.join(out, "obd_playback.png"))
             fail("the played-back rows are not aqua")
         steady_shot(d, root, attrs, os.path.join(out, "obd_playback.png"))
+
+        # "Close file": the live rows come back and the working file records again.
+        click(d, *at(*OPEN_BUTTON))
+        if not wait_until(lambda: colour_count(d, root, rows, LIME) > 200, 15, step=0.2):
+            fail("no row turned lime again after the played-back file was closed")
+        recording(run, scan, "after the played-back file was closed")
     print("OBD rows and settings from outside: ok", flush=True)
+
+
+def size_of(path):
+    """The file's size; -1 while it is missing."""
+    try:
+        return os.path.getsize(path)
+    except OSError:
+        return -1
+
+
+def recording(run, scan, when):
+    """The working file exists and grows with the next status replies."""
+    if not wait_until(lambda: size_of(scan) > 0, 10):
+        fail("no Scan.tmp %s" % when)
+    before = size_of(scan)
+    run.wait_more_polls(4, 15)
+    if size_of(scan) <= before:
+        fail("Scan.tmp stays at %d bytes %s" % (size_of(scan), when))
+    print("Scan.tmp records %s: %d -> %d bytes" % (when, before, size_of(scan)), flush=True)
 
 
 if __name__ == "__main__":

@@ -290,10 +290,9 @@ TEST_F(DecodersTest, CurveDecodersStopAtTheEndOfAShortReply)
     Reply_Set(199, Bytes({0, 0, 128, 50}));
     std::memset(Link_Frames.Link_Rx_Frame + Link_Frames.Link_Rx_Expected, 0x55, size_t(Link_Buffer_Size - Link_Frames.Link_Rx_Expected));
     for (int c = 1; c <= 4; ++c)
-        for (int i = 1; i <= 8; ++i)
-            Calibration_Data.FAC_Curve_Table[c].Correction[size_t(i)] = -7;
+        Calibration_Data.FAC_Curve_Table[c].Correction.fill(-7);
     Reply_Injector_Tables();
-    EXPECT_NE(Calibration_Data.FAC_Curve_Table[1].Correction[1], -7);
-    EXPECT_EQ(Calibration_Data.FAC_Curve_Table[1].Correction[2], -7);
-    EXPECT_EQ(Calibration_Data.FAC_Curve_Table[4].Correction[8], -7);
+    EXPECT_NE(Calibration_Data.FAC_Curve_Table[1].Correction[0], -7);
+    EXPECT_EQ(Calibration_Data.FAC_Curve_Table[1].Correction[1], -7);
+    EXPECT_EQ(Calibration_Data.FAC_Curve_Table[4].Correction[7], -7);
 }

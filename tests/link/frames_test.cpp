@@ -556,8 +556,8 @@ void load_curves()
                                {8000, 8000, 9000, 9000, 10000, 10000, 11000, 11000},
                                {10000, 11000, 12000, 13000, 14000, 15000, 16000, 17000}};
     for (int c = 1; c <= 5; ++c) {
-        std::copy(axis[c], axis[c] + 8, Calibration_Data.FAC_Curve_Table[c].Axis.begin() + 1);
-        std::copy(corr[c], corr[c] + 8, Calibration_Data.FAC_Curve_Table[c].Correction.begin() + 1);
+        std::copy(axis[c], axis[c] + 8, Calibration_Data.FAC_Curve_Table[c].Axis.begin());
+        std::copy(corr[c], corr[c] + 8, Calibration_Data.FAC_Curve_Table[c].Correction.begin());
     }
     ON_CALL(Fake_Calibration().Calibration_Frame_Inputs, FAC_Axis_Quantise).WillByDefault([](int curve, int point) {
         return std::uint8_t(Calibration_Data.FAC_Curve_Table[curve].Axis[point] & 0xFF);
@@ -582,7 +582,7 @@ TEST_F(FramesTest, CorrectionCurvesOneToFourSmallFamily)
     // Each curve now holds what the controller holds.
     const qint32 sent[8] = {10000, 12031, 9062, 10000, 15000, 19900, 5000, 10000};
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(Calibration_Data.FAC_Curve_Table[1].Correction[i + 1], sent[i]) << i;
+        EXPECT_EQ(Calibration_Data.FAC_Curve_Table[1].Correction[size_t(i)], sent[i]) << i;
 }
 
 TEST_F(FramesTest, CorrectionCurveSlopesGoLowByteFirstForTheByteOrderFamily)

@@ -10,7 +10,7 @@ import ctypes, os, sys, tempfile, time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xvfb_pages_check import (U, UL, XWindowAttributes, click, fail, find_main_window, grab,  # noqa: E402
-                              key, mapped_windows, start, stop, wait_until, x11)
+                              has_focus, key, mapped_windows, start, stop, wait_until, x11)
 from xvfb_simulated import open_display  # noqa: E402,F401
 
 # How long a step may take on a busy machine before the check gives up.
@@ -61,6 +61,23 @@ def dismiss_start_messages(d, root, quiet=2.0):
     if not wait_until(settled, STEP_TIMEOUT + quiet, step=0.1):
         fail("the windows of the start-up did not settle: " + ", ".join(state["windows"] or []))
     print("windows after the start-up:", state["windows"])
+
+
+def main_window_with_keyboard(d, root):
+    """The started program's main window with the start-up's messages gone, every other window
+    closed with Escape, and the keyboard taken by a click on the info bar: (window, attributes)."""
+    main_window, attrs = find_main_window(d, root, 30)
+    if main_window is None:
+        fail("no main window")
+    dismiss_start_messages(d, root, quiet=1.0)
+    for title in [t for t, _, _ in mapped_windows(d, root)]:
+        if not title.startswith("ORVIX"):
+            key(d, "Escape", pause=0.2)
+    x11.XRaiseWindow(d, main_window)
+    click(d, attrs.x + attrs.width - 100, attrs.y + attrs.height - 10)  # the info bar
+    if not wait_until(lambda: has_focus(d, main_window), 10):
+        fail("the main window did not take the keyboard")
+    return main_window, attrs
 
 
 def drop_downs(d, root, main_window, main_attrs):

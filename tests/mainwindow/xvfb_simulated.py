@@ -9,7 +9,7 @@ the program from its program folder), and stopped again by SIGTERM to the progra
 
 Imported the same way as xvfb_pages_check (its folder on sys.path). Uses only libX11 through it.
 """
-import atexit, contextlib, os, re, shutil, signal, subprocess, sys, tempfile, types, zlib
+import atexit, contextlib, os, re, shutil, signal, stat, subprocess, sys, tempfile, threading, time, types, zlib
 
 import xvfb_pages_check
 
@@ -188,6 +188,71 @@ def own_program_folder(build, prefix="orvix_program_"):
         yield fake
     finally:
         shutil.rmtree(fake, ignore_errors=True)
+
+
+def alive(pid):
+    """The process runs (a zombie that only waits to be collected does not)."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] not in ("Z", "X")
+    except (OSError, IndexError):
+        return False
+
+
+def ends_with_settings(run, build, what):
+    """SIGTERM to the program: it must end within 10 s and write its settings file (removed first)."""
+    ini = settings_file(run.home, build)
+    if os.path.exists(ini):
+        os.remove(ini)
+    os.kill(run.program, signal.SIGTERM)
+    if not wait_until(lambda: not alive(run.program), 10):
+        fail("the program did not end on SIGTERM " + what)
+    if not os.path.exists(ini):
+        fail("the program ended without writing its settings file")
+
+
+def _release_pipes(paths):
+    """Opens the other ends of the named pipes for good: a reader that drains what comes (an open for
+    writing waiting on it returns) and, again and again, a writer that closes at once (an open for
+    reading waiting on it returns and meets the end)."""
+    readers = {}
+    while True:
+        for path in paths:
+            try:
+                if path not in readers:
+                    readers[path] = os.open(path, os.O_RDONLY | os.O_NONBLOCK)
+                while os.read(readers[path], 65536):
+                    pass
+            except (BlockingIOError, InterruptedError):
+                pass
+            except OSError:
+                readers.pop(path, None)
+            try:
+                os.close(os.open(path, os.O_WRONLY | os.O_NONBLOCK))
+            except OSError:
+                pass
+        time.sleep(0.02)
+
+
+@contextlib.contextmanager
+def pipes_released_on_failure(*paths):
+    """Named pipes the program must never wait on, for the block (inside simulated_program's, so that
+    this ends first). When the block fails, a program stuck on one of them would serve nothing more,
+    SIGTERM included: the pipes' other ends are then opened until the check ends, so that the program
+    comes back and can be stopped, and the check fails instead of hanging."""
+    try:
+        yield
+    except BaseException:
+        threading.Thread(target=_release_pipes, args=(paths,), daemon=True).start()
+        raise
+
+
+def is_pipe(path):
+    """The name itself stands for a named pipe."""
+    try:
+        return stat.S_ISFIFO(os.lstat(path).st_mode)
+    except OSError:
+        return False
 
 
 def wait_new_picture(d, root, window, attrs, path, pictures, message):

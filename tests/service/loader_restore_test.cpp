@@ -10,6 +10,7 @@
 #include "link/config_editor_data.h"
 #include "link/decoders.h"
 #include "support/fake_calibration.h"
+#include "support/file_size_limit.h"
 #include "link/action_queue.h"
 #include "link/config_class.h"
 #include "link/config_defaults.h"
@@ -232,6 +233,48 @@ TEST_F(LoaderRestore, BringsBackTheCurveAndTheTablesOfTheFile)
         EXPECT_EQ(PRM_Get_Integer(QStringLiteral("GPG_PET_RPM_RPM_2")).value_or(0), 1500) << "and the table";
         PRM_Free();
     }
+}
+
+// The new firmware's defaults switch Auto_Corr_MAP on: the car file written back holds the factor
+// texts under the keys of that switch only, not the others' keys left as the store read them.
+TEST_F(LoaderRestore, TheCarFileHoldsTheFactorTextsOnlyUnderTheKeysOfItsSwitch)
+{
+    CFG_Defaults();
+    Config_Object.Auto_Corr_MAP = false;
+    Car_File_Data data;
+    data.OBD_Factor_IR_K = QStringLiteral("1.02");
+    data.OBD_Factor_PW_K = QStringLiteral("0.98");
+    ASSERT_EQ(CFG_File_Write_All(dir.filePath(QStringLiteral("car.cfg")), data, {}), Car_File_Result::Done);
+    Loader_State.Loader_Saved_Version = 678;
+    FW_Ident.FW_Version_Number = 680;
+    FW_Ident.FW_Small_Family_Flag = false;
+    FW_Ident.FW_Byte_Order_Flag = true;
+    ASSERT_TRUE(Loader_Config_Restore());
+    ASSERT_TRUE(Config_Object.Auto_Corr_MAP);
+    QFile file(dir.filePath(QStringLiteral("car.cfg")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll().toUpper();
+    EXPECT_TRUE(written.contains("\nDIC_FACTOR_IR_K "));
+    EXPECT_TRUE(written.contains("\nDIC_FACTOR_PW_K "));
+    EXPECT_FALSE(written.contains("OBD_FACTOR_IR_K"));
+    EXPECT_FALSE(written.contains("OBD_FACTOR_PW_K"));
+}
+
+// A car file that cannot be written back says so, as every save does; the restore goes on.
+TEST_F(LoaderRestore, ACarFileThatCannotBeWrittenBackIsTold)
+{
+    Loader_State.Loader_Saved_Version = 680;
+    FW_Ident.FW_Version_Number = 680;
+    MSG_Close();
+    bool restored = false;
+    {
+        const File_Size_Limit full_disk(64);   // every write fails as on a full disk (also for root)
+        restored = Loader_Config_Restore();
+    }
+    EXPECT_TRUE(restored);
+    EXPECT_EQ(Queued(), QList<int>({46, 5})) << "the configuration is still sent";
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Key_Text);
+    EXPECT_TRUE(MSG_Text.contains(dir.filePath(QStringLiteral("car.cfg")))) << MSG_Text.toStdString();
 }
 
 } // namespace

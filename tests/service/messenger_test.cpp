@@ -7,6 +7,7 @@
 #include "service/messenger_window.h"
 #include "mainwindow/design_geometry.h"
 #include "support/main_window_test.h"
+#include "support/named_pipe.h"
 
 #include "core/globals.h"
 #include "core/ini_file.h"
@@ -577,6 +578,25 @@ TEST_F(MessengerTest, ChatAndMasterWindowsOpenCentredOnTheMainWindow)
         }
     }
     Main_Window_Close(main);
+}
+
+// A named pipe where the outgoing messages go: the chat's Enter comes back at once, the message is not
+// taken as sent (the installer keeps the text), no flag is raised and the pipe stays as it was.
+TEST_F(MessengerTest, ANamedPipeAsTheOutgoingFileIsNeverWaitedOn)
+{
+    ASSERT_TRUE(Named_Pipe_Make(File(".csm")));
+    TForm_FTP_Messenger chat;
+    chat.show();
+    chat.Edit_FTP_Messenger->setPlainText(QStringLiteral("The engine stalls at idle"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    EXPECT_TRUE(Returns_At_Once(File(".csm"), [&] { QCoreApplication::sendEvent(chat.Edit_FTP_Messenger, &enter); }));
+    EXPECT_EQ(chat.Edit_FTP_Messenger->toPlainText(), QStringLiteral("The engine stalls at idle"));
+    EXPECT_EQ(Messenger.State_Key, QStringLiteral("Error_Data_Transmitt"));
+    EXPECT_TRUE(Named_Pipe_Is(File(".csm")));
+    EXPECT_FALSE(QFileInfo::exists(File(".cok")));
+    EXPECT_FALSE(QFileInfo::exists(File(".nok")));
+    EXPECT_FALSE(Messenger.Message_Pending);
+    EXPECT_FALSE(QFileInfo::exists(Messenger_History_Path()));
 }
 
 TEST_F(MessengerTest, ChatWindowSendsOnEnterShowsColouredRowsAndBlinks)

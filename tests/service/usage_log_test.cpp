@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/settings.h"
+#include "support/named_pipe.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +243,28 @@ TEST_F(UsageLogUpload, QuietWithoutInternetOrAddress)
     Settings.IP_Source_1.clear();
     EXPECT_FALSE(Usage_Log::Instance().Log_Event(2, QString()));
     EXPECT_FALSE(QFileInfo::exists(Local_Log()));
+}
+
+// A named pipe where the usage log or the address file should be: the event comes back at once, the
+// pipe stays as it was and no event line reaches the server.
+TEST_F(UsageLogUpload, ANamedPipeAsALogIsNeverWaitedOn)
+{
+    for (const QString &name : {Local_Log(), program.path() + "/Address.log"}) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(Named_Pipe_Make(name));
+        done.reset();
+        bool started = false;
+        EXPECT_TRUE(Returns_At_Once(name, [&] { started = Usage_Log::Instance().Log_Event(2, QString()); }));
+        if (started)
+            ASSERT_TRUE(Wait_Done());
+        EXPECT_TRUE(Named_Pipe_Is(name));
+        EXPECT_FALSE(Read_All(Server_Log()).contains("S=Open;")) << Read_All(Server_Log()).toStdString();
+        Usage_Log::Instance().Log_FTP_Close();
+        Usage_Log::Instance().Reset();
+        QFile::remove(name);
+        QFile::remove(Local_Log());
+        QFile::remove(Server_Log());
+    }
 }
 
 TEST_F(UsageLogUpload, ThreeFailedRetriesDeleteTheLog)

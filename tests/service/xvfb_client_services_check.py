@@ -98,6 +98,17 @@ def companion(folder, top):
     return notes
 
 
+def services_folder(fake, top):
+    """The program folder of own_program_folder(fake) readied for the services: nothing the program
+    writes taken over from the build's, the companions' stand-ins (companion) in it. Answers (the
+    folder, the stem of the companions' notes)."""
+    folder = os.path.join(fake, "program")
+    for name in WRITTEN:
+        if os.path.islink(os.path.join(folder, name)):
+            os.unlink(os.path.join(folder, name))
+    return folder, companion(folder, top)
+
+
 def popup(d, root):
     """(window, attributes) of the update pop-up with its buttons: a window without a frame or title
     at the screen's bottom-right corner, taller than the checking and download states (77 and 89
@@ -172,11 +183,7 @@ def main():
     with update_servers("orvix_client_services_") as (top, ftp_root, marker, settings):
         settings["CMD_Automat"] = "True"  # the consultant's requests are approved beforehand
         with own_program_folder(build, prefix="orvix_client_services_") as fake:
-            folder = os.path.join(fake, "program")
-            for name in WRITTEN:
-                if os.path.islink(os.path.join(folder, name)):
-                    os.unlink(os.path.join(folder, name))
-            notes = companion(folder, top)
+            folder, notes = services_folder(fake, top)
             home = os.path.join(top, "home")
             with simulated_program(fake, home=home, settings=settings) as run:
                 run.main_window(d, root, 30)

@@ -22,9 +22,9 @@ import html, os, re, shutil, subprocess, sys, tempfile, time, unicodedata
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "mainwindow"))
 sys.path.insert(0, os.path.join(HERE, "..", "config"))
-from xvfb_pages_check import (click, fail, find_main_window, grab, has_focus, key, mapped_windows, start,  # noqa: E402
+from xvfb_pages_check import (click, fail, grab, key, mapped_windows, start,  # noqa: E402
                               steady_shot, stop, wait_changed, wait_until, x11)
-from xvfb_session import dismiss_start_messages, open_first_menu  # noqa: E402
+from xvfb_session import main_window_with_keyboard, open_first_menu  # noqa: E402
 from xvfb_simulated import PROGRAM_NAME, open_display, settings_file, write_settings  # noqa: E402
 from xvfb_car_files_check import type_text, settled_titles, wait_gone  # noqa: E402
 
@@ -120,17 +120,7 @@ def main():
     d, root = open_display()
     proc = start(os.path.join(build, "program", PROGRAM_NAME), home)
     try:
-        main_window, attrs = find_main_window(d, root, 30)
-        if main_window is None:
-            fail("no main window")
-        dismiss_start_messages(d, root, quiet=1.0)
-        for title in list(titles(d, root)):
-            if not title.startswith("ORVIX"):
-                key(d, "Escape", pause=0.2)
-        x11.XRaiseWindow(d, main_window)
-        click(d, attrs.x + attrs.width - 100, attrs.y + attrs.height - 10)
-        if not wait_until(lambda: has_focus(d, main_window), 10):
-            fail("the main window did not take the keyboard")
+        main_window, attrs = main_window_with_keyboard(d, root)
 
         file_menu_item(d, root, main_window, attrs, "Open")
         type_text(d, "QV000007.cfg")
