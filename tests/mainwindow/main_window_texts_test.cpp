@@ -179,6 +179,11 @@ TEST_F(Main_Window_Texts, TheIndicatorSwitchCaptionShowsWholeAtEveryScale)
             EXPECT_FALSE(box->geometry().intersects(neighbour->geometry())) << neighbour->objectName().toStdString();
         }
         EXPECT_LE(caption->geometry().right(), form->Panel_ERR->width() - 1);
+        // A picture of the page at each scale for a look, where one is asked for.
+        if (const QString out = qEnvironmentVariable("ORVIX_XVFB_SHOT_DIR"); !out.isEmpty()) {
+            QDir().mkpath(out);
+            EXPECT_TRUE(form->Panel_ERR->grab().save(out + QStringLiteral("/errors_page_%1.png").arg(percent)));
+        }
     }
     GEN_Scale_Panel(form->Panel_Orvix, 100);
 }
