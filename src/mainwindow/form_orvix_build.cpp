@@ -365,8 +365,11 @@ void TForm_Orvix::Create_ERR_Page()
     // The quartz notice takes two lines as well ("Quartz frequency error").
     Label_ERR_FrequencyCPU_Err = Label(page, "Label_ERR_FrequencyCPU_Err", 508, 72, 120, 32, Qt::AlignLeft | Qt::AlignTop);
     Label_ERR_FrequencyCPU_Err->setWordWrap(true);
-    CheckBox_ERR_Indic_GEN = Check(page, "CheckBox_ERR_Indic_GEN", 508, 147, 15, 15);
-    Label_ERR_Indic_GEN = Label(page, "Label_ERR_Indic_GEN", 525, 146, 103, 17);
+    // The switch's caption takes up to four lines ("Show unit errors in the indicator column" is
+    // far wider than the column), the box beside its first line.
+    CheckBox_ERR_Indic_GEN = Check(page, "CheckBox_ERR_Indic_GEN", 508, 109, 15, 15);
+    Label_ERR_Indic_GEN = Label(page, "Label_ERR_Indic_GEN", 525, 108, 103, 64, Qt::AlignLeft | Qt::AlignTop);
+    Label_ERR_Indic_GEN->setWordWrap(true);
     Button_ERR_Erase = Button(page, "Button_ERR_Erase", 508, 176, 120, 25);
     Button_ERR_Default = Button(page, "Button_ERR_Default", 508, 205, 120, 25);
     Panel_ERR_Check = Panel(page, "Panel_ERR_Check", 4, 234, 624, 258);

@@ -474,8 +474,12 @@ void GEN_Layout_ERR_Page()
     QWidget *def = f.Button_ERR_Default, *erase = f.Button_ERR_Erase, *check = f.CheckBox_ERR_Indic_GEN;
     Set(def, L(freq), details_bottom - H(def), cw, H(def));
     Set(erase, L(freq), T(def) - 4 - H(erase), cw, H(erase));
-    Set(check, L(freq), T(erase) - 4 - H(check), W(check), H(check));
-    Set(f.Label_ERR_Indic_GEN, R(check) + 2, T(check), R(def) - (R(check) + 2), H(f.Label_ERR_Indic_GEN));
+    // The switch's row, 4 above the erase button: its caption of several lines, the box beside the
+    // caption's first line.
+    QWidget *caption = f.Label_ERR_Indic_GEN;
+    const int row_top = T(erase) - 4 - H(caption);
+    Set(check, L(freq), row_top + 1, W(check), H(check));
+    Set(caption, R(check) + 2, row_top, R(def) - (R(check) + 2), H(caption));
 
     // Range-check panel.
     QWidget *panel = f.Panel_ERR_Check;

@@ -12,7 +12,8 @@ apart from the build's) and a temporary HOME:
 1. In English and in Russian (tests/data/Language/Russkiy.lng, the captions of the configuration
    pages): the overview of big icons and the ten pages, filled from the simulated controller
    (cfg_<language>_overview.png, cfg_<language>_page_<n>.png). Every picture differs from the one
-   before it, and the Russian pages differ from the English ones.
+   before it, and the Russian pages differ from the English ones; on page 5 the injector-type list,
+   whose value has no factory default, is filled with that colour (149, 255, 149) itself.
 2. In English: the petrol-to-gas temperature edit of page 2 stepped up three times within 0.3 s.
    The simulator must log exactly one parameter write, at least 0.7 s after the last step (the
    simulator's clock is tied to this script's by the frames it logs while the script watches),
@@ -44,6 +45,23 @@ ROW_FIRST, ROW_PITCH = 18, 22
 PG_W, PG_H = 440, ROW_FIRST + 16 * ROW_PITCH + 5
 PG_LEFT, PG_TOP = 2 + (PAGE_W - PG_W) // 2, 2 + (PAGE_H - PG_H) // 2
 EDIT_LEFT = PG_W - 8 - 64   # the spin edits: 64 wide at the right edge of the rows
+
+
+# Page 5's injector-type list (design place inside its frame) and its colour of a list without a
+# factory default (colour item 56).
+INJECTOR_TYPE = (CFG_LEFT + 170, 21, 136, 18)
+WITHOUT_DEFAULT = (149, 255, 149)
+
+
+def injector_type_wears_its_colour(raw, attrs, at, language):
+    """Most of the injector-type list's face is drawn in the colour itself, not a shade of it."""
+    left, top, width, height = INJECTOR_TYPE
+    (x0, y0), (x1, y1) = at(left, top), at(left + width, top + height)
+    x0, y0, x1, y1 = x0 - attrs.x, y0 - attrs.y, x1 - attrs.x, y1 - attrs.y
+    n = pages.count_colour(raw, attrs.width * 4, x1, y1, WITHOUT_DEFAULT, x0, y0)
+    if n * 2 < (x1 - x0) * (y1 - y0):
+        pages.fail(f"{language}: page 5's injector type list shows {n} pixels of {WITHOUT_DEFAULT}"
+                   f" in its {x1 - x0} x {y1 - y0}")
 
 
 def transmit_button(at):
@@ -131,6 +149,8 @@ def all_pages(build, out, d, root, language):
                 shot = pages.changed_shot(d, root, attrs, os.path.join(out, f"cfg_{name}_page_{n}.png"), shots[-1])
                 if shot == shots[-1]:
                     pages.fail(f"{language}: page {n} looks like the picture before it")
+                if n == 5:
+                    injector_type_wears_its_colour(shot, attrs, at, language)
                 shots.append(shot)
     finally:
         shutil.rmtree(fake, ignore_errors=True)

@@ -9,6 +9,7 @@
 #include "link/config_class.h"
 #include "link/live_data.h"
 #include "mainwindow/color_scheme.h"
+#include "mainwindow/design_geometry.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_psw.h"
 #include "mainwindow/layout.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -148,6 +150,42 @@ TEST_F(Main_Window_Texts, TheClockCaptionOfTheErrorsPageShowsWhole)
         form->Label_ERR_FrequencyCPU_Name->setText(QStringLiteral("MHz"));
         EXPECT_TRUE(form->Panel_ERR->grab().save(out + QStringLiteral("/errors_page.png")));
     }
+}
+
+// The switch that shows the unit's faults in the indicator column reads whole beside its box at
+// the design size and at the scales of a maximised window, between the quartz notice above and the
+// erase button below.
+TEST_F(Main_Window_Texts, TheIndicatorSwitchCaptionShowsWholeAtEveryScale)
+{
+    Settings.Language = QStringLiteral("English");
+    LNG_Apply_All();
+    GEN_Layout_ERR_Page();
+    QLabel *caption = form->Label_ERR_Indic_GEN;
+    QCheckBox *box = form->CheckBox_ERR_Indic_GEN;
+    ASSERT_EQ(caption->text(), QStringLiteral("Show unit errors in the indicator column"));
+    for (const int percent : {100, 135, 190}) {
+        SCOPED_TRACE(percent);
+        GEN_Scale_Panel(form->Panel_Orvix, percent);
+        const QRect room = caption->contentsRect();
+        const QRect needed = caption->fontMetrics().boundingRect(room, Qt::TextWordWrap, caption->text());
+        EXPECT_LE(needed.width(), room.width());
+        EXPECT_LE(needed.height(), room.height());
+        // The box beside the caption's first line, neither of them on a neighbour.
+        EXPECT_LE(box->geometry().right(), caption->x());
+        EXPECT_LE(std::abs(box->geometry().center().y() - (caption->y() + caption->fontMetrics().height() / 2)), 3);
+        for (const QWidget *neighbour : {static_cast<QWidget *>(form->Label_ERR_FrequencyCPU_Err),
+                                         static_cast<QWidget *>(form->Button_ERR_Erase)}) {
+            EXPECT_FALSE(caption->geometry().intersects(neighbour->geometry())) << neighbour->objectName().toStdString();
+            EXPECT_FALSE(box->geometry().intersects(neighbour->geometry())) << neighbour->objectName().toStdString();
+        }
+        EXPECT_LE(caption->geometry().right(), form->Panel_ERR->width() - 1);
+        // A picture of the page at each scale for a look, where one is asked for.
+        if (const QString out = qEnvironmentVariable("ORVIX_XVFB_SHOT_DIR"); !out.isEmpty()) {
+            QDir().mkpath(out);
+            EXPECT_TRUE(form->Panel_ERR->grab().save(out + QStringLiteral("/errors_page_%1.png").arg(percent)));
+        }
+    }
+    GEN_Scale_Panel(form->Panel_Orvix, 100);
 }
 
 // The caption written by every text pass reads the owner's name from the password window; a
