@@ -118,15 +118,21 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   [](TForm_Orvix &, const Config_Class &c) { EXPECT_FALSE(c.Inject_Auto); }},
         // A transmission greys every parameter's controls and gives them back in the order of the
-        // IDs: the switch (92) before its temperature (158), so the switch stays grey.
+        // IDs: the switch (92) before its temperature (158), so the switch stays grey. A stock
+        // injector type, as a car's file holds: the user-defined type of the fixture has no
+        // automatic switching and unticks the box whatever the field holds.
         Rule_Case{"2 season switch kept when the parameters' walk left it grey",
                   [](TForm_Orvix &f, Config_Class &c) {
                       c.Inject_Auto = true;
+                      c.Inject_Type = Injector_Type_Names.value(1);
                       Param_Controls_Enable_Only(70, true, false);
                       Param_Controls_Enable_All(true);
                       ASSERT_FALSE(CFG_Pages()->Label_CFG_GI_Season->isEnabled());
                   },
-                  [](TForm_Orvix &, const Config_Class &c) { EXPECT_TRUE(c.Inject_Auto) << "what is sent and saved"; }},
+                  [](TForm_Orvix &, const Config_Class &c) {
+                      EXPECT_TRUE(c.Inject_Auto) << "what is sent and saved";
+                      EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_GI_Season_On->isChecked()) << "what the page shows";
+                  }},
         // A change waiting to be sent greys every other parameter's controls (an open of a car file
         // while connected comes after one): they say nothing of the firmware.
         Rule_Case{"2 nothing forced while a change waits to be sent",
