@@ -193,8 +193,9 @@ TEST_F(SettingsFile, AFileNotUnderstoodKeepsItsMode)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(content);
         }
-        if (link)
+        if (link) {
             ASSERT_TRUE(QFile::link(target, Settings_File));
+        }
         ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
         const auto mode = [&file] {
             struct stat st;

@@ -126,8 +126,9 @@ TEST_F(PRN_Layout_Test, A_Rebuild_Gives_The_Page_Of_A_Save_And_A_Load)
     for (int g = 1; g <= PRN_Groups; ++g) {
         SCOPED_TRACE(g);
         EXPECT_EQ(PRN_Group_Box_Find(rebuilt, g), PRN_Group_Box_Find(loaded, g));
-        if (const int n = PRN_Group_Box_Find(rebuilt, g))
+        if (const int n = PRN_Group_Box_Find(rebuilt, g)) {
             EXPECT_EQ(rebuilt.Group_Boxes[n - 1].Place, loaded.Group_Boxes[n - 1].Place);
+        }
     }
 }
 

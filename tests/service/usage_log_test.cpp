@@ -255,8 +255,9 @@ TEST_F(UsageLogUpload, ANamedPipeAsALogIsNeverWaitedOn)
         done.reset();
         bool started = false;
         EXPECT_TRUE(Returns_At_Once(name, [&] { started = Usage_Log::Instance().Log_Event(2, QString()); }));
-        if (started)
+        if (started) {
             ASSERT_TRUE(Wait_Done());
+        }
         EXPECT_TRUE(Named_Pipe_Is(name));
         EXPECT_FALSE(Read_All(Server_Log()).contains("S=Open;")) << Read_All(Server_Log()).toStdString();
         Usage_Log::Instance().Log_FTP_Close();
