@@ -1,6 +1,7 @@
 #include "service/master_data.h"
 #include "service/service_implementation_class.h"
 #include "service/messenger.h"
+#include "service/flag_file.h"
 
 #include "core/file_routines.h"
 #include "core/globals.h"

@@ -7,6 +7,7 @@
 #include "service/ftp_services.h"
 #include "service/master_data.h"
 #include "service/messenger.h"
+#include "service/flag_file.h"
 
 #include <QDir>
 #include <QFile>

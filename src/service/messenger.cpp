@@ -1,4 +1,5 @@
 #include "service/messenger.h"
+#include "service/flag_file.h"
 #include "service/service_implementation_class.h"
 
 #include "core/file_routines.h"
@@ -285,14 +286,6 @@ QString Messenger_File(const QString &suffix)
 QString Messenger_History_Path()
 {
     return Messenger_Dir + QLatin1String("Messanger.ini");
-}
-
-bool Flag_File_Create(const QString &path)
-{
-    // A flag is the program's own: whatever stood at its name (a named pipe included) is replaced
-    // without being opened.
-    QFile::remove(path);
-    return File_Write_Atomic(path, QByteArray("\xF1", 1), nullptr, File_Access::Owner_Only);
 }
 
 bool Messenger_Companion_Running(const QString &file)

@@ -44,9 +44,6 @@ signals:
 };
 Messenger_Events &Messenger_Notifier();
 
-// One flag file, made afresh with the single byte 0xF1; false when it could not be written.
-bool Flag_File_Create(const QString &path);
-
 void Messenger_Poll(bool write_identity);
 // Whether a companion runs: the copy this program started, else any process of this user that is it.
 bool Messenger_Companion_Running(const QString &file);

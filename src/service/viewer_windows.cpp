@@ -2,6 +2,7 @@
 
 #include "service/master_data.h"
 #include "service/messenger.h"
+#include "service/flag_file.h"
 
 #include <QDir>
 #include <QFile>

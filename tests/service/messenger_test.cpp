@@ -1,4 +1,5 @@
 #include "service/messenger.h"
+#include "service/flag_file.h"
 #include "messenger_fixture.h"
 #include "service/ftp_services.h"
 #include "service/service_implementation_class.h"
