@@ -21,7 +21,8 @@ endfunction()
 #             [LONG <gtest filter> LONG_COST <seconds>])
 # One GoogleTest binary per test folder. The tests the REALTIME filter picks (a GoogleTest filter,
 # e.g. "*LinkTest.*:ComPortTest.*") run in real time against a line or another process; they carry
-# the CTest label `realtime`, the rest none. COST, about the seconds a test of the binary takes,
+# the CTest label `realtime` and are a CTest test each; the rest carry no label and are a CTest test
+# per GoogleTest suite ("<Suite>.*", the whole suite in one process). COST, about the seconds a test of the binary takes,
 # makes CTest start them before the quick ones. LONG picks real-time tests that take much longer
 # than the others of the binary (whole runs against the simulator); they get LONG_COST, so that
 # the run does not end waiting for one of them started last.
@@ -55,17 +56,28 @@ function(orvix_tests target)
   if(ARG_COST)
     list(APPEND props COST ${ARG_COST})
   endif()
+  # The tests that need no real time run a suite to a process (cmake/OrvixTestSuites.cmake).
+  set(suites_filter "*")
+  if(ARG_REALTIME)
+    set(suites_filter "*-${ARG_REALTIME}")
+  endif()
+  set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  set(suites_include ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${target}> -D FILTER=${suites_filter}
+            -D OUT=${suites_file} -D COST=${ARG_COST} -P ${PROJECT_SOURCE_DIR}/cmake/OrvixTestSuites.cmake
+    BYPRODUCTS ${suites_file}
+    VERBATIM)
+  file(WRITE ${suites_include}
+    "if(EXISTS [==[${suites_file}]==])\n"
+    "  include([==[${suites_file}]==])\n"
+    "else()\n"
+    "  add_test([==[${target}_NOT_BUILT]==] [==[${target}_NOT_BUILT]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${suites_include})
   if(NOT ARG_REALTIME)
-    gtest_discover_tests(${target}
-      PROPERTIES ${props}
-      DISCOVERY_TIMEOUT 60)
     return()
   endif()
-  gtest_discover_tests(${target}
-    TEST_FILTER "-${ARG_REALTIME}"
-    TEST_LIST ${target}_TESTS
-    PROPERTIES ${props}
-    DISCOVERY_TIMEOUT 60)
   set(realtime_filter "${ARG_REALTIME}")
   if(ARG_LONG)
     set(realtime_filter "${ARG_REALTIME}-${ARG_LONG}")

@@ -1,0 +1,54 @@
+# Run in script mode after a test binary is linked: lists the binary's tests that FILTER picks and
+# writes OUT, a CTest file with one test per GoogleTest suite ("<Suite>.*"), each running the whole
+# suite in one process. A process per test would spend most of the run starting the binary again
+# (the dynamic loader, the toolkit, the fonts); the suites' tests share nothing but that start.
+#
+#   cmake -D EXE=<binary> -D FILTER=<gtest filter> -D OUT=<file> [-D COST=<seconds>] -P OrvixTestSuites.cmake
+foreach(var EXE FILTER OUT)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "OrvixTestSuites: ${var} is not given")
+  endif()
+endforeach()
+
+set(ENV{QT_QPA_PLATFORM} offscreen)
+execute_process(
+  COMMAND "${EXE}" --gtest_list_tests "--gtest_filter=${FILTER}"
+  OUTPUT_VARIABLE listing
+  ERROR_VARIABLE errors
+  RESULT_VARIABLE result
+  TIMEOUT 60)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "OrvixTestSuites: ${EXE} could not list its tests (${result}):\n${errors}")
+endif()
+
+# The negative part of the filter (after '-') stays with every suite's filter.
+set(negative "")
+string(FIND "${FILTER}" "-" dash)
+if(dash GREATER_EQUAL 0)
+  string(SUBSTRING "${FILTER}" ${dash} -1 negative)
+endif()
+
+string(REPLACE "\n" ";" lines "${listing}")
+set(script "")
+set(suites "")
+foreach(line IN LISTS lines)
+  # A suite's line starts in the first column and ends with a dot (a parameterised suite carries a
+  # comment after it); its tests are indented below it.
+  if(line MATCHES "^([^ #][^ ]*)\\.( *#.*)?$")
+    list(APPEND suites "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES suites)
+foreach(suite IN LISTS suites)
+  set(name "${suite}.*")
+  string(APPEND script
+    "add_test([==[${name}]==] [==[${EXE}]==] [==[--gtest_filter=${suite}.*${negative}]==] --gtest_brief=1)\n"
+    "set_tests_properties([==[${name}]==] PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen"
+    " FIXTURES_REQUIRED orvix_program_folders")
+  if(DEFINED COST AND NOT COST STREQUAL "")
+    string(APPEND script " COST ${COST}")
+  endif()
+  string(APPEND script ")\n")
+endforeach()
+file(WRITE "${OUT}.new" "${script}")
+file(RENAME "${OUT}.new" "${OUT}")
