@@ -130,8 +130,13 @@ TEST_F(Lambda_Traces_Test, ANewSampleRepaintsTheTraceAloneNotTheScopeUnderIt)
     Config_Object.Liambda_Scale = 5;
     LS_F1_Trace_Reset();
     form->show();
+    // A shown window fits itself to the screen a moment later (99 % here: the screen is no larger
+    // than the window's frame). The scope and its trace are placed by hand above, at 100 %: the fit
+    // is left out, or on a busy machine it lands among the samples below and repaints everything.
+    form->Timer_Scale->stop();
     ASSERT_TRUE(Wait_Until([&] { return form->isVisible() && form->windowHandle() && form->windowHandle()->isExposed(); },
                            Event_Timeout, "the window shown"));
+    form->Timer_Scale->stop();
     Live.Live_Lambda = 100;
     Config_Editor_Implementation::Instance().LS_F1_Trace_Add();
     Config_Editor_Implementation::Instance().LS_F1_Trace_Draw();
@@ -159,6 +164,7 @@ TEST_F(Lambda_Traces_Test, ANewSampleRepaintsTheTraceAloneNotTheScopeUnderIt)
     EXPECT_FALSE(image.hasAlphaChannel());
     EXPECT_EQ(image.pixelColor(0, Lambda_Traces.View.Samples[0]), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(79, 39), QColor(Qt::black));
+    EXPECT_EQ(Scale_Percent, 100);
 }
 
 } // namespace
