@@ -143,10 +143,11 @@ bool CFG_Save_In(const QString &folder, const QDateTime &now)
         Failure_Message(QStringLiteral("Error_CFG_File_Name"));
         return false;
     }
-    if (Link_Connected)
-        CFG_Log_Update(now);
     if (!Write_One(folder + QLatin1Char('/') + name))
         return false;
+    // Only a car file that was written is registered.
+    if (Link_Connected)
+        CFG_Log_Update(now);
     CFG_History_Copy(folder, name, now); // a failed copy is ignored
     return true;
 }
