@@ -267,8 +267,9 @@ bool File_Append_Atomic(const QString &path, const QByteArray &bytes, QString *e
     if (code) {
         // What reached the file of a write cut short is taken back: no half line stays.
         struct stat now;
-        if (done > 0 && end >= done && ::fstat(fd, &now) == 0 && now.st_size == end)
-            ::ftruncate(fd, end - done);
+        if (done > 0 && end >= done && ::fstat(fd, &now) == 0 && now.st_size == end) {
+            [[maybe_unused]] const int cut = ::ftruncate(fd, end - done);
+        }
         struct stat there;
         if (made && ::fstat(fd, &now) == 0 && now.st_size == 0 && ::stat(name.constData(), &there) == 0
             && there.st_dev == now.st_dev && there.st_ino == now.st_ino)
@@ -410,9 +411,8 @@ QStringList Process_Program_Words(const QString &executable, const QList<QByteAr
 
 bool Process_Running_File(const QString &path, bool kill)
 {
-    const QByteArray file = QFile::encodeName(path);
     struct stat target;
-    if (path.isEmpty() || ::stat(file.constData(), &target) != 0 || !S_ISREG(target.st_mode))
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &target) != 0 || !S_ISREG(target.st_mode))
         return false;
     QByteArray head;
     {

@@ -14,6 +14,7 @@
 #include "core/ini_file.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
+#include "link/service_functions_data.h"
 #include "mainwindow/sound_player.h"
 #include "support/recording_player.h"
 #include "support/wait_until.h"
