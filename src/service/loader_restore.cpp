@@ -24,7 +24,7 @@
 namespace {
 
 const QString Temp_Name = QStringLiteral("Temp.cfg");
-// Why the restore's car file was not written (empty when it was): its end says it.
+// The restore's car file that was not written (empty when it was): its end names it.
 QString Restore_Write_Failure;
 
 // A file of the folder the car files are saved into (and the save before the load went to).
@@ -127,7 +127,7 @@ bool Loader_Config_Restore()
     Restore_Write_Failure.clear();
     if (!Loader_CFG_Name.isEmpty()
         && !CFG_File_Write_Told(In_Config(Loader_CFG_Name), data, Summary_Now(), Car_File_Factor_Keys::Own_Only))
-        Restore_Write_Failure = Car_File_Error.isEmpty() ? In_Config(Loader_CFG_Name) : Car_File_Error;
+        Restore_Write_Failure = In_Config(Loader_CFG_Name);
     Settings.CFG_File_Name = Loader_CFG_Name;
     CFG_To_Controls();
     Car_Data_To_Controls();

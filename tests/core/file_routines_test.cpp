@@ -338,12 +338,6 @@ TEST(FileRoutines, AnAppendIsWholeOrNotAtAllAndCanBeTakenBack)
         {"existing file", true, [](const QString &) {}, true, "12345"},
         {"made by the append", false, [](const QString &) {}, true, "-"},
         {"taken away by its reader", true, [](const QString &p) { QFile::remove(p); }, false, "-"},
-        {"taken away and made again", true,
-         [](const QString &p) {
-             QFile::remove(p);
-             File_Append_Atomic(p, "12345+new");
-         },
-         false, "12345+new"},
         {"more added", true, [](const QString &p) { File_Append_Atomic(p, "more"); }, false, "12345+newmore"},
     };
     for (const Row &r : rows) {

@@ -290,7 +290,6 @@ TEST_F(LoaderRestore, ACarFileThatCannotBeWrittenBackIsTold)
         EXPECT_EQ(MSG_Kind, MSG_Kinds::Key_Text);
         EXPECT_TRUE(MSG_Text.contains(car)) << MSG_Text.toStdString();
         EXPECT_FALSE(MSG_Text.contains(QStringLiteral("not a car file"))) << MSG_Text.toStdString();
-        const QString failure = MSG_Text;
 
         // Action 46, once the controller has taken the configuration.
         Service_Implementation::Instance().Loader_Config_Restore_Done();
@@ -299,7 +298,7 @@ TEST_F(LoaderRestore, ACarFileThatCannotBeWrittenBackIsTold)
         const QString end = MSG_Text_Fill();
         EXPECT_TRUE(end.startsWith(LNG_Text(QStringLiteral("MSG_Loader_Restore_CFG")))) << end.toStdString();
         EXPECT_TRUE(end.contains(LNG_Text(QStringLiteral("MSG_Loader_Restore_CFG_Not_Written")))) << end.toStdString();
-        EXPECT_TRUE(end.contains(failure)) << end.toStdString();
+        EXPECT_TRUE(end.endsWith(car)) << end.toStdString();
         if (pipe) {
             EXPECT_TRUE(Named_Pipe_Is(car));
         }
