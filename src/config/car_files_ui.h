@@ -35,6 +35,8 @@ extern Variant_Slot<CFG_Saving> CFG_Saver;
 // folder + "/History". False when nothing was written (a message told why, where one is due; no
 // register line then).
 bool CFG_Save_In(const QString &folder, const QDateTime &now);
+// Whether the last save (CFG_Save_In) wrote its car file: what says "saved" says it only then.
+bool CFG_Last_Save_Written();
 // One complete write of one file (CFG_File_Write_All); a failure is told in red, with what went
 // wrong when that is known. False when the file was not written.
 bool CFG_File_Write_Told(const QString &path, const Car_File_Data &data, const Car_File_Summary &summary,

@@ -46,7 +46,9 @@ bool Loader_Configuration_Save()
 {
     CFG_Save();
     Loader_CFG_Name = Settings.CFG_File_Name;
-    MSG_Show(MSG_Kinds::Loader_CFG_Saved, QString(), clBlue);
+    // A car file that could not be written keeps its message (the restore then reads Temp.cfg).
+    if (CFG_Last_Save_Written())
+        MSG_Show(MSG_Kinds::Loader_CFG_Saved, QString(), clBlue);
     const QString temp = In_Config(Temp_Name);
     if (QFileInfo::exists(temp))
         QFile::remove(temp);

@@ -263,6 +263,32 @@ TEST_F(LoaderRestore, TheCarFileHoldsTheFactorTextsOnlyUnderTheKeysOfItsSwitch)
     EXPECT_FALSE(written.contains("OBD_FACTOR_PW_K"));
 }
 
+// The save before a load that could not write its car file does not say the configuration was
+// saved: its failure stays shown, and Temp.cfg holds the configuration for the restore.
+TEST_F(LoaderRestore, ASaveBeforeTheLoadThatWroteNothingIsNotReportedAsSaved)
+{
+    const QString car = dir.filePath(QStringLiteral("car.cfg"));
+    ASSERT_TRUE(QFile::remove(car));
+    ASSERT_TRUE(Named_Pipe_Make(car));
+    Settings.CFG_File_Name = QStringLiteral("car.cfg");
+    Config_Object.Inject_Num = 6;
+    MSG_Close();
+    bool saved = false;
+    EXPECT_TRUE(Returns_At_Once(car, [&] { saved = Loader_Configuration_Save(); }));
+    EXPECT_TRUE(saved) << "Temp.cfg was written";
+    EXPECT_NE(MSG_Kind, MSG_Kinds::Loader_CFG_Saved);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Key_Text);
+    EXPECT_TRUE(MSG_Text_Fill().contains(LNG_Text(QStringLiteral("Error_CFG_File_Not_Written")))) << MSG_Text.toStdString();
+    EXPECT_TRUE(Named_Pipe_Is(car));
+    EXPECT_EQ(Loader_Restore_Source(), dir.filePath(QStringLiteral("Temp.cfg")));
+
+    // A save that writes its file says so.
+    ASSERT_TRUE(QFile::remove(car));
+    MSG_Close();
+    ASSERT_TRUE(Loader_Configuration_Save());
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Loader_CFG_Saved);
+}
+
 // A car file that cannot be written back says so, as every save does; the restore goes on, and its
 // end says both: the controller has its configuration, the car file was not written.
 TEST_F(LoaderRestore, ACarFileThatCannotBeWrittenBackIsTold)
