@@ -358,6 +358,11 @@ Car_File_Result CFG_File_Write_All(const QString &path, const Car_File_Data &dat
                                    Car_File_Factor_Keys factor_keys)
 {
     Car_File_Error.clear();
+    // A named pipe, a device or a folder where the file should go: nothing can be written there (it
+    // is left as it is), which is no verdict on what it holds.
+    if (!File_Writable_Name(path))
+        return Fail(Car_File_Result::Write_Failed,
+                    path + QLatin1Char('\n') + LNG_Text(QStringLiteral("Error_CFG_File_Not_Written")));
     QByteArray bytes;
     const Car_File_Result found = QFileInfo::exists(path) ? Examine(path, bytes) : Car_File_Result::Missing;
     if (found == Car_File_Result::Binary) return found;

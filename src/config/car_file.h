@@ -92,7 +92,9 @@ void CFG_Error_Summary_Write(const Car_File_Summary &summary);
 // (the restore after a firmware load, with the new firmware's defaults) leaves only its own.
 enum class Car_File_Factor_Keys { Others_Kept, Own_Only };
 // One complete write of one file: load it (or start empty), the table, the summary, save
-// atomically. A file that is not a parameter file is never written over.
+// atomically. A file that is not a parameter file is never written over. A name that stands for no
+// regular file (a named pipe, a device, a folder) is left as it is: Write_Failed, and Car_File_Error
+// says the file could not be written.
 Car_File_Result CFG_File_Write_All(const QString &path, const Car_File_Data &data, const Car_File_Summary &summary,
                                    Car_File_Factor_Keys factor_keys = Car_File_Factor_Keys::Others_Kept);
 // A text value as it goes into the file: characters outside one byte through the language's code

@@ -129,8 +129,15 @@ bool CFG_File_Write_Told(const QString &path, const Car_File_Data &data, const C
 QDateTime Car_Files_Now() { return Car_Files.Clock_Fixed.isValid() ? Car_Files.Clock_Fixed : QDateTime::currentDateTime(); }
 
 // ---- Saving -------------------------------------------------------------------------------------------
+namespace {
+bool Last_Save_Written = false;
+} // namespace
+
+bool CFG_Last_Save_Written() { return Last_Save_Written; }
+
 bool CFG_Save_In(const QString &folder, const QDateTime &now)
 {
+    Last_Save_Written = false;
     CFG_Car_File_Register();
     if (Settings.CFG_File_Name.isEmpty()) {
         Settings.CFG_File_Name = CFG_Next_Car_File(now.date());
@@ -143,10 +150,12 @@ bool CFG_Save_In(const QString &folder, const QDateTime &now)
         Failure_Message(QStringLiteral("Error_CFG_File_Name"));
         return false;
     }
-    if (Link_Connected)
-        CFG_Log_Update(now);
     if (!Write_One(folder + QLatin1Char('/') + name))
         return false;
+    Last_Save_Written = true;
+    // Only a car file that was written is registered.
+    if (Link_Connected)
+        CFG_Log_Update(now);
     CFG_History_Copy(folder, name, now); // a failed copy is ignored
     return true;
 }

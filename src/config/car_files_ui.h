@@ -17,8 +17,8 @@
 QDateTime Car_Files_Now();
 
 // ---- Saving ---------------------------------------------------------------------------------------
-// Registers the car number with the controller, writes the register line (connected only), the
-// file, its history copy and, once, the copy in the second folder. Failures give a message; the
+// Registers the car number with the controller, writes the file, the register line (connected only),
+// its history copy and, once, the copy in the second folder. Failures give a message; the
 // old file stays whole.
 void CFG_Save();
 // How the car file is saved: the stock form into Config_Dir (and once into a chosen second
@@ -30,10 +30,13 @@ public:
     virtual void CFG_Save() = 0;
 };
 extern Variant_Slot<CFG_Saving> CFG_Saver;
-// The common part of both: registers the car number, gives a new car its number, writes the
-// register line (connected only), the file folder + "/" + CFG_File_Name and its history copy under
-// folder + "/History". False when nothing was written (a message told why, where one is due).
+// The common part of both: registers the car number, gives a new car its number, writes the file
+// folder + "/" + CFG_File_Name, then its register line (connected only) and its history copy under
+// folder + "/History". False when nothing was written (a message told why, where one is due; no
+// register line then).
 bool CFG_Save_In(const QString &folder, const QDateTime &now);
+// Whether the last save (CFG_Save_In) wrote its car file: what says "saved" says it only then.
+bool CFG_Last_Save_Written();
 // One complete write of one file (CFG_File_Write_All); a failure is told in red, with what went
 // wrong when that is known. False when the file was not written.
 bool CFG_File_Write_Told(const QString &path, const Car_File_Data &data, const Car_File_Summary &summary,

@@ -207,29 +207,107 @@ bool File_Write_Atomic(const QString &path, const QByteArray &bytes, QString *er
 }
 
 bool File_Append_Atomic(const QString &path, const QByteArray &bytes, QString *error, File_Access access,
-                        QByteArray *before, qint64 max_bytes)
+                        File_Append_Mark *mark, qint64 max_bytes)
 {
-    QByteArray old;
-    switch (File_Read_Regular(path, max_bytes, old)) {
-    case File_Read_Result::Read:
-    case File_Read_Result::Missing:
-        break;
-    case File_Read_Result::Not_Regular:
+    const auto fail = [error](const QString &text) {
         if (error)
-            *error = File_Not_Regular_Text();
+            *error = text;
         return false;
-    case File_Read_Result::Too_Large:
-        if (error)
-            *error = QStringLiteral("the file is too large");
-        return false;
-    case File_Read_Result::Failed:
-        if (error)
-            *error = QStringLiteral("the file cannot be read");
-        return false;
+    };
+    if (path.isEmpty())
+        return fail(qt_error_string(ENOENT));
+    const QByteArray name = QFile::encodeName(path);
+    // The readers' look first: a pipe or a device is never opened (an open for writing would wait
+    // for a reader, and opening a serial line alone can reset what hangs on it).
+    struct stat st;
+    const bool exists = ::stat(name.constData(), &st) == 0;
+    if (!exists && errno != ENOENT)
+        return fail(qt_error_string(errno));
+    if (exists && !S_ISREG(st.st_mode))
+        return fail(File_Not_Regular_Text());
+    const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const mode_t mode = access == File_Access::Owner_Only ? 0600 : 0666;
+    int fd = -1;
+    bool made = false;
+    if (!exists) {
+        fd = ::open(name.constData(), flags | O_CREAT | O_EXCL, mode);
+        made = fd >= 0;
+        if (fd < 0 && errno != EEXIST)
+            return fail(qt_error_string(errno));
     }
-    if (before)
-        *before = old;
-    return File_Write_Atomic(path, old + bytes, error, access);
+    if (fd < 0)   // there already, or made meanwhile by another writer
+        fd = ::open(name.constData(), flags);
+    if (fd < 0)
+        return fail(qt_error_string(errno));
+    // Checked again on what was opened: the name may have come to stand for a pipe or a device
+    // between the look and the open (the open then returned at once, without blocking).
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(File_Not_Regular_Text());
+    }
+    if (st.st_size > max_bytes) {
+        ::close(fd);
+        return fail(QStringLiteral("the file is too large"));
+    }
+    if (access == File_Access::Owner_Only && (st.st_mode & 07777) != 0600)
+        ::fchmod(fd, 0600);   // a file of another owner keeps its permissions
+    qint64 done = 0;
+    int code = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            code = n == 0 ? ENOSPC : errno;
+            break;
+        }
+        done += n;
+    }
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    if (code) {
+        // What reached the file of a write cut short is taken back: no half line stays.
+        struct stat now;
+        if (done > 0 && end >= done && ::fstat(fd, &now) == 0 && now.st_size == end) {
+            [[maybe_unused]] const int cut = ::ftruncate(fd, end - done);
+        }
+        struct stat there;
+        if (made && ::fstat(fd, &now) == 0 && now.st_size == 0 && ::stat(name.constData(), &there) == 0
+            && there.st_dev == now.st_dev && there.st_ino == now.st_ino)
+            ::unlink(name.constData());
+        ::close(fd);
+        return fail(code == ENOSPC || code == EDQUOT || code == EFBIG ? File_Disk_Full_Text() : qt_error_string(code));
+    }
+    ::close(fd);
+    if (mark)
+        *mark = {quint64(st.st_dev), quint64(st.st_ino), qint64(end) - done, qint64(end), made};
+    return true;
+}
+
+bool File_Append_Undo(const QString &path, const File_Append_Mark &mark)
+{
+    if (mark.From < 0 || mark.To < mark.From || path.isEmpty())
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && quint64(st.st_dev) == mark.Device
+              && quint64(st.st_ino) == mark.Inode && st.st_size == mark.To;
+    if (ok)
+        ok = mark.Made && mark.From == 0 ? ::unlink(name.constData()) == 0 : ::ftruncate(fd, mark.From) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool File_Remove_Regular(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    return !path.isEmpty() && ::stat(name.constData(), &st) == 0 && S_ISREG(st.st_mode)
+           && ::unlink(name.constData()) == 0;
 }
 
 // ---- System -----------------------------------------------------------------------------------
@@ -303,32 +381,60 @@ bool Process_Alive(const Process_Handle &process)
     return process.Pid > 0 && Process_Handle_Of(process.Pid) == process;
 }
 
-QStringList Process_Names(const QString &executable, const QList<QByteArray> &arguments)
+QStringList Process_Program_Words(const QString &executable, const QList<QByteArray> &arguments,
+                                  const QByteArray &kind)
 {
-    QStringList names;
-    QString exe = executable;
-    if (exe.endsWith(QLatin1String(" (deleted)")))
-        exe.chop(10);
-    if (!exe.isEmpty())
-        names << File_Part(exe);
-    if (!arguments.isEmpty() && !arguments[0].isEmpty())
-        names << File_Part(QString::fromLocal8Bit(arguments[0]));
-    for (qsizetype i = 1; i < arguments.size(); ++i)
-        if (!arguments[i].isEmpty() && !arguments[i].startsWith('-')) {
-            names << File_Part(QString::fromLocal8Bit(arguments[i]));
-            break;
+    QStringList words;
+    // The first word after the one at index `from` that is no option.
+    const auto after = [&](qsizetype from) {
+        for (qsizetype i = from + 1; i < arguments.size(); ++i)
+            if (!arguments[i].isEmpty() && !arguments[i].startsWith('-'))
+                return QString::fromLocal8Bit(arguments[i]);
+        return QString();
+    };
+    if (kind.startsWith("#!")) {
+        // The kernel runs a script as: interpreter [its option] script arguments.
+        words << after(0);
+    } else if (kind.startsWith("MZ") && File_Part(executable).startsWith(QLatin1String("wine"))) {
+        // Wine's loader shows the program it runs as the command line's first word, by its Windows
+        // name; "wine program" shows it after the loader's own name.
+        for (QString word : {arguments.isEmpty() ? QString() : QString::fromLocal8Bit(arguments[0]), after(0)}) {
+            if (word.size() > 2 && word[1] == QLatin1Char(':') && word[0].toUpper() == QLatin1Char('Z'))
+                word = word.mid(2).replace(QLatin1Char('\\'), QLatin1Char('/'));
+            if (word.startsWith(QLatin1Char('/')) || !word.contains(QLatin1Char(':')))
+                words << word;
         }
-    names.removeAll(QString());
-    return names;
+    }
+    words.removeAll(QString());
+    return words;
 }
 
-bool Process_Find(const QString &name, bool kill)
+bool Process_Running_File(const QString &path, bool kill)
 {
-    if (name.isEmpty())
+    struct stat target;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &target) != 0 || !S_ISREG(target.st_mode))
         return false;
-    QString bare = name;
-    if (bare.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
-        bare.chop(4);
+    QByteArray head;
+    {
+        QFile file;
+        if (File_Open_Regular(path, file) == File_Read_Result::Read)
+            head = file.read(256);
+    }
+    const QByteArray kind = head.left(2);
+    const auto same_file = [](const QString &a, const QString &b) {
+        struct stat sa, sb;
+        return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+               && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    };
+    const auto same = [&](const QString &name) { return same_file(name, path); };
+    // A script's interpreter, as its first line names it ("env" finds one by name: any counts).
+    QString interpreter;
+    if (kind == "#!") {
+        const QByteArray line = head.mid(2, head.indexOf('\n') < 0 ? -1 : head.indexOf('\n') - 2).trimmed();
+        interpreter = QFile::decodeName(line.left(line.indexOf(' ') < 0 ? line.size() : line.indexOf(' ')));
+        if (File_Part(interpreter) == QLatin1String("env"))
+            interpreter.clear();
+    }
     const QString own = QString::number(::getpid());
     const QDir proc(QStringLiteral("/proc"));
     for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -337,14 +443,21 @@ bool Process_Find(const QString &name, bool kill)
         const QString dir = proc.filePath(entry);
         if (!Same_User(dir))
             continue;
-        QFile cmdline(dir + QStringLiteral("/cmdline"));
-        QList<QByteArray> arguments;
-        if (cmdline.open(QIODevice::ReadOnly))
-            arguments = cmdline.readAll().split('\0');
-        const QStringList names = Process_Names(QFileInfo(dir + QStringLiteral("/exe")).symLinkTarget(), arguments);
-        if (!names.contains(name) && (bare.isEmpty() || !names.contains(bare)))
-            continue;
-        if (!Process_Handle_Of(entry.toLongLong()).Pid) // ended, not yet collected
+        // The executable through the process's own link: the file it runs, whatever it calls itself.
+        bool runs = same(dir + QStringLiteral("/exe"));
+        if (!runs && (kind == "MZ" || (kind == "#!" && (interpreter.isEmpty() || same_file(interpreter, dir + QStringLiteral("/exe")))))) {
+            QFile cmdline(dir + QStringLiteral("/cmdline"));
+            QList<QByteArray> arguments;
+            if (cmdline.open(QIODevice::ReadOnly))
+                arguments = cmdline.readAll().split('\0');
+            const QString executable = QFileInfo(dir + QStringLiteral("/exe")).symLinkTarget();
+            for (const QString &word : Process_Program_Words(executable, arguments, kind))
+                if (same(word.startsWith(QLatin1Char('/')) ? word : dir + QStringLiteral("/cwd/") + word)) {
+                    runs = true;
+                    break;
+                }
+        }
+        if (!runs || !Process_Handle_Of(entry.toLongLong()).Pid) // not it, or ended and not yet collected
             continue;
         if (kill)
             ::kill(pid_t(entry.toLongLong()), SIGTERM);

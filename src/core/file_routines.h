@@ -35,14 +35,33 @@ QString File_Not_Regular_Text();
 // True when path names nothing yet or a regular file (through links): what a writer may write.
 // False (error File_Not_Regular_Text()) for anything else; nothing is opened.
 bool File_Writable_Name(const QString &path, QString *error = nullptr);
-// Adds bytes at the end of a regular file (a missing one is made) through File_Write_Atomic: what it
-// held is read whole first (File_Read_Regular, at most max_bytes), so a log never follows a name that
-// stands for a named pipe or a device, and never waits. False (error set, file as it was) when it
-// cannot be read or written. before, when given, receives what the file held.
+// Adds bytes at the end of a regular file (a missing one is made) in one write to the file opened
+// for appending, as the readers open a file: a name that stands for a named pipe, a device, a
+// socket, a folder or a link to one of them is never opened in a way that could wait and is left as
+// it is (error File_Not_Regular_Text()). The file itself is written, never replaced: a reader that
+// holds it open sees the new bytes, one that took the file away (read and removed it) finds a new
+// file with only what came after. A file already larger than max_bytes is left as it is. Owner_Only:
+// a file made here is 0600 from the moment it exists, an existing one is made 0600. False (error set,
+// file as it was) when it cannot be opened or written; a write that found no room left says
+// File_Disk_Full_Text(). mark, when given, tells where the bytes went (File_Append_Undo).
+struct File_Append_Mark
+{
+    quint64 Device = 0, Inode = 0;
+    qint64 From = -1, To = -1; // the bytes appended lie at [From, To)
+    bool Made = false;         // the append made the file
+};
 constexpr qint64 File_Append_Max_Bytes = 64ll * 1024 * 1024;
 bool File_Append_Atomic(const QString &path, const QByteArray &bytes, QString *error = nullptr,
-                        File_Access access = File_Access::Kept, QByteArray *before = nullptr,
+                        File_Access access = File_Access::Kept, File_Append_Mark *mark = nullptr,
                         qint64 max_bytes = File_Append_Max_Bytes);
+// Takes an append back while the file is as the append left it (the same file, ending where the
+// append ended): cut back to where the bytes began, or removed when the append made it. False, and
+// nothing changed, when the file was taken away or added to meanwhile.
+bool File_Append_Undo(const QString &path, const File_Append_Mark &mark);
+// Removes path when it stands for a regular file (through links: a link to one is removed, the file
+// it names stays); a named pipe, a device, a socket, a folder or a link to any of them, or to
+// nothing, is left as it is. True when a file was removed.
+bool File_Remove_Regular(const QString &path);
 
 // Reads a whole regular file of at most max_bytes. Anything else (a folder, a named pipe, a
 // device) is never opened in a way that could wait, and a larger file is not read; bytes is then
@@ -93,12 +112,19 @@ struct Process_Handle
 Process_Handle Process_Handle_Of(qint64 pid);
 // True while that very process runs (a process that has ended but not been collected does not).
 bool Process_Alive(const Process_Handle &process);
-// True when a running process of this user is the program `name`: its executable's file name, or
-// the file name of the program its command line runs (the first word, or for a script, an
-// interpreter or a compatibility layer the first word after it that is no option), is exactly
-// `name`, or `name` without its ".exe" (Linux programs have none). File names are taken after the
-// last "/" or "\". With kill that process is asked to terminate (SIGTERM) first. Found by a scan of
-// /proc; this program itself is never matched. An empty name finds nothing.
-bool Process_Find(const QString &name, bool kill);
-// The names Process_Find compares for a process of that executable path and command line.
-QStringList Process_Names(const QString &executable, const QList<QByteArray> &arguments);
+// True when a running process of this user runs the program file at path, known by that file and
+// never by a name (any process can call itself anything): its executable is that very file (the
+// same device and inode); or the file is a script (it begins with "#!") and the process is its
+// interpreter (the program its first line names; any for "env") running it: the first word after
+// the interpreter's own that is no option names the file (a relative name as the process's working
+// folder resolves it); or the file is a Windows
+// program (it begins with "MZ") and the process is Wine's loader running it: the command line's
+// first word names the file (a Windows name on Wine's drive Z:, which is "/"). With kill that
+// process is asked to terminate (SIGTERM) first. Found by a scan of /proc; this program itself is
+// never matched. A path that names no regular file finds nothing.
+bool Process_Running_File(const QString &path, bool kill);
+// The files a process of that executable and command line may run path as, by the rules above:
+// the command-line words that name it (the executable itself is compared by its device and inode).
+// kind: the first bytes of the file at path.
+QStringList Process_Program_Words(const QString &executable, const QList<QByteArray> &arguments,
+                                  const QByteArray &kind);

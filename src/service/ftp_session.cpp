@@ -11,6 +11,7 @@
 #include <arpa/inet.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -172,6 +173,7 @@ struct Ftp_Session::Shared
         QString Url;
         QString Local_Path;
         QString Command; // a command sent after reaching the folder (MKD, DELE)
+        qint64 Max_Bytes = -1; // an upload's most bytes (-1: the whole file)
     };
 
     std::mutex Mutex;
@@ -201,6 +203,7 @@ struct Transfer
     QByteArray Memory;
     QFile *File = nullptr;
     QFile *Source = nullptr;
+    qint64 Source_Left = -1; // what an upload may still read (-1: to the file's end)
     bool Over_Limit = false;
     std::atomic<qint64> Done{0};
     std::atomic<qint64> Total{0};
@@ -225,7 +228,12 @@ size_t Read_Callback(char *buffer, size_t size, size_t count, void *user)
     auto *t = static_cast<Transfer *>(user);
     if (!t->Source)
         return 0;
-    const qint64 n = t->Source->read(buffer, static_cast<qint64>(size * count));
+    qint64 want = static_cast<qint64>(size * count);
+    if (t->Source_Left >= 0)
+        want = std::min(want, t->Source_Left);
+    const qint64 n = want > 0 ? t->Source->read(buffer, want) : 0;
+    if (n > 0 && t->Source_Left >= 0)
+        t->Source_Left -= n;
     return n < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(n);
 }
 
@@ -275,6 +283,8 @@ Ftp_Session::Result Run_Job(Ftp_Session::Shared &shared, CURLM *multi, CURL *eas
             return result;
         }
         t.Source = &source;
+        if (job.Max_Bytes >= 0)
+            t.Source_Left = std::min(job.Max_Bytes, source.size());
     }
 
     Curl().easy_reset(easy);
@@ -320,7 +330,8 @@ Ftp_Session::Result Run_Job(Ftp_Session::Shared &shared, CURLM *multi, CURL *eas
             Curl().easy_setopt(easy, CURLOPT_UPLOAD, 1L);
             Curl().easy_setopt(easy, CURLOPT_READFUNCTION, Read_Callback);
             Curl().easy_setopt(easy, CURLOPT_READDATA, &t);
-            Curl().easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(source.size()));
+            Curl().easy_setopt(easy, CURLOPT_INFILESIZE_LARGE,
+                               static_cast<curl_off_t>(t.Source_Left >= 0 ? t.Source_Left : source.size()));
             if (job.Op == Op::Append)
                 Curl().easy_setopt(easy, CURLOPT_APPEND, 1L);
             break;
@@ -522,13 +533,14 @@ QString Ftp_Session::Folder_Url(const QStringList &dir) const
     return url;
 }
 
-bool Ftp_Session::Start(Operation op, const QString &url, const QString &local_path, const QString &command)
+bool Ftp_Session::Start(Operation op, const QString &url, const QString &local_path, const QString &command,
+                        qint64 max_bytes)
 {
     if (busy_)
         return false;
     busy_ = true;
     std::lock_guard lock(shared_->Mutex);
-    shared_->Pending = Shared::Job{op, url, local_path, command};
+    shared_->Pending = Shared::Job{op, url, local_path, command, max_bytes};
     shared_->Has_Job = true;
     shared_->Cancel = false;
     shared_->Wake_Worker();
@@ -582,10 +594,11 @@ bool Ftp_Session::Put(const QString &local_path, const QString &name)
            Start(Operation::Put, Folder_Url(dir_) + QString::fromLatin1(Url_Segment(name)), local_path, {});
 }
 
-bool Ftp_Session::Append(const QString &local_path, const QString &name)
+bool Ftp_Session::Append(const QString &local_path, const QString &name, qint64 max_bytes)
 {
     return Plain_Name(name) && !local_path.isEmpty() &&
-           Start(Operation::Append, Folder_Url(dir_) + QString::fromLatin1(Url_Segment(name)), local_path, {});
+           Start(Operation::Append, Folder_Url(dir_) + QString::fromLatin1(Url_Segment(name)), local_path, {},
+                 max_bytes);
 }
 
 bool Ftp_Session::Delete(const QString &name)

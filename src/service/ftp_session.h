@@ -67,7 +67,9 @@ public:
     // local_path exists already (no overwrite, no resume).
     bool Get(const QString &name, const QString &local_path);
     bool Put(const QString &local_path, const QString &name);    // stores, replacing
-    bool Append(const QString &local_path, const QString &name); // appends, creating when missing
+    // Appends, creating when missing; with max_bytes at most that many bytes from the file's start,
+    // whatever is added to the file while it is on its way.
+    bool Append(const QString &local_path, const QString &name, qint64 max_bytes = -1);
     bool Delete(const QString &name);
     bool Http_Get(const QString &url); // an HTTP GET of url with the session's time-out
 
@@ -84,7 +86,8 @@ signals:
 
 private:
     friend void Ftp_Session_Deliver(Ftp_Session *session, const Ftp_Session::Result &result);
-    bool Start(Operation op, const QString &url, const QString &local_path, const QString &command);
+    bool Start(Operation op, const QString &url, const QString &local_path, const QString &command,
+               qint64 max_bytes = -1);
     QString Folder_Url(const QStringList &dir) const;
     void Deliver(const Result &result);
 

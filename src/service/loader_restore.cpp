@@ -24,6 +24,8 @@
 namespace {
 
 const QString Temp_Name = QStringLiteral("Temp.cfg");
+// The restore's car file that was not written (empty when it was): its end names it.
+QString Restore_Write_Failure;
 
 // A file of the folder the car files are saved into (and the save before the load went to).
 QString In_Config(const QString &name)
@@ -44,7 +46,9 @@ bool Loader_Configuration_Save()
 {
     CFG_Save();
     Loader_CFG_Name = Settings.CFG_File_Name;
-    MSG_Show(MSG_Kinds::Loader_CFG_Saved, QString(), clBlue);
+    // A car file that could not be written keeps its message (the restore then reads Temp.cfg).
+    if (CFG_Last_Save_Written())
+        MSG_Show(MSG_Kinds::Loader_CFG_Saved, QString(), clBlue);
     const QString temp = In_Config(Temp_Name);
     if (QFileInfo::exists(temp))
         QFile::remove(temp);
@@ -122,8 +126,10 @@ bool Loader_Config_Restore()
     // The car file gets what was restored: the curve and tables above, not the defaults; the factor
     // texts only under the keys of the Auto_Corr_MAP the new firmware's defaults may have switched.
     // A write that fails is told, and the restore goes on: the controller still gets the configuration.
-    if (!Loader_CFG_Name.isEmpty())
-        CFG_File_Write_Told(In_Config(Loader_CFG_Name), data, Summary_Now(), Car_File_Factor_Keys::Own_Only);
+    Restore_Write_Failure.clear();
+    if (!Loader_CFG_Name.isEmpty()
+        && !CFG_File_Write_Told(In_Config(Loader_CFG_Name), data, Summary_Now(), Car_File_Factor_Keys::Own_Only))
+        Restore_Write_Failure = In_Config(Loader_CFG_Name);
     Settings.CFG_File_Name = Loader_CFG_Name;
     CFG_To_Controls();
     Car_Data_To_Controls();
@@ -142,5 +148,15 @@ void Service_Implementation::Loader_Config_Restore_Done()
 {
     Config_Object.Car_Number.clear();
     Settings.CFG_File_Name = Loader_CFG_Name;
-    MSG_Show(MSG_Kinds::Loader_Restore_CFG, QString(), clGreen);
+    if (Restore_Write_Failure.isEmpty()) {
+        MSG_Show(MSG_Kinds::Loader_Restore_CFG, QString(), clGreen);
+        return;
+    }
+    // The controller has its configuration, the car file has not: the end says both.
+    MSG_Show(MSG_Kinds::Text,
+             LNG_Text(QStringLiteral("MSG_Loader_Restore_CFG")) + QStringLiteral("\n\r")
+                 + LNG_Text(QStringLiteral("MSG_Loader_Restore_CFG_Not_Written")) + QStringLiteral("\n\r")
+                 + Restore_Write_Failure,
+             clRed);
+    Restore_Write_Failure.clear();
 }

@@ -9,14 +9,16 @@
 #include <QString>
 
 // Before the load: the car file under its current name, its name kept as Loader_CFG_Name
-// (message kind 2), then "Temp.cfg" and its history copy. False when "Temp.cfg" could not be written.
+// (message kind 2 once the file was written; a file that could not be written keeps the save's
+// message), then "Temp.cfg" and its history copy. False when "Temp.cfg" could not be written.
 bool Loader_Configuration_Save();
 // After the load, once the controller is connected: the car file name back into the settings and
 // the restore queued (action 49).
 void Loader_Restore_Queue();
 // Action 49: defaults, the saved file read, the new firmware's information and its defaults, the
 // file written back and the pages refilled; then actions 46 and 5 are queued. False (nothing queued,
-// an error shown) when no file could be read.
+// an error shown) when no file could be read. A car file that could not be written back is told at
+// once and again at the end (action 46), beside the configuration restored.
 bool Loader_Config_Restore();
 // The file the restore reads: the saved car file, else "Temp.cfg"; empty when neither exists.
 QString Loader_Restore_Source();

@@ -274,7 +274,8 @@ Messenger_Hooks &Messenger_Hooks_Instance()
             return started.Pid ? started : Process_Handle{pid, 0};
         },
         [](const Process_Handle &process) { return Process_Alive(process); },
-        [](const QString &name) { return Process_Find(name, false); }};
+        // The program folder's own file running, whatever name a process gives itself.
+        [](const QString &name) { return Process_Running_File(Program_Dir + QLatin1Char('/') + name, false); }};
     return hooks;
 }
 
@@ -347,18 +348,16 @@ bool Messenger_Send(const QString &text)
     // The message goes out with the companion only with its lines and both flags: without them it
     // is not taken as sent (the lines written are taken back) and the installer keeps the text.
     // A named pipe or a device where the outgoing file should be is refused, never waited on.
+    // The lines are appended to the file itself: the companion reads and removes it whenever it
+    // likes, and neither gets lines twice nor loses any.
     const QString outgoing = Messenger_File(QStringLiteral(".csm"));
-    const bool existed = Exists(outgoing);
-    QByteArray before;
+    File_Append_Mark appended;
     const QByteArray lines = "D=" + m.Date.toUtf8() + "\r\nT=" + m.Time.toUtf8() + "\r\n" + m.Text.toUtf8() + "\r\n";
-    if (!File_Append_Atomic(outgoing, lines, nullptr, File_Access::Owner_Only, &before))
+    if (!File_Append_Atomic(outgoing, lines, nullptr, File_Access::Owner_Only, &appended))
         return false;
     if (!Flag_File_Create(Messenger_File(QStringLiteral(".cok"))) ||
         !Flag_File_Create(Messenger_File(QStringLiteral(".nok")))) {
-        if (!existed)
-            QFile::remove(outgoing);
-        else
-            Write_Atomic(outgoing, before);
+        File_Append_Undo(outgoing, appended);
         return false;
     }
     Ini_File history = History_Read();

@@ -29,7 +29,8 @@ struct Messenger_Hooks
     std::function<Process_Handle(const QString &, const QStringList &)> Start;
     // Whether the process started still runs.
     std::function<bool(const Process_Handle &)> Alive;
-    // Whether a process of this user runs that program (by its executable or its command line).
+    // Whether a process of this user runs the program folder's file of that name (known by the file it
+    // runs, Process_Running_File, never by the name it gives itself).
     std::function<bool(const QString &)> Running;
 };
 Messenger_Hooks &Messenger_Hooks_Instance();
@@ -45,7 +46,8 @@ signals:
 Messenger_Events &Messenger_Notifier();
 
 void Messenger_Poll(bool write_identity);
-// Whether a companion runs: the copy this program started, else any process of this user that is it.
+// Whether a companion runs: the copy this program started, else any process of this user that runs
+// the program folder's file of that name.
 bool Messenger_Companion_Running(const QString &file);
 // The menu's Messenger item was used: a companion that failed to start is tried again.
 void Messenger_Companion_Retry();

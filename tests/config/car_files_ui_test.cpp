@@ -29,6 +29,7 @@
 #include "support/fake_windows.h"
 #include "support/file_size_limit.h"
 #include "support/main_window_test.h"
+#include "support/named_pipe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -475,6 +476,44 @@ TEST_F(CarFilesUi, AFileThatCannotBeWrittenGivesAMessageAndKeepsTheOldFile)
     EXPECT_EQ(MSG_Kind, MSG_Kinds::Key_Text);
     EXPECT_EQ(Read_Bytes(Config_File(QStringLiteral("QV000009.cfg"))), Line("Car_Model", "old"));
     EXPECT_EQ(QDir(Config_Dir).entryList(QDir::Files), QStringList{QStringLiteral("QV000009.cfg")}) << "nothing left behind";
+}
+
+// A name that stands for a named pipe cannot take a car file: the message says the file could not
+// be written (not what a reader says of a file it read), nothing waits on the pipe, and the car is
+// not registered in Config.log for a file that was never written.
+TEST_F(CarFilesUi, ASaveOntoANamedPipeSaysItWasNotWrittenAndRegistersNothing)
+{
+    Temperature_Tables();
+    const QString pipe = Config_File(QStringLiteral("QV000321.cfg"));
+    ASSERT_TRUE(Named_Pipe_Make(pipe));
+    for (const bool connected : {false, true}) {
+        SCOPED_TRACE(connected ? "connected" : "offline");
+        Link_Connected = connected;
+        Settings.CFG_File_Name = QStringLiteral("QV000001.cfg");
+        Config_Object.Car_Number = QStringLiteral("QV000001");
+        MSG_Close();
+        Action_Queue_Clear();
+        EXPECT_TRUE(Returns_At_Once(pipe, [&] {
+            CFG_Save_Dialog_Answer(true, pipe);
+            if (connected)
+                CFG_Save(); // action 10
+        }));
+        EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("QV000321.cfg"));
+        EXPECT_EQ(MSG_Kind, MSG_Kinds::Key_Text);
+        const QString shown = MSG_Text_Fill();
+        EXPECT_TRUE(shown.contains(LNG_Text(QStringLiteral("Error_CFG_File_Not_Written")))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(pipe)) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("not a car file"))) << shown.toStdString();
+        EXPECT_TRUE(Named_Pipe_Is(pipe));
+        EXPECT_FALSE(Read_Bytes(Config_File(QStringLiteral("Config.log"))).contains("QV000321"))
+            << "a car whose file was not written is not registered";
+        EXPECT_FALSE(QFileInfo::exists(Config_File(QStringLiteral("History")))) << "no history copy";
+    }
+    // The same save onto a file: written and, connected, registered.
+    ASSERT_TRUE(QFile::remove(pipe));
+    CFG_Save();
+    EXPECT_TRUE(QFileInfo(pipe).isFile());
+    EXPECT_TRUE(Read_Bytes(Config_File(QStringLiteral("Config.log"))).startsWith("QV000321 "));
 }
 
 TEST_F(CarFilesUi, CarOwnerReadClearsAlwaysAndReadsWhenTheFileLoads)

@@ -1,9 +1,11 @@
 #include "core/file_routines.h"
 #include "core/ini_file.h"
 #include "core/lng.h"
+#include "support/file_size_limit.h"
 #include "support/named_pipe.h"
 #include "support/qt_print.h"
 #include "support/temp_home.h"
+#include "support/wait_until.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +22,10 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TEST(FileRoutines, Crc32OfKnownTexts)
 {
@@ -226,10 +232,169 @@ TEST(FileRoutines, WritersRefuseWhatIsNoRegularFileAtOnce)
     QByteArray bytes;
     ASSERT_EQ(File_Read_Regular(file, 16, bytes), File_Read_Result::Read);
     EXPECT_EQ(bytes, QByteArray("12345"));
-    // What the file held before the append is handed back.
-    QByteArray before;
-    EXPECT_TRUE(File_Append_Atomic(file, "6", nullptr, File_Access::Kept, &before));
-    EXPECT_EQ(before, QByteArray("12345"));
+}
+
+namespace {
+
+struct stat Stat_Of(const QString &path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+QByteArray Read_Fd(int fd)
+{
+    QByteArray bytes;
+    char block[256];
+    for (ssize_t n; (n = ::read(fd, block, sizeof block)) > 0;)
+        bytes.append(block, n);
+    return bytes;
+}
+
+} // namespace
+
+// An append writes the file itself, as a companion that reads the file and takes it away expects:
+// the reader's open handle sees what comes after what it read, an append after the reader removed
+// the file makes a new file with only the new bytes, and nothing is read twice or lost.
+TEST(FileRoutines, AnAppendWritesTheFileItselfBesideAReaderThatTakesItAway)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("10.1.2.3.csm"));
+    ASSERT_TRUE(File_Append_Atomic(path, "one\r\n", nullptr, File_Access::Owner_Only));
+    EXPECT_EQ(Stat_Of(path).st_mode & 07777, 0600u);
+    const struct stat first = Stat_Of(path);
+    // The reader: its own handle, reading what is there.
+    const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(Read_Fd(reader), QByteArray("one\r\n"));
+    ASSERT_TRUE(File_Append_Atomic(path, "two\r\n", nullptr, File_Access::Owner_Only));
+    EXPECT_EQ(Stat_Of(path).st_ino, first.st_ino) << "the same file, not one renamed over it";
+    EXPECT_EQ(Read_Fd(reader), QByteArray("two\r\n")) << "the reader's handle sees the new lines";
+    // The reader takes the file away; the next append makes a new one with only its own lines.
+    ASSERT_EQ(::unlink(QFile::encodeName(path).constData()), 0);
+    File_Append_Mark mark;
+    ASSERT_TRUE(File_Append_Atomic(path, "three\r\n", nullptr, File_Access::Owner_Only, &mark));
+    EXPECT_TRUE(mark.Made);
+    EXPECT_EQ(Read_Fd(reader), QByteArray()) << "nothing more reaches the file taken away";
+    ::close(reader);
+    QByteArray bytes;
+    ASSERT_EQ(File_Read_Regular(path, 64, bytes), File_Read_Result::Read);
+    EXPECT_EQ(bytes, QByteArray("three\r\n"));
+    EXPECT_EQ(Stat_Of(path).st_mode & 07777, 0600u);
+
+    // Another process reads and removes the file between appends: every line arrives once.
+    const QString taken = dir.filePath(QStringLiteral("taken"));
+    ASSERT_TRUE(QFile::remove(path));
+    QByteArray sent;
+    for (int i = 0; i < 20; ++i) {
+        const QByteArray line = "line " + QByteArray::number(i) + "\r\n";
+        ASSERT_TRUE(File_Append_Atomic(path, line));
+        sent += line;
+        if (i % 3 == 2) {
+            QProcess companion;
+            companion.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("cat \"$1\" >> \"$2\" && rm \"$1\""),
+                                                         QStringLiteral("sh"), path, taken});
+            ASSERT_TRUE(companion.waitForFinished(10000));
+            ASSERT_EQ(companion.exitCode(), 0);
+        }
+    }
+    QByteArray rest;
+    File_Read_Regular(path, 1 << 16, rest);
+    QByteArray received;
+    ASSERT_EQ(File_Read_Regular(taken, 1 << 16, received), File_Read_Result::Read);
+    EXPECT_EQ(received + rest, sent);
+}
+
+// An append that cannot finish leaves no half of itself; one that is taken back leaves the file as
+// it was, unless the file changed meanwhile.
+TEST(FileRoutines, AnAppendIsWholeOrNotAtAllAndCanBeTakenBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log"));
+    ASSERT_TRUE(File_Append_Atomic(path, "12345"));
+    {
+        File_Size_Limit limit(8);   // as a full disk; permissions would not stop the superuser
+        ASSERT_TRUE(limit.ok());
+        QString error;
+        EXPECT_FALSE(File_Append_Atomic(path, "6789abc", &error));
+        EXPECT_EQ(error, File_Disk_Full_Text());
+        EXPECT_FALSE(File_Append_Atomic(dir.filePath(QStringLiteral("new")), QByteArray(16, 'x'), &error));
+    }
+    QByteArray bytes;
+    ASSERT_EQ(File_Read_Regular(path, 64, bytes), File_Read_Result::Read);
+    EXPECT_EQ(bytes, QByteArray("12345"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("new")))) << "a file made for a failed append goes";
+
+    struct Row
+    {
+        const char *name;
+        bool existed;                                  // the file was there before the append
+        std::function<void(const QString &)> meanwhile; // what happens between the append and its undo
+        bool undone;
+        QByteArray after;                              // what the file holds then ("-": no file)
+    };
+    const Row rows[] = {
+        {"existing file", true, [](const QString &) {}, true, "12345"},
+        {"made by the append", false, [](const QString &) {}, true, "-"},
+        {"taken away by its reader", true, [](const QString &p) { QFile::remove(p); }, false, "-"},
+        {"more added", true, [](const QString &p) { File_Append_Atomic(p, "more"); }, false, "12345+newmore"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        QFile::remove(path);
+        if (r.existed) {
+            ASSERT_TRUE(File_Write_Atomic(path, "12345"));
+        }
+        File_Append_Mark mark;
+        ASSERT_TRUE(File_Append_Atomic(path, "+new", nullptr, File_Access::Kept, &mark));
+        EXPECT_EQ(mark.Made, !r.existed);
+        EXPECT_EQ(mark.From, r.existed ? 5 : 0);
+        EXPECT_EQ(mark.To, mark.From + 4);
+        r.meanwhile(path);
+        EXPECT_EQ(File_Append_Undo(path, mark), r.undone);
+        const File_Read_Result read = File_Read_Regular(path, 64, bytes);
+        EXPECT_EQ(read == File_Read_Result::Read ? bytes : QByteArray("-"), r.after);
+    }
+    EXPECT_FALSE(File_Append_Undo(path, File_Append_Mark{}));
+}
+
+// Only a regular file is removed: what else stands at the name stays as it is.
+TEST(FileRoutines, RemoveRegularLeavesPipesDevicesAndFolders)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_TRUE(Named_Pipe_Make(pipe));
+    const QString target = dir.filePath(QStringLiteral("target"));
+    ASSERT_TRUE(File_Write_Atomic(target, "kept"));
+    struct Row
+    {
+        const char *name;
+        std::function<bool(const QString &)> make;
+        bool removed;
+    };
+    const Row rows[] = {
+        {"regular file", [](const QString &p) { return File_Write_Atomic(p, "x"); }, true},
+        {"link to a regular file", [&](const QString &p) { return QFile::link(target, p); }, true},
+        {"named pipe", [](const QString &p) { return Named_Pipe_Make(p); }, false},
+        {"link to a named pipe", [&](const QString &p) { return QFile::link(pipe, p); }, false},
+        {"link to /dev/null", [](const QString &p) { return QFile::link(QStringLiteral("/dev/null"), p); }, false},
+        {"folder", [](const QString &p) { return QDir().mkdir(p); }, false},
+        {"link to nothing", [&](const QString &p) { return QFile::link(dir.filePath(QStringLiteral("none")), p); }, false},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString path = dir.filePath(QStringLiteral("name"));
+        ASSERT_TRUE(r.make(path));
+        EXPECT_TRUE(Returns_At_Once(pipe, [&] { EXPECT_EQ(File_Remove_Regular(path), r.removed); }));
+        EXPECT_EQ(QFileInfo(path).exists() || QFileInfo(path).isSymLink(), !r.removed);
+        QFile::remove(path);
+        QDir().rmdir(path);
+    }
+    EXPECT_TRUE(Named_Pipe_Is(pipe));
+    EXPECT_TRUE(QFileInfo(target).isFile()) << "a link goes, the file it names stays";
+    EXPECT_FALSE(File_Remove_Regular(dir.filePath(QStringLiteral("missing"))));
+    EXPECT_FALSE(File_Remove_Regular(QString()));
 }
 
 TEST(FileRoutines, SpecialFolders)
@@ -240,91 +405,133 @@ TEST(FileRoutines, SpecialFolders)
     EXPECT_EQ(Special_Folder_Path(12345), "");
 }
 
-// Other test processes run beside this one (ctest runs in parallel), so every name here is
-// made unique to this process.
-static int Processes_Named(const QString &name)
+namespace {
+
+// An executable copy of a program under a name, in a folder.
+QString Program_Copy(const QString &from, const QString &folder, const QString &name)
 {
-    int count = 0;
-    const QStringList pids = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &pid : pids) {
-        QFile comm("/proc/" + pid + "/comm");
-        if (pid.toLongLong() != QCoreApplication::applicationPid() && comm.open(QIODevice::ReadOnly)
-            && QString::fromLocal8Bit(comm.readAll()).trimmed() == name.left(15))
-            ++count;
-    }
-    return count;
+    const QString path = folder + QLatin1Char('/') + name;
+    if (!QFile::copy(from, path))
+        return {};
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
 }
 
-TEST(FileRoutines, ProcessFindAndStop)
+QString Script(const QString &folder, const QString &name)
 {
-    // A copy of sleep under a name no other process has.
-    QTemporaryDir dir;
-    const QString base = QString("op%1_sleep").arg(QCoreApplication::applicationPid());
-    const QString exe = dir.filePath(base);
-    ASSERT_TRUE(QFile::copy("/bin/sleep", exe));
-    QFile::setPermissions(exe, QFile::ReadOwner | QFile::ExeOwner);
-    QProcess child;
-    child.start(exe, {"30"});
-    ASSERT_TRUE(child.waitForStarted(3000));
-
-    EXPECT_TRUE(Process_Find(base, false));
-    EXPECT_TRUE(Process_Find(base + ".exe", false));   // the Windows name of the program
-    EXPECT_EQ(child.state(), QProcess::Running);
-    // Exactly the name: neither the start of it nor a longer one.
-    EXPECT_FALSE(Process_Find(base.left(base.size() - 2), false));
-    EXPECT_FALSE(Process_Find(base.left(base.size() - 2) + ".exe", false));
-    EXPECT_FALSE(Process_Find(base + "_nothing", false));
-    EXPECT_FALSE(Process_Find("", true));
-    const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    if (Processes_Named(self) == 0) {
-        EXPECT_FALSE(Process_Find(self, false));   // never this program itself
-    }
-
-    EXPECT_TRUE(Process_Find(base, true));
-    EXPECT_TRUE(child.waitForFinished(3000));
-    EXPECT_FALSE(Process_Find(base, false));
+    const QString path = folder + QLatin1Char('/') + name;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write("#!/bin/sh\nwhile :; do sleep 0.2; done\n") <= 0)
+        return {};
+    f.close();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
 }
 
-// A companion run as a script (or by an interpreter, or a compatibility layer) has the interpreter
-// as its executable: it is found by the program its command line runs.
-TEST(FileRoutines, ProcessRunByAnInterpreterIsFoundByItsCommandLine)
+// The first word of a process's command line once it is `word` (the shell has replaced itself).
+bool Command_Line_Starts(const QProcess &process, const QByteArray &word)
 {
-    QTemporaryDir dir;
-    const QString name = QString("op%1_Viewer.exe").arg(QCoreApplication::applicationPid());
-    const QString script = dir.filePath(name);
-    {
-        QFile f(script);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nwhile :; do sleep 0.2; done\n");
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(process.processId()));
+    return cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').value(0) == word;
+}
+
+} // namespace
+
+// A program running is known by the file it runs, never by the name a process gives itself: a
+// process of any program may call itself "Viewer.exe", and another folder's "Viewer.exe" is
+// another program.
+TEST(FileRoutines, AProgramRunningIsKnownByItsFileNotByItsName)
+{
+    QTemporaryDir dir, other;
+    const QString viewer = Program_Copy(QStringLiteral("/bin/sleep"), dir.path(), QStringLiteral("Viewer.exe"));
+    ASSERT_FALSE(viewer.isEmpty());
+    const QString elsewhere = Program_Copy(QStringLiteral("/bin/sleep"), other.path(), QStringLiteral("Viewer.exe"));
+    ASSERT_FALSE(elsewhere.isEmpty());
+
+    // Named so, started in the program's folder: sleep itself under the name, a copy elsewhere.
+    QProcess named, copy;
+    named.setWorkingDirectory(dir.path());
+    named.start(QStringLiteral("/bin/bash"), {QStringLiteral("-c"), QStringLiteral("exec -a Viewer.exe /bin/sleep 30")});
+    copy.setWorkingDirectory(dir.path());
+    copy.start(elsewhere, {QStringLiteral("30")});
+    ASSERT_TRUE(named.waitForStarted(3000));
+    ASSERT_TRUE(copy.waitForStarted(3000));
+    ASSERT_TRUE(Wait_Until([&] { return Command_Line_Starts(named, "Viewer.exe"); }, Event_Timeout, "exec -a"));
+    EXPECT_FALSE(Process_Running_File(viewer, false));
+    EXPECT_TRUE(Process_Running_File(elsewhere, false));
+
+    // The program folder's file itself, started by any name.
+    QProcess real;
+    real.start(viewer, {QStringLiteral("30")});
+    ASSERT_TRUE(real.waitForStarted(3000));
+    EXPECT_TRUE(Process_Running_File(viewer, false));
+    EXPECT_TRUE(Process_Running_File(QDir(dir.path()).filePath(QStringLiteral("./Viewer.exe")), false));
+    EXPECT_TRUE(Process_Running_File(viewer, true));
+    EXPECT_TRUE(real.waitForFinished(3000));
+    EXPECT_FALSE(Process_Running_File(viewer, false));
+    EXPECT_EQ(named.state(), QProcess::Running) << "only that process was stopped";
+    EXPECT_EQ(copy.state(), QProcess::Running);
+    EXPECT_FALSE(Process_Running_File(dir.filePath(QStringLiteral("Missing.exe")), false));
+    EXPECT_FALSE(Process_Running_File(QString(), true));
+    EXPECT_FALSE(Process_Running_File(dir.path(), false)) << "a folder is no program";
+    for (QProcess *p : {&named, &copy}) {
+        p->kill();
+        p->waitForFinished(3000);
     }
-    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcess child;
-    child.start(script, {"10.1.2.3", "ORVIX 5.exe"});
+}
+
+// A companion run as a script has its interpreter as its executable: it is known by the script
+// the interpreter runs, which its command line names after the interpreter's own name.
+TEST(FileRoutines, AScriptIsKnownByTheFileItsInterpreterRuns)
+{
+    QTemporaryDir dir, other;
+    const QString script = Script(dir.path(), QStringLiteral("Viewer.exe"));
+    const QString elsewhere = Script(other.path(), QStringLiteral("Viewer.exe"));
+    ASSERT_FALSE(script.isEmpty());
+    ASSERT_FALSE(elsewhere.isEmpty());
+    QProcess decoy, child;
+    decoy.start(elsewhere, {QStringLiteral("10.1.2.3")});
+    ASSERT_TRUE(decoy.waitForStarted(3000));
+    ASSERT_TRUE(Wait_Until([&] { return Command_Line_Starts(decoy, "/bin/sh"); }, Event_Timeout, "the decoy"));
+    EXPECT_FALSE(Process_Running_File(script, false)) << "another folder's script of that name";
+    child.setWorkingDirectory(dir.path());
+    child.start(QStringLiteral("/bin/sh"), {QStringLiteral("-e"), QStringLiteral("Viewer.exe"), QStringLiteral("10.1.2.3")});
     ASSERT_TRUE(child.waitForStarted(3000));
-    EXPECT_TRUE(Process_Find(name, false));
-    EXPECT_FALSE(Process_Find(name.left(name.size() - 6), false)) << "the start of its name is not it";
+    EXPECT_TRUE(Process_Running_File(script, false)) << "named relative to its working folder";
     child.kill();
     child.waitForFinished(3000);
+    child.start(script, {QStringLiteral("10.1.2.3"), QStringLiteral("ORVIX 5.exe")});
+    ASSERT_TRUE(child.waitForStarted(3000));
+    ASSERT_TRUE(Wait_Until([&] { return Command_Line_Starts(child, "/bin/sh"); }, Event_Timeout, "the script"));
+    EXPECT_TRUE(Process_Running_File(script, false));
+    for (QProcess *p : {&child, &decoy}) {
+        p->kill();
+        p->waitForFinished(3000);
+    }
 
-    // The names compared, from the executable and the command line.
+    // The words of a command line that may name the file, by its kind.
     struct Row
     {
         const char *executable;
         QList<QByteArray> arguments;
-        QStringList names;
+        QByteArray kind;
+        QStringList words;
     };
     const Row rows[] = {
-        {"/opt/x/Messanger.exe", {"/opt/x/Messanger.exe", "10.1.2.3"}, {"Messanger.exe", "Messanger.exe", "10.1.2.3"}},
-        {"/usr/bin/dash", {"/bin/sh", "/opt/x/Viewer.exe", "1.2.3.4"}, {"dash", "sh", "Viewer.exe"}},
-        {"/usr/bin/python3.11", {"python3", "-u", "/opt/x/Commander.exe", "IP"}, {"python3.11", "python3", "Commander.exe"}},
-        {"/usr/lib/wine/wine64-preloader", {"Z:\\opt\\x\\Viewer.exe", "1.2.3.4"},
-         {"wine64-preloader", "Viewer.exe", "1.2.3.4"}},
-        {"/opt/x/Viewer.exe (deleted)", {}, {"Viewer.exe"}},
-        {"", {}, {}},
+        {"/usr/bin/dash", {"/bin/sh", "/opt/x/Viewer.exe", "1.2.3.4"}, "#!", {"/opt/x/Viewer.exe"}},
+        {"/usr/bin/python3.11", {"python3", "-u", "/opt/x/Commander.exe", "IP"}, "#!", {"/opt/x/Commander.exe"}},
+        {"/usr/bin/sleep", {"Viewer.exe", "45"}, "#!", {"45"}},   // the first word is the process's own name
+        {"/usr/bin/sleep", {"Viewer.exe", "45"}, "\x7f" "E", {}}, // a program runs as itself only
+        {"/usr/lib/wine/wine64-preloader", {"Z:\\opt\\x\\Viewer.exe", "1.2.3.4"}, "MZ",
+         {"/opt/x/Viewer.exe", "1.2.3.4"}},
+        {"/usr/bin/wine", {"wine", "/opt/x/Viewer.exe"}, "MZ", {"wine", "/opt/x/Viewer.exe"}},
+        {"/usr/lib/wine/wine64-preloader", {"C:\\windows\\Viewer.exe"}, "MZ", {}},   // no drive of this system
+        {"/usr/bin/sleep", {"Z:\\opt\\x\\Viewer.exe", "45"}, "MZ", {}},              // not Wine's loader
+        {"", {}, "#!", {}},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.executable);
-        EXPECT_EQ(Process_Names(QString::fromLatin1(r.executable), r.arguments), r.names);
+        EXPECT_EQ(Process_Program_Words(QString::fromLatin1(r.executable), r.arguments, r.kind), r.words);
     }
 }
 

@@ -98,6 +98,10 @@ TEST_F(FtpSessionTest, EveryOperationWorksAgainstAServer)
     r = Run_Op(s, [&] { return s.Append(Local("up.txt"), QStringLiteral("new.log")); });
     ASSERT_TRUE(r && r->Ok);
     EXPECT_EQ(Read_All(server.Root() + "/Logs/new.log"), QByteArray("first\r\n"));
+    // At most the bytes asked for: what is added to the file meanwhile waits for the next upload.
+    r = Run_Op(s, [&] { return s.Append(Local("up.txt"), QStringLiteral("part.log"), 5); });
+    ASSERT_TRUE(r && r->Ok) << (r ? r->Error.toStdString() : "no result");
+    EXPECT_EQ(Read_All(server.Root() + "/Logs/part.log"), QByteArray("first"));
 
     r = Run_Op(s, [&] { return s.Size(QStringLiteral("1.2.3.4.log")); });
     ASSERT_TRUE(r && r->Ok) << (r ? r->Error.toStdString() : "no result");

@@ -11,6 +11,9 @@
 #include "link/decoders.h"
 #include "support/fake_calibration.h"
 #include "support/file_size_limit.h"
+#include "support/named_pipe.h"
+#include "core/colour.h"
+#include "core/lng.h"
 #include "link/action_queue.h"
 #include "link/config_class.h"
 #include "link/config_defaults.h"
@@ -260,21 +263,81 @@ TEST_F(LoaderRestore, TheCarFileHoldsTheFactorTextsOnlyUnderTheKeysOfItsSwitch)
     EXPECT_FALSE(written.contains("OBD_FACTOR_PW_K"));
 }
 
-// A car file that cannot be written back says so, as every save does; the restore goes on.
+// The save before a load that could not write its car file does not say the configuration was
+// saved: its failure stays shown, and Temp.cfg holds the configuration for the restore.
+TEST_F(LoaderRestore, ASaveBeforeTheLoadThatWroteNothingIsNotReportedAsSaved)
+{
+    const QString car = dir.filePath(QStringLiteral("car.cfg"));
+    ASSERT_TRUE(QFile::remove(car));
+    ASSERT_TRUE(Named_Pipe_Make(car));
+    Settings.CFG_File_Name = QStringLiteral("car.cfg");
+    Config_Object.Inject_Num = 6;
+    MSG_Close();
+    bool saved = false;
+    EXPECT_TRUE(Returns_At_Once(car, [&] { saved = Loader_Configuration_Save(); }));
+    EXPECT_TRUE(saved) << "Temp.cfg was written";
+    EXPECT_NE(MSG_Kind, MSG_Kinds::Loader_CFG_Saved);
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Key_Text);
+    EXPECT_TRUE(MSG_Text_Fill().contains(LNG_Text(QStringLiteral("Error_CFG_File_Not_Written")))) << MSG_Text.toStdString();
+    EXPECT_TRUE(Named_Pipe_Is(car));
+    EXPECT_EQ(Loader_Restore_Source(), dir.filePath(QStringLiteral("Temp.cfg")));
+
+    // A save that writes its file says so.
+    ASSERT_TRUE(QFile::remove(car));
+    MSG_Close();
+    ASSERT_TRUE(Loader_Configuration_Save());
+    EXPECT_EQ(MSG_Kind, MSG_Kinds::Loader_CFG_Saved);
+}
+
+// A car file that cannot be written back says so, as every save does; the restore goes on, and its
+// end says both: the controller has its configuration, the car file was not written.
 TEST_F(LoaderRestore, ACarFileThatCannotBeWrittenBackIsTold)
 {
-    Loader_State.Loader_Saved_Version = 680;
-    FW_Ident.FW_Version_Number = 680;
-    MSG_Close();
-    bool restored = false;
-    {
-        const File_Size_Limit full_disk(64);   // every write fails as on a full disk (also for root)
-        restored = Loader_Config_Restore();
+    const QString car = dir.filePath(QStringLiteral("car.cfg"));
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "a named pipe as the car file" : "a full disk");
+        SetUp();
+        if (pipe) {
+            ASSERT_TRUE(QFile::remove(car));
+            ASSERT_TRUE(Named_Pipe_Make(car));
+        }
+        Loader_State.Loader_Saved_Version = 680;
+        FW_Ident.FW_Version_Number = 680;
+        MSG_Close();
+        bool restored = false;
+        if (pipe) {
+            EXPECT_TRUE(Returns_At_Once(car, [&] { restored = Loader_Config_Restore(); }));
+        } else {
+            const File_Size_Limit full_disk(64);   // every write fails as on a full disk (also for root)
+            restored = Loader_Config_Restore();
+        }
+        EXPECT_TRUE(restored);
+        EXPECT_EQ(Queued(), QList<int>({46, 5})) << "the configuration is still sent";
+        EXPECT_EQ(MSG_Kind, MSG_Kinds::Key_Text);
+        EXPECT_TRUE(MSG_Text.contains(car)) << MSG_Text.toStdString();
+        EXPECT_FALSE(MSG_Text.contains(QStringLiteral("not a car file"))) << MSG_Text.toStdString();
+
+        // Action 46, once the controller has taken the configuration.
+        Service_Implementation::Instance().Loader_Config_Restore_Done();
+        EXPECT_EQ(MSG_Kind, MSG_Kinds::Text);
+        EXPECT_EQ(MSG_Colour, clRed);
+        const QString end = MSG_Text_Fill();
+        EXPECT_TRUE(end.startsWith(LNG_Text(QStringLiteral("MSG_Loader_Restore_CFG")))) << end.toStdString();
+        EXPECT_TRUE(end.contains(LNG_Text(QStringLiteral("MSG_Loader_Restore_CFG_Not_Written")))) << end.toStdString();
+        EXPECT_TRUE(end.endsWith(car)) << end.toStdString();
+        if (pipe) {
+            EXPECT_TRUE(Named_Pipe_Is(car));
+        }
+
+        // The next restore that writes its file ends as ever.
+        QFile::remove(car);
+        ASSERT_TRUE(Write(QStringLiteral("car.cfg"), 6, 17));
+        Action_Queue_Clear();
+        ASSERT_TRUE(Loader_Config_Restore());
+        Service_Implementation::Instance().Loader_Config_Restore_Done();
+        EXPECT_EQ(MSG_Kind, MSG_Kinds::Loader_Restore_CFG);
+        EXPECT_EQ(MSG_Colour, clGreen);
     }
-    EXPECT_TRUE(restored);
-    EXPECT_EQ(Queued(), QList<int>({46, 5})) << "the configuration is still sent";
-    EXPECT_EQ(MSG_Kind, MSG_Kinds::Key_Text);
-    EXPECT_TRUE(MSG_Text.contains(dir.filePath(QStringLiteral("car.cfg")))) << MSG_Text.toStdString();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "core/ini_file.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
+#include "link/service_functions_data.h"
 #include "mainwindow/sound_player.h"
 #include "support/recording_player.h"
 #include "support/wait_until.h"
@@ -27,8 +28,11 @@
 #include <QPushButton>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTimer>
 
+#include <csignal>
 #include <sys/stat.h>
 
 namespace {
@@ -523,6 +527,69 @@ TEST_F(MessengerTest, MessageThatCannotBeHandedOverIsNotTakenAsSent)
     }
     EXPECT_TRUE(Messenger_Send(QStringLiteral("second")));
     EXPECT_TRUE(Read_All(File(".csm")).endsWith("\r\nsecond\r\n"));
+}
+
+// The companions are the program folder's own programs: a process of another program that calls
+// itself "Viewer.exe" is no viewer, and neither starts the remote view's session nor its files;
+// the folder's file running is, under whatever name.
+TEST(MessengerCompanions, KnownByTheProgramFoldersFileNotByAName)
+{
+    QTemporaryDir program;
+    Messenger_Test_State_Reset(program.path());
+    FTP_Services = {};   // no internet settings, no address
+    const QString viewer_data = program.path() + QStringLiteral("/Viewer/Data.ini");
+    QProcess named;
+    named.setWorkingDirectory(program.path());
+    named.start(QStringLiteral("/bin/bash"), {QStringLiteral("-c"),
+                                              QStringLiteral("exec -a Viewer.exe /bin/sleep 30 & exec -a Messanger.exe /bin/sleep 30 "
+                                                             "& exec -a Commander.exe /bin/sleep 30")});
+    ASSERT_TRUE(named.waitForStarted(3000));
+    ASSERT_TRUE(Wait_Until(
+        [] {
+            int found = 0;
+            for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+                QFile cmdline(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
+                if (cmdline.open(QIODevice::ReadOnly)
+                    && QList<QByteArray>{"Viewer.exe", "Messanger.exe", "Commander.exe"}.contains(
+                        cmdline.readAll().split('\0').value(0)))
+                    ++found;
+            }
+            return found >= 3;
+        },
+        Event_Timeout, "the processes named as the companions"));
+    const auto stop = qScopeGuard([&] {
+        // Its two children first, while they are still its own.
+        for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile status(QStringLiteral("/proc/") + pid + QStringLiteral("/status"));
+            if (status.open(QIODevice::ReadOnly)
+                && status.readAll().contains("\nPPid:\t" + QByteArray::number(named.processId()) + "\n"))
+                ::kill(pid.toInt(), SIGKILL);
+        }
+        named.kill();
+        named.waitForFinished(3000);
+    });
+    for (const char *name : {"Viewer.exe", "Messanger.exe", "Commander.exe"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(Messenger_Companion_Running(QLatin1String(name)));
+    }
+    Service_Implementation::Instance().Viewer_Check();
+    EXPECT_FALSE(Messenger.Viewer_Running);
+    EXPECT_FALSE(Service_Functions_Data.Viewer_Running);
+    EXPECT_FALSE(QFileInfo::exists(viewer_data));
+
+    // The folder's own file, a copy of a program, started under its name: that is the companion.
+    const QString own = program.path() + QStringLiteral("/Viewer.exe");
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), own));
+    QFile::setPermissions(own, QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_FALSE(Messenger_Companion_Running(QStringLiteral("Viewer.exe"))) << "there, not running";
+    QProcess real;
+    real.start(own, {QStringLiteral("30")});
+    ASSERT_TRUE(real.waitForStarted(3000));
+    EXPECT_TRUE(Messenger_Companion_Running(QStringLiteral("Viewer.exe")));
+    EXPECT_FALSE(Messenger_Companion_Running(QStringLiteral("Messanger.exe")));
+    real.kill();
+    real.waitForFinished(3000);
+    Messenger = Messenger_State{};
 }
 
 } // namespace

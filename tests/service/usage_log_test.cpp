@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -286,6 +287,78 @@ TEST_F(UsageLogUpload, ThreeFailedRetriesDeleteTheLog)
     }
     EXPECT_FALSE(QFileInfo::exists(Local_Log()));
     EXPECT_FALSE(retry.isActive());
+}
+
+// What stands at the log files' names and is no regular file (a named pipe, a link to one, a link
+// to a device) is not the program's: neither the third failed retry nor a failed closing upload
+// removes it, as they remove the program's own files.
+TEST_F(UsageLogUpload, FailuresRemoveOnlyRegularFiles)
+{
+    const QString pipe = web_dir.path() + "/elsewhere";
+    ASSERT_TRUE(Named_Pipe_Make(pipe));
+    const QString address_log = program.path() + "/Address.log";
+    struct Kind
+    {
+        const char *name;
+        std::function<bool(const QString &)> make;
+    };
+    const Kind kinds[] = {
+        {"named pipe", [](const QString &p) { return Named_Pipe_Make(p); }},
+        {"link to a named pipe", [&](const QString &p) { return QFile::link(pipe, p); }},
+        {"link to /dev/null", [](const QString &p) { return QFile::link(QStringLiteral("/dev/null"), p); }},
+    };
+    const Settings_Class stock = Settings;
+    for (const bool closing : {false, true})
+        for (const Kind &kind : kinds)
+            for (const QString &name : {Local_Log(), address_log}) {
+                SCOPED_TRACE(std::string(closing ? "closing upload, " : "third retry, ") + kind.name + ", " +
+                             name.toStdString());
+                Usage_Log::Instance().Log_FTP_Close();
+                Usage_Log::Instance().Reset();
+                Settings = stock;
+                retry.stop();
+                QFile::remove(Server_Log());
+                ASSERT_TRUE(kind.make(name));
+                done.reset();
+                if (!closing) {
+                    Settings.IP_Source_1 = QStringLiteral("127.0.0.1:1"); // the address stays unknown
+                    if (Usage_Log::Instance().Log_Event(2, QString())) {
+                        ASSERT_TRUE(Wait_Done());
+                    }
+                    for (int attempt = 1; attempt <= 3; ++attempt) {
+                        done.reset();
+                        Usage_Log::Instance().Log_Upload_Timer();
+                        ASSERT_TRUE(Wait_Done());
+                    }
+                    EXPECT_EQ(Usage_Log::Instance().Log_Failure_Count, 3);
+                    EXPECT_FALSE(retry.isActive()) << "the retries have ended";
+                } else {
+                    // The address is known; at the close the server is gone.
+                    if (Usage_Log::Instance().Log_Event(2, QString())) {
+                        ASSERT_TRUE(Wait_Done());
+                    }
+                    ASSERT_FALSE(FTP_Services.Client_IP.isEmpty());
+                    retry.stop(); // as the main window stops it before the closing line
+                    Settings.FTP_Server_Address = QStringLiteral("127.0.0.1:1");
+                    done.reset();
+                    Usage_Log::Instance().Log_Event(3, QString());
+                    if (!done.has_value()) {
+                        ASSERT_TRUE(Wait_Done());
+                    }
+                }
+                ASSERT_TRUE(done.has_value());
+                EXPECT_FALSE(*done);
+                const QFileInfo there(name);
+                if (QLatin1String(kind.name) == QLatin1String("named pipe")) {
+                    EXPECT_TRUE(Named_Pipe_Is(name));
+                } else {
+                    EXPECT_TRUE(there.isSymLink());
+                }
+                QFile::remove(name);
+                QFile::remove(Local_Log());
+                QFile::remove(address_log);
+            }
+    EXPECT_TRUE(Named_Pipe_Is(pipe));
 }
 
 TEST_F(UsageLogUpload, AWrongPasswordClosesTheServicesAndArmsTheRetry)

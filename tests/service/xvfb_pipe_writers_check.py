@@ -11,12 +11,14 @@ messenger's companion stand-in. Where it writes, named pipes that no one opens s
 ("ORVIX 5.log" in the program folder) and the chat's outgoing file ("<address>.csm" in the exchange
 folder). The program must start (its main window comes, the first contact reaches the server), show
 the consultant online, and the chat window must come back from Enter with a typed message: it
-still takes what is typed next (pipe_chat.png). Both pipes are still pipes, and the program ends on
-SIGTERM within a few seconds with its settings file written. Should the program wait on a pipe
+still takes what is typed next (pipe_chat.png). Then "Address.log" becomes a link to /dev/null and
+the FTP server ends, so that the closing upload fails: the program ends on SIGTERM within a few
+seconds with its settings file written, and leaves what is not its own file where it stood (both
+pipes are still pipes, the link still a link). Should the program wait on a pipe
 anyway, the pipes' other ends are opened once the check has failed, so that it can be stopped.
 Uses only libX11 and libXtst.
 """
-import os, sys, time
+import os, signal, sys, time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "mainwindow"))
@@ -51,14 +53,48 @@ def main():
                 try:
                     with pipes_released_on_failure(usage_log, outgoing):
                         checks(d, root, out, run, ftp_root, exchange, usage_log, outgoing, started)
+                        address_log = os.path.join(folder, "Address.log")
+                        if not wait_until(lambda: not os.path.lexists(address_log), 10):
+                            fail("Address.log stays after the first contact")
+                        os.symlink("/dev/null", address_log)
+                        ftp_server_stop(ftp_root)
                         ends_with_settings(run, fake, "with named pipes where it writes")
                 finally:
                     open(notes + ".stop", "w").close()   # the companion's stand-in ends
             for path in (usage_log, outgoing):
                 if not is_pipe(path):
-                    fail("%s is no named pipe any more" % os.path.basename(path))
-    print("named pipes as the usage log and the chat's file: never waited on, OK after %.1f s"
+                    fail("%s is no named pipe any more (the failed closing upload removed it?)"
+                         % os.path.basename(path))
+            if not os.path.islink(address_log) or os.readlink(address_log) != "/dev/null":
+                fail("the link to /dev/null at Address.log was removed after the failed closing upload")
+    print("named pipes as the usage log and the chat's file: never waited on, never removed, OK after %.1f s"
           % (time.monotonic() - started))
+
+
+def ended(pid):
+    """The process has ended (gone, or a zombie: its command line reads empty)."""
+    try:
+        with open("/proc/%s/cmdline" % pid, "rb") as f:
+            return f.read() == b""
+    except OSError:
+        return True
+
+
+def ftp_server_stop(ftp_root):
+    """Ends this check's FTP server (the one serving ftp_root, found by its command line), so that the
+    program's next upload fails at once."""
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                words = f.read().split(b"\0")
+        except OSError:
+            continue
+        if any(w.endswith(b"ftp_test_server.py") for w in words) and os.fsencode(ftp_root) in words:
+            os.kill(int(pid), signal.SIGTERM)
+            if not wait_until(lambda: ended(pid), 5):
+                fail("the FTP server did not end")
+            return
+    fail("the FTP server was not found")
 
 
 def checks(d, root, out, run, ftp_root, exchange, usage_log, outgoing, started):
