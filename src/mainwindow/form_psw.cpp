@@ -364,6 +364,14 @@ void TForm_PSW::Panel_Show(QFrame *panel)
     adjustSize();
 }
 
+void TForm_PSW::Show_Anew()
+{
+    if (isVisible())
+        FormShow();
+    else
+        show();
+}
+
 void TForm_PSW::showEvent(QShowEvent *event)
 {
     TForm_Base::showEvent(event);
@@ -658,9 +666,8 @@ void PSW_Reply_Show()
     PSW_Reply_Fields();
     if (!Form_PSW)
         return;
-    // Shown anew, so that the panel follows the reply even when the window is open.
-    Form_PSW->hide();
-    Form_PSW->show();
+    // The panel follows the reply even when the window is open.
+    Form_PSW->Show_Anew();
 }
 
 void PSW_Show_Owner()
@@ -758,10 +765,8 @@ bool PSW_Confirm()
 void PSW_Menu_Show()
 {
     Not_Show_Visible = false;
-    if (Form_PSW) {
-        Form_PSW->hide();
-        Form_PSW->show();
-    }
+    if (Form_PSW)
+        Form_PSW->Show_Anew();
 }
 
 // ---- Window caption -----------------------------------------------------------------------------

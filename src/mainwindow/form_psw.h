@@ -59,6 +59,10 @@ public:
     void Translate();
     // Shows one of the four panels and hides the others.
     void Panel_Show(QFrame *panel);
+    // Shows the window, or, open already, lays it out again for what it has to show now. An open
+    // window is never hidden and shown again for that: a window manager takes the window shown
+    // again for a new one and may drop its stay-on-top.
+    void Show_Anew();
 
     // Handlers.
     void Button_PSW_CheckClick();

@@ -16,6 +16,9 @@ class Modal_Box final : public QMessageBox
 public:
     using QMessageBox::QMessageBox;
 
+    // The window the box stands centred on, when that is not its owner.
+    QPointer<QWidget> centred_on;
+
     void setVisible(bool visible) override
     {
         // Asked before the dialog places itself (which counts as a move too).
@@ -32,7 +35,8 @@ protected:
         QMessageBox::showEvent(event);
         Fit_Text();
         if (!placed_by_caller_)
-            if (const QWidget *over = parentWidget() ? parentWidget()->window() : Form_Orvix)
+            if (const QWidget *over = centred_on ? centred_on->window()
+                                                 : parentWidget() ? parentWidget()->window() : Form_Orvix)
                 move(Centred_Place(this, over->frameGeometry(), Screen_Work_Area(over)));
         placed_ = true;
         raise();
@@ -55,7 +59,28 @@ private:
     bool placed_by_caller_ = false;
 };
 
+bool Stays_On_Top(const QWidget *w)
+{
+    if (!w || !w->isWindow() || !w->isVisible() || w->isMinimized())
+        return false;
+    const Qt::WindowFlags flags = w->windowFlags();
+    const Qt::WindowType type = w->windowType();
+    // Pop-ups, tips, the splash and frameless notes come and go by themselves: never an owner.
+    return (flags & Qt::WindowStaysOnTopHint) && !(flags & Qt::FramelessWindowHint) && type != Qt::Popup &&
+           type != Qt::ToolTip && type != Qt::SplashScreen;
+}
+
 } // namespace
+
+QWidget *Modal_Layer_Owner(QWidget *over)
+{
+    if (!over || Stays_On_Top(over))
+        return over;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (Stays_On_Top(w))
+            return w;
+    return over;
+}
 
 QWidget *Modal_Owner()
 {
@@ -73,7 +98,14 @@ QMessageBox *Modal_Box_Make(QMessageBox::Icon icon, const QString &title, const 
                             QMessageBox::StandardButtons buttons, const QString &name,
                             QMessageBox::StandardButton default_button, QWidget *owner)
 {
-    auto *box = new Modal_Box(icon, title, text, buttons, owner ? owner : Modal_Owner());
+    Modal_Box *box = nullptr;
+    if (owner) {
+        box = new Modal_Box(icon, title, text, buttons, owner);
+    } else {
+        QWidget *over = Modal_Owner();
+        box = new Modal_Box(icon, title, text, buttons, Modal_Layer_Owner(over));
+        box->centred_on = over;
+    }
     box->setObjectName(name);
     // The chat, password and tool windows stay on top: a box that did not would open under them.
     box->setWindowFlag(Qt::WindowStaysOnTopHint, true);

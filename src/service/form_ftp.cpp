@@ -16,6 +16,7 @@
 #include "service/usage_log.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -190,8 +191,7 @@ void TForm_FTP::FTP_Layout_Init()
     Button_FTP_No->setGeometry(4 + Message_Width - button_width, 0, button_width, 22);
     Panel_FTP->setGeometry(0, 0, Panel_Width, 1);
     Image_FTP_Caption_BG->setGeometry(0, Caption_Height, Panel_Width, 1);
-    const QRect area = Work_Area();
-    setGeometry(area.right() + 1 - Panel_Width, area.bottom() + 1, Panel_Width, 1);
+    setGeometry(FTP_Popup_Place(Work_Area(), QMargins(), 0));
 }
 
 void TForm_FTP::FTP_Popup_Layout(int type)
@@ -246,19 +246,16 @@ void TForm_FTP::FTP_Popup_Show(int type, const QString &text, bool show)
             Next_Step_Of_Type();
         return;
     }
-    const int old_height = Panel_FTP->height();
     FTP_Popup_Layout(type);
     if (type == 0)
         FTP_Popup_Target_Height = 0;
-    const QRect area = Work_Area();
-    if (FTP_Popup_Shown && isVisible()) {
-        Panel_FTP->resize(Panel_Width, old_height);
-    } else {
-        Panel_FTP->resize(Panel_Width, 1);
+    // Shown already, the offer slides from the height it has risen to; else from the bottom edge.
+    if (!(FTP_Popup_Shown && isVisible())) {
+        slide_height_ = 1;
         FTP_Popup_Shown = true;
     }
-    setGeometry(area.right() + 1 - Panel_Width, area.bottom() + 1 - Panel_FTP->height(), Panel_Width,
-                Panel_FTP->height());
+    kept_place_ = QRect();
+    Popup_Place(slide_height_);
     if (!isVisible())
         QWidget::show();
     Timer_FTP_Show->start();
@@ -266,17 +263,69 @@ void TForm_FTP::FTP_Popup_Show(int type, const QString &text, bool show)
 
 void TForm_FTP::Timer_FTP_ShowTimer()
 {
-    const QRect area = Work_Area();
-    const int goal = area.bottom() + 1 - FTP_Popup_Target_Height;
-    if (y() == goal) {
+    if (slide_height_ == FTP_Popup_Target_Height) {
         Timer_FTP_Show->stop();
+        Popup_Place_Keep();
         Next_Step_Of_Type();
         return;
     }
-    const int step = y() > goal ? 1 : -1;
-    const int height = std::max(0, Panel_FTP->height() + step);
-    Panel_FTP->resize(Panel_Width, std::max(1, height));
-    setGeometry(x(), y() - step, Panel_Width, std::max(1, height));
+    slide_height_ += slide_height_ < FTP_Popup_Target_Height ? 1 : -1;
+    Popup_Place(slide_height_);
+}
+
+namespace {
+
+// The window manager's border around a window (none before it is framed, or without one).
+QMargins Frame_Margins(const QWidget *w)
+{
+    const QRect inner = w->geometry(), outer = w->frameGeometry();
+    return QMargins(std::max(0, inner.left() - outer.left()), std::max(0, inner.top() - outer.top()),
+                    std::max(0, outer.right() - inner.right()), std::max(0, outer.bottom() - inner.bottom()));
+}
+
+} // namespace
+
+QRect FTP_Popup_Place(const QRect &area, const QMargins &frame, int shown)
+{
+    shown = std::max(0, shown);
+    return QRect(area.right() + 1 - frame.right() - Panel_Width, area.bottom() + 1 - frame.bottom() - shown,
+                 Panel_Width, std::max(1, shown));
+}
+
+void TForm_FTP::Popup_Place(int shown)
+{
+    Panel_FTP->resize(Panel_Width, std::max(1, shown));
+    setGeometry(FTP_Popup_Place(Work_Area(), Frame_Margins(this), shown));
+}
+
+void TForm_FTP::Popup_Place_Keep()
+{
+    place_repairs_ = 0;
+    slide_height_ = FTP_Popup_Target_Height;
+    Popup_Place(slide_height_);
+    kept_place_ = geometry();
+}
+
+bool TForm_FTP::event(QEvent *e)
+{
+    const bool done = TForm_Base::event(e);
+    if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && !kept_place_.isNull() && !repair_due_ &&
+        isVisible() && geometry() != kept_place_ && place_repairs_ < 3) {
+        // Put back after the window manager's answers in the queue have come in.
+        repair_due_ = true;
+        QTimer::singleShot(0, this, [this] {
+            repair_due_ = false;
+            if (kept_place_.isNull() || !isVisible() || Timer_FTP_Show->isActive())
+                return;
+            const QRect place = FTP_Popup_Place(Work_Area(), Frame_Margins(this), FTP_Popup_Target_Height);
+            if (geometry() == place && Panel_FTP->height() == std::max(1, FTP_Popup_Target_Height))
+                return;
+            ++place_repairs_;
+            Popup_Place(FTP_Popup_Target_Height);
+            kept_place_ = geometry();
+        });
+    }
+    return done;
 }
 
 void TForm_FTP::Next_Step_Of_Type()
@@ -394,6 +443,7 @@ void TForm_FTP::Form_Close()
     Timer_FTP_Show->stop();
     Timer_FTP_Close->stop();
     FTP_Popup_Shown = false;
+    kept_place_ = QRect();
     hide();
 }
 
@@ -714,6 +764,7 @@ void TForm_FTP::FTP_Later()
         FTP_Popup_Type = 1;
         FTP_Close_Timer_Start();
         Timer_FTP_Show->stop();
+        kept_place_ = QRect();
         hide();
         return;
     }

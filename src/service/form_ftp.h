@@ -9,6 +9,8 @@
 #include "service/ftp_session.h"
 #include "service/ftp_walk.h"
 
+#include <QMargins>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -18,6 +20,12 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class QWidget;
+
+// Where the pop-up stands with `shown` pixels of its panel risen above the work area's bottom: its
+// frame (the window's own rectangle widened by `frame`, the window manager's border, none without
+// one) stands at the work area's right edge with its bottom on the work area's bottom. Below one
+// pixel the window keeps one, just under the work area.
+QRect FTP_Popup_Place(const QRect &area, const QMargins &frame, int shown);
 
 class TForm_FTP : public TForm_Base
 {
@@ -79,6 +87,17 @@ private:
     void FTP_Layout_Init();
     void FTP_Popup_Layout(int type);
     void Timer_FTP_ShowTimer();
+    // The slide goes by its own count of the risen height, never by the geometry read back: a
+    // window manager answers a move or a resize later, or not as asked, while the window slides.
+    // At the end the whole offer is placed, and put back where a late answer of the window manager
+    // took it elsewhere (a few times at most, so as never to fight one that refuses).
+    void Popup_Place(int shown);
+    void Popup_Place_Keep();
+    bool event(QEvent *event) override;
+    int slide_height_ = 0;
+    QRect kept_place_; // the place the offer stands at once its slide has ended; null while it slides
+    int place_repairs_ = 0;
+    bool repair_due_ = false;
     void Timer_FTP_CloseTimer();
     void FTP_Close_Timer_Expired();
     // The close delay ticks every 100 ms only while the pop-up shows its count going down (type 6);

@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -500,6 +501,50 @@ TEST_F(PasswordWindow, NewReplyWhileAResultIsShownKeepsTheWindowOpen)
     EXPECT_FALSE(psw->Timer_PSW_OK->isActive());
     EXPECT_EQ(Shown_Panel(), psw->Panel_PSW_Check);
     EXPECT_FALSE(PSW.PSW_Unlocked);
+}
+
+// The window open with a result or a question, a new reply (the configuration read again) or the
+// Tools menu lays it out again in place: it is never hidden and shown again, which a window manager
+// takes for a new window whose stay-on-top it may drop.
+TEST_F(PasswordWindow, OpenWindowShownAgainIsLaidOutInPlace)
+{
+    class Hides : public QObject
+    {
+    public:
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::Hide;
+            return false;
+        }
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> again;
+    };
+    const Case cases[] = {
+        {"the reply again", [this] { Reply(QStringLiteral("Key1")); }},
+        {"the Tools menu", [] { PSW_Menu_Show(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Reply(QStringLiteral("Key1"));
+        ASSERT_TRUE(psw->isVisible());
+        psw->Panel_Show(psw->Panel_PSW_Ok); // a result on its way out
+        psw->Timer_PSW_OK->start();
+        Hides hides;
+        psw->installEventFilter(&hides);
+        c.again();
+        psw->removeEventFilter(&hides);
+        EXPECT_EQ(hides.count, 0) << "hidden and shown again";
+        EXPECT_TRUE(psw->isVisible());
+        EXPECT_TRUE(psw->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_FALSE(psw->Timer_PSW_OK->isActive()) << "the result no longer closes the window";
+        EXPECT_EQ(Shown_Panel(), psw->Panel_PSW_Check) << "laid out for what it shows now";
+        EXPECT_EQ(psw->CheckBox_PSW_Not_Show->isVisibleTo(psw.get()), false);
+        psw->hide();
+    }
 }
 
 TEST_F(PasswordWindow, LockReachesTheShowingToolWindowAndTheCaptionFollowsTheLink)

@@ -18,20 +18,33 @@ temporary HOME:
   messenger (a stand-in companion, the address from a web server on loopback, as
   xvfb_client_services_check.py sets it up) and the consultant's requests not approved beforehand:
   with the password window and the chat window "Consultation" open (both stay on top), the
-  consultant asks for the remote-command tool and then for the viewer. Each question stands above
-  both windows in the manager's stacking order, takes the keyboard (Escape answers it) and shows
-  its text and buttons whole: nothing drawn touches its right edge (question_<tool>.png).
+  consultant asks for the viewer and the remote-command tool at once, twice. The viewer's question,
+  the tool's after No (Escape) to it, and the tool's after a click on Yes to it (the viewer then
+  starts, and the configuration read again asks for the password once more): each stands above
+  both windows in the manager's stacking order with no window of the program over it, takes the
+  keyboard (Escape answers it) and shows its text and buttons whole: nothing drawn touches its right
+  edge (question_<which>.png, question_<which>_screen.png). The password window stays on top
+  (_NET_WM_STATE_ABOVE) and above the main window throughout.
+- question_unlocked: the same against a controller without a password (no password window).
+- offers: with a panel along the screen's bottom that the work area leaves out, an FTP server on
+  loopback holding an update and a newsletter: the update offer slides up and stands whole, its
+  frame's bottom at the work area's bottom and its right at the work area's right edge, its two
+  buttons whole with their gap under them (offer_update.png); Later takes it away and the
+  newsletter's check follows, whose offer stands the same (offer_newsletter.png) and goes on Later.
+
+The companions of the messenger are copies of the shell in the part's own program folder, and are
+stopped by the process ids they note, never looked for by name among the user's processes.
 
 Uses only libX11 and libXtst. Exits with a message and status 1 when a check fails.
 """
-import ctypes, os, shutil, sys, tempfile, time
+import ctypes, os, shutil, sys, tempfile, time, zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "service"))
-from xvfb_pages_check import XWindowAttributes, click, fail, grab, key, save_png, wait_until  # noqa: E402
-from xvfb_desktop_check import (Desktop, Place, cardinals, client_titled, clients, is_main, picture,  # noqa: E402
-                                settled_start, shown_panel, stop, title)
+from xvfb_pages_check import I, U, UL, V, XWindowAttributes, click, fail, grab, key, save_png, wait_until, x11  # noqa: E402
+from xvfb_desktop_check import (Desktop, Place, atom, cardinals, client_titled, clients, is_main, picture,  # noqa: E402
+                                settled_start, shown_panel, stop, title, work_area)
 from xvfb_session import close_menus, open_first_menu  # noqa: E402
 from xvfb_simulated import PROGRAM_NAME, own_program_folder, settings_file, simulated_program, write_settings  # noqa: E402
 
@@ -146,6 +159,20 @@ def stacking(desk):
     return [title(desk.d, w) for w in cardinals(desk.d, desk.root, "_NET_CLIENT_LIST_STACKING")]
 
 
+def stacked_places(desk):
+    """(title, Place) of the mapped managed windows, bottom first."""
+    found = []
+    for w in cardinals(desk.d, desk.root, "_NET_CLIENT_LIST_STACKING"):
+        place = Place(desk.d, desk.root, w)
+        if place.mapped:
+            found.append((title(desk.d, w), place))
+    return found
+
+
+def stays_on_top(desk, window):
+    return atom(desk.d, "_NET_WM_STATE_ABOVE") in cardinals(desk.d, window, "_NET_WM_STATE")
+
+
 def right_margin(desk, place):
     """Columns of plain ground at the right of the window's client area: how far from its right
     edge the last drawn pixel (text, a button) stands."""
@@ -160,33 +187,114 @@ def right_margin(desk, place):
     return a.width
 
 
-def ask(desk, exchange, flag, tool, out):
-    """The consultant's request `flag`: the question titled `tool` checked and answered No."""
-    with open(os.path.join(exchange, flag), "wb") as f:
-        f.write(b"\xF1")
+def buttons(desk, place):
+    """The screen rectangles (x, y, width, height) of the buttons in the bottom row of a question's
+    client area, left to right: what stands apart from the plain ground there, in runs at least
+    4 columns apart."""
+    a = XWindowAttributes()
+    x, y, w, h = place.client()
+    # What of it is on the screen.
+    a.x, a.y = max(0, x), max(0, y)
+    a.width, a.height = min(x + w, SCREEN[0]) - a.x, min(y + h, SCREEN[1]) - a.y
+    if a.width <= 0 or a.height <= 0:
+        return []
+    raw, stride = grab(desk.d, desk.root, a)
+    if raw is None:
+        return []
+
+    def px(x, y):
+        return raw[y * stride + x * 4:y * stride + x * 4 + 3]
+    ground = px(a.width - 1, a.height - 1)
+    drawn = [y for y in range(a.height) if any(px(x, y) != ground for x in range(a.width // 2, a.width))]
+    if not drawn:
+        return []
+    bottom = drawn[-1]
+    top = bottom
+    while top - 1 in drawn:
+        top -= 1
+    middle = (top + bottom) // 2
+    runs, x = [], 0
+    while x < a.width:
+        if px(x, middle) == ground:
+            x += 1
+            continue
+        begin = x
+        gap = 0
+        while x < a.width and gap < 4:
+            gap = gap + 1 if px(x, middle) == ground else 0
+            x += 1
+        runs.append((a.x + begin, a.y + top, x - gap - begin, bottom - top + 1))
+    return runs
+
+
+def question_over(desk, tool, out, name, locked):
+    """The question titled `tool` once up and still: it stands above the chat window and, with a
+    locked controller, above the password window, which stays on top and above the main window;
+    nothing of the program covers it; its text and buttons are whole. Pictures question_<name>.png
+    and question_<name>_screen.png. Answers its Place."""
     if not wait_until(lambda: client_titled(desk.d, desk.root, lambda t: t == tool) is not None, STEP_TIMEOUT):
         fail("no question for the %s: %s" % (tool, [t for t, _ in clients(desk.d, desk.root)]))
     quiet(desk)
     question = client_titled(desk.d, desk.root, lambda t: t == tool)
-    order = stacking(desk)
-    print("%s question: %s; stacking, bottom first: %s" % (tool, question, order))
-    screen_shot(desk, os.path.join(out, "question_%s_screen.png" % tool.lower()))
-    picture(desk, question.frame, os.path.join(out, "question_%s.png" % tool.lower()))
-    for other in (CHAT_TITLE, PSW_TITLE):
+    places = stacked_places(desk)
+    order = [t for t, _ in places]
+    print("%s question: %s; stacking, bottom first: %s" % (name, question, order))
+    screen_shot(desk, os.path.join(out, "question_%s_screen.png" % name))
+    picture(desk, question.frame, os.path.join(out, "question_%s.png" % name))
+    for other in (CHAT_TITLE, PSW_TITLE) if locked else (CHAT_TITLE,):
         if other not in order:
-            fail("the %s is not open under the %s question: %s" % (other, tool, order))
+            fail("the %s is not open under the %s question: %s" % (other, name, order))
         if order.index(tool) < order.index(other):
-            fail("the %s question stands under the window \"%s\": %s" % (tool, other, order))
+            fail("the %s question stands under the window \"%s\": %s" % (name, other, order))
+    for t, place in places[order.index(tool) + 1:]:
+        if overlap(place.frame, question.frame):
+            fail("the window \"%s\" covers the %s question: %s over %s" % (t, name, place, question))
+    if locked:
+        password = client_titled(desk.d, desk.root, lambda t: t == PSW_TITLE)
+        main = next(t for t in order if is_main(t))
+        if not stays_on_top(desk, password.window):
+            fail("the password window no longer stays on top under the %s question: %s"
+                 % (name, cardinals(desk.d, password.window, "_NET_WM_STATE")))
+        if order.index(PSW_TITLE) < order.index(main):
+            fail("the password window dropped under the main window with the %s question: %s" % (name, order))
     margin = right_margin(desk, question)
-    print("%s question: %d columns of ground at its right edge" % (tool, margin))
+    print("%s question: %d columns of ground at its right edge" % (name, margin))
     if margin < 6:
-        fail("the %s question is too narrow for its text or buttons (%d columns at its right edge)" % (tool, margin))
+        fail("the %s question is too narrow for its text or buttons (%d columns at its right edge)" % (name, margin))
+    return question
+
+
+def answer_no(desk, tool, name):
+    """Escape on the question titled `tool`: it has the keyboard, and No closes it."""
     key(desk.d, "Escape")
     if not wait_until(lambda: client_titled(desk.d, desk.root, lambda t: t == tool) is None, STEP_TIMEOUT):
-        fail("the %s question did not take the keyboard (Escape left it open)" % tool)
+        fail("the %s question did not take the keyboard (Escape left it open)" % name)
 
 
-def part_question(desk, build, out):
+def answer_yes(desk, tool, question, name):
+    """A click on Yes, the left of the question's two buttons: the question closes."""
+    found = buttons(desk, question)
+    print("%s question's buttons: %s" % (name, found))
+    if len(found) < 2:
+        fail("the %s question's buttons were not found: %s" % (name, found))
+    x, y, w, h = found[-2]
+    click(desk.d, x + w // 2, y + h // 2)
+    if not wait_until(lambda: client_titled(desk.d, desk.root, lambda t: t == tool) is None, STEP_TIMEOUT):
+        fail("a click on Yes did not answer the %s question" % name)
+
+
+def ask_both(exchange, address):
+    """The consultant asks for the remote-command tool and for the viewer at once: one poll finds
+    both, and asks for the viewer first."""
+    for flag in (".elc", ".elv"):
+        with open(os.path.join(exchange, address + flag), "wb") as f:
+            f.write(b"\xF1")
+
+
+def part_question(desk, build, out, locked=True):
+    """The chat window open (with a locked controller, the password window too), the consultant asks
+    for both tools twice: the viewer's question, then the tool's after No, then after a click on
+    Yes (question_viewer, question_commander_after_no, question_commander_after_yes)."""
     from xvfb_client_services_check import ADDRESS, COMPANIONS, companion, update_servers
     with update_servers("orvix_desktop_windows_") as (top, ftp_root, marker, settings):
         settings["CMD_Automat"] = "False"   # every request of the consultant is asked
@@ -198,13 +306,13 @@ def part_question(desk, build, out):
             notes = companion(folder, top)
             shutil.copy2("/bin/bash", os.path.join(folder, "Commander.exe"))
             home = os.path.join(top, "home")
+            sim_args = ["--password", "Ask-7Q", "--steady"] if locked else ["--steady"]
             try:
-                with simulated_program(fake, home=home, settings=settings,
-                                       sim_args=["--password", "Ask-7Q", "--steady"]) as run:
+                with simulated_program(fake, home=home, settings=settings, sim_args=sim_args):
                     if not wait_until(lambda: client_titled(desk.d, desk.root, is_main) is not None, 40):
                         fail("no main window")
-                    if not wait_until(lambda: client_titled(desk.d, desk.root, lambda t: t == PSW_TITLE) is not None,
-                                      30):
+                    if locked and not wait_until(
+                            lambda: client_titled(desk.d, desk.root, lambda t: t == PSW_TITLE) is not None, 30):
                         fail("the password window did not come up for a locked controller")
                     exchange = os.path.join(folder, "Messanger")
                     if not wait_until(lambda: os.path.exists(os.path.join(exchange, ADDRESS + ".eok")), 30):
@@ -219,8 +327,18 @@ def part_question(desk, build, out):
                                       STEP_TIMEOUT):
                         fail("the consultant's message did not open the chat window")
                     quiet(desk)
-                    ask(desk, exchange, ADDRESS + ".elc", "Commander", out)
-                    ask(desk, exchange, ADDRESS + ".elv", "Viewer", out)
+                    ask_both(exchange, ADDRESS)
+                    question_over(desk, "Viewer", out, "viewer", locked)
+                    answer_no(desk, "Viewer", "viewer")
+                    question_over(desk, "Commander", out, "commander_after_no", locked)
+                    answer_no(desk, "Commander", "commander")
+                    ask_both(exchange, ADDRESS)
+                    viewer = question_over(desk, "Viewer", out, "viewer_again", locked)
+                    answer_yes(desk, "Viewer", viewer, "viewer")
+                    question_over(desk, "Commander", out, "commander_after_yes", locked)
+                    answer_no(desk, "Commander", "commander")
+                    if not wait_until(lambda: os.path.exists(notes + ".Viewer.exe.args"), STEP_TIMEOUT):
+                        fail("Yes to the viewer's question did not start the viewer")
             finally:
                 for name in COMPANIONS:
                     pid_file = "%s.%s.pid" % (notes, name)
@@ -234,7 +352,142 @@ def part_question(desk, build, out):
     shutil.rmtree(top, ignore_errors=True)
 
 
-PARTS = {"tools": part_tools, "ico": part_ico, "question": part_question}
+def part_question_unlocked(desk, build, out):
+    part_question(desk, build, out, locked=False)
+
+
+# ---- The update and newsletter offers at the work area's bottom ----------------------------------
+
+STRUT = 24   # a panel's strip at the screen's bottom, which the work area leaves out
+
+
+def bottom_panel(desk):
+    """A dock window along the screen's bottom that reserves STRUT pixels (as a desktop's panel
+    does): waits until the manager's work area leaves them out."""
+    d = desk.d
+    x11.XCreateSimpleWindow.restype = UL
+    x11.XCreateSimpleWindow.argtypes = [V, UL, I, I, U, U, U, UL, UL]
+    x11.XChangeProperty.argtypes = [V, UL, UL, UL, I, I, V, I]
+    x11.XMapWindow.argtypes = [V, UL]
+    panel = x11.XCreateSimpleWindow(d, desk.root, 0, SCREEN[1] - STRUT, SCREEN[0], STRUT, 0, 0, 0x405060)
+
+    def put(name, kind, values):
+        data = (ctypes.c_long * len(values))(*values)
+        x11.XChangeProperty(d, panel, atom(d, name), atom(d, kind), 32, 0, ctypes.cast(data, V), len(values))
+    put("_NET_WM_WINDOW_TYPE", "ATOM", [atom(d, "_NET_WM_WINDOW_TYPE_DOCK")])
+    x11.XMapWindow(d, panel)
+    # The reservation said again until the manager has taken it (a manager still starting up may
+    # have missed the first).
+    for _ in range(4):
+        put("_NET_WM_STRUT", "CARDINAL", [0, 0, 0, STRUT])
+        put("_NET_WM_STRUT_PARTIAL", "CARDINAL", [0, 0, 0, STRUT, 0, 0, 0, 0, 0, 0, 0, SCREEN[0] - 1])
+        x11.XSync(d, 0)
+        if wait_until(lambda: work_area(d, desk.root) == (0, 0, SCREEN[0], SCREEN[1] - STRUT), STEP_TIMEOUT / 4):
+            return
+    fail("the work area does not leave out the panel: %s" % (work_area(d, desk.root),))
+
+
+def newsletter_tree(ftp_root):
+    """The server's newsletter folder for the program in English: one document and its index entry."""
+    from xvfb_client_services_check import check_value, dos_age
+    folder = os.path.join(ftp_root, "Newsletter", PROGRAM_NAME, "EN")
+    os.makedirs(folder)
+    name = "News_2020_06.pdf"
+    body = b"%PDF-1.4\n% a newsletter\n%%EOF\n"
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(body)
+    age = dos_age(time.time())
+    with open(os.path.join(folder, "Newsletter.ini"), "wb") as f:
+        f.write(("[Newsletter]\r\nCountner=1\r\n[News_1]\r\nName=%s\r\nDate=2020.06.01\r\n"
+                 "Age=%d\r\nSize=%d\r\nType=%d\r\nCRC=%d\r\n"
+                 % (name, age, len(body), check_value(name, age, len(body)), zlib.crc32(body))).encode())
+
+
+def offer(desk):
+    """The Place of the mapped pop-up (258 pixels wide), None when none shows."""
+    for _, place in clients(desk.d, desk.root):
+        if place.width == 258:
+            return place
+    return None
+
+
+def settled_offer(desk, what):
+    """The offer once it has slid up and holds still with its buttons: its Place."""
+    if not wait_until(lambda: offer(desk) is not None, 40):
+        fail("no %s offer: %s" % (what, [(t, p) for t, p in clients(desk.d, desk.root)]))
+    state = {"last": None, "since": time.monotonic()}
+
+    def still():
+        found = offer(desk)
+        now = (found.frame, found.client()) if found else None
+        if now != state["last"]:
+            state["last"], state["since"] = now, time.monotonic()
+        return now is not None and len(buttons(desk, found)) == 2 and time.monotonic() - state["since"] >= 0.5
+    if not wait_until(still, STEP_TIMEOUT):
+        found = offer(desk)
+        fail("the %s offer does not settle with its two buttons: %s, buttons %s"
+             % (what, found, buttons(desk, found) if found else None))
+    return offer(desk)
+
+
+def check_offer(desk, out, what):
+    """The offer stands whole on the screen with its frame's bottom at the work area's bottom and
+    right at its right edge; its two buttons whole inside it. Picture offer_<what>.png (the screen's
+    lower right corner). Answers the buttons."""
+    place = settled_offer(desk, what)
+    area = work_area(desk.d, desk.root)
+    x, y, w, h = place.frame
+    found = buttons(desk, place)
+    print("%s offer: %s; work area %s; buttons %s" % (what, place, area, found))
+    picture(desk, (SCREEN[0] - 400, SCREEN[1] - 300, 400, 300), os.path.join(out, "offer_%s.png" % what))
+    if x < 0 or y < 0 or x + w > SCREEN[0] or y + h > SCREEN[1]:
+        fail("the %s offer is not wholly on the screen: %s" % (what, place))
+    if y + h != area[1] + area[3] or x + w != area[0] + area[2]:
+        fail("the %s offer does not stand at the work area's bottom right %s: %s" % (what, area, place))
+    client = place.client()
+    for bx, by, bw, bh in found:
+        if bh < 18 or by + bh > client[1] + client[3] - 2 or bx + bw > client[0] + client[2]:
+            fail("the %s offer's buttons are cut: %s in %s" % (what, found, place))
+        # Laid out to its full height: the buttons, then a gap of 4 pixels.
+        if client[1] + client[3] - (by + bh) != 4:
+            fail("the %s offer is not as high as its buttons and their gap: %s in %s" % (what, found, place))
+    return found
+
+
+def part_offers(desk, build, out):
+    """With a panel at the screen's bottom: the update offer, then after Later the newsletter's,
+    each slides up to stand whole at the work area's bottom; Later is clicked on both and takes each
+    away."""
+    from xvfb_client_services_check import update_servers
+    bottom_panel(desk)
+    with update_servers("orvix_desktop_windows_") as (top, ftp_root, marker, settings):
+        newsletter_tree(ftp_root)
+        settings["Receive_News"] = "True"
+        with own_program_folder(build, prefix="orvix_desktop_windows_") as fake:
+            folder = os.path.join(fake, "program")
+            for name in ("Messanger", "Viewer", "UpDate", "Newsletter", PROGRAM_NAME + ".log", "Address.log"):
+                if os.path.islink(os.path.join(folder, name)):
+                    os.unlink(os.path.join(folder, name))
+            with simulated_program(fake, home=os.path.join(top, "home"), settings=settings, sim_args=["--steady"]):
+                if not wait_until(lambda: client_titled(desk.d, desk.root, is_main) is not None, 40):
+                    fail("no main window")
+                found = check_offer(desk, out, "update")
+                x, y, w, h = found[-1]
+                click(desk.d, x + w // 2, y + h // 2)   # Later
+                if not wait_until(lambda: offer(desk) is None, STEP_TIMEOUT):
+                    fail("Later did not take the update offer away")
+                found = check_offer(desk, out, "newsletter")
+                if not os.path.isfile(os.path.join(folder, "Newsletter", "News_2020_06.pdf")):
+                    fail("the newsletter offered was not fetched")
+                x, y, w, h = found[-1]
+                click(desk.d, x + w // 2, y + h // 2)   # Later
+                if not wait_until(lambda: offer(desk) is None, STEP_TIMEOUT):
+                    fail("Later did not take the newsletter offer away")
+    shutil.rmtree(top, ignore_errors=True)
+
+
+PARTS = {"tools": part_tools, "ico": part_ico, "question": part_question,
+         "question_unlocked": part_question_unlocked, "offers": part_offers}
 
 
 def main():

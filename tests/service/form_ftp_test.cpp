@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -335,6 +337,87 @@ TEST_F(FormFtpTest, PopupStatesLayOutWithoutClipping)
         const QString dir = qEnvironmentVariable("ORVIX_SCREENSHOT_DIR");
         if (!dir.isEmpty())
             picture.save(dir + QStringLiteral("/ftp_popup_%1.png").arg(QLatin1String(row.name)));
+    }
+    form.Timer_FTP_Close->stop();
+}
+
+// Where the pop-up stands as it rises: at the work area's bottom right, the frame's border inside it.
+TEST(FtpPopupPlace, StandsOnTheWorkAreasBottomRight)
+{
+    struct Row
+    {
+        const char *name;
+        QRect area;
+        QMargins frame;
+        int shown;
+        QRect place;
+    };
+    const Row rows[] = {
+        {"first pixel", {0, 0, 1024, 768}, {}, 1, {766, 767, 258, 1}},
+        {"whole offer", {0, 0, 1024, 768}, {}, 103, {766, 665, 258, 103}},
+        {"sunk", {0, 0, 1024, 768}, {}, 0, {766, 768, 258, 1}},
+        {"work area above a panel", {0, 0, 1024, 744}, {}, 103, {766, 641, 258, 103}},
+        {"work area beside a left panel", {40, 20, 984, 748}, {}, 50, {766, 718, 258, 50}},
+        {"a window manager's border", {0, 0, 1024, 744}, {2, 20, 3, 4}, 103, {763, 637, 258, 103}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(FTP_Popup_Place(row.area, row.frame, row.shown), row.place);
+    }
+}
+
+// The slide goes by its own count, one pixel a tick: a window manager that answers a move late
+// (the pop-up put back where an earlier step had it, as a late answer does) changes neither the
+// step after it nor the end, where the offer stands whole with its bottom on the work area's
+// bottom. A late answer after the end is put right.
+TEST_F(FormFtpTest, TheSlideKeepsToItsCountWhateverTheWindowManagerAnswers)
+{
+    TForm_FTP form;
+    form.FTP_Mode_Set(false);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto tick = [&form] { QMetaObject::invokeMethod(form.Timer_FTP_Show, "timeout"); };
+    struct Row
+    {
+        const char *name;
+        int type;
+    };
+    // The offer rises from the bottom edge; the same offer then sinks again (type 0).
+    const Row rows[] = {{"rising", 5}, {"sinking", 0}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const int from = form.isVisible() ? form.Panel_FTP->height() : 1;
+        form.FTP_Popup_Show(row.type, QStringLiteral("ORVIX 5 5.21"), true);
+        form.Timer_FTP_Show->stop(); // the test ticks
+        const int target = form.FTP_Popup_Target_Height;
+        ASSERT_EQ(target, row.type == 5 ? form.Button_FTP_No->geometry().bottom() + 1 + 4 : 0);
+        int shown = from;
+        QRect stale;
+        for (int step = 1; shown != target; ++step) {
+            if (step == 3)
+                stale = form.geometry();
+            if (step > 3 && step % 5 == 0)
+                form.setGeometry(stale); // a late answer to an earlier step
+            tick();
+            shown += target > shown ? 1 : -1;
+            ASSERT_EQ(form.geometry(), FTP_Popup_Place(area, QMargins(), shown)) << "step " << step;
+            ASSERT_EQ(form.Panel_FTP->height(), std::max(1, shown)) << "step " << step;
+        }
+        form.setGeometry(stale);
+        tick(); // the end of the slide
+        const QRect whole = FTP_Popup_Place(area, QMargins(), target);
+        EXPECT_EQ(form.geometry(), whole);
+        EXPECT_EQ(form.Panel_FTP->height(), std::max(1, target));
+        EXPECT_TRUE(form.isVisible());
+        if (row.type == 5) {
+            for (QWidget *b : {static_cast<QWidget *>(form.Button_FTP_Yes), static_cast<QWidget *>(form.Button_FTP_No)}) {
+                EXPECT_TRUE(form.rect().contains(b->geometry())) << qPrintable(b->objectName());
+                EXPECT_EQ(form.height() - b->geometry().bottom() - 1, 4) << "the gap under the buttons";
+            }
+            // A late answer of the window manager after the end: the offer stands whole again.
+            form.setGeometry(QRect(whole.x(), area.bottom(), 258, 1));
+            EXPECT_TRUE(Wait_Until([&] { return form.geometry() == whole && form.Panel_FTP->height() == target; },
+                                   Event_Timeout, "the offer whole again"));
+        }
     }
     form.Timer_FTP_Close->stop();
 }
