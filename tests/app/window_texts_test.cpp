@@ -167,8 +167,6 @@ protected:
         QList<QObject *> parts = window->findChildren<QObject *>();
         parts.prepend(window);
         for (QObject *part : std::as_const(parts)) {
-            if (part->objectName().startsWith(QLatin1String("qt_")))
-                continue;
             for (const QString &text : Texts_Of(part))
                 if (Key_Shaped(text) || names.contains(text.trimmed()))
                     faults << QStringLiteral("%1: %2 shows \"%3\"").arg(what, Where(part), text);
