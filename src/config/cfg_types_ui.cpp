@@ -236,7 +236,7 @@ bool CFG_TMP_Table_File_Check(bool warn, int sensor, QString &path)
                 QMessageBox::Ok, QStringLiteral("TMP_Table_Warning"), QMessageBox::NoButton, Form_Orvix);
             box->setAttribute(Qt::WA_DeleteOnClose);
             // Not modal: the live readings that ask for the table keep running behind it.
-            box->setWindowModality(Qt::NonModal);
+            box->setModal(false);
             box->show();
         }
     }

@@ -2,7 +2,7 @@
 // started inside the test process, in the built-in English and in the language files of the test
 // data; every window it builds is shown in turn, every page of the main window and every group of
 // the quick-configuration pop-up (plain and skinned frames), and each visible text is looked at:
-// captions, titles, tab and list items, combo items, window titles.
+// captions, titles, tab and list items, combo items, window titles, of every part that shows.
 
 #include "app/program_implementation.h"
 #include "app/program_main.h"
@@ -100,6 +100,19 @@ bool Key_Shaped(const QString &text)
     return key_shape.match(text.trimmed()).hasMatch();
 }
 
+// Whether the part is on the screen while its window shows: a hidden list that only holds data (the
+// view editor's parallel list of codes) is not; a menu and an item count while the menu bar shows them.
+bool Shown_In(QObject *part, QWidget *window)
+{
+    if (auto *menu = qobject_cast<QMenu *>(part))
+        return menu->menuAction()->isVisible();
+    if (auto *action = qobject_cast<QAction *>(part))
+        return action->isVisible() && !action->isSeparator();
+    if (auto *w = qobject_cast<QWidget *>(part))
+        return w == window || w->isVisibleTo(window);
+    return true;
+}
+
 QString Where(const QObject *o)
 {
     QStringList path;
@@ -167,6 +180,8 @@ protected:
         QList<QObject *> parts = window->findChildren<QObject *>();
         parts.prepend(window);
         for (QObject *part : std::as_const(parts)) {
+            if (!Shown_In(part, window))
+                continue;
             for (const QString &text : Texts_Of(part))
                 if (Key_Shaped(text) || names.contains(text.trimmed()))
                     faults << QStringLiteral("%1: %2 shows \"%3\"").arg(what, Where(part), text);
@@ -222,7 +237,7 @@ TEST_P(Window_Texts, NoWindowShowsAKeyOrAControlName)
             modal->close();
     });
     dismiss.start(50);
-    for (const QPointer<QWidget> window : QList<QPointer<QWidget>>(windows.begin(), windows.end())) {
+    for (const QPointer<QWidget> &window : QList<QPointer<QWidget>>(windows.begin(), windows.end())) {
         if (!window || window == Form_Orvix || window == Form_CFG_Group)
             continue;
         const QString what = window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())

@@ -279,7 +279,7 @@ TEST_F(CfgTypesUiTables, MissingTableWarningStandsOnTopAndDoesNotWait)
     EXPECT_TRUE(box->isVisible());
     EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(box->windowModality(), Qt::NonModal);
-    EXPECT_EQ(box->parentWidget(), form);
+    EXPECT_EQ(box->parentWidget(), form.get());
     EXPECT_TRUE(box->testAttribute(Qt::WA_DeleteOnClose));
     box->close();
 }
