@@ -90,7 +90,8 @@ const std::map<int, Group_Def> &Groups()
         {10, {Kind::Whole_Box, nullptr, nullptr, {}}},
         {11,
          {Kind::Frames, nullptr, "CFG_RPM_Source_Hint",
-          {{"GroupBox_CFG_SetRPM_Source", Height::RPM, true, false, {}, &CFG_Page_Controls::Group_RPM_Source}}}},
+          // The speed-source frame carries the title of the page's speed-source box.
+          {{"GroupBox_CFG_RPM_Source", Height::RPM, true, false, {}, &CFG_Page_Controls::Group_RPM_Source}}}},
         {12,
          {Kind::Frames, nullptr, "CFG_RPM_Source_Hint",
           {{"GroupBox_CFG_SwitchPG", Height::Rows, false, false,

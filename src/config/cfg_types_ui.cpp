@@ -20,6 +20,7 @@
 #include "link/ident.h"
 #include "link/link_window_interface.h"
 #include "mainwindow/form_orvix.h"
+#include "mainwindow/modal_box.h"
 #include "link/config_editor_data.h"
 #include "config/cfg_highlight.h"
 #include "config/lambda_trace_ui.h"
@@ -228,14 +229,14 @@ bool CFG_TMP_Table_File_Check(bool warn, int sensor, QString &path)
         // The warning belongs to the main window; without one (a program without widgets) there
         // is nothing to show it on.
         if (Table_Present[sensor] && warn && Form_Orvix) {
-            auto *box = new QMessageBox(QMessageBox::Warning, QString(),
-                                        name + QLatin1Char(' ') + LNG_Text_English_Menu(QStringLiteral("Error_File_not_found"))
-                                            + QLatin1Char(' ') + LNG_Text_English_Menu(QStringLiteral("Error_Temperature")),
-                                        QMessageBox::Ok, Form_Orvix);
+            QMessageBox *box = Modal_Box_Make(
+                QMessageBox::Warning, QString(),
+                name + QLatin1Char(' ') + LNG_Text_English_Menu(QStringLiteral("Error_File_not_found")) + QLatin1Char(' ')
+                    + LNG_Text_English_Menu(QStringLiteral("Error_Temperature")),
+                QMessageBox::Ok, QStringLiteral("TMP_Table_Warning"), QMessageBox::NoButton, Form_Orvix);
             box->setAttribute(Qt::WA_DeleteOnClose);
-            box->setObjectName(QStringLiteral("TMP_Table_Warning"));
             // Not modal: the live readings that ask for the table keep running behind it.
-            box->setWindowModality(Qt::NonModal);
+            box->setModal(false);
             box->show();
         }
     }

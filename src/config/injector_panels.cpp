@@ -143,6 +143,8 @@ QLabel *Row_Label(QWidget *parent, const QString &name, const QRect &design, int
     label->setObjectName(name);
     label->setAlignment(Qt::AlignCenter);
     Font_Colour(label, 10, Item_Colour(font_item));
+    // Ten points at design size, as the cylinder buttons beside them, whenever the rows are made.
+    GEN_Set_Design_Font(label, label->font());
     if (background_item >= 0) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::Window, Item_Colour(Color_Item_Id(background_item)));
@@ -994,13 +996,14 @@ void Config_Editor_Implementation::Inject_Set_Panel_Build()
                 const QRect p = GEN_Design_Rect(panel);
                 const int height = std::max(info.height() - 4, 1);
                 font.setPointSize(10);
-                label->setFont(font);
+                // A design size: the caption is made when the mode is switched on, often on a scaled window.
+                GEN_Set_Design_Font(label, font);
                 label->setWordWrap(false);
                 GEN_Set_Design_Rect(label, 2, p.height() - height - 2, std::max(info.width() - 4, 1), height);
             } else if (panel) {
                 const QRect p = GEN_Design_Rect(panel);
                 font.setPointSize(24);
-                label->setFont(font);
+                GEN_Set_Design_Font(label, font);
                 label->setWordWrap(true);
                 GEN_Set_Design_Rect(label, 8, 8, std::max(p.width() - 16, 1), std::max(p.height() - 16, 1));
             }

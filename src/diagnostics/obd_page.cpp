@@ -196,7 +196,7 @@ void Row_Paint(int row)
     Label_Colour(r.Value, m.State);
     r.Value->setText(m.Text);
     if (m.State == OBD_Value_State::Lime || m.State == OBD_Value_State::Aqua)
-        OBD_Trace_Draw(row);
+        OBD_Trace_Paint(row);
     if (m.State == OBD_Value_State::Lime)
         if (OBD_Page_Controls *page = OBD_Page_Controls_Get())
             page->Button_OBD_File_Save->setEnabled(QFile::exists(OBD_Scan_File()));
@@ -501,6 +501,15 @@ void OBD_Row_Caption_Show(int row, const QString &caption)
     if (row >= 1 && row <= OBD_Page.Row_Count)
         if (QGroupBox *box = OBD_Page.Rows[size_t(row)].Box)
             box->setTitle(caption);
+}
+
+void OBD_Trace_Paint(int row)
+{
+    Rows_Check();
+    if (row < 1 || row > OBD_Page.Row_Count)
+        return;
+    if (QLabel *trace = OBD_Page.Rows[size_t(row)].Trace)
+        trace->setPixmap(QPixmap::fromImage(OBD_Traces[size_t(row)].Draw()));
 }
 
 QWidget *OBD_Row_Image(int row)

@@ -66,6 +66,8 @@ void OBD_Value_Labels_Red();
 
 // Paints the part of the page the model says changed (rows: `row` 1..8, or 0 for all).
 void OBD_Page_Paint(OBD_Page_Model::Part part, int row);
+// Row `row`'s trace picture from the recording's points of that row (OBD_Traces).
+void OBD_Trace_Paint(int row);
 
 // Frees the old rows and builds `count` rows (limited to 2..8) in Panel_OBD_Types. While the
 // program starts on another page the model takes the rows at once and the widgets wait for the

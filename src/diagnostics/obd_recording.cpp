@@ -13,16 +13,15 @@
 #include "diagnostics/obd_scan_file.h"
 #include "link/diagnostics_data.h"
 #include "link/ident.h"
+#include "link/link_window_interface.h"
+#include "link/port_search.h"
 #include "mainwindow/common_dialogs.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/modal_box.h"
 
-#include "core_ui/named_widgets.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 
@@ -184,14 +183,6 @@ void OBD_Trace_Add(int row)
         OBD_Traces[row].Add(OBD_PID_Raw_Value(row));
 }
 
-void OBD_Trace_Draw(int row)
-{
-    if (!Row_Valid(row))
-        return;
-    if (auto *label = qobject_cast<QLabel *>(OBD_Row_Image(row)))
-        label->setPixmap(QPixmap::fromImage(OBD_Traces[row].Draw()));
-}
-
 // ---- Working file --------------------------------------------------------------------------------
 
 int OBD_Scan_Rows_Recorded()
@@ -268,8 +259,9 @@ bool OBD_Scan_File_Open(const QString &file_name)
     }
     OBD_Playback_File = file_name;
     OBD_Playback_Mode(true);
-    if (QWidget *port = Top_Window("Form_Port"); port && port->isVisible())
-        port->close();
+    // The port search gives way to the recording (through the link's window interface).
+    if (Port_Search.Port_Form_Shown)
+        Port_Search_Window().Port_Window_Close();
     Info_Show(LNG_Text(QStringLiteral("OBD_File")) + QStringLiteral(" : ") + file_name + QStringLiteral("\n\n")
               + LNG_Text(QStringLiteral("MSG_Run_Scanner")));
     // The rows are rebuilt for the file's channels, each ticked with its channel's command.

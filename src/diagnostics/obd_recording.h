@@ -48,7 +48,6 @@ void OBD_Trace_Reset(int row);
 // Resets every trace; starts the working file anew when OBD_Write_File is on and no file plays.
 void OBD_Traces_Reset_All();
 void OBD_Trace_Add(int row);
-void OBD_Trace_Draw(int row);
 
 // ---- Working file and playback -------------------------------------------------------------------
 // The rows the file records: 1 with the OBD module, else OBD_Max_Types (at most 8).

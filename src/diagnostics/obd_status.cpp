@@ -426,7 +426,7 @@ void OBD_Controls_Enable(bool enabled) { Diagnostics_Implementation::Instance().
 void OBD_Page_Start()
 {
     for (int row = 1; row <= 8; ++row)
-        OBD_Trace_Draw(row);
+        OBD_Trace_Paint(row);
     // The page shows what the model holds; no reply is decoded again.
     OBD_Status_Show({});
 }

@@ -31,6 +31,7 @@
 #include "mainwindow/sound_alerts.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/modal_box.h"
 #include "mainwindow/page_switch.h"
 #include "mainwindow/program_interface.h"
 #include "link/cfg_transfer.h"
@@ -56,7 +57,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -170,15 +170,15 @@ void Data_Folder_Message()
 {
     if (Data_Folder_Problem.isEmpty() || !Form_Orvix)
         return;
-    auto *box = new QMessageBox(QMessageBox::Warning, Application_Title,
-                                QCoreApplication::translate("Orvix", "The data folder\n%1\ncannot be created or "
-                                                                     "written to (no permission, or the disk is "
-                                                                     "full).\n\nThe program runs with its default "
-                                                                     "settings; settings and car files cannot be "
-                                                                     "saved there until this is put right.")
-                                    .arg(QDir::toNativeSeparators(Data_Folder_Problem)),
-                                QMessageBox::Ok, Form_Orvix);
-    box->setObjectName(QStringLiteral("Data_Folder_Message"));
+    QMessageBox *box = Modal_Box_Make(
+        QMessageBox::Warning, Application_Title,
+        QCoreApplication::translate("Orvix", "The data folder\n%1\ncannot be created or "
+                                             "written to (no permission, or the disk is "
+                                             "full).\n\nThe program runs with its default "
+                                             "settings; settings and car files cannot be "
+                                             "saved there until this is put right.")
+            .arg(QDir::toNativeSeparators(Data_Folder_Problem)),
+        QMessageBox::Ok, QStringLiteral("Data_Folder_Message"), QMessageBox::NoButton, Form_Orvix);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();

@@ -1155,6 +1155,8 @@ TEST_F(Program_Run, UnwritableDataFolderGivesOneMessageAndTheProgramRuns)
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.first()->isVisible());
     EXPECT_FALSE(boxes.first()->isModal());
+    // Above the program's windows that stay on top, as every message is.
+    EXPECT_TRUE(boxes.first()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(Main_Shown);
     Form_Orvix->close();
     EXPECT_TRUE(Wait_Closed(3000));

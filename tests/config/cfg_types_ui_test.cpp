@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -261,6 +262,26 @@ TEST_F(CfgTypesUiTables, WarningOnceEachTimeATableGoesMissing)
     EXPECT_EQ(warnings(), 2);
     for (int sensor : {0, 4, -1})
         EXPECT_TRUE(CFG_TMP_Table_File_Check(true, sensor, path)) << "no sensor, nothing out of range";
+}
+
+// The warning stands above the program's windows that stay on top, as every message does, without
+// holding the live readings behind it.
+TEST_F(CfgTypesUiTables, MissingTableWarningStandsOnTopAndDoesNotWait)
+{
+    QString path;
+    Config_Object.TS_Type = 0;
+    ASSERT_TRUE(CFG_TMP_Table_File_Check(true, 1, path));
+    Config_Object.TS_Type = 0x01;
+    ASSERT_FALSE(CFG_TMP_Table_File_Check(true, 1, path));
+    const QList<QMessageBox *> boxes = form->findChildren<QMessageBox *>(QStringLiteral("TMP_Table_Warning"));
+    ASSERT_EQ(boxes.size(), 1);
+    QMessageBox *box = boxes.first();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(box->windowModality(), Qt::NonModal);
+    EXPECT_EQ(box->parentWidget(), form.get());
+    EXPECT_TRUE(box->testAttribute(Qt::WA_DeleteOnClose));
+    box->close();
 }
 
 TEST_F(CfgTypesUi, LambdaTypeRefusedAndHintNumber)

@@ -154,6 +154,29 @@ TEST_F(Injector_Panels_Test, CylinderButtonsCaptionsFollowTheScaleWheneverTheyAr
     GEN_Scale_Panel(form->Panel_Orvix, 100);
 }
 
+// The rows' value labels are ten points at design size as the buttons beside them, wherever the
+// rows are made and whatever scale the window shows afterwards.
+TEST_F(Injector_Panels_Test, ValueLabelsFollowTheScaleAsTheButtonsDo)
+{
+    const int design = GEN_Scaled(13, 100); // ten points
+    for (const int made_at : {100, 135, 170, 190}) {
+        for (const int shown : {made_at, 100, 170}) {
+            SCOPED_TRACE(testing::Message() << "made at " << made_at << " %, shown at " << shown << " %");
+            GEN_Scale_Panel(form->Panel_Orvix, made_at);
+            Injector_Panels_Rebuild();
+            GEN_Scale_Panel(form->Panel_Orvix, shown);
+            for (std::size_t i = 0; i < 4; ++i) {
+                const int button = form->GEN_GI_Button[i]->font().pixelSize();
+                EXPECT_EQ(button, GEN_Scaled(design, shown)) << i;
+                EXPECT_EQ(form->GEN_GI_Label[i]->font().pixelSize(), button) << "gas " << i;
+                EXPECT_EQ(form->GEN_PI_Label_1[i]->font().pixelSize(), button) << "petrol " << i;
+                EXPECT_EQ(form->GEN_PI_Label_2[i]->font().pixelSize(), button) << "petrol, second " << i;
+            }
+        }
+    }
+    GEN_Scale_Panel(form->Panel_Orvix, 100);
+}
+
 TEST_F(Injector_Panels_Test, RebuildingForAnotherCountReplacesTheRows)
 {
     Injector_Panels_Rebuild();
@@ -419,7 +442,7 @@ TEST_F(Injector_Panels_Test, ManualInjectionPanelFollowsTheCheckMark)
     EXPECT_TRUE(form->Button_GEN_GI->isEnabled());
     EXPECT_TRUE(form->GEN_GI_Button[0]->isEnabled());
     EXPECT_FALSE(form->Label_GEN_Inject_Set->text().isEmpty());
-    EXPECT_EQ(form->Label_GEN_Inject_Set->font().pointSize(), 24);
+    EXPECT_EQ(GEN_Design_Font_Size(form->Label_GEN_Inject_Set), 32); // 24 points at design size
 
     form->GEN_GI_Button[0]->setChecked(true);
     form->Menu_Tools_Stroke->setChecked(false);
@@ -432,6 +455,38 @@ TEST_F(Injector_Panels_Test, ManualInjectionPanelFollowsTheCheckMark)
     EXPECT_FALSE(form->GEN_GI_Button[0]->isChecked());
     EXPECT_FALSE(form->GEN_GI_Button[0]->isEnabled());
     EXPECT_FALSE(form->Button_GEN_GI->isEnabled());
+}
+
+// The manual injection's caption is made when the mode is switched on, often on a scaled window: its
+// 24 points (10 in the interactive view's info box) are design sizes shown at the window's scale.
+TEST_F(Injector_Panels_Test, ManualInjectionCaptionFollowsTheScaleWheneverItIsMade)
+{
+    Injector_Panels_Rebuild();
+    GEN_Inject_Set_Overlay_Create();
+    const struct
+    {
+        bool view;
+        int design; // pixels
+    } kinds[] = {{false, 32}, {true, 13}};
+    for (const auto &kind : kinds)
+        for (const int made_at : {100, 135, 170, 190})
+            for (const int shown : {made_at, 100, 135}) {
+                SCOPED_TRACE(testing::Message() << (kind.view ? "view" : "plain") << ", made at " << made_at
+                                                << " %, shown at " << shown << " %");
+                Settings.F1_Design = kind.view;
+                GEN_Scale_Panel(form->Panel_Orvix, made_at);
+                form->Menu_Tools_Stroke->setChecked(true);
+                Config_Editor_Implementation::Instance().Inject_Set_Panel_Build();
+                QLabel *caption = form->Label_GEN_Inject_Set;
+                EXPECT_EQ(caption->font().pixelSize(), GEN_Scaled(kind.design, made_at));
+                GEN_Scale_Panel(form->Panel_Orvix, shown);
+                EXPECT_EQ(caption->font().pixelSize(), GEN_Scaled(kind.design, shown));
+                EXPECT_TRUE(caption->font().bold());
+                form->Menu_Tools_Stroke->setChecked(false);
+                Config_Editor_Implementation::Instance().Inject_Set_Panel_Build();
+            }
+    Settings.F1_Design = false;
+    GEN_Scale_Panel(form->Panel_Orvix, 100);
 }
 
 // ---- The type picture -------------------------------------------------------------------------------

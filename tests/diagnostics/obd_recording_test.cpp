@@ -8,6 +8,7 @@
 #include "diagnostics/obd_scan_file.h"
 #include "link/diagnostics_data.h"
 #include "link/ident.h"
+#include "link/port_search.h"
 #include "core_ui/lng_apply.h"
 #include "mainwindow/form_orvix.h"
 #include "diagnostics/obd_page.h"
@@ -15,6 +16,7 @@
 #include "diagnostics/obd_exchange.h"
 #include "mainwindow/design_geometry.h"
 #include "mainwindow/page_builders.h"
+#include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
 #include "support/main_window_test.h"
 #include "support/named_pipe.h"
@@ -504,6 +506,29 @@ TEST_F(OBD_Recording, APlayedBackFileRebuildsTheRowsOfThePageThatLives)
     EXPECT_TRUE(OBD_Exchange.Info_Text.contains(open_name));
     EXPECT_EQ(OBD_PID_Raw_Value(1), 900);
     OBD_Playback_Mode(false);
+}
+
+// A recording opened while the port search shows closes the search through the link's window
+// interface; no other window is looked up or closed, whatever its name.
+TEST_F(OBD_Recording, OpeningClosesTheShownPortSearchThroughItsInterface)
+{
+    open_name = dir.filePath(QStringLiteral("Drive.obd"));
+    Write_All(open_name, Records({1, 6, 100}));
+    QWidget stand_in; // a window that merely has the search window's name
+    stand_in.setObjectName(QStringLiteral("Form_Port"));
+    stand_in.show();
+    const bool saved_shown = Port_Search.Port_Form_Shown;
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        Port_Search.Port_Form_Shown = shown;
+        EXPECT_CALL(Fake_Link_Window().Port_Search_Window, Port_Window_Close).Times(shown ? 1 : 0);
+        ASSERT_TRUE(OBD_Scan_File_Open(open_name)) << warnings.join(QLatin1Char('|')).toStdString();
+        ::testing::Mock::VerifyAndClearExpectations(&Fake_Link_Window().Port_Search_Window);
+        EXPECT_TRUE(stand_in.isVisible());
+        OBD_Playback_Mode(false);
+    }
+    Port_Search.Port_Form_Shown = saved_shown;
+    Fake_Link_Window_Reset();
 }
 
 // A named pipe chosen as a recording (or standing where one was) is refused at once: a blocking
