@@ -386,7 +386,7 @@ def big_family_simulated(build, out, sample_path):
     axis, raws = CONTROLLER_CURVE_5
     with open(tables, "w") as f:
         f.write("curve-axis 5 " + " ".join(str(b) for b in axis) + "\n")
-        f.write("curve 5 " + " ".join(f"{r / 128:.6f}" for r in raws) + "\n")
+        f.write("curve 5 " + " ".join(f"{r / 128:.7f}" for r in raws) + "\n")
     d, root = open_display()
     settings = {"CFG_File_Name": "", "Send_Immediately": "True"}
     with simulated_program(build, home=home, sim_args=["--steady", "--version", "687", "--cylinders", "6",
@@ -437,10 +437,17 @@ def big_family_simulated(build, out, sample_path):
         with open(os.path.join(config, "QV000007.cfg"), "rb") as f:
             if line("Inject_Auto", b"True") not in f.read():
                 fail("QV000007.cfg no longer holds Inject_Auto True")
-        keys = file_keys(os.path.join(config, "QV000007.cfg"))
+        # Saved (the save dialog cancelled saves under the current name): the controller's fifth curve.
+        file_menu_item(d, root, main_window, attrs, "Save As")
+        key(d, "Escape", pause=0.3)
+        wait_gone(d, root, "Save As")
+        car = os.path.join(config, "QV000007.cfg")
+        if not wait_until(lambda: "FAC_5_Y_7" in file_keys(car), 20):
+            fail("QV000007.cfg was saved without the fifth curve")
+        keys = file_keys(car)
         saved = [keys.get(f"FAC_5_Y_{i}") for i in range(8)]
-        if saved != [str(r * 10000 // 128) for r in raws]:
-            fail(f"QV000007.cfg holds the fifth curve's factors {saved}, the controller's are {raws}")
+        if saved != [str(r * 10000 // 128) for r in CONTROLLER_CURVE_5[1]]:
+            fail(f"QV000007.cfg holds the fifth curve's factors {saved}, the controller's are {CONTROLLER_CURVE_5[1]}")
         print(f"connected open: the file's eight points of curves 1-4 sent, parameter 92 D2 {d2:02X}; "
               f"the controller's fifth curve sent back and saved as it was: {got}")
 
