@@ -4,6 +4,7 @@
 #include "config/lambda_trace_ui.h"
 #include "calibration/calibration_implementation.h"
 #include "calibration/clb_page.h"
+#include "calibration/fac_curves.h"
 #include "core/general.h"
 #include "core/globals.h"
 #include "core/program_version.h"
@@ -102,6 +103,9 @@ void Program_Start_Subsystems()
     OBD_Trace_Size_Init();
     Settings_Load();
 
+    // The correction curves in their factory form until the defaults, a car file or a controller
+    // give them others.
+    FAC_Curves_Factory();
     // The start of every subsystem, in this order.
     CFG_Page_Init();
     // Once, after the settings are read and the configuration has its defaults (the gas kind

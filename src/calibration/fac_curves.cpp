@@ -154,11 +154,15 @@ std::uint8_t FAC_Quantise_Point(int c, int p)
     return FAC_Axis_Quantiser().FAC_Quantise_Point(c, p);
 }
 
-std::uint8_t FAC_Axis_Quantising_Standard::FAC_Quantise_Point(int c, int p)
+std::int32_t FAC_Whole_Degree_Below(std::int32_t tenths)
 {
-    if (!Valid_Curve(c) || p < 0 || p > 7)
+    return tenths >= 0 ? tenths / 10 : -((9 - tenths) / 10);
+}
+
+std::uint8_t FAC_Axis_Byte(int c, std::int32_t v)
+{
+    if (!Valid_Curve(c))
         return 0;
-    const std::int32_t v = FAC_Axis(c, p);
     std::int32_t n = 0;
     switch (c) {
     case 1:
@@ -173,19 +177,32 @@ std::uint8_t FAC_Axis_Quantising_Standard::FAC_Quantise_Point(int c, int p)
             ++n;
         break;
     default:
-        // Without the sensor's table the byte is 0 and the axis stays as it is.
+        // Without the sensor's table the byte is 0.
         if (!DATA_Temp_Table_Exists(Temp_Sensor(c)))
             return 0;
-        n = DATA_Temp_To_Raw(Temp_Sensor(c), v / 10) / 4;
+        // The temperatures fall as the byte rises and the search only lowers the byte: it starts
+        // from the colder whole degree (-1.2 degrees from -2, not -1), so that it passes the byte
+        // whose temperature reaches v and stops there.
+        n = DATA_Temp_To_Raw(Temp_Sensor(c), FAC_Whole_Degree_Below(v)) / 4;
         n = std::clamp(n, 0, 255);
         while (n > 0 && Byte_Value(c, n) < v)
             --n;
         break;
     }
-    n = std::clamp(n, 0, 255);
+    return std::uint8_t(std::clamp(n, 0, 255));
+}
+
+std::uint8_t FAC_Axis_Quantising_Standard::FAC_Quantise_Point(int c, int p)
+{
+    if (!Valid_Curve(c) || p < 0 || p > 7)
+        return 0;
+    // Without the sensor's table a temperature axis stays as it is.
+    if ((c == 2 || c == 5) && !DATA_Temp_Table_Exists(Temp_Sensor(c)))
+        return 0;
+    const std::uint8_t n = FAC_Axis_Byte(c, FAC_Axis(c, p));
     if (p >= 1 && p <= 6)
         FAC_Axis(c, p) = Byte_Value(c, n);
-    return std::uint8_t(n);
+    return n;
 }
 
 std::int32_t FAC_Support_Value(int c)
@@ -241,6 +258,24 @@ void FAC_Support_From_Config()
             FAC_Factor(c, i) = std::clamp(DATA_Factor_From_Raw(DATA_Factor_To_Raw(factor)), 0, FAC_Factor_Max);
         }
     }
+}
+
+void FAC_Curve_Factory(int c)
+{
+    if (!Valid_Curve(c))
+        return;
+    const FAC_Curve_Info &info = FAC_Curve_Infos[size_t(c)];
+    const std::int32_t span = info.End() - info.Start;
+    for (int p = 0; p < 8; ++p) {
+        FAC_Axis(c, p) = info.Start + p * span / 7;
+        FAC_Factor(c, p) = 10000;
+    }
+}
+
+void FAC_Curves_Factory()
+{
+    for (int c = 1; c <= 5; ++c)
+        FAC_Curve_Factory(c);
 }
 
 void FAC_Curve_Neutral(int c)

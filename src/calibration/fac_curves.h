@@ -66,6 +66,10 @@ std::int32_t &FAC_Axis(int c, int p);
 std::int32_t &FAC_Factor(int c, int p);
 // The byte under which axis point p (0..7) of curve c travels; points 1..6 are snapped to its value.
 std::uint8_t FAC_Quantise_Point(int c, int p);
+// The byte under which axis value v of curve c travels (5.20's five kinds), nothing stored.
+std::uint8_t FAC_Axis_Byte(int c, std::int32_t v);
+// The whole degree at or below a temperature in tenths: rounded toward the colder side, also below 0.
+std::int32_t FAC_Whole_Degree_Below(std::int32_t tenths);
 // How an axis point becomes its byte. Build 5.12 knew four curve kinds, took temperatures through
 // the one table it had and kept the stored values as they were.
 class FAC_Axis_Quantising
@@ -77,6 +81,12 @@ public:
 extern Variant_Slot<FAC_Axis_Quantising> FAC_Axis_Quantiser;
 // Default curves from the supports of the configuration, for each shown curve.
 void FAC_Support_From_Config();
+// The factory form of curve c: its eight points spread evenly from the start to the end of its
+// axis, every factor 1.00. A curve that neither a controller nor a car file gave the program keeps
+// it (never a curve of zeros: a factor 0 would take the gas away).
+void FAC_Curve_Factory(int c);
+// Every curve in its factory form (start-up).
+void FAC_Curves_Factory();
 // All eight factors of curve c := 10000.
 void FAC_Curve_Neutral(int c);
 // Every shown curve neutral.

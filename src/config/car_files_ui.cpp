@@ -242,7 +242,7 @@ void Config_Editor_Implementation::CFG_Apply()
         return;
     }
     const QString path = Car_Registry.CFG_File_Path.isEmpty() ? Config_Path(Settings.CFG_File_Name) : Car_Registry.CFG_File_Path;
-    Car_File_Data data = Car_Files.Data;
+    Car_File_Data data = CFG_Car_File_Data_For_Read();
     const Car_File_Read_Options options = CFG_Car_File_Read_Options();
     // Read into a copy first: a file that cannot be read changes nothing and sends nothing.
     const Config_Class before = Config_Object;
@@ -287,6 +287,13 @@ Car_File_Read_Options CFG_Car_File_Read_Options()
 void CFG_Car_File_Data_Apply(const Car_File_Data &data) { Data_Apply(data); }
 
 Car_File_Data CFG_Car_File_Data_Now() { return Data_Now(); }
+
+Car_File_Data CFG_Car_File_Data_For_Read()
+{
+    Car_File_Data data = Car_Files.Data;
+    data.FAC_Curve_Table = Calibration_Data.FAC_Curve_Table;
+    return data;
+}
 
 void CFG_Features_Apply_Keeping_File()
 {

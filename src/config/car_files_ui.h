@@ -62,6 +62,10 @@ void CFG_Features_Apply_Keeping_File();
 bool CFG_Curve_Read(const QString &path);
 // What a car file saved now holds beside Config_Object: the tables as their subsystems hold them.
 Car_File_Data CFG_Car_File_Data_Now();
+// What a car file is read over: what the last file carried beside Config_Object, with the
+// correction curves as the program holds them now (from the controller, the defaults or the last
+// file), so that a curve the file does not hold stays as it is.
+Car_File_Data CFG_Car_File_Data_For_Read();
 // The open dialog's answer; a cancelled dialog does nothing. Connected: action 9, else CFG_Apply.
 void CFG_Open_Dialog_Answer(bool accepted, const QString &path);
 // The name the open dialog preselects: empty for "Default", else the current name ("Temp.cfg" for

@@ -77,20 +77,22 @@ QString Loader_Restore_Source()
 bool Loader_Config_Restore()
 {
     const Config_Class before = Config_Object;
-    Car_File_Data data = Car_Files.Data;
+    Car_File_Data data;
     // Read as the open dialog reads a file, except the firmware's texts: those of the file loaded
-    // replace them below.
+    // replace them below. A curve the file does not hold keeps what the defaults left.
     Car_File_Read_Options options = CFG_Car_File_Read_Options();
     options.Connected = false;
     QString source = Loader_Restore_Source();
     Car_File_Result result = Car_File_Result::Missing;
     CFG_Defaults();
+    data = CFG_Car_File_Data_For_Read();
     if (!source.isEmpty())
         result = CFG_File_Read_All(source, data, options);
     if ((result != Car_File_Result::Done && result != Car_File_Result::Truncated) && source != In_Config(Temp_Name)
         && QFileInfo(In_Config(Temp_Name)).isFile()) {
         source = In_Config(Temp_Name);
         CFG_Defaults();
+        data = CFG_Car_File_Data_For_Read();
         result = CFG_File_Read_All(source, data, options);
     }
     if (result != Car_File_Result::Done && result != Car_File_Result::Truncated) {

@@ -129,9 +129,13 @@ int MAP_Sensor_List::MAP_Type_Select(const QString &name)
 
 std::uint8_t FAC_Axis_Quantise_Four_Kinds::FAC_Quantise_Point(int c, int p)
 {
-    if (c < 1 || c > 4 || p < 0 || p > 7)
+    if (c < 1 || c > 5 || p < 0 || p > 7)
         return 0;
     const std::int32_t v = FAC_Axis(c, p);
+    // A fifth curve (a controller newer than the build) is placed on its axis as its own build
+    // places it, so that the controller's curve goes back as it came; the stored value stays.
+    if (c == 5)
+        return FAC_Axis_Byte(5, v);
     std::int32_t n = 0;
     switch (c) {
     case 1:
@@ -146,7 +150,8 @@ std::uint8_t FAC_Axis_Quantise_Four_Kinds::FAC_Quantise_Point(int c, int p)
             ++n;
         break;
     default:
-        n = std::clamp(DATA_Temp_Type_To_Raw(0, v / 10) / 4, 0, 255);
+        // From the colder whole degree: the search only lowers the byte (temperatures fall as it rises).
+        n = std::clamp(DATA_Temp_Type_To_Raw(0, FAC_Whole_Degree_Below(v)) / 4, 0, 255);
         while (n > 0 && DATA_Temp_Type_From_Table(0, 4 * n) < v)
             --n;
         break;

@@ -112,6 +112,65 @@ TEST_F(FacCurves, TemperatureAxesGoThroughTheSensorTable)
     EXPECT_EQ(FAC_Axis(5, 2), 333);
 }
 
+// A controller's temperature-curve bytes come back unchanged through every shipped sensor table,
+// below 0 degrees too: byte -> axis value (as the reply decodes it) -> byte, for every byte whose
+// next one reads colder (where two bytes read the same the higher one is taken).
+TEST_F(FacCurves, TemperatureBytesComeBackUnchangedThroughEveryTable)
+{
+    const model_test::Shipped_Temp_Tables tables;
+    const FW_Ident_Class ident = FW_Ident;
+    FW_Ident.FW_Version_Number = 687; // the sensor types count
+    for (int type = 0; type <= 2; ++type) {
+        for (const int c : {2, 5}) {
+            const int sensor = c == 2 ? 1 : 2;
+            Config_Object.TS_Type = std::uint8_t(type << (2 * (sensor - 1)));
+            int below_zero = 0;
+            for (int b = 0; b <= 255; ++b) {
+                const std::int32_t v = DATA_Temp_From_Table(sensor, 4 * b);
+                if (b < 255 && DATA_Temp_From_Table(sensor, 4 * (b + 1)) >= v)
+                    continue;
+                below_zero += v < 0;
+                for (const int p : {0, 3, 7}) {
+                    SCOPED_TRACE(testing::Message() << "type " << type << " curve " << c << " byte " << b << " point " << p);
+                    FAC_Axis(c, p) = v;
+                    EXPECT_EQ(FAC_Quantise_Point(c, p), b);
+                    EXPECT_EQ(FAC_Axis(c, p), v);
+                }
+            }
+            EXPECT_GT(below_zero, 20) << "type " << type;
+        }
+    }
+    FW_Ident = ident;
+}
+
+// Whole degrees toward the colder side: the start of the temperature search.
+TEST_F(FacCurves, WholeDegreeBelowRoundsTowardTheColderSide)
+{
+    const std::int32_t rows[][2] = {{25, 2}, {20, 2}, {0, 0}, {-1, -1}, {-10, -1}, {-12, -2}, {-20, -2}, {-173, -18}};
+    for (const auto &row : rows)
+        EXPECT_EQ(FAC_Whole_Degree_Below(row[0]), row[1]) << row[0];
+}
+
+// A curve nothing gave the program: its eight points spread over the whole axis, factors 1.00.
+TEST_F(FacCurves, FactoryCurvesSpanTheirAxesWithFactorsOne)
+{
+    FAC_Curves_Factory();
+    for (int c = 1; c <= 5; ++c) {
+        SCOPED_TRACE(c);
+        const FAC_Curve_Info &info = FAC_Curve_Infos[size_t(c)];
+        EXPECT_EQ(FAC_Axis(c, 0), info.Start);
+        EXPECT_EQ(FAC_Axis(c, 7), info.End());
+        for (int p = 0; p < 8; ++p) {
+            EXPECT_EQ(FAC_Factor(c, p), 10000);
+            if (p > 0) {
+                EXPECT_GT(FAC_Axis(c, p), FAC_Axis(c, p - 1));
+            }
+        }
+    }
+    EXPECT_EQ(FAC_Axis(5, 0), -200);
+    EXPECT_EQ(FAC_Axis(5, 7), 1000);
+}
+
 TEST_F(FacCurves, SupplyDefaultCurveRunsFrom163Through128To93)
 {
     Config_Object.Supp_Power = 1200;

@@ -18,6 +18,7 @@
 #include "core/prm_file.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
+#include "link/calibration_data.h"
 #include "link/codec.h"
 #include "link/config_class.h"
 #include "link/ident.h"
@@ -297,6 +298,49 @@ TEST_F(CarFilesUi, TheFilesFactorViewSurvivesTheFeatureSwitchOfflineAndConnected
         EXPECT_EQ(saved.count("FAC_1_X_"), windows.count("FAC_1_X_"));
     }
     Link_Connected = false;
+}
+
+// A file of a four-curve build (no FAC_5_ keys) leaves the fifth curve as the program holds it
+// (as the controller gave it, or its factory form), connected with Send_Immediately and offline,
+// however old the file read before it; the save after it writes that curve, never zeros.
+TEST_F(CarFilesUi, AFourCurveFileLeavesTheFifthCurveAsTheProgramHoldsIt)
+{
+    QByteArray four;
+    for (const QByteArray &line : Windows_Car_File().split('\n'))
+        if (!line.isEmpty() && !line.startsWith("FAC_5_"))
+            four += line + '\n';
+    ASSERT_TRUE(four.contains("FAC_4_Y_7"));
+    FAC_Curve_Record held;
+    for (int p = 0; p < 8; ++p) {
+        held.Axis[size_t(p)] = -173 + 160 * p;
+        held.Correction[size_t(p)] = 9000 + 125 * p;
+    }
+    const QString path = Config_File(QStringLiteral("QV000005.cfg"));
+    for (const bool connected : {true, false}) {
+        SCOPED_TRACE(connected ? "connected" : "offline");
+        Write_Bytes(path, four);
+        Calibration_Data.FAC_Curve_Table[1] = held;
+        Calibration_Data.FAC_Curve_Table[5] = held;
+        Link_Connected = connected;
+        Settings.Send_Immediately = connected;
+        CFG_Open_Dialog_Answer(true, path);
+        if (connected) {
+            ASSERT_TRUE(Queued(9));
+            Action_Queue_Clear();
+            CFG_Apply();
+        }
+        EXPECT_NE(Calibration_Data.FAC_Curve_Table[1].Axis, held.Axis); // the file's curve 1
+        EXPECT_EQ(Calibration_Data.FAC_Curve_Table[5].Axis, held.Axis);
+        EXPECT_EQ(Calibration_Data.FAC_Curve_Table[5].Correction, held.Correction);
+        Link_Connected = false;
+        CFG_Save_Dialog_Answer(false, {});
+        const QByteArray saved = Read_Bytes(path);
+        for (int p = 0; p < 8; ++p) {
+            const QByteArray n = QByteArray::number(p);
+            EXPECT_TRUE(saved.contains(Line("FAC_5_X_" + n, QByteArray::number(held.Axis[size_t(p)])))) << p;
+            EXPECT_TRUE(saved.contains(Line("FAC_5_Y_" + n, QByteArray::number(held.Correction[size_t(p)])))) << p;
+        }
+    }
 }
 
 TEST_F(CarFilesUi, OpeningKeepsTheFilesYellowWireAndItsEightCylindersOffline)

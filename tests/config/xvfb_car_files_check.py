@@ -21,10 +21,14 @@ A real car of the big family (part big_family): a 6.87 car file with a 13 x 24 R
 cylinders with their own injection factors, automatic winter/summer switching and correction curves
 of eight distinct points each. A fresh program (four cylinders, no controller) opens it through the
 File menu and saves it: the file comes back byte for byte, its whole table, its six factors and its
-curves' points 0..7 with it; configuration page 9 shows the curves (big_family_page9.png). Then a
-fresh program connected to a simulated 6.87 controller with "Send_Immediately" opens it: the
-simulator's frame log shows command 200 with the file's eight points of curves 1 to 4 and parameter
-92 with the switching's bit 6 set.
+curves' points 0..7 with it; configuration page 9 shows the curves (big_family_page9.png). Before
+it, the same program opens and saves the file as a four-curve build writes it (no FAC_5_ keys): the
+fifth curve is saved in its factory form, not as zeros. Then a fresh program connected to a
+simulated 6.87 controller, which holds a fifth curve of its own (axis bytes below 0 degC among
+them), opens the four-curve file with "Send_Immediately": the simulator's frame log shows command
+200 with the file's eight points of curves 1 to 4, command 192 with the controller's fifth curve as
+it was (factors and axis bytes) and parameter 92 with the switching's bit 6 set; the file saved
+afterwards holds that fifth curve.
 Uses only libX11 and libXtst. Exits with a message and status 1 when a check fails.
 """
 import glob, os, subprocess, sys, tempfile, time
@@ -278,7 +282,9 @@ def open_car_file(d, root, main_window, attrs, name):
 
 
 def big_family_offline(build, out, sample_path):
-    """A fresh program without a controller opens the file and saves it: byte for byte."""
+    """A fresh program without a controller first opens the file as a four-curve build wrote it and
+    saves it: the fifth curve, which nothing gave the program, is saved in its factory form (-200 to
+    1000, factors 1.00), never zeros. Then it opens the whole file and saves it: byte for byte."""
     home = tempfile.mkdtemp()
     config = os.path.join(os.path.dirname(settings_file(home, build)), "Config")
     os.makedirs(config, exist_ok=True)
@@ -287,12 +293,29 @@ def big_family_offline(build, out, sample_path):
         sample = f.read()
     with open(car, "wb") as f:
         f.write(sample)
+    four = os.path.join(config, "QV000008.cfg")
+    four_curve_file(sample, four)
     d, root = open_display()
     proc = start(os.path.join(build, "program", PROGRAM_NAME), home)
     try:
         main_window, attrs = configuration_page_shown(d, root)
         key(d, "Right", 9, pause=0.15)                         # page 9: the correction curves
         page9 = steady_shot(d, root, attrs, os.path.join(out, "big_family_page9_before.png"))
+        open_car_file(d, root, main_window, attrs, "QV000008.cfg")
+        file_menu_item(d, root, main_window, attrs, "Save As")
+        windows = len(mapped_windows(d, root))
+        key(d, "Return", pause=0)
+        if not wait_until(lambda: len(mapped_windows(d, root)) > windows, 10):
+            fail("saving over QV000008.cfg asked nothing")
+        key(d, "y", pause=0.3)
+        wait_gone(d, root, "Save As")
+        if not wait_until(lambda: "FAC_5_Y_7" in file_keys(four), 10):
+            fail("QV000008.cfg was saved without the fifth curve")
+        keys = file_keys(four)
+        fifth = [(keys[f"FAC_5_X_{i}"], keys[f"FAC_5_Y_{i}"]) for i in range(8)]
+        if fifth[0][0] != "-200" or fifth[7][0] != "1000" or any(y != "10000" for _, y in fifth):
+            fail(f"the four-curve file was saved with the fifth curve {fifth}, not its factory form")
+        print("four-curve file saved offline with the fifth curve's factory form:", fifth)
         open_car_file(d, root, main_window, attrs, "QV000007.cfg")
         if not wait_changed(d, root, attrs, page9):
             fail("page 9 did not change when QV000007.cfg was loaded")
@@ -325,22 +348,49 @@ def big_family_offline(build, out, sample_path):
         stop(proc)
 
 
+# The 6.87 controller's own fifth curve (vaporiser temperature): axis bytes falling from 230, which
+# with the shipped table read -17.3 and -5.8 degC, and factor bytes other than 1.00.
+CONTROLLER_CURVE_5 = ([230, 210, 190, 170, 150, 130, 110, 90], [134, 132, 130, 129, 127, 126, 125, 124])
+
+
+def four_curve_file(sample, path):
+    """The sample as a four-curve build writes it (no FAC_5_ keys) at path."""
+    with open(path, "wb") as f:
+        f.write(b"".join(l + b"\r\n" for l in sample.split(b"\r\n") if l and not l.startswith(b"FAC_5_")))
+
+
+def file_keys(path):
+    keys = {}
+    with open(path, "rb") as f:
+        for l in f.read().decode("latin-1").split("\r\n"):
+            parts = l.split(None, 1)
+            if len(parts) == 2:
+                keys[parts[0]] = parts[1].replace("{}", "").strip()
+    return keys
+
+
 def triples(frame):
     """(ID, high, low) of a parameter write (commands 50 to 52)."""
     return [(frame[i], frame[i + 1], frame[i + 2]) for i in range(2, len(frame) - 3, 3)]
 
 
 def big_family_simulated(build, out, sample_path):
-    """A fresh program connected to a 6.87 controller opens the file with Send_Immediately."""
+    """A fresh program connected to a 6.87 controller, which holds a fifth curve of its own, opens
+    the file as a four-curve build wrote it (no FAC_5_ keys) with Send_Immediately."""
     home = tempfile.mkdtemp()
     config = os.path.join(os.path.dirname(settings_file(home, build)), "Config")
     os.makedirs(config, exist_ok=True)
-    with open(sample_path, "rb") as f, open(os.path.join(config, "QV000007.cfg"), "wb") as g:
-        g.write(f.read())
+    with open(sample_path, "rb") as f:
+        four_curve_file(f.read(), os.path.join(config, "QV000007.cfg"))
+    tables = os.path.join(home, "controller_tables.txt")
+    axis, raws = CONTROLLER_CURVE_5
+    with open(tables, "w") as f:
+        f.write("curve-axis 5 " + " ".join(str(b) for b in axis) + "\n")
+        f.write("curve 5 " + " ".join(f"{r / 128:.7f}" for r in raws) + "\n")
     d, root = open_display()
     settings = {"CFG_File_Name": "", "Send_Immediately": "True"}
-    with simulated_program(build, home=home, sim_args=["--steady", "--version", "687", "--cylinders", "6"],
-                           settings=settings) as run:
+    with simulated_program(build, home=home, sim_args=["--steady", "--version", "687", "--cylinders", "6",
+                                                       "--tables", tables], settings=settings) as run:
         main_window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 40)
         dismiss_start_messages(d, root, quiet=1.0)
@@ -375,11 +425,31 @@ def big_family_simulated(build, out, sample_path):
         d2 = [t for f in after() if len(f) > 2 and f[1] in (50, 51, 52) for t in triples(f) if t[0] == 92][-1][2]
         if not d2 & 0x40:
             fail(f"parameter 92 went with D2 {d2:02X}: automatic winter/summer switching cleared")
+        # The fifth curve, which the file does not hold, goes back as the controller holds it: its
+        # factors and its axis bytes, those below 0 degC too.
+        if not wait_until(lambda: any(f[:2] == [0x1A, 192] for f in after()), 30):
+            fail("opening QV000007.cfg sent no fifth curve (command 192)")
+        fifth = [f for f in after() if f[:2] == [0x1A, 192]][-1]
+        got = ([fifth[2 + 4 * i + 3] for i in range(8)], [fifth[2 + 4 * i + 2] for i in range(8)])
+        if got != CONTROLLER_CURVE_5:
+            fail(f"the fifth curve went back with the axis and factor bytes {got}, the controller holds {CONTROLLER_CURVE_5}")
         run.wait_more_polls(3, 30)
         with open(os.path.join(config, "QV000007.cfg"), "rb") as f:
             if line("Inject_Auto", b"True") not in f.read():
                 fail("QV000007.cfg no longer holds Inject_Auto True")
-        print(f"connected open: the file's eight points of curves 1-4 sent, parameter 92 D2 {d2:02X}")
+        # Saved (the save dialog cancelled saves under the current name): the controller's fifth curve.
+        file_menu_item(d, root, main_window, attrs, "Save As")
+        key(d, "Escape", pause=0.3)
+        wait_gone(d, root, "Save As")
+        car = os.path.join(config, "QV000007.cfg")
+        if not wait_until(lambda: "FAC_5_Y_7" in file_keys(car), 20):
+            fail("QV000007.cfg was saved without the fifth curve")
+        keys = file_keys(car)
+        saved = [keys.get(f"FAC_5_Y_{i}") for i in range(8)]
+        if saved != [str(r * 10000 // 128) for r in CONTROLLER_CURVE_5[1]]:
+            fail(f"QV000007.cfg holds the fifth curve's factors {saved}, the controller's are {CONTROLLER_CURVE_5[1]}")
+        print(f"connected open: the file's eight points of curves 1-4 sent, parameter 92 D2 {d2:02X}; "
+              f"the controller's fifth curve sent back and saved as it was: {got}")
 
 
 def main():

@@ -156,4 +156,24 @@ private:
     QString old_dir_, old_name_;
 };
 
+// The program's own temperature tables (the three shipped files) in force while it lives.
+class Shipped_Temp_Tables {
+public:
+    Shipped_Temp_Tables() : old_dir_(Program_Dir), old_name_(Dat_File_Name)
+    {
+        Program_Dir = QStringLiteral(ORVIX_SOURCE_DIR "/resources");
+        Dat_File_Name = QStringLiteral("ORVIX 5.dat");
+        DATA_Temp_Tables_Check_Now();
+    }
+    ~Shipped_Temp_Tables()
+    {
+        Program_Dir = old_dir_;
+        Dat_File_Name = old_name_;
+        DATA_Temp_Tables_Check_Now();
+    }
+
+private:
+    QString old_dir_, old_name_;
+};
+
 }   // namespace model_test

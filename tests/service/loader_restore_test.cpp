@@ -4,6 +4,8 @@
 
 #include "config/car_file.h"
 #include "config/car_files_ui.h"
+#include "config/car_files_state.h"
+#include "link/calibration_data.h"
 #include "core/globals.h"
 #include "core/msg.h"
 #include "core/prm_file.h"
@@ -236,6 +238,51 @@ TEST_F(LoaderRestore, BringsBackTheCurveAndTheTablesOfTheFile)
         EXPECT_EQ(PRM_Get_Integer(QStringLiteral("GPG_PET_RPM_RPM_2")).value_or(0), 1500) << "and the table";
         PRM_Free();
     }
+}
+
+// A car file without the fifth correction curve (as the four-curve builds write it, or saved from a
+// controller that had none) restored onto a firmware that has one: the fifth curve keeps what the
+// program holds, in what is sent and in the car file written back, whatever an older file read
+// before left; never zeros.
+TEST_F(LoaderRestore, AFifthCurveTheFileLacksKeepsWhatTheProgramHolds)
+{
+    FAC_Curve_Record held;
+    for (int p = 0; p < 8; ++p) {
+        held.Axis[size_t(p)] = -200 + 1200 * p / 7;
+        held.Correction[size_t(p)] = 10000;
+    }
+    CFG_Defaults();
+    Config_Object.FAC_Diagram_ON = true;
+    const QString path = dir.filePath(QStringLiteral("car.cfg"));
+    ASSERT_EQ(CFG_File_Write_All(path, Car_Files.Data, {}), Car_File_Result::Done);
+    QByteArray four;
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        for (const QByteArray &line : f.readAll().split('\n'))
+            if (!line.isEmpty() && !line.startsWith("FAC_5_"))
+                four += line + '\n';
+    }
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(four);
+    }
+    ASSERT_TRUE(four.contains("FAC_4_Y_7"));
+    Car_Files.Data = Car_File_Data{}; // what the car files last carried: no curves
+    Calibration_Data.FAC_Curve_Table[5] = held;
+    Loader_State.Loader_Saved_Version = 585;
+    FW_Ident.FW_Version_Number = 590;
+
+    ASSERT_TRUE(Loader_Config_Restore());
+    EXPECT_EQ(Calibration_Data.FAC_Curve_Table[5].Axis, held.Axis);
+    EXPECT_EQ(Calibration_Data.FAC_Curve_Table[5].Correction, held.Correction);
+    ASSERT_TRUE(PRM_Load(path));
+    for (int p = 0; p < 8; ++p) {
+        EXPECT_EQ(PRM_Get_Integer(QStringLiteral("FAC_5_X_%1").arg(p)).value_or(0), held.Axis[size_t(p)]) << p;
+        EXPECT_EQ(PRM_Get_Integer(QStringLiteral("FAC_5_Y_%1").arg(p)).value_or(0), 10000) << p;
+    }
+    PRM_Free();
 }
 
 // The new firmware's defaults switch Auto_Corr_MAP on: the car file written back holds the factor

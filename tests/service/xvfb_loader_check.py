@@ -112,14 +112,14 @@ def open_loader(d, root, main_window, attrs):
     fail("the Tools menu did not open the loader window")
 
 
-def firmware_folder(build):
+def firmware_folder(build, loaded=LOADED):
     """The fixture firmware files as the program folder's HEX folder; that folder, the loaded file's
     family letter and its bytes."""
     hex_dir = os.path.join(build, "program", "HEX")
     if os.path.lexists(hex_dir):
         os.remove(hex_dir)
     shutil.copytree(FIXTURES, hex_dir)
-    with open(os.path.join(hex_dir, LOADED), "rb") as f:
+    with open(os.path.join(hex_dir, loaded), "rb") as f:
         firmware = f.read()
     return hex_dir, chr(firmware[0] & 0x7F), firmware
 

@@ -6,19 +6,24 @@ CTest does):
         <build folder> <folder for the pictures>
 
 The program runs from a program folder of its own whose HEX folder holds the fixture folder
-tests/data/firmware, against tools/simulate --no-build with a controller running 5.78 whose
-calibration curve is not the default one (--curve). The bootloader expects the 5.80 file and loses
-its power at the third data frame of the first load, then stays silent for a while.
+tests/data/firmware, against tools/simulate --no-build with a controller running 5.85 (four
+correction curves, no fifth) whose calibration curve is not the default one (--curve) and whose
+gas-temperature curve has points below 0 degC (--tables). The bootloader expects the 5.90 file
+(five correction curves) and loses its power at the third data frame of the first load, then stays
+silent for a while.
 
 1. Tools, Loader: the controller is switched to its bootloader and the loader window opens on the
-   list, 5.80 selected. Load: the car file is saved with the controller's curve.
+   list, 5.90 selected. Load: the car file is saved with the controller's curve; the fifth
+   correction curve, which nothing gave the program, in its factory form (factors 1.00), never
+   zeros.
 2. The power goes: while the bootloader does not answer, the loader window keeps painting (its
    picture changes as the link counts its tries: loader_silent.png).
 3. The bootloader answers again and the list is walked anew: the prompt still says, in red, that
    the last load failed (loader_failed.png).
-4. Load again: the load completes, the controller returns as 5.80 and the configuration is written
+4. Load again: the load completes, the controller returns as 5.90 and the configuration is written
    back. The curve it is sent is the one it held before the load, not the default curve; the car
-   file keeps that curve too (loader_restored.png).
+   file keeps that curve too; the gas-temperature curve goes back with the controller's axis bytes
+   (those below 0 degC too), the fifth curve with factors 1.00 (loader_restored.png).
 Uses only libX11 and libXtst.
 """
 import glob, os, re, sys
@@ -28,13 +33,17 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xvfb_pages_check import click, fail, grab, steady_shot, wait_until, window_titled, x11  # noqa: E402
 from xvfb_simulated import (arguments, open_display, own_program_folder, read_text,  # noqa: E402
                             settings_file, simulated_program)
-from xvfb_loader_check import LOADED, LOADER_TITLE, firmware_folder, list_rows, listed_and_selected, log_after, open_loader  # noqa: E402
+from xvfb_loader_check import LOADER_TITLE, firmware_folder, list_rows, listed_and_selected, log_after, open_loader  # noqa: E402
 
 # The controller's curve (petrol, gas in microseconds): not the default one, whose gas starts at 2000.
 CURVE = [(0, 0), (2000, 2400), (3000, 3600), (4000, 4800), (5500, 6600), (7000, 8400), (9000, 10800),
          (11000, 13200), (13500, 16200)]
 POWER_LOSS_AT = 3      # the data frame at which the bootloader loses its power
 POWER_OFF_FRAMES = 20  # bootloader frames left unanswered after it (about 6 s)
+LOADED = "flux4_590.hex"
+# The controller's gas-temperature curve: axis bytes of points 0..7 (200 reads -1.2 degC with the
+# type-0 table); points 1..6 travel back (the program keeps its own first and last).
+CURVE_2_AXIS = [240, 220, 200, 185, 170, 150, 130, 100]
 
 
 def point_ids(i):
@@ -73,6 +82,38 @@ def car_file_curve(path):
     return [int(keys[f"CLB_GasP_Mass_{i}"]) if f"CLB_GasP_Mass_{i}" in keys else None for i in range(9)]
 
 
+def curve_blocks_sent(lines, command):
+    """The last block write of the correction curves (200: curves 1..4, 192: the fifth) in the log
+    lines given, as its bytes after address and command; None when none."""
+    block = None
+    for line in lines:
+        m = RX.match(line + " ")
+        if m:
+            frame = [int(b, 16) for b in m.group(1).split()]
+            if len(frame) > 34 and frame[0] == 0x1A and frame[1] == command:
+                block = frame[2:-1]
+    return block
+
+
+def car_file_keys(path):
+    keys = {}
+    with open(path, "rb") as f:
+        for line in f.read().decode("latin-1").splitlines():
+            parts = line.split(None, 1)
+            if len(parts) == 2:
+                keys[parts[0]] = parts[1].replace("{}", "").strip()
+    return keys
+
+
+def fifth_curve_factory(path):
+    """The fifth curve of a car file as its points' (axis, factor): factory when it spans -200 to
+    1000 with factors 1.00."""
+    keys = car_file_keys(path)
+    points = [(keys.get(f"FAC_5_X_{i}"), keys.get(f"FAC_5_Y_{i}")) for i in range(8)]
+    ok = points[0][0] == "-200" and points[7][0] == "1000" and all(y == "10000" for _, y in points)
+    return ok, points
+
+
 def prompt_red(d, root, w):
     """Pixels of a clear red in the prompt panel (8, 235; 729 x 46 in the window)."""
     raw, stride = grab(d, root, w)
@@ -99,8 +140,11 @@ def main():
     real_build, out = arguments()
     d, root = open_display()
     with own_program_folder(real_build, "orvix_loader_restore_") as build:
-        hex_dir, letter, _ = firmware_folder(build)
-        sim_args = ["--version", "578", "--name", "BVflux6", "--steady",
+        hex_dir, letter, _ = firmware_folder(build, LOADED)
+        tables = os.path.join(build, "controller_tables.txt")
+        with open(tables, "w") as f:
+            f.write("curve-axis 2 " + " ".join(str(b) for b in CURVE_2_AXIS) + "\n")
+        sim_args = ["--version", "585", "--name", "BVflux4", "--steady", "--tables", tables,
                     "--curve", ",".join(f"{p}:{g}" for p, g in CURVE),
                     "--boot-file", os.path.join(hex_dir, LOADED), "--boot-family", letter, "--boot-version", "12",
                     "--boot-power-loss", str(POWER_LOSS_AT), "--boot-power-off", str(POWER_OFF_FRAMES)]
@@ -127,6 +171,9 @@ def main():
             saved = car_file_curve(car)
             if saved != [g for _, g in CURVE]:
                 fail(f"the car file saved at Load holds the curve {saved}, not the controller's")
+            factory, points = fifth_curve_factory(car)
+            if not factory:
+                fail(f"the car file saved at Load holds the fifth curve {points}, not its factory form")
             # The window goes on painting while nothing answers: its picture changes (the try count).
             pictures = set()
 
@@ -153,17 +200,17 @@ def main():
                 fail("after the bootloader answered again the prompt does not tell the failed load in red")
             steady_shot(d, root, w, os.path.join(out, "loader_failed.png"))
 
-            # 4. Load again: it completes, the controller returns as 5.80 and gets its curve back.
+            # 4. Load again: it completes, the controller returns as 5.90 and gets its curve back.
             click_load(d, w, run.log_path, read_text(run.log_path).count("record header"))
             if not wait_until(lambda: "load complete" in read_text(run.log_path), 40):
                 fail("the second load did not complete:\n" + read_text(run.log_path)[-3000:])
 
             def restored():
                 after = log_after(run.log_path, "load complete")
-                return any(" TX " in line and " 35 2E 38 30 " in line for line in after) \
+                return any(" TX " in line and " 35 2E 39 30 " in line for line in after) \
                     and None not in curve_sent(after) and window_titled(d, root, LOADER_TITLE)[0] is None
             if not wait_until(restored, 40):
-                fail("the controller did not return as 5.80 with its curve written back:\n"
+                fail("the controller did not return as 5.90 with its curve written back:\n"
                      + "\n".join(log_after(run.log_path, "load complete")[-60:]))
             # The whole configuration goes once the restore has run: wait for the polls after it.
             run.wait_more_polls(3, 30)
@@ -174,6 +221,25 @@ def main():
             if kept != [g for _, g in CURVE]:
                 fail(f"after the restore the car file holds the curve {kept}")
             print("the curve sent back and kept in the car file:", sent, flush=True)
+            # The correction curves written back: the gas-temperature curve with the controller's
+            # axis bytes, the fifth with factors 1.00 (128), in the car file in its factory form.
+            after = log_after(run.log_path, "load complete")
+            curves = curve_blocks_sent(after, 200)
+            fifth = curve_blocks_sent(after, 192)
+            if curves is None or fifth is None:
+                fail("after the load no correction curves were written back (commands 200 and 192):\n"
+                     + "\n".join(after[-60:]))
+            axis_2 = [curves[32 + 4 * i + 3] for i in range(8)]
+            if axis_2[1:7] != CURVE_2_AXIS[1:7]:
+                fail(f"the gas-temperature curve went back with the axis bytes {axis_2}, the controller held {CURVE_2_AXIS}")
+            factors_5 = [fifth[4 * i + 2] for i in range(8)]
+            if factors_5 != [128] * 8:
+                fail(f"the fifth curve went out with the factor bytes {factors_5}, not 1.00 at every point")
+            factory, points = fifth_curve_factory(car)
+            if not factory:
+                fail(f"after the restore the car file holds the fifth curve {points}")
+            print("gas-temperature curve back with the axis bytes", axis_2, "; fifth curve factors", factors_5,
+                  flush=True)
             x11.XRaiseWindow(d, main_window)
             x11.XSync(d, 0)
             steady_shot(d, root, attrs, os.path.join(out, "loader_restored.png"))

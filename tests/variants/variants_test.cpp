@@ -13,6 +13,7 @@
 #include "link/codec.h"
 #include "link/config_class.h"
 #include "link/ident.h"
+#include "link/model_test_util.h"
 
 #include <QFile>
 #include <QLabel>
@@ -191,7 +192,7 @@ TEST_F(Variants, Build512QuantisesFourKindsWithoutWritingBack)
         {3, 2, 2046, 255},  // capped
         {2, 2, 500, 125},   // temperature: raw 500 reads 50.0 degrees
         {2, 2, 5000, 0},    // beyond the table: lowered down to 0
-        {5, 2, 500, 0},     // no fifth kind
+        {5, 2, 500, 125},   // a fifth curve as the stock build places it (vaporiser sensor, type 0)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(testing::Message() << "curve " << row.curve << " value " << row.value);
@@ -207,6 +208,38 @@ TEST_F(Variants, Build512QuantisesFourKindsWithoutWritingBack)
     Program_Dir = saved_dir;
     Dat_File_Name = saved_name;
     DATA_Temp_Tables_Check_Now();
+}
+
+// The older quantisation gives a controller's temperature bytes back unchanged, below 0 degrees
+// too, and the fifth curve, which the build did not know, keeps its axis bytes: byte -> axis value
+// (as the reply decodes it) -> byte through the one table, for every byte whose next one reads colder.
+TEST_F(Variants, Build512GivesTheControllersTemperatureBytesBack)
+{
+    const model_test::Shipped_Temp_Tables tables;
+    Config_Object.TS_Type = 0;
+    FW_Ident.FW_Version_Number = 587;
+    Variants_Select(Program_Build::B5_12);
+    int below_zero = 0;
+    for (int b = 0; b <= 255; ++b) {
+        const std::int32_t v = DATA_Temp_Type_From_Table(0, 4 * b);
+        if (b < 255 && DATA_Temp_Type_From_Table(0, 4 * (b + 1)) >= v)
+            continue;
+        below_zero += v < 0;
+        for (const int c : {2, 5}) {
+            SCOPED_TRACE(testing::Message() << "curve " << c << " byte " << b);
+            FAC_Axis(c, 3) = v;
+            EXPECT_EQ(FAC_Quantise_Point(c, 3), b);
+            EXPECT_EQ(FAC_Axis(c, 3), v);
+        }
+    }
+    EXPECT_GT(below_zero, 20);
+    // A five-curve controller's curve 5 as it was read (E6 D2 BE AA ...) goes back as it came.
+    const int bytes[8] = {0xE6, 0xD2, 0xBE, 0xAA, 0x96, 0x82, 0x6E, 0x5A};
+    for (int p = 0; p < 8; ++p)
+        FAC_Axis(5, p) = DATA_Temp_Type_From_Table(0, 4 * bytes[p]);
+    for (int p = 0; p < 8; ++p)
+        EXPECT_EQ(FAC_Quantise_Point(5, p), bytes[p]) << p;
+    Calibration_Data.FAC_Curve_Table = {};
 }
 
 // One table for all sensors before 5.20: a missing table greys the vaporiser-temperature limit and
