@@ -4,7 +4,7 @@ fresh HOME, and ends each by SIGTERM once its main window has painted its conten
 that did not end well (a signal, a non-zero exit, no window within the time). Run through
 tools/bench-startup repeat [starts] [busy processes]:
 
-    python3 tools/start-loop.py <build folder> [starts (300)] [busy processes (all processors)]
+    python3 tools/start-loop.py <build folder> [starts (300)] [busy processes (all processors)] [their niceness (0)]
 
 Under an X server of its own (Xvfb) when there is one, else offscreen. No session bus is named and
 QT_XCB_NO_MITSHM is not set, so the program sets both for itself at start. A failed start keeps its
@@ -15,8 +15,8 @@ import os, shutil, signal, subprocess, sys, tempfile, time
 PROGRAM_NAME = "ORVIX 5"
 
 
-def busy_processes(count):
-    return [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(count)]
+def busy_processes(count, niceness):
+    return [subprocess.Popen(["nice", "-n", str(niceness), "sh", "-c", "while :; do :; done"]) for _ in range(count)]
 
 
 def x_server():
@@ -92,21 +92,24 @@ def main():
     build = os.path.abspath(sys.argv[1])
     starts = int(sys.argv[2]) if len(sys.argv) > 2 else 300
     busy = int(sys.argv[3]) if len(sys.argv) > 3 else os.cpu_count()
+    niceness = int(sys.argv[4]) if len(sys.argv) > 4 else 0
     folder, program = program_folder(build)
     server, display = x_server()
-    loops = busy_processes(busy)
+    loops = busy_processes(busy, niceness)
     failed = 0
     began = time.monotonic()
     try:
-        print("%d starts under %s, %d busy processes on %d processors" %
-              (starts, "Xvfb " + display if display else "offscreen", busy, os.cpu_count()), flush=True)
+        print("%d starts under %s, %d busy processes (niceness %d) on %d processors, load average %s" %
+              (starts, "Xvfb " + display if display else "offscreen", busy, niceness, os.cpu_count(),
+               open("/proc/loadavg").read().split()[0]), flush=True)
         for n in range(1, starts + 1):
             good, what, home = one_start(program, display, 60)
             if not good:
                 failed += 1
                 print("start %d: %s (kept: %s)" % (n, what, home), flush=True)
             if n % 25 == 0:
-                print("%d starts, %d failed, %.0f s" % (n, failed, time.monotonic() - began), flush=True)
+                print("%d starts, %d failed, %.0f s, load average %s" %
+                      (n, failed, time.monotonic() - began, open("/proc/loadavg").read().split()[0]), flush=True)
     finally:
         for loop in loops:
             loop.kill()

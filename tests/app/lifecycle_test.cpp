@@ -4,6 +4,7 @@
 #include "app/close_deadline.h"
 #include "app/close_signals.h"
 #include "app/program_implementation.h"
+#include "mainwindow/common_dialogs.h"
 #include "mainwindow/modal_box.h"
 #include "app/program_main.h"
 #include "calibration/clb_page_controls.h"
@@ -1258,22 +1259,35 @@ TEST_F(Program_Closing, SigtermWhileAMessageOfTheStartWaitsEndsTheMessageAndTheP
     EXPECT_TRUE(QFileInfo::exists(Expected_Settings_File()));
 }
 
-// SIGTERM while a message or a question waits in the running program: the close runs as usual (the
-// shutdown's wait), the box ends (a question as No), the message loop ends and the settings are
-// written.
+// SIGTERM while a message, a question or a file dialog waits in the running program: the close runs
+// as usual (the shutdown's wait), the box ends (a question as No, a dialog as cancelled), the message
+// loop ends and the settings are written.
 TEST_F(Program_Closing, SigtermWhileABoxWaitsClosesTheBoxAndTheProgram)
 {
-    for (const bool question : {false, true}) {
-        SCOPED_TRACE(question ? "question" : "message");
+    const struct
+    {
+        const char *kind;
+        std::function<bool()> wait; // true: the box's answer was Yes or a file
+    } cases[] = {
+        {"message", [] {
+             Modal_Tell(QString(), QStringLiteral("A message"), QStringLiteral("Waiting_Box"));
+             return false;
+         }},
+        {"question", [] { return Modal_Ask(QString(), QStringLiteral("A question"), QStringLiteral("Waiting_Box")); }},
+        {"file dialog", [] {
+             TFileDialog dialog(nullptr, QStringLiteral("Waiting_Box"), TFileDialog::Open, QStringLiteral("All (*.*)|*.*"),
+                                QString());
+             return dialog.Execute(Form_Orvix);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
         Program_Quit_When_Main_Closed(true);
         Start();
         ASSERT_TRUE(Main_Shown);
         bool ended = false, yes = true;
         QTimer::singleShot(0, [&] {
-            if (question)
-                yes = Modal_Ask(QString(), QStringLiteral("A question"), QStringLiteral("Waiting_Box"));
-            else
-                Modal_Tell(QString(), QStringLiteral("A message"), QStringLiteral("Waiting_Box"));
+            yes = c.wait();
             ended = true;
         });
         const Sigterm_When_Shown sigterm(QStringLiteral("Waiting_Box"));
