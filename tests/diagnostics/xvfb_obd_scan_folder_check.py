@@ -12,15 +12,21 @@ main window shows with the message over it (scan_folder.png) and the program pol
 SIGTERM, with the message still open, ends the program within a few seconds, its settings file
 written with the recording still on. Uses only libX11 and libXtst.
 """
-import os, signal, sys
+import ctypes, os, signal, sys, tempfile, time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
-from xvfb_pages_check import fail, painted_shot, wait_until  # noqa: E402
+from xvfb_pages_check import fail, painted_shot, wait_until, x11  # noqa: E402
 from xvfb_obd_pipe_check import mapped  # noqa: E402
 from xvfb_simulated import (alive, arguments, open_display, read_text, settings_file,  # noqa: E402
                             simulated_program, write_settings)
 
-import tempfile, time  # noqa: E402
+x11.XGetTransientForHint.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong)]
+
+
+def transient_for(d, window):
+    """The window that window stands over (WM_TRANSIENT_FOR); None without one."""
+    owner = ctypes.c_ulong()
+    return owner.value if x11.XGetTransientForHint(d, window, ctypes.byref(owner)) else None
 
 
 def main():
@@ -33,16 +39,20 @@ def main():
     with simulated_program(build, home=home, sim_args=["--version", "585", "--name", "BVflux6OBD"]) as run:
         window, attrs = run.main_window(d, root, 20, "no main window: the start waits behind the message")
         run.wait_polling(3, 30)
-        # The message: a window of its own over the main window, naming the folder.
+        # The message: a window of its own that stands over the main window.
         others = []
 
         def message_shown():
-            others[:] = [(w, a) for w, a in mapped(d, root).items() if w != window and a.width < attrs.width]
+            others[:] = [(w, a) for w, a in mapped(d, root).items()
+                         if w != window and transient_for(d, w) == window and a.width < attrs.width // 2]
             return bool(others)
 
         if not wait_until(message_shown, 10):
-            fail("no message about the recording's folder")
+            fail("no message over the main window: %s" % [(w, transient_for(d, w), a.width, a.height)
+                                                          for w, a in mapped(d, root).items()])
         message, message_attrs = others[0]
+        print("message %dx%d at (%d, %d)" % (message_attrs.width, message_attrs.height, message_attrs.x,
+                                             message_attrs.y), flush=True)
         painted_shot(d, root, attrs, os.path.join(out, "scan_folder.png"))
         run.wait_more_polls(3, 10, "polling stopped behind the message")
 
