@@ -5,12 +5,13 @@ that did not end well (a signal, a non-zero exit, no window within the time). Ru
 tools/bench-startup repeat [starts] [busy processes]:
 
     python3 tools/start-loop.py <build folder> [starts (300)] [busy processes (all processors)] [their niceness (0)]
+                                [starts at once (1)]
 
-Under an X server of its own (Xvfb) when there is one, else offscreen. No session bus is named and
+Starts at once run side by side, each in a program folder of its own. Under an X server of its own (Xvfb) when there is one, else offscreen. No session bus is named and
 QT_XCB_NO_MITSHM is not set, so the program sets both for itself at start. A failed start keeps its
 HOME with the program's error output (stderr.txt) and says where.
 """
-import os, shutil, signal, subprocess, sys, tempfile, time
+import os, shutil, signal, subprocess, sys, tempfile, threading, time
 
 PROGRAM_NAME = "ORVIX 5"
 
@@ -93,23 +94,41 @@ def main():
     starts = int(sys.argv[2]) if len(sys.argv) > 2 else 300
     busy = int(sys.argv[3]) if len(sys.argv) > 3 else os.cpu_count()
     niceness = int(sys.argv[4]) if len(sys.argv) > 4 else 0
-    folder, program = program_folder(build)
+    at_once = int(sys.argv[5]) if len(sys.argv) > 5 else 1
+    folders = [program_folder(build) for _ in range(at_once)]
     server, display = x_server()
     loops = busy_processes(busy, niceness)
-    failed = 0
+    lock = threading.Lock()
+    state = dict(next=1, done=0, failed=0)
     began = time.monotonic()
-    try:
-        print("%d starts under %s, %d busy processes (niceness %d) on %d processors, load average %s" %
-              (starts, "Xvfb " + display if display else "offscreen", busy, niceness, os.cpu_count(),
-               open("/proc/loadavg").read().split()[0]), flush=True)
-        for n in range(1, starts + 1):
+
+    def worker(program):
+        while True:
+            with lock:
+                n = state["next"]
+                if n > starts:
+                    return
+                state["next"] += 1
             good, what, home = one_start(program, display, 60)
-            if not good:
-                failed += 1
-                print("start %d: %s (kept: %s)" % (n, what, home), flush=True)
-            if n % 25 == 0:
-                print("%d starts, %d failed, %.0f s, load average %s" %
-                      (n, failed, time.monotonic() - began, open("/proc/loadavg").read().split()[0]), flush=True)
+            with lock:
+                state["done"] += 1
+                if not good:
+                    state["failed"] += 1
+                    print("start %d: %s (kept: %s)" % (n, what, home), flush=True)
+                if state["done"] % 25 == 0:
+                    print("%d starts, %d failed, %.0f s, load average %s" %
+                          (state["done"], state["failed"], time.monotonic() - began,
+                           open("/proc/loadavg").read().split()[0]), flush=True)
+
+    try:
+        print("%d starts (%d at once) under %s, %d busy processes (niceness %d) on %d processors, load average %s" %
+              (starts, at_once, "Xvfb " + display if display else "offscreen", busy, niceness, os.cpu_count(),
+               open("/proc/loadavg").read().split()[0]), flush=True)
+        workers = [threading.Thread(target=worker, args=(program,)) for _, program in folders]
+        for w in workers:
+            w.start()
+        for w in workers:
+            w.join()
     finally:
         for loop in loops:
             loop.kill()
@@ -117,9 +136,10 @@ def main():
         if server:
             server.terminate()
             server.wait()
-        shutil.rmtree(folder, ignore_errors=True)
-    print("%d starts, %d failed" % (starts, failed), flush=True)
-    return 1 if failed else 0
+        for folder, _ in folders:
+            shutil.rmtree(folder, ignore_errors=True)
+    print("%d starts, %d failed, %.0f s" % (state["done"], state["failed"], time.monotonic() - began), flush=True)
+    return 1 if state["failed"] else 0
 
 
 if __name__ == "__main__":
