@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Starts the built program again and again while every processor is kept busy, each start with a
-fresh HOME, and ends each by SIGTERM once its main window has painted its content; counts the starts
-that did not end well (a signal, a non-zero exit, no window within the time). Run through
+fresh HOME, and ends each by SIGTERM once its main window has painted its content and built what
+waited for that; counts the starts that did not end well (a signal, a non-zero exit, no window within the time). Run through
 tools/bench-startup repeat [starts] [busy processes]:
 
     python3 tools/start-loop.py <build folder> [starts (300)] [busy processes (all processors)] [their niceness (0)]
@@ -66,7 +66,7 @@ def one_start(program, display, timeout):
     painted = False
     while time.monotonic() < end and p.poll() is None:
         errors.seek(0)
-        if b"content painted" in errors.read():
+        if b"work off the screen built" in errors.read():
             painted = True
             break
         time.sleep(0.02)
@@ -124,11 +124,14 @@ def main():
         print("%d starts (%d at once) under %s, %d busy processes (niceness %d) on %d processors, load average %s" %
               (starts, at_once, "Xvfb " + display if display else "offscreen", busy, niceness, os.cpu_count(),
                open("/proc/loadavg").read().split()[0]), flush=True)
-        workers = [threading.Thread(target=worker, args=(program,)) for _, program in folders]
+        # Stopped by a signal, the loop still ends its busy processes, its X server and its folders.
+        signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
+        workers = [threading.Thread(target=worker, args=(program,), daemon=True) for _, program in folders]
         for w in workers:
             w.start()
         for w in workers:
-            w.join()
+            while w.is_alive():
+                w.join(0.5)
     finally:
         for loop in loops:
             loop.kill()
