@@ -10,6 +10,7 @@
 #include "app/startup_wiring.h"
 #include "calibration/calibration_forms.h"
 #include "config/config_forms.h"
+#include "core/child_process.h"
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core_ui/form_msg.h"
@@ -183,7 +184,7 @@ void Windows_Destroy(QList<QWidget *> &windows)
 void Display_Transport_Choose()
 {
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
+        Environment_Set("QT_XCB_NO_MITSHM", "1");
 }
 
 int Socket_Send_Buffer_Raise(int fd, int bytes)
@@ -217,10 +218,12 @@ int Program_Main(int argc, char **argv)
     Startup_Trace("entry");
     // Before anything else allocates much: the start touches thousands of fresh pages.
     Startup_Heap_Prepare();
-    // What needs no display starts at once, beside the toolkit's own start.
-    Startup_Preload preload;
+    // The environment, while this is the process's one thread (core/child_process.h): never changed
+    // after the first thread starts.
     Display_Transport_Choose();
     Session_Bus_Autolaunch_Prevent();
+    // What needs no display starts at once, beside the toolkit's own start.
+    Startup_Preload preload;
     QApplication app(argc, argv);
     Display_Connection_Tune();
     Startup_Style_Install();
@@ -267,9 +270,12 @@ int Program_Main(int argc, char **argv)
     // After-create step, then the message loop.
     Main_After_Create();
     Startup_Trace("after-create step");
-    Form_Orvix->show();
-    Startup_Trace("main window shown");
-    const int code = QApplication::exec();
+    // A close request served while a message of the start waited has closed the main window for good.
+    if (!Program_Main_Closed()) {
+        Form_Orvix->show();
+        Startup_Trace("main window shown");
+    }
+    const int code = Program_Main_Loop();
     Windows_Destroy(windows);
     Close_Signals_Remove();
     return code;

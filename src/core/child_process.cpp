@@ -1,7 +1,9 @@
 #include "core/child_process.h"
 
+#include <QDir>
 #include <QProcess>
 
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,10 +28,40 @@ bool Still_Own(const std::string &name, const Own_Variable &v)
     return qEnvironmentVariableIsSet(name.c_str()) && qgetenv(name.c_str()) == v.value;
 }
 
+// Whether the environment may change now: only while this is the process's one thread. A count
+// that cannot be read allows it (a system without /proc; nothing else tells).
+bool Change_Allowed(const char *name)
+{
+    const int threads = Process_Thread_Count();
+    if (threads <= 1)
+        return true;
+    std::fprintf(stderr, "Orvix: %s is not set: the environment changes only before a second thread runs (%d run)\n",
+                 name, threads);
+    std::fflush(stderr);
+    return false;
+}
+
 } // namespace
 
-void Environment_Set_Own(const char *name, const QByteArray &value)
+int Process_Thread_Count()
 {
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    if (!tasks.exists())
+        return 0;
+    return int(tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+bool Environment_Set(const char *name, const QByteArray &value)
+{
+    if (!Change_Allowed(name))
+        return false;
+    return qputenv(name, value);
+}
+
+bool Environment_Set_Own(const char *name, const QByteArray &value)
+{
+    if (!Change_Allowed(name))
+        return false;
     auto &variables = Own_Variables();
     const auto known = variables.find(name);
     std::optional<QByteArray> before;
@@ -38,7 +70,7 @@ void Environment_Set_Own(const char *name, const QByteArray &value)
     else if (qEnvironmentVariableIsSet(name))
         before = qgetenv(name);
     variables[name] = Own_Variable{value, before};
-    qputenv(name, value);
+    return qputenv(name, value);
 }
 
 QProcessEnvironment Child_Environment()
@@ -64,21 +96,4 @@ bool Child_Start_Detached(const QString &program, const QStringList &arguments, 
     process.setWorkingDirectory(folder);
     process.setProcessEnvironment(Child_Environment());
     return process.startDetached(pid);
-}
-
-void Child_Environment_Run(const std::function<void()> &work)
-{
-    std::map<std::string, QByteArray> restore;
-    for (const auto &[name, v] : Own_Variables()) {
-        if (!Still_Own(name, v))
-            continue;
-        restore[name] = v.value;
-        if (v.before)
-            qputenv(name.c_str(), *v.before);
-        else
-            qunsetenv(name.c_str());
-    }
-    work();
-    for (const auto &[name, value] : restore)
-        qputenv(name.c_str(), value);
 }

@@ -49,6 +49,13 @@ void Warning_Box(const QString &text)
     Modal_Tell(QString(), text, QStringLiteral("OBD_Recording_Warning"));
 }
 
+// The working file cannot be written: told without holding anything back (the program may be
+// starting, the scanner polling); the recording stays off meanwhile.
+void Notice_Box(const QString &text)
+{
+    Modal_Tell_Later(QString(), text, QStringLiteral("OBD_Recording_Notice"));
+}
+
 bool Yes_No_Box(const QString &text)
 {
     return Modal_Ask(QString(), text, QStringLiteral("OBD_Recording_Question"), QMessageBox::Yes);
@@ -78,8 +85,9 @@ void Scan_File_Failed()
     if (Scan_File_Failure_Told)
         return;
     Scan_File_Failure_Told = true;
-    Warn(LNG_Text_Or_Key(QStringLiteral("OBD_Scan_File_Not_Written")) + QStringLiteral(":\n")
-         + QDir::toNativeSeparators(Oscilloscope_Dir));
+    if (OBD_Recording_Prompts.Notice)
+        OBD_Recording_Prompts.Notice(LNG_Text_Or_Key(QStringLiteral("OBD_Scan_File_Not_Written")) + QStringLiteral(":\n")
+                                     + QDir::toNativeSeparators(Oscilloscope_Dir));
 }
 
 bool Row_Valid(int row) { return row >= 1 && row <= 8; }
@@ -102,7 +110,7 @@ void Row_Show(int row)
 
 } // namespace
 
-OBD_Recording_Prompts_Class OBD_Recording_Prompts{Warning_Box, Yes_No_Box, File_Dialog};
+OBD_Recording_Prompts_Class OBD_Recording_Prompts{Warning_Box, Notice_Box, Yes_No_Box, File_Dialog};
 
 OBD_Playback_Events &OBD_Playback_Notifier()
 {

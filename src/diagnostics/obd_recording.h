@@ -77,6 +77,7 @@ void TrackBar_OBD_OSCChange(int position);
 struct OBD_Recording_Prompts_Class
 {
     std::function<void(const QString &text)> Warning;        // warning, OK
+    std::function<void(const QString &text)> Notice;         // warning, OK, not waited for
     std::function<bool(const QString &text)> Ask_Yes_No;     // warning, Yes and No: true for Yes
     std::function<QString(bool save)> Choose_File;           // the save or open dialog; empty: cancelled
 };

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QLayout>
 #include <QShowEvent>
+#include <QMetaObject>
 
 namespace {
 
@@ -70,6 +71,28 @@ bool Stays_On_Top(const QWidget *w)
            type != Qt::ToolTip && type != Qt::SplashScreen;
 }
 
+// Shows a box once the main window shows (its first showing at start), then ends.
+class Show_With_Main final : public QObject
+{
+public:
+    Show_With_Main(QWidget *main, QMessageBox *box) : QObject(box), box_(box) { main->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            // After the main window's own showing, so that the box stands over it.
+            QMetaObject::invokeMethod(box_, [box = box_] { box->show(); }, Qt::QueuedConnection);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QMessageBox *box_;
+};
+
 } // namespace
 
 QWidget *Modal_Layer_Owner(QWidget *over)
@@ -123,6 +146,17 @@ bool Modal_Ask(const QString &title, const QString &text, const QString &name,
     const bool yes = box->exec() == QMessageBox::Yes;
     delete box.data();
     return yes;
+}
+
+void Modal_Tell_Later(const QString &title, const QString &text, const QString &name, QMessageBox::Icon icon)
+{
+    QMessageBox *box = Modal_Box_Make(icon, title, text, QMessageBox::Ok, name);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    if (Form_Orvix && !Form_Orvix->isVisible() && box->parentWidget() == Form_Orvix)
+        new Show_With_Main(Form_Orvix, box);
+    else
+        box->show();
 }
 
 void Modal_Tell(const QString &title, const QString &text, const QString &name, QMessageBox::Icon icon)

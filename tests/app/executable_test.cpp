@@ -36,11 +36,12 @@ protected:
         }
     }
 
-    QProcess *Start(const QString &executable = Program_Path(), const QString &working_dir = Program_Folder())
+    QProcess *Start(const QString &executable = Program_Path(), const QString &working_dir = Program_Folder(),
+                    const std::function<void(QProcessEnvironment &)> &adjust = {})
     {
         auto *p = new QProcess;
         started << p;
-        Start_Program(*p, home, executable, working_dir);
+        Start_Program(*p, home, executable, working_dir, adjust);
         return p;
     }
     // Running with its start-up done: its data folder exists and its message loop, entered after
@@ -128,6 +129,34 @@ TEST_F(Program_From_Outside, SigtermWritesTheSettingsFileInTheParameterFileForma
     EXPECT_TRUE(bytes.contains("\r\nFULL_SCREEN                  True {}\r\n"));
     EXPECT_TRUE(bytes.contains("\r\nLANGUAGE                     English {}\r\n"));
     EXPECT_TRUE(bytes.endsWith("\r\nGEN_Expert                    {}\r\n"));
+}
+
+// What the program sets in its environment for itself (the display's transport, the session bus
+// named as off where none runs) it sets while it has one thread: the C library's readers on other
+// threads (the font configuration's at start, the toolkit's) never meet an environment changing
+// under them. Every change of the whole run, the toolkit's own included, is recorded with the
+// threads running at that moment.
+TEST_F(Program_From_Outside, TheEnvironmentChangesOnlyWhileTheProgramHasOneThread)
+{
+    const QString log = home.path() + QStringLiteral("/environment.log");
+    QProcess *p = Start(Program_Path(), Program_Folder(), [&](QProcessEnvironment &env) {
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ENV_CHANGE_WATCH));
+        env.insert(QStringLiteral("ORVIX_ENV_WATCH_LOG"), log);
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")); // no bus: named as off
+        env.remove(QStringLiteral("QT_XCB_NO_MITSHM"));
+    });
+    ASSERT_TRUE(Wait_Running(p));
+    p->terminate();
+    ASSERT_TRUE(p->waitForFinished(10000));
+    EXPECT_EQ(p->exitCode(), 0);
+
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << log.toStdString();
+    const QList<QByteArray> lines = f.readAll().trimmed().split('\n');
+    EXPECT_TRUE(lines.contains("setenv QT_XCB_NO_MITSHM threads=1")) << f.fileName().toStdString();
+    EXPECT_TRUE(lines.contains("setenv DBUS_SESSION_BUS_ADDRESS threads=1"));
+    for (const QByteArray &line : lines)
+        EXPECT_TRUE(line.endsWith(" threads=1")) << line.constData();
 }
 
 TEST_F(Program_From_Outside, SecondCopyClosesTheFirstAndRunsOn)

@@ -2,6 +2,10 @@
 // creation and after-create steps, the two-stage shutdown and the settings file it leaves.
 
 #include "app/close_deadline.h"
+#include "app/close_signals.h"
+#include "app/program_implementation.h"
+#include "mainwindow/common_dialogs.h"
+#include "mainwindow/modal_box.h"
 #include "app/program_main.h"
 #include "calibration/clb_page_controls.h"
 #include "calibration/fac_nd_controls.h"
@@ -78,7 +82,10 @@
 #include "link/live_data.h"
 
 #include <algorithm>
+#include <csignal>
 #include <optional>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -1162,6 +1169,183 @@ TEST_F(Program_Run, UnwritableDataFolderGivesOneMessageAndTheProgramRuns)
     EXPECT_TRUE(Wait_Closed(3000));
     Windows_Destroy(windows); // the settings cannot be written: no crash, nothing else touched
     EXPECT_TRUE(QFileInfo(blocker.fileName()).isFile());
+}
+
+// A box still waiting after a while: ended, and the test told so (a start or a close held behind it).
+class Waiting_Box_Watch
+{
+public:
+    explicit Waiting_Box_Watch(std::chrono::milliseconds after)
+    {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                held = true;
+                box->close();
+            }
+        });
+        timer.start(after);
+    }
+    bool held = false;
+
+private:
+    QTimer timer;
+};
+
+// Sends this process SIGTERM once a box named `name` shows.
+class Sigterm_When_Shown
+{
+public:
+    explicit Sigterm_When_Shown(const QString &name)
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this, name] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == name && w->isVisible()) {
+                    timer.stop();
+                    ::kill(::getpid(), SIGTERM);
+                    return;
+                }
+        });
+        timer.start(5);
+    }
+
+private:
+    QTimer timer;
+};
+
+// The program as it runs: its close request served on SIGTERM, the closing of its main window ending
+// the message loop.
+class Program_Closing : public Program_Run
+{
+protected:
+    void SetUp() override
+    {
+        Program_Run::SetUp();
+        Program.Register(&Program_Implementation());
+        Program_Quit_When_Main_Closed(true);
+        Close_Signals *receiver = Close_Signals_Install();
+        ASSERT_NE(receiver, nullptr);
+        QObject::connect(receiver, &Close_Signals::Close_Requested, &Main_Close_Request);
+    }
+    void TearDown() override
+    {
+        Close_Signals_Remove();
+        Program_Quit_When_Main_Closed(false);
+        Program_Run::TearDown();
+        // The loops ended for the program's end: the next ones run again.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+};
+
+// SIGTERM while a message of the start waits (before the message loop): the message ends, the main
+// window closes, a later box of the start no longer waits, the message loop is not entered and the
+// settings are written.
+TEST_F(Program_Closing, SigtermWhileAMessageOfTheStartWaitsEndsTheMessageAndTheProgram)
+{
+    Start(false);
+    {
+        const Sigterm_When_Shown sigterm(QStringLiteral("Start_Message"));
+        const Waiting_Box_Watch watch(5000ms);
+        Modal_Tell(QStringLiteral("Start"), QStringLiteral("A message of the start"), QStringLiteral("Start_Message"));
+        EXPECT_FALSE(watch.held) << "the message held the close request back";
+    }
+    EXPECT_TRUE(Program_Main_Closed());
+    {
+        const Waiting_Box_Watch watch(5000ms);
+        EXPECT_FALSE(Modal_Ask(QStringLiteral("Start"), QStringLiteral("A later question"), QStringLiteral("Start_Question")));
+        EXPECT_FALSE(watch.held) << "a later question of the start waited";
+    }
+    EXPECT_EQ(Program_Main_Loop(), 0);
+    Windows_Destroy(windows);
+    EXPECT_TRUE(QFileInfo::exists(Expected_Settings_File()));
+}
+
+// SIGTERM while a message, a question or a file dialog waits in the running program: the close runs
+// as usual (the shutdown's wait), the box ends (a question as No, a dialog as cancelled), the message
+// loop ends and the settings are written.
+TEST_F(Program_Closing, SigtermWhileABoxWaitsClosesTheBoxAndTheProgram)
+{
+    const struct
+    {
+        const char *kind;
+        std::function<bool()> wait; // true: the box's answer was Yes or a file
+    } cases[] = {
+        {"message", [] {
+             Modal_Tell(QString(), QStringLiteral("A message"), QStringLiteral("Waiting_Box"));
+             return false;
+         }},
+        {"question", [] { return Modal_Ask(QString(), QStringLiteral("A question"), QStringLiteral("Waiting_Box")); }},
+        {"file dialog", [] {
+             TFileDialog dialog(nullptr, QStringLiteral("Waiting_Box"), TFileDialog::Open, QStringLiteral("All (*.*)|*.*"),
+                                QString());
+             return dialog.Execute(Form_Orvix);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        Program_Quit_When_Main_Closed(true);
+        Start();
+        ASSERT_TRUE(Main_Shown);
+        bool ended = false, yes = true;
+        QTimer::singleShot(0, [&] {
+            yes = c.wait();
+            ended = true;
+        });
+        const Sigterm_When_Shown sigterm(QStringLiteral("Waiting_Box"));
+        const Waiting_Box_Watch watch(8000ms);
+        QTimer stop; // a loop that did not end by then is ended, and the test fails
+        stop.setSingleShot(true);
+        QObject::connect(&stop, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        stop.start(10000);
+        EXPECT_EQ(Program_Main_Loop(), 0);
+        EXPECT_FALSE(watch.held) << "the box held the close request back";
+        EXPECT_TRUE(ended);
+        EXPECT_FALSE(yes);
+        EXPECT_TRUE(Program_Main_Closed());
+        Windows_Destroy(windows);
+        ASSERT_TRUE(QFileInfo::exists(Expected_Settings_File()));
+        QFile::remove(Expected_Settings_File());
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+}
+
+// A folder where the scanner's working recording goes, with the recording on in the settings: the
+// start goes on behind the message, which shows over the main window without holding anything back;
+// the recording stays off, and the program closes with its settings written as they were.
+TEST_F(Program_Run, AFolderWhereTheScannerRecordingGoesHoldsNothingBack)
+{
+    const QString data = QFileInfo(Expected_Settings_File()).path();
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/Oscilloscope/Scan.tmp")));
+    QFile settings(Expected_Settings_File());
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("OBD_Write_File               True {}\r\n");
+    settings.close();
+
+    const Waiting_Box_Watch watch(5000ms);
+    Start(false);
+    EXPECT_FALSE(watch.held) << "the start waited for the message";
+    EXPECT_TRUE(Settings.OBD_Write_File);
+    auto notice = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("OBD_Recording_Notice"))
+                return qobject_cast<QMessageBox *>(w);
+        return static_cast<QMessageBox *>(nullptr);
+    };
+    ASSERT_NE(notice(), nullptr);
+    EXPECT_FALSE(notice()->isVisible()); // not before the main window
+    Form_Orvix->show();
+    ASSERT_TRUE(Wait_Until([&] { return notice() && notice()->isVisible(); }, Event_Timeout, "the message"));
+    EXPECT_TRUE(Main_Shown);
+    EXPECT_FALSE(notice()->isModal());
+    EXPECT_TRUE(notice()->text().contains(QStringLiteral("Oscilloscope"))) << notice()->text().toStdString();
+    EXPECT_TRUE(QFileInfo(data + QStringLiteral("/Oscilloscope/Scan.tmp")).isDir());
+
+    Form_Orvix->close();
+    ASSERT_TRUE(Wait_Closed(3000));
+    Windows_Destroy(windows);
+    EXPECT_EQ(PRM_Read_Key_Of_File(Expected_Settings_File(), QStringLiteral("OBD_Write_File")), QStringLiteral("True"));
 }
 
 TEST_F(Program_Run, ActivationAfterTheDetectionWindowClosedAsksForTheParameters)

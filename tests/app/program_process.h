@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
+
 // The built program.
 inline QString Program_Path()
 {
@@ -57,8 +59,10 @@ inline QString Program_Runtime_Dir(const Temp_Home &home)
 
 // Starts executable offscreen with HOME and the XDG folders in home and working_dir as its working
 // directory (by default the tests' copy of the program folder); its error output goes to the test's.
+// adjust, when given, changes the environment the program gets.
 inline void Start_Program(QProcess &p, const Temp_Home &home, const QString &executable = Program_Path(),
-                          const QString &working_dir = Program_Folder())
+                          const QString &working_dir = Program_Folder(),
+                          const std::function<void(QProcessEnvironment &)> &adjust = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home.path());
@@ -66,6 +70,8 @@ inline void Start_Program(QProcess &p, const Temp_Home &home, const QString &exe
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/.local/share"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Program_Runtime_Dir(home));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (adjust)
+        adjust(env);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(working_dir);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -239,6 +239,7 @@ protected:
         OBD_Scan_Rows[4].On = false; // rows 1 and 3 ticked: commands 6 and 12
         saved_prompts = OBD_Recording_Prompts;
         OBD_Recording_Prompts.Warning = [this](const QString &text) { warnings << text; };
+        OBD_Recording_Prompts.Notice = [this](const QString &text) { warnings << text; };
         OBD_Recording_Prompts.Ask_Yes_No = [this](const QString &text) {
             questions << text;
             return answer_yes;

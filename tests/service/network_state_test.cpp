@@ -23,12 +23,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
+#include <thread>
 #include <cstring>
 #include <memory>
 
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+extern char **environ;
 
 namespace {
 
@@ -84,20 +88,69 @@ TEST(Network_State, NoSessionBusIsStartedWhereNoneRuns)
     runtime.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", runtime);
 }
 
-// Records the session bus named in the environment when the desktop is asked to open a link.
+// Records what this process's environment names as the session bus when the toolkit is handed a
+// link (a handler of the toolkit runs in this process).
 class Url_Opener : public QObject
 {
     Q_OBJECT
 
 public:
+    QList<QUrl> urls;
     QList<QByteArray> seen;
 
 public slots:
-    void Open(const QUrl &)
+    void Open(const QUrl &url)
     {
+        urls << url;
         seen << (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") ? qgetenv("DBUS_SESSION_BUS_ADDRESS")
                                                                        : QByteArray("(none)"));
     }
+};
+
+// A stand-in for the desktop's opener: a script that writes the session bus it was given and its
+// argument to a file, and what it wrote.
+class Stand_In_Opener
+{
+public:
+    Stand_In_Opener()
+    {
+        const QString script = folder.filePath(QStringLiteral("opener"));
+        QFile f(script);
+        if (!f.open(QIODevice::WriteOnly))
+            return;
+        f.write("#!/bin/sh\nprintf '%s %s' \"${DBUS_SESSION_BUS_ADDRESS-(none)}\" \"$1\" > '"
+                + QFile::encodeName(seen) + ".part' && mv '" + QFile::encodeName(seen) + ".part' '"
+                + QFile::encodeName(seen) + "'\n");
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        Desktop_Opener_Set(script);
+    }
+    ~Stand_In_Opener() { Desktop_Opener_Set(QString()); }
+    QByteArray Report()
+    {
+        if (!Wait_Until([&] { return QFile::exists(seen); }, Process_Timeout, "the opener's report"))
+            return QByteArray();
+        QFile report(seen);
+        return report.open(QIODevice::ReadOnly) ? report.readAll() : QByteArray();
+    }
+
+private:
+    QTemporaryDir folder;
+    const QString seen = folder.filePath(QStringLiteral("seen"));
+};
+
+// The environment as the C library holds it: where its array is, and each entry in order.
+struct Environment_Snapshot
+{
+    char **array = environ;
+    QList<QByteArray> entries;
+
+    Environment_Snapshot()
+    {
+        for (char **e = environ; *e; ++e)
+            entries << QByteArray(*e);
+    }
+    bool operator==(const Environment_Snapshot &) const = default;
 };
 
 // The bus named as off is for this program's toolkit only: a program it starts (a companion, the
@@ -124,15 +177,52 @@ TEST(Network_State, TheBusNamedAsOffNeverReachesTheProgramsStarted)
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
     EXPECT_EQ(report.readAll(), QByteArray("(none)"));
 
-    Url_Opener opener;
-    QDesktopServices::setUrlHandler(QStringLiteral("orvix-test"), &opener, "Open");
-    EXPECT_TRUE(Desktop_Open_Url(QUrl(QStringLiteral("orvix-test://page"))));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("orvix-test"));
-    EXPECT_EQ(opener.seen, QList<QByteArray>{QByteArray("(none)")});
+    {
+        Stand_In_Opener opener;
+        EXPECT_TRUE(Desktop_Open_Url(QUrl(QStringLiteral("https://example.org/page?a=1&b=2"))));
+        EXPECT_EQ(opener.Report(), QByteArray("(none) https://example.org/page?a=1&b=2"));
+    }
     EXPECT_EQ(qgetenv("DBUS_SESSION_BUS_ADDRESS"), QByteArray("disabled:"));
 
     address.isNull() ? qunsetenv("DBUS_SESSION_BUS_ADDRESS") : qputenv("DBUS_SESSION_BUS_ADDRESS", address);
     runtime.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", runtime);
+}
+
+// Opening a link while other threads run (the toolkit's, the link's, the sound's) leaves this
+// process's environment as it is, its array where it was: the desktop's opener gets its environment
+// handed to it, and a handler of the toolkit's finds the process's own.
+TEST(Network_State, OpeningALinkLeavesTheEnvironmentAsItIsWhileAThreadRuns)
+{
+    ASSERT_EQ(Process_Thread_Count(), 1) << "the test needs a process of one thread";
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qunsetenv("XDG_RUNTIME_DIR");
+    Session_Bus_Autolaunch_Prevent(); // at start, with one thread
+    ASSERT_EQ(qgetenv("DBUS_SESSION_BUS_ADDRESS"), QByteArray("disabled:"));
+    ASSERT_TRUE(qputenv("ORVIX_TEST_AFTER", "1")); // the bus not the last entry
+
+    std::promise<void> end;
+    std::thread second([ended = end.get_future()] { ended.wait(); });
+    const Environment_Snapshot before;
+
+    Url_Opener handler;
+    QDesktopServices::setUrlHandler(QStringLiteral("orvix-test"), &handler, "Open");
+    EXPECT_TRUE(Desktop_Open_Url(QUrl(QStringLiteral("orvix-test://page"))));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("orvix-test"));
+    EXPECT_EQ(handler.urls, QList<QUrl>{QUrl(QStringLiteral("orvix-test://page"))});
+    EXPECT_EQ(handler.seen, QList<QByteArray>{QByteArray("disabled:")});
+    EXPECT_TRUE(Environment_Snapshot() == before);
+
+    {
+        Stand_In_Opener opener;
+        EXPECT_TRUE(Desktop_Open_Url(QUrl::fromLocalFile(QStringLiteral("/tmp/a folder/file.txt"))));
+        EXPECT_EQ(opener.Report(), QByteArray("(none) file:///tmp/a%20folder/file.txt"));
+    }
+    EXPECT_TRUE(Environment_Snapshot() == before);
+
+    end.set_value();
+    second.join();
+    qunsetenv("ORVIX_TEST_AFTER");
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 // The manager as the watch sees it on the bus: its state property and its change signal.
