@@ -29,6 +29,7 @@
 #include "mainwindow/page_switch.h"
 #include "mainwindow/main_window_implementation.h"
 #include "support/fake_windows.h"
+#include "program_in_process.h"
 #include "support/temp_home.h"
 #include "support/wait_until.h"
 #include "link/config_editor_data.h"
@@ -57,7 +58,6 @@
 namespace {
 
 // The language file of the Russian captions (Windows-1251).
-const QString Russian_File = QStringLiteral(ORVIX_TEST_DATA "/Language/Russkiy.lng");
 
 QString Where(const QWidget *w)
 {
@@ -195,51 +195,14 @@ void Layout_Faults(QWidget *panel, QStringList &faults)
     }
 }
 
-class CFG_Layout : public ::testing::TestWithParam<const char *>
+class CFG_Layout : public Program_In_Process<::testing::TestWithParam<const char *>>
 {
 protected:
-    void SetUp() override
-    {
-        old_dir = QDir::currentPath();
-        Link_Connected = false;
-        Master_Mode = false;
-        Command_Arg_1.clear();
-        Startup_Wiring();
-        Program_Quit_When_Main_Closed(false);
-        // The real main window on a screen large enough for the window at its default size.
-        Main_Work_Area_Fix(QRect(0, 0, 1920, 1080));
-    }
-    void TearDown() override
-    {
-        MSG_Close();
-        UI_Action_Clear();
-        if (!windows.isEmpty())
-            Windows_Destroy(windows);
-        Settings.Language = QStringLiteral("English");
-        LNG_Free();
-        Startup_Wiring();
-        Main_Work_Area_Fix(QRect());
-        QDir::setCurrent(old_dir);
-    }
     // The program from a program folder with the Russian file, its window at the default size
     // (the root panel at its design size, 100 %).
     void Start(const QString &language)
     {
-        const QString name = Program_Name_Of(QCoreApplication::applicationFilePath());
-        const QString folder = home.path() + QStringLiteral("/Shop/Orvix");
-        QDir().mkpath(folder + QStringLiteral("/Language"));
-        QFile::copy(Russian_File, folder + QStringLiteral("/Language/Russkiy.lng"));
-        const QString settings = home.documents() + QStringLiteral("/Shop/") + name + QLatin1Char('/') + name + QStringLiteral(".ini");
-        QDir().mkpath(QFileInfo(settings).absolutePath());
-        PRM_Write_Key(settings, QStringLiteral("Language"), language);
-        PRM_Write_Key(settings, QStringLiteral("Full_Screen"), QStringLiteral("False"));
-        QDir::setCurrent(folder);
-        windows = Windows_Create();
-        Main_After_Create();
-        MSG_Close();
-        Form_Orvix->show();
-        ASSERT_TRUE(Wait_Until([] { return Form_Orvix->windowHandle() && Form_Orvix->windowHandle()->isExposed(); },
-                               Event_Timeout, "main window exposed"));
+        Start_With_Languages({QStringLiteral("Russkiy")}, language);
         // The root panel at its design size: 100 %.
         Form_Orvix->resize(800, 540 + Form_Orvix->height() - Form_Orvix->Panel_Orvix->height());
         Form_Orvix->Timer_ScaleTimer();
@@ -247,10 +210,6 @@ protected:
         ASSERT_EQ(Scale_Percent, 100);
         ASSERT_EQ(Form_Orvix->Panel_Orvix->size(), QSize(800, 540));
     }
-
-    Temp_Home home;
-    QString old_dir;
-    QList<QWidget *> windows;
 };
 
 } // namespace

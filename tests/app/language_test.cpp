@@ -4,6 +4,7 @@
 // program on an X server, its windows looked at through X.
 
 #include "app/program_main.h"
+#include "program_in_process.h"
 #include "app/program_implementation.h"
 #include "app/startup_wiring.h"
 #include "core/globals.h"
@@ -57,28 +58,9 @@ QString Program_Folder_With_Language(const Temp_Home &home, const QString &progr
     return folder;
 }
 
-class Language_Run : public ::testing::Test
+class Language_Run : public Program_In_Process<>
 {
 protected:
-    void SetUp() override
-    {
-        old_dir = QDir::currentPath();
-        Link_Connected = false;
-        Master_Mode = false;
-        Command_Arg_1.clear();
-        Startup_Wiring();
-        Program_Quit_When_Main_Closed(false);
-    }
-    void TearDown() override
-    {
-        MSG_Close();
-        UI_Action_Clear();
-        if (!windows.isEmpty())
-            Windows_Destroy(windows);
-        Settings.Language = QStringLiteral("English");
-        LNG_Free();
-        QDir::setCurrent(old_dir);
-    }
     void Start(const QString &language)
     {
         const QString name = Program_Name_Of(QCoreApplication::applicationFilePath());
@@ -88,10 +70,6 @@ protected:
         Form_Orvix->show();
         QApplication::processEvents();
     }
-
-    Temp_Home home;
-    QString old_dir;
-    QList<QWidget *> windows;
 };
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "mainwindow/form_orvix_lifecycle.h"
 #include "mainwindow/design_geometry.h"
 #include "mainwindow/page_switch.h"
+#include "program_in_process.h"
 #include "support/temp_home.h"
 #include "support/wait_until.h"
 
@@ -121,54 +122,16 @@ QString Where(const QObject *o)
     return path.join(QLatin1Char('/'));
 }
 
-class Window_Texts : public ::testing::TestWithParam<const char *>
+class Window_Texts : public Program_In_Process<::testing::TestWithParam<const char *>>
 {
 protected:
-    void SetUp() override
-    {
-        old_dir = QDir::currentPath();
-        Link_Connected = false;
-        Master_Mode = false;
-        Command_Arg_1.clear();
-        Startup_Wiring();
-        Program_Quit_When_Main_Closed(false);
-        Main_Work_Area_Fix(QRect(0, 0, 1920, 1080));
-    }
-    void TearDown() override
-    {
-        if (Form_CFG_Group)
-            CFG_Group_Close();
-        MSG_Close();
-        UI_Action_Clear();
-        if (!windows.isEmpty())
-            Windows_Destroy(windows);
-        Settings.Language = QStringLiteral("English");
-        Settings.Skin_On = false;
-        LNG_Free();
-        Startup_Wiring();
-        Main_Work_Area_Fix(QRect());
-        QDir::setCurrent(old_dir);
-    }
     // The program from a program folder carrying every language file, the given language chosen.
     void Start(const QString &language)
     {
-        const QString name = Program_Name_Of(QCoreApplication::applicationFilePath());
-        const QString folder = home.path() + QStringLiteral("/Shop/Orvix");
-        QDir().mkpath(folder + QStringLiteral("/Language"));
+        QStringList files;
         for (const char *file : Language_Files)
-            QFile::copy(QStringLiteral(ORVIX_TEST_DATA "/Language/%1.lng").arg(QLatin1String(file)),
-                        folder + QStringLiteral("/Language/%1.lng").arg(QLatin1String(file)));
-        const QString settings = home.documents() + QStringLiteral("/Shop/") + name + QLatin1Char('/') + name + QStringLiteral(".ini");
-        QDir().mkpath(QFileInfo(settings).absolutePath());
-        PRM_Write_Key(settings, QStringLiteral("Language"), language);
-        PRM_Write_Key(settings, QStringLiteral("Full_Screen"), QStringLiteral("False"));
-        QDir::setCurrent(folder);
-        windows = Windows_Create();
-        Main_After_Create();
-        MSG_Close();
-        Form_Orvix->show();
-        ASSERT_TRUE(Wait_Until([] { return Form_Orvix->windowHandle() && Form_Orvix->windowHandle()->isExposed(); },
-                               Event_Timeout, "main window exposed"));
+            files << QString::fromLatin1(file);
+        Start_With_Languages(files, language);
         for (QWidget *window : std::as_const(windows))
             for (QObject *o : window->findChildren<QObject *>())
                 if (!o->objectName().isEmpty() && !o->objectName().startsWith(QLatin1String("qt_")))
@@ -188,9 +151,6 @@ protected:
         }
     }
 
-    Temp_Home home;
-    QString old_dir;
-    QList<QWidget *> windows;
     QSet<QString> names; // the names of the program's controls
     QStringList faults;
 };

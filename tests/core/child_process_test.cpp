@@ -2,6 +2,7 @@
 // its environment handed to it.
 
 #include "core/child_process.h"
+#include "support/environment_snapshot.h"
 #include "support/wait_until.h"
 
 #include <QList>
@@ -11,23 +12,7 @@
 #include <future>
 #include <thread>
 
-extern char **environ;
-
 namespace {
-
-// The environment as the C library holds it: where its array is, and each entry in order.
-struct Environment_Snapshot
-{
-    char **array = environ;
-    QList<QByteArray> entries;
-
-    Environment_Snapshot()
-    {
-        for (char **e = environ; *e; ++e)
-            entries << QByteArray(*e);
-    }
-    bool operator==(const Environment_Snapshot &) const = default;
-};
 
 // A thread that runs until the object ends.
 class Second_Thread

@@ -6,6 +6,7 @@
 
 #include "core/child_process.h"
 #include "core_ui/desktop_open.h"
+#include "support/environment_snapshot.h"
 #include "support/wait_until.h"
 
 #include <QDBusConnection>
@@ -31,8 +32,6 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
@@ -137,20 +136,6 @@ public:
 private:
     QTemporaryDir folder;
     const QString seen = folder.filePath(QStringLiteral("seen"));
-};
-
-// The environment as the C library holds it: where its array is, and each entry in order.
-struct Environment_Snapshot
-{
-    char **array = environ;
-    QList<QByteArray> entries;
-
-    Environment_Snapshot()
-    {
-        for (char **e = environ; *e; ++e)
-            entries << QByteArray(*e);
-    }
-    bool operator==(const Environment_Snapshot &) const = default;
 };
 
 // The bus named as off is for this program's toolkit only: a program it starts (a companion, the
