@@ -122,6 +122,18 @@ def configuration_page_shown(d, root):
     return main_window, attrs
 
 
+def save_over_the_file_opened(d, root, main_window, attrs, name):
+    """Save As under the name the dialog offers (the file opened last, preselected), the question to
+    replace it answered Yes."""
+    file_menu_item(d, root, main_window, attrs, "Save As")
+    windows = len(mapped_windows(d, root))
+    key(d, "Return", pause=0)
+    if not wait_until(lambda: len(mapped_windows(d, root)) > windows, 10):
+        fail(f"saving over {name} asked nothing")
+    key(d, "y", pause=0.3)
+    wait_gone(d, root, "Save As")
+
+
 def offline_part(build, out):
     home = tempfile.mkdtemp()
     ini = settings_file(home, build)
@@ -160,13 +172,7 @@ def offline_part(build, out):
         if not wait_changed(d, root, attrs, empty_page):
             fail("the car page did not change when QV000005.cfg was loaded")
 
-        file_menu_item(d, root, main_window, attrs, "Save As")
-        windows = len(mapped_windows(d, root))
-        key(d, "Return", pause=0)  # the current name is preselected
-        if not wait_until(lambda: len(mapped_windows(d, root)) > windows, 10):
-            fail("saving over QV000005.cfg asked nothing")
-        key(d, "y", pause=0.3)       # replace the existing file
-        wait_gone(d, root, "Save As")
+        save_over_the_file_opened(d, root, main_window, attrs, "QV000005.cfg")
         history = []
         if not wait_until(lambda: history.extend(glob.glob(os.path.join(config, "History", "QV000005", "*", "*.cfg")))
                           or history, 10):
@@ -302,13 +308,7 @@ def big_family_offline(build, out, sample_path):
         key(d, "Right", 9, pause=0.15)                         # page 9: the correction curves
         page9 = steady_shot(d, root, attrs, os.path.join(out, "big_family_page9_before.png"))
         open_car_file(d, root, main_window, attrs, "QV000008.cfg")
-        file_menu_item(d, root, main_window, attrs, "Save As")
-        windows = len(mapped_windows(d, root))
-        key(d, "Return", pause=0)
-        if not wait_until(lambda: len(mapped_windows(d, root)) > windows, 10):
-            fail("saving over QV000008.cfg asked nothing")
-        key(d, "y", pause=0.3)
-        wait_gone(d, root, "Save As")
+        save_over_the_file_opened(d, root, main_window, attrs, "QV000008.cfg")
         if not wait_until(lambda: "FAC_5_Y_7" in file_keys(four), 10):
             fail("QV000008.cfg was saved without the fifth curve")
         keys = file_keys(four)
@@ -322,13 +322,7 @@ def big_family_offline(build, out, sample_path):
         x11.XRaiseWindow(d, main_window)
         x11.XSync(d, 0)
         steady_shot(d, root, attrs, os.path.join(out, "big_family_page9.png"))
-        file_menu_item(d, root, main_window, attrs, "Save As")
-        windows = len(mapped_windows(d, root))
-        key(d, "Return", pause=0)
-        if not wait_until(lambda: len(mapped_windows(d, root)) > windows, 10):
-            fail("saving over QV000007.cfg asked nothing")
-        key(d, "y", pause=0.3)
-        wait_gone(d, root, "Save As")
+        save_over_the_file_opened(d, root, main_window, attrs, "QV000007.cfg")
         if not wait_until(lambda: glob.glob(os.path.join(config, "History", "QV000007", "*", "*.cfg")), 10):
             fail("no history copy of QV000007.cfg")
         with open(car, "rb") as f:

@@ -73,12 +73,7 @@ def curve_sent(lines):
 
 def car_file_curve(path):
     """The gas values CLB_GasP_Mass_0..8 of a car file (None for a key it lacks)."""
-    keys = {}
-    with open(path, "rb") as f:
-        for line in f.read().decode("latin-1").splitlines():
-            parts = line.split(None, 1)
-            if len(parts) == 2:
-                keys[parts[0]] = parts[1].replace("{}", "").strip()
+    keys = car_file_keys(path)
     return [int(keys[f"CLB_GasP_Mass_{i}"]) if f"CLB_GasP_Mass_{i}" in keys else None for i in range(9)]
 
 
