@@ -156,6 +156,7 @@ private:
     QString old_dir_, old_name_;
 };
 
+#ifdef ORVIX_SOURCE_DIR // the test programs know the source folder; the fuzz targets do not
 // The program's own temperature tables (the three shipped files) in force while it lives.
 class Shipped_Temp_Tables {
 public:
@@ -175,5 +176,6 @@ public:
 private:
     QString old_dir_, old_name_;
 };
+#endif
 
 }   // namespace model_test
