@@ -10,6 +10,8 @@
 #include <QShowEvent>
 #include <QMetaObject>
 
+#include <optional>
+
 namespace {
 
 class Modal_Box final : public QMessageBox
@@ -71,26 +73,51 @@ bool Stays_On_Top(const QWidget *w)
            type != Qt::ToolTip && type != Qt::SplashScreen;
 }
 
-// Shows a box once the main window shows (its first showing at start), then ends.
+// Shows a box once the main window shows (its first showing at start), and keeps it centred on the
+// main window while that settles (a window manager maximises or places it after it maps), until the
+// box is moved by other hands.
 class Show_With_Main final : public QObject
 {
 public:
-    Show_With_Main(QWidget *main, QMessageBox *box) : QObject(box), box_(box) { main->installEventFilter(this); }
+    Show_With_Main(QWidget *main, QMessageBox *box) : QObject(box), main_(main), box_(box)
+    {
+        main->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show) {
-            watched->removeEventFilter(this);
+        if (watched != main_)
+            return false;
+        if (event->type() == QEvent::Show && !shown_) {
+            shown_ = true;
             // After the main window's own showing, so that the box stands over it.
             QMetaObject::invokeMethod(box_, [box = box_] { box->show(); }, Qt::QueuedConnection);
-            deleteLater();
+        } else if (shown_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+            QMetaObject::invokeMethod(this, [this] { Centre(); }, Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
+    void Centre()
+    {
+        if (!main_ || !box_->isVisible())
+            return;
+        if (placed_ && box_->pos() != *placed_) { // moved by the user (or kept elsewhere): left there
+            main_->removeEventFilter(this);
+            return;
+        }
+        const QPoint place = Centred_Place(box_, main_->frameGeometry(), Screen_Work_Area(main_));
+        if (place != box_->pos())
+            box_->move(place);
+        placed_ = place;
+    }
+
+    QPointer<QWidget> main_;
     QMessageBox *box_;
+    bool shown_ = false;
+    std::optional<QPoint> placed_;
 };
 
 } // namespace
