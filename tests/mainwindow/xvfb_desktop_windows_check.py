@@ -375,12 +375,16 @@ def bottom_panel(desk):
         data = (ctypes.c_long * len(values))(*values)
         x11.XChangeProperty(d, panel, atom(d, name), atom(d, kind), 32, 0, ctypes.cast(data, V), len(values))
     put("_NET_WM_WINDOW_TYPE", "ATOM", [atom(d, "_NET_WM_WINDOW_TYPE_DOCK")])
-    x11.XMapWindow(d, panel)
-    # The reservation said again until the manager has taken it (a manager still starting up may
-    # have missed the first).
-    for _ in range(4):
-        put("_NET_WM_STRUT", "CARDINAL", [0, 0, 0, STRUT])
-        put("_NET_WM_STRUT_PARTIAL", "CARDINAL", [0, 0, 0, STRUT, 0, 0, 0, 0, 0, 0, 0, SCREEN[0] - 1])
+    x11.XUnmapWindow.argtypes = [V, UL]
+    put("_NET_WM_STRUT", "CARDINAL", [0, 0, 0, STRUT])
+    put("_NET_WM_STRUT_PARTIAL", "CARDINAL", [0, 0, 0, STRUT, 0, 0, 0, 0, 0, 0, 0, SCREEN[0] - 1])
+    # The panel mapped again until the manager has taken its reservation: a manager still starting
+    # up may have let the first mapping through without managing the window, and then never reads it.
+    for attempt in range(4):
+        if attempt:
+            x11.XUnmapWindow(d, panel)
+            x11.XSync(d, 0)
+        x11.XMapWindow(d, panel)
         x11.XSync(d, 0)
         if wait_until(lambda: work_area(d, desk.root) == (0, 0, SCREEN[0], SCREEN[1] - STRUT), STEP_TIMEOUT / 4):
             return
