@@ -62,33 +62,64 @@ namespace {
 // The open of a file on the disk that never waits: a look first (a pipe, a device or a folder is not
 // opened at all: opening a serial line alone can reset what hangs on it), then a non-blocking open
 // checked again on what was opened: should the name meanwhile stand for a pipe or a device, open()
-// returns at once and the check refuses it. The handle goes to file.
-File_Read_Result Regular_Open(const QString &path, QFile &file, int flags, QIODevice::OpenMode kept, QString &error)
+// returns at once and the check refuses it. The descriptor is left non-blocking (-1: result and
+// error say why). With O_CREAT and made given, made says whether this open made the file.
+int Regular_Descriptor(const QString &path, int flags, mode_t mode, File_Read_Result &result, QString &error,
+                       bool *made = nullptr)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat st;
     const bool create = flags & O_CREAT;
+    bool exists = true;
     if (path.isEmpty() || ::stat(name.constData(), &st) != 0) {
         const int code = path.isEmpty() ? ENOENT : errno;
         if (!create || path.isEmpty() || code != ENOENT) {
             error = qt_error_string(code);
-            return code == ENOENT || code == ENOTDIR ? File_Read_Result::Missing : File_Read_Result::Failed;
+            result = code == ENOENT || code == ENOTDIR ? File_Read_Result::Missing : File_Read_Result::Failed;
+            return -1;
         }
+        exists = false;
     } else if (!S_ISREG(st.st_mode)) {
         error = File_Not_Regular_Text();
-        return File_Read_Result::Not_Regular;
+        result = File_Read_Result::Not_Regular;
+        return -1;
     }
-    const int fd = ::open(name.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    flags |= O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = -1;
+    if (made) {
+        *made = false;
+        if (create && !exists) {
+            fd = ::open(name.constData(), flags | O_EXCL, mode);
+            *made = fd >= 0;
+        }
+        if (fd < 0)   // there already, or made meanwhile by another writer
+            fd = ::open(name.constData(), flags & ~O_CREAT);
+    } else {
+        fd = ::open(name.constData(), flags, mode);
+    }
     if (fd < 0) {
         const int code = errno;
         error = qt_error_string(code);
-        return code == ENOENT ? File_Read_Result::Missing : File_Read_Result::Failed;
+        result = code == ENOENT ? File_Read_Result::Missing : File_Read_Result::Failed;
+        return -1;
     }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         error = File_Not_Regular_Text();
-        return File_Read_Result::Not_Regular;
+        result = File_Read_Result::Not_Regular;
+        return -1;
     }
+    result = File_Read_Result::Read;
+    return fd;
+}
+
+// Regular_Descriptor's open, the handle (blocking again) handed to file.
+File_Read_Result Regular_Open(const QString &path, QFile &file, int flags, QIODevice::OpenMode kept, QString &error)
+{
+    File_Read_Result result = File_Read_Result::Failed;
+    const int fd = Regular_Descriptor(path, flags, 0666, result, error);
+    if (fd < 0)
+        return result;
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(fd, kept, QFileDevice::AutoCloseHandle)) {
         error = file.errorString();
@@ -214,36 +245,20 @@ bool File_Append_Atomic(const QString &path, const QByteArray &bytes, QString *e
             *error = text;
         return false;
     };
-    if (path.isEmpty())
-        return fail(qt_error_string(ENOENT));
     const QByteArray name = QFile::encodeName(path);
-    // The readers' look first: a pipe or a device is never opened (an open for writing would wait
-    // for a reader, and opening a serial line alone can reset what hangs on it).
-    struct stat st;
-    const bool exists = ::stat(name.constData(), &st) == 0;
-    if (!exists && errno != ENOENT)
-        return fail(qt_error_string(errno));
-    if (exists && !S_ISREG(st.st_mode))
-        return fail(File_Not_Regular_Text());
-    const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    const mode_t mode = access == File_Access::Owner_Only ? 0600 : 0666;
-    int fd = -1;
+    // Opened as the readers open a file: a pipe or a device is never opened in a way that waits.
+    File_Read_Result result = File_Read_Result::Failed;
+    QString text;
     bool made = false;
-    if (!exists) {
-        fd = ::open(name.constData(), flags | O_CREAT | O_EXCL, mode);
-        made = fd >= 0;
-        if (fd < 0 && errno != EEXIST)
-            return fail(qt_error_string(errno));
-    }
-    if (fd < 0)   // there already, or made meanwhile by another writer
-        fd = ::open(name.constData(), flags);
+    const int fd = Regular_Descriptor(path, O_WRONLY | O_APPEND | O_CREAT,
+                                      access == File_Access::Owner_Only ? 0600 : 0666, result, text, &made);
     if (fd < 0)
-        return fail(qt_error_string(errno));
-    // Checked again on what was opened: the name may have come to stand for a pipe or a device
-    // between the look and the open (the open then returned at once, without blocking).
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        return fail(text);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int code = errno;
         ::close(fd);
-        return fail(File_Not_Regular_Text());
+        return fail(qt_error_string(code));
     }
     if (st.st_size > max_bytes) {
         ::close(fd);
@@ -426,7 +441,12 @@ bool Process_Running_File(const QString &path, bool kill)
         return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
                && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     };
-    const auto same = [&](const QString &name) { return same_file(name, path); };
+    // The file itself, looked at once above: each process's file is compared with it.
+    const auto same = [&target](const QString &name) {
+        struct stat st;
+        return ::stat(QFile::encodeName(name).constData(), &st) == 0 && st.st_dev == target.st_dev
+               && st.st_ino == target.st_ino;
+    };
     // A script's interpreter, as its first line names it ("env" finds one by name: any counts).
     QString interpreter;
     if (kind == "#!") {

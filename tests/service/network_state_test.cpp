@@ -143,6 +143,8 @@ private:
 // toolkit still finds it off afterwards.
 TEST(Network_State, TheBusNamedAsOffNeverReachesTheProgramsStarted)
 {
+    // The environment is set here as at the program's start: while the process has one thread.
+    ASSERT_EQ(Process_Thread_Count(), 1) << "the test needs a process of one thread";
     const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     QTemporaryDir folder;
@@ -169,6 +171,7 @@ TEST(Network_State, TheBusNamedAsOffNeverReachesTheProgramsStarted)
     }
     EXPECT_EQ(qgetenv("DBUS_SESSION_BUS_ADDRESS"), QByteArray("disabled:"));
 
+    ASSERT_EQ(Process_Thread_Count(), 1);
     address.isNull() ? qunsetenv("DBUS_SESSION_BUS_ADDRESS") : qputenv("DBUS_SESSION_BUS_ADDRESS", address);
     runtime.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", runtime);
 }
