@@ -21,6 +21,7 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <cmath>
 #include <QPushButton>
 
 namespace {
@@ -164,9 +165,14 @@ TEST_P(InnovOnTheLine, EveryStageConvergesAndTheCurveSentIsAStraightLine)
     ASSERT_FALSE(curves.empty());
     const ACB_Innov_Line line = ACB_Innov().Line;
     EXPECT_GT(line.F, 0.0);
+    // The curve runs through (0, a) and its support point, whose gas time is whole microseconds
+    // (a + F x p cut to a whole number): its slope is that of those two points, which differs from F
+    // by up to 1/p, enough to part the far points from a + F x petrol by several microseconds.
+    ASSERT_GT(line.P, 0);
+    const double slope = std::trunc(double(line.P) * line.F) / double(line.P);
     const CLB_Points_Class &c = Calibration_Data.CLB_Points;
     for (int k = 1; k <= 8; ++k)
-        EXPECT_NEAR(c.Gas[std::size_t(k)], line.A + line.F * c.Petrol[std::size_t(k)], 2.0) << "point " << k;
+        EXPECT_NEAR(c.Gas[std::size_t(k)], line.A + slope * c.Petrol[std::size_t(k)], 2.0) << "point " << k;
     EXPECT_FALSE(Calibration_Data.IC_Values.Percent_Mode || Calibration_Data.IC_Values.Work);
     Form_Orvix = nullptr;
 }
