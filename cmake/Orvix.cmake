@@ -95,7 +95,7 @@ function(orvix_tests target)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# orvix_xvfb_check(<name> TIMEOUT <seconds> [COST <seconds>] [LOCK <resource>] [NEEDS <target>...]
+# orvix_xvfb_check(<name> TIMEOUT <seconds> [COST <seconds>] [NEEDS <target>...]
 #                  [PARTS <part>...]
 #                  { SCRIPT <check.py> [ARGS <argument>...]
 #                  | GTEST <test binary> FILTER <gtest filter> SHOTS <folder> })
@@ -104,10 +104,11 @@ endfunction()
 # one test <name>.<part> per part, the part given as the last argument. GTEST runs tests of a test
 # binary on the X server (xcb), their pictures landing in SHOTS (a folder of the build's tests
 # folder). Nothing is added where xvfb-run, Python (for a script) or a target named in NEEDS (or the
-# GTEST binary) is missing. Checks that share a LOCK never run at once: those whose programs look for
-# processes of the same name among all of the user's processes.
+# GTEST binary) is missing. No check takes a lock: each runs on an X server of its own, a script in a
+# build folder of its own (giving its program a HOME, a program folder and servers of its own), so
+# all run side by side.
 function(orvix_xvfb_check name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;COST;SCRIPT;GTEST;FILTER;SHOTS;LOCK" "NEEDS;PARTS;ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;COST;SCRIPT;GTEST;FILTER;SHOTS" "NEEDS;PARTS;ARGS" ${ARGN})
   find_program(ORVIX_XVFB_RUN xvfb-run)
   if(NOT ORVIX_XVFB_RUN)
     return()
@@ -121,9 +122,6 @@ function(orvix_xvfb_check name)
   set(props TIMEOUT ${ARG_TIMEOUT} LABELS realtime)
   if(ARG_COST)
     list(APPEND props COST ${ARG_COST})
-  endif()
-  if(ARG_LOCK)
-    list(APPEND props RESOURCE_LOCK ${ARG_LOCK})
   endif()
   if(ARG_GTEST)
     add_test(NAME ${name} COMMAND ${xvfb} $<TARGET_FILE:${ARG_GTEST}> --gtest_filter=${ARG_FILTER})

@@ -8,16 +8,17 @@ The program runs in its normal mode against the controller simulator (tools/simu
 folder of its own, with a temporary HOME whose settings file is left readable by everyone, and a web
 server on loopback (tests/service/ftp_test_server.py http) that answers the address lookup with
 192.0.2.7. The companions are shell scripts ("#!/bin/sh"): their executable is the shell, not the
-companion. Each notes its process id in a list of starts and stays until told to stop. A process
-whose name only starts with "Viewer" ("Viewer_decoy", a copy of sleep) runs beside them. The program
-must
+companion. Each notes its process id in a list of starts and stays until told to stop. Beside them
+run a process whose name only starts with "Viewer" ("Viewer_decoy", a copy of sleep) and another
+folder's "Messanger.exe" and "Viewer.exe" (copies of sleep), as another program folder's companions
+would (a check run beside this one starts such). The program must
 
 - close its settings file to others (0600) while it runs, not only when it closes;
-- start the messenger's companion once and keep asking that copy: over several polls no second
-  copy, and the chat files it finds in the exchange folder are read (".msm" with ".mok" taken in,
-  "Master.msg" seen);
-- start the viewer's companion when the consultant asks (".elv"), although "Viewer_decoy" runs, and
-  only once when asked again while it runs;
+- start the messenger's companion once, although another folder's runs, and keep asking that copy:
+  over several polls no second copy, and the chat files it finds in the exchange folder are read
+  (".msm" with ".mok" taken in, "Master.msg" seen);
+- start the viewer's companion when the consultant asks (".elv"), although "Viewer_decoy" and
+  another folder's "Viewer.exe" run, and only once when asked again while it runs;
 - keep the exchange folder (0700) and every file it writes there (0600) for its owner alone;
 - when the companion stops and every new copy ends at once, start it three times and then no more
   (three further polls, seen by the identity file written again at each, start nothing).
@@ -85,9 +86,13 @@ def main():
     line = web.stdout.readline()
     if not line.startswith("PORT "):
         fail("the web server did not start")
-    decoy_path = os.path.join(top, "Viewer_decoy")
-    shutil.copy2("/bin/sleep", decoy_path)
-    decoy = subprocess.Popen([decoy_path, "120"])
+    elsewhere = os.path.join(top, "elsewhere")
+    os.makedirs(elsewhere)
+    decoys = []
+    for path in (os.path.join(top, "Viewer_decoy"), os.path.join(elsewhere, "Messanger.exe"),
+                 os.path.join(elsewhere, "Viewer.exe")):
+        shutil.copy2("/bin/sleep", path)
+        decoys.append(subprocess.Popen([path, "120"], cwd=elsewhere))
     started = time.monotonic()
     open_display()
     try:
@@ -109,12 +114,15 @@ def main():
             with simulated_program(fake, home=home):
                 try:
                     checks(folder, settings, notes, started)
+                    if any(decoy.poll() is not None for decoy in decoys):
+                        fail("a decoy ended before the checks did: they proved nothing beside it")
                 finally:
                     for name in ("Messanger", "Viewer"):
                         open("%s.%s.stop" % (notes, name), "w").close()
     finally:
-        decoy.kill()
-        decoy.wait()
+        for decoy in decoys:
+            decoy.kill()
+            decoy.wait()
         for proc in (ftp, web):
             proc.stdin.close()
             proc.wait(5)
@@ -129,7 +137,7 @@ def checks(folder, settings, notes, started):
 
     exchange = os.path.join(folder, "Messanger")
     if not wait_until(lambda: starts(notes, "Messanger"), 25):
-        fail("the messenger's companion was not started")
+        fail("the messenger's companion was not started (another folder's Messanger.exe runs)")
     print("companion started after %.1f s" % (time.monotonic() - started))
 
     # The consultant is there, writes, and asks for the viewer.
@@ -153,7 +161,7 @@ def checks(folder, settings, notes, started):
     if len(starts(notes, "Messanger")) != 1:
         fail("the companion was started again while its first copy ran: %s" % starts(notes, "Messanger"))
     if not served(".elv") or len(starts(notes, "Viewer")) != 1:
-        fail("the viewer was not started once on request beside a process named Viewer_decoy: %s"
+        fail("the viewer was not started once on request beside Viewer_decoy and another folder's Viewer.exe: %s"
              % starts(notes, "Viewer"))
     with open(os.path.join(exchange, ADDRESS + ".elv"), "wb") as f:
         f.write(b"\xF1")
