@@ -279,7 +279,12 @@ void DATA_Temp_Tables_Check_Now()
 
 bool DATA_Temp_Table_Exists(int sensor)
 {
-    return QFileInfo(DATA_Temp_Table_Path(TMP_Sensor_Type_Get(sensor))).isFile();
+    return DATA_Temp_Type_Table_Exists(TMP_Sensor_Type_Get(sensor));
+}
+
+bool DATA_Temp_Type_Table_Exists(int type)
+{
+    return QFileInfo(DATA_Temp_Table_Path(type)).isFile();
 }
 
 QStringList DATA_Temp_Tables_Missing()

@@ -39,6 +39,8 @@ int TMP_Sensor_Type_Get(int sensor);
 QString DATA_Temp_Table_Path(int type);
 // True when the table file of the sensor's type exists.
 bool DATA_Temp_Table_Exists(int sensor);
+// True when the table file of a sensor type (0..3) exists.
+bool DATA_Temp_Type_Table_Exists(int type);
 // File names (without folder) of the tables the three sensors need that do not exist, each once,
 // in sensor order; empty when all exist. Configuration writes are refused while it is not empty.
 QStringList DATA_Temp_Tables_Missing();

@@ -51,6 +51,64 @@ QString bytes_without_ff(int from, int to)
     return text;
 }
 
+// ---- Temperature axes of the correction curves -------------------------------------------------
+
+// The sensor of a temperature curve: 1 (gas) for curve 2, 2 (vaporiser) for curve 5.
+int temp_axis_sensor(int c)
+{
+    return c == 2 ? 1 : 2;
+}
+
+// Whether the program holds the controller's type of the sensor: always below level 85 (no types:
+// every sensor takes the table without a digit), else when the controller's parameter block since
+// its identification gave the type the program holds (a type changed in the program and not sent
+// yet is not the controller's).
+bool sensor_type_known(int sensor)
+{
+    const int type = TMP_Sensor_Type_Get(sensor);
+    if (!FW_Level_85())
+        return true;
+    return Decoders.TS_Type_Read >= 0 && ((Decoders.TS_Type_Read >> (2 * (sensor - 1))) & 3) == type;
+}
+
+// The axis of temperature curve c from the bytes the reply held, through the table of sensor type
+// `type`: every point of curve 5, points 1..6 of curve 2 (its first and last points stay). Without
+// that table the axis stays as it was before the reply.
+void temp_axis_decode(int c, FAC_Temp_Axis_Reply &held, int type)
+{
+    FAC_Curve_Record &curve = Calibration_Data.FAC_Curve_Table[size_t(c)];
+    const bool table = DATA_Temp_Type_Table_Exists(type);
+    for (int i = 0; i < held.Points; ++i) {
+        if (c == 2 && (i == 0 || i == 7))
+            continue;
+        curve.Axis[size_t(i)] = table ? DATA_Temp_Type_From_Table(type, 4 * int32_t(held.Bytes[size_t(i)]))
+                                      : held.Before[size_t(i)];
+    }
+    held.Type = type;
+    held.Axis = curve.Axis;
+}
+
+// The parameter block brought the controller's sensor types: each temperature axis decoded before
+// them is decoded again from its bytes with the type it brought, unless the curve was changed since
+// (a car file, an edit); then the diagram is redrawn.
+void temp_axes_types_arrived()
+{
+    bool changed = false;
+    for (const int c : {2, 5}) {
+        FAC_Temp_Axis_Reply &held = Decoders.FAC_Temp_Axes[size_t(c)];
+        if (!held.Held || !held.Provisional)
+            continue;
+        held.Provisional = false;
+        const int type = TMP_Sensor_Type_Get(temp_axis_sensor(c));
+        if (type == held.Type || Calibration_Data.FAC_Curve_Table[size_t(c)].Axis != held.Axis)
+            continue;
+        temp_axis_decode(c, held, type);
+        changed = true;
+    }
+    if (changed)
+        Calibration_Reply_Views().FAC_Diagram_Draw();
+}
+
 // A car number from the controller names a car file in the car-file folder: characters that
 // would lead out of that folder or are not allowed in a file name become "_".
 QString car_number_safe(const QString &number)
@@ -118,7 +176,13 @@ void Reply_Param_Block()
 {
     if (!Master_Mode)
         Param_List_Build();
-    Param_Block_Decode(Link_Frames.Link_Rx_Frame, Link_Frames.Link_Rx_Expected);
+    // From level 85 the block brings the controller's sensor types (parameter 180): a temperature
+    // axis read before them (the fifth curve comes first) is decoded again with them.
+    if (Param_Block_Decode(Link_Frames.Link_Rx_Frame, Link_Frames.Link_Rx_Expected)
+        && (!FW_Level_85() || Param_Reply_Index(180) >= 0)) {
+        Decoders.TS_Type_Read = FW_Level_85() ? Config_Object.TS_Type : 0;
+        temp_axes_types_arrived();
+    }
 
     // Car identity check: the controller's car identity against the car file and the settings.
     Decoders.Car_ID_Check = Car_ID_Check_State{};
@@ -309,6 +373,12 @@ int Reply_Curve_Decode(int c, int pos)
     if (c < 1 || c > 5)
         return pos;
     FAC_Curve_Record &curve = Calibration_Data.FAC_Curve_Table[c];
+    // The temperature axes are kept as bytes and decoded after the loop.
+    FAC_Temp_Axis_Reply *held = c == 2 || c == 5 ? &Decoders.FAC_Temp_Axes[size_t(c)] : nullptr;
+    if (held) {
+        *held = FAC_Temp_Axis_Reply{};
+        held->Before = curve.Axis;
+    }
     const int last = Link_Frames.Link_Rx_Expected - 2;
     for (int i = 0; i <= 7; ++i) {
         pos += 3;
@@ -318,6 +388,11 @@ int Reply_Curve_Decode(int c, int pos)
         pos += 1;
         if (pos - 1 > last)
             break;
+        if (held) {
+            held->Bytes[size_t(i)] = rx[pos - 1];
+            held->Points = i + 1;
+            continue;
+        }
         if (c != 5 && (i == 0 || i == 7))
             continue; // the first and last axis points of curves 1..4 stay
         const int32_t raw = int32_t(rx[pos - 1]) * 4;
@@ -326,18 +401,16 @@ int Reply_Curve_Decode(int c, int pos)
         case 4:
             curve.Axis[size_t(i)] = DATA_MAP_From_Raw(raw);
             break;
-        case 2:
-            if (DATA_Temp_Table_Exists(1))
-                curve.Axis[size_t(i)] = DATA_Temp_From_Table(1, raw);
-            break;
-        case 5:
-            if (DATA_Temp_Table_Exists(2))
-                curve.Axis[size_t(i)] = DATA_Temp_From_Table(2, raw);
-            break;
         case 3:
             curve.Axis[size_t(i)] = DATA_Raw10_Double(raw);
             break;
         }
+    }
+    if (held) {
+        held->Held = true;
+        const int sensor = temp_axis_sensor(c);
+        held->Provisional = !sensor_type_known(sensor);
+        temp_axis_decode(c, *held, TMP_Sensor_Type_Get(sensor));
     }
     return pos;
 }

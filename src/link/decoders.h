@@ -32,7 +32,10 @@ void Reply_Memory_Block();      // word 108, command 197
 void Reply_OBD_Err_Settings();  // word 97, command 202
 void Reply_OBD_Err_Counter();   // word 100, command 203
 // Correction curve c (1..5) from reply position pos: eight points of slope (2), correction and
-// axis bytes; returns the position after the curve.
+// axis bytes; returns the position after the curve. The temperature axes (curves 2 and 5) keep
+// their bytes in Decoders.FAC_Temp_Axes; decoded before the controller's sensor types are known
+// (the connect script reads the fifth curve before the parameter block), they are decoded again
+// by Reply_Param_Block with the types it brings.
 int Reply_Curve_Decode(int c, int pos);
 // The owner record text (bytes 10..73 of the password reply, 0xFF left out) split into its date
 // and its fields.

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 
 // ---- Tables filled by the decoders --------------------------------------------------------------
@@ -30,6 +31,22 @@ struct Car_ID_Check_State
     bool Edit_Set = false;             // Edit_Text is to be shown
 };
 
+// A temperature-axis curve (2 gas, 5 vaporiser temperature) as the controller's last reply gave it:
+// the axis bytes it holds, the sensor type they were decoded with and the axis before and after.
+// A decoding made before the controller's sensor types were known is provisional: the parameter
+// block that brings them decodes the bytes again (Reply_Param_Block), while the curve still stands
+// as the decoding left it.
+struct FAC_Temp_Axis_Reply
+{
+    bool Held = false;                  // a reply gave the bytes
+    bool Provisional = false;           // decoded before the controller's sensor types were known
+    int Points = 0;                     // points whose axis byte the reply held (0..8)
+    int Type = 0;                       // the sensor type the bytes were decoded with
+    std::array<uint8_t, 8> Bytes{};     // the axis bytes of points 0..7
+    std::array<int32_t, 8> Before{};    // the curve's axis before the reply (kept without a table)
+    std::array<int32_t, 8> Axis{};      // the curve's axis as the decoding left it
+};
+
 // What the decoders keep of the replies; a fresh record is the state before any reply.
 struct Decoders_State_Class
 {
@@ -48,5 +65,9 @@ struct Decoders_State_Class
     QByteArray NUM_Block_Bytes;            // serial-number block (commands 196 and 197), Memory_Count bytes
     uint16_t OBD_ERR_Codes[26] = {};       // the 25 selected trouble codes of the automatic clearing (command 202), [1..25]
     Car_ID_Check_State Car_ID_Check;
+    // The sensor types of the controller (the first byte of parameter 180) as its parameter block
+    // gave them; -1 while not known: at start and from each identification until the block.
+    int TS_Type_Read = -1;
+    std::array<FAC_Temp_Axis_Reply, 6> FAC_Temp_Axes{}; // [2] and [5]
 };
 extern Decoders_State_Class Decoders;

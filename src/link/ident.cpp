@@ -9,6 +9,7 @@
 #include "link/connection_services_interface.h"
 #include "core/settings.h"
 #include "link/config_class.h"
+#include "link/decoders_state.h"
 #include "link/frame_buffers.h"
 #include "link/link_window_interface.h"
 #include "link/calibration_data.h"
@@ -220,6 +221,9 @@ bool Ident_Decode(const quint8 *reply, int length)
     FW_Ident.Ident_Emergency_Count = reply[44];
     Link_Frames.Reply_Length_62 = reply[46];
     Link_Frames.Reply_Length_64 = reply[47];
+
+    // A controller identified: its sensor types are not known until its parameter block.
+    Decoders.TS_Type_Read = -1;
 
     // Family.
     FW_Family_Set(FW_Ident.FW_Version_Number);

@@ -98,7 +98,8 @@ bool FW_Level_84_Date(const QString &date);   // 384, 584, 684, 884
 // never read as data.
 constexpr int Ident_Reply_Min_Length = 49;
 // Decodes the identification reply (byte 0 the address). A reply shorter than
-// Ident_Reply_Min_Length changes nothing and returns false. Runs FW_Features_Apply.
+// Ident_Reply_Min_Length changes nothing and returns false. Runs FW_Features_Apply. The controller's
+// sensor types are then unknown (Decoders.TS_Type_Read) until its parameter block.
 bool Ident_Decode(const quint8 *reply, int length);
 // The feature switches for the current firmware (also at start-up with version 0, after a car
 // file was applied, after a firmware update and in master mode).

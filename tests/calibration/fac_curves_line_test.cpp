@@ -3,6 +3,9 @@
 #include "tab_rpm_line_fixture.h"
 
 #include "calibration/fac_curves_page.h"
+#include "controller-sim/sim_tables.h"
+#include "link/codec.h"
+#include "link/model_test_util.h"
 #include "mainwindow/calibration_window_interface.h"
 
 namespace {
@@ -44,5 +47,56 @@ TEST_P(FacCurvesOnTheLine, KeyMoveSendsParameter85AndTheCurvesOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, FacCurvesOnTheLine, ::testing::Values(385, 687));
+
+// The connect script reads the fifth curve (193) before the parameter block (36) that brings the
+// controller's sensor types. A controller whose vaporiser sensor is of type 1 (parameter 180 = 6):
+// the program, which held type 0, holds its curve in type-1 temperatures and sends it back byte
+// for byte. Then, without a restart, a controller of type 0 with the same bytes: its curve in
+// type-0 temperatures, back byte for byte.
+using FifthCurveOnTheLine = Calibration_On_The_Line;
+
+TEST_P(FifthCurveOnTheLine, GoesBackByteForByteWhateverTheSensorTypes)
+{
+    const model_test::Shipped_Temp_Tables tables;
+    const QByteArray axis = QByteArray::fromHex("ECE6DCD2C8BEB4AA");
+    const QByteArray factors = QByteArray::fromHex("868482817F7E7D7C");
+    Config_Object.TS_Type = 0;
+    for (const int types : {6, 0}) {
+        SCOPED_TRACE(testing::Message() << "parameter 180 = " << types);
+        line.Close();
+        line.prepare = [&](sim::Sim_Controller &c) {
+            c.set_param(180, quint16(types << 8));
+            sim::Sim_Tables t;
+            t.curve_axis[5] = axis;
+            t.curve[5] = factors;
+            sim::Sim_Tables_Apply(t, c);
+        };
+        Connect();
+        QByteArray held;
+        sim.with_controller([&](sim::Sim_Controller &c) { held = c.curve5(); });
+        ASSERT_EQ(held.mid(3, 1), axis.left(1));
+        ASSERT_EQ(Config_Object.TS_Type, types);
+        const int vaporiser = (types >> 2) & 3;
+        for (int p = 0; p < 8; ++p)
+            EXPECT_EQ(FAC_Axis(5, p), DATA_Temp_Type_From_Table(vaporiser, 4 * quint8(axis[p]))) << "point " << p;
+
+        const int from = sim.frame_count();
+        CFG_Transmit(5);
+        ASSERT_GE(sim.wait_for_command(192, 4000, from), 0) << "the fifth curve was not sent";
+        Wait_Polls(1);
+        const std::vector<QByteArray> sent = Requests(192, from);
+        ASSERT_EQ(sent.size(), 1u);
+        for (int p = 0; p < 8; ++p) {
+            EXPECT_EQ(quint8(sent[0][2 + 4 * p + 2]), quint8(factors[p])) << "point " << p;
+            EXPECT_EQ(quint8(sent[0][2 + 4 * p + 3]), quint8(axis[p])) << "point " << p;
+        }
+        QByteArray after;
+        sim.with_controller([&](sim::Sim_Controller &c) { after = c.curve5(); });
+        for (int p = 0; p < 8; ++p)
+            EXPECT_EQ(after.mid(4 * p + 2, 2), held.mid(4 * p + 2, 2)) << "the controller's point " << p;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, FifthCurveOnTheLine, ::testing::Values(387, 687));
 
 } // namespace

@@ -24,11 +24,14 @@ File menu and saves it: the file comes back byte for byte, its whole table, its 
 curves' points 0..7 with it; configuration page 9 shows the curves (big_family_page9.png). Before
 it, the same program opens and saves the file as a four-curve build writes it (no FAC_5_ keys): the
 fifth curve is saved in its factory form, not as zeros. Then a fresh program connected to a
-simulated 6.87 controller, which holds a fifth curve of its own (axis bytes below 0 degC among
-them), opens the four-curve file with "Send_Immediately": the simulator's frame log shows command
-200 with the file's eight points of curves 1 to 4, command 192 with the controller's fifth curve as
-it was (factors and axis bytes) and parameter 92 with the switching's bit 6 set; the file saved
-afterwards holds that fifth curve.
+simulated 6.87 controller whose vaporiser sensor is of type 1 (parameter 180 = 6), which holds a
+fifth curve of its own (axis bytes EC .. AA, -39.5 .. -7.6 degC in that sensor's table), opens the
+four-curve file with "Send_Immediately": the simulator's frame log shows the fifth curve read
+(193) before the parameter block (36) at the connection, command 200 with the file's eight points
+of curves 1 to 4, command 192 with the controller's fifth curve as it was (factors and axis bytes)
+and parameter 92 with the switching's bit 6 set; the save afterwards (the Save As dialog
+cancelled, as S does) holds that fifth curve in type-1 temperatures and sends it back as it was
+once more.
 Uses only libX11 and libXtst. Exits with a message and status 1 when a check fails.
 """
 import glob, os, subprocess, sys, tempfile, time
@@ -342,15 +345,20 @@ def big_family_offline(build, out, sample_path):
         stop(proc)
 
 
-# The 6.87 controller's own fifth curve (vaporiser temperature): axis bytes falling from 230, which
-# with the shipped table read -17.3 and -5.8 degC, and factor bytes other than 1.00.
-CONTROLLER_CURVE_5 = ([230, 210, 190, 170, 150, 130, 110, 90], [134, 132, 130, 129, 127, 126, 125, 124])
+# The 6.87 controller's own fifth curve (vaporiser temperature): axis bytes all below 0 degC in the
+# table of its sensor (type 1), and factor bytes other than 1.00; the controller's sensor types
+# (parameter 180): gas sensor type 2, vaporiser sensor type 1.
+CONTROLLER_CURVE_5 = ([0xEC, 0xE6, 0xDC, 0xD2, 0xC8, 0xBE, 0xB4, 0xAA], [134, 132, 130, 129, 127, 126, 125, 124])
+CONTROLLER_SENSOR_TYPES = 6
+# Those bytes in the shipped type-1 table, tenths of a degree (the type-0 table reads -220 .. 104).
+CONTROLLER_CURVE_5_DEGREES = [-395, -349, -287, -235, -191, -150, -112, -76]
 
 
 def four_curve_file(sample, path):
-    """The sample as a four-curve build writes it (no FAC_5_ keys) at path."""
+    """The sample as a four-curve build writes it (no FAC_5_ keys, no sensor types) at path."""
     with open(path, "wb") as f:
-        f.write(b"".join(l + b"\r\n" for l in sample.split(b"\r\n") if l and not l.startswith(b"FAC_5_")))
+        f.write(b"".join(l + b"\r\n" for l in sample.split(b"\r\n")
+                         if l and not l.startswith(b"FAC_5_") and not l.startswith(b"TS_Type ")))
 
 
 def file_keys(path):
@@ -384,7 +392,9 @@ def big_family_simulated(build, out, sample_path):
     d, root = open_display()
     settings = {"CFG_File_Name": "", "Send_Immediately": "True"}
     with simulated_program(build, home=home, sim_args=["--steady", "--version", "687", "--cylinders", "6",
-                                                       "--tables", tables], settings=settings) as run:
+                                                       "--tables", tables,
+                                                       "--param", f"180={CONTROLLER_SENSOR_TYPES << 8}"],
+                           settings=settings) as run:
         main_window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 40)
         dismiss_start_messages(d, root, quiet=1.0)
@@ -420,18 +430,27 @@ def big_family_simulated(build, out, sample_path):
         if not d2 & 0x40:
             fail(f"parameter 92 went with D2 {d2:02X}: automatic winter/summer switching cleared")
         # The fifth curve, which the file does not hold, goes back as the controller holds it: its
-        # factors and its axis bytes, those below 0 degC too.
+        # factors and its axis bytes, those below 0 degC too, although the connection read it
+        # before the parameter block that brought its sensor's type.
+        commands = [f[1] for f in received_frames(run.log_path) if len(f) > 1 and f[0] == 0x1A]
+        if 193 not in commands or 36 not in commands or commands.index(193) > commands.index(36):
+            fail(f"the connection did not read the fifth curve (193) before the parameter block (36): {commands[:20]}")
         if not wait_until(lambda: any(f[:2] == [0x1A, 192] for f in after()), 30):
             fail("opening QV000007.cfg sent no fifth curve (command 192)")
-        fifth = [f for f in after() if f[:2] == [0x1A, 192]][-1]
-        got = ([fifth[2 + 4 * i + 3] for i in range(8)], [fifth[2 + 4 * i + 2] for i in range(8)])
+
+        def fifth_sent(frames):
+            fifth = [f for f in frames if f[:2] == [0x1A, 192]][-1]
+            return [fifth[2 + 4 * i + 3] for i in range(8)], [fifth[2 + 4 * i + 2] for i in range(8)]
+        got = fifth_sent(after())
         if got != CONTROLLER_CURVE_5:
             fail(f"the fifth curve went back with the axis and factor bytes {got}, the controller holds {CONTROLLER_CURVE_5}")
         run.wait_more_polls(3, 30)
         with open(os.path.join(config, "QV000007.cfg"), "rb") as f:
             if line("Inject_Auto", b"True") not in f.read():
                 fail("QV000007.cfg no longer holds Inject_Auto True")
-        # Saved (the save dialog cancelled saves under the current name): the controller's fifth curve.
+        # Saved (the save dialog cancelled saves under the current name, and with Send_Immediately
+        # sends): the controller's fifth curve in its sensor's temperatures, sent back as it was.
+        frames_before_save = len(received_frames(run.log_path))
         file_menu_item(d, root, main_window, attrs, "Save As")
         key(d, "Escape", pause=0.3)
         wait_gone(d, root, "Save As")
@@ -442,6 +461,17 @@ def big_family_simulated(build, out, sample_path):
         saved = [keys.get(f"FAC_5_Y_{i}") for i in range(8)]
         if saved != [str(r * 10000 // 128) for r in CONTROLLER_CURVE_5[1]]:
             fail(f"QV000007.cfg holds the fifth curve's factors {saved}, the controller's are {CONTROLLER_CURVE_5[1]}")
+        degrees = [keys.get(f"FAC_5_X_{i}") for i in range(8)]
+        if degrees != [str(v) for v in CONTROLLER_CURVE_5_DEGREES]:
+            fail(f"QV000007.cfg holds the fifth curve's axis {degrees}, the controller's bytes read "
+                 f"{CONTROLLER_CURVE_5_DEGREES} with its type-1 sensor")
+
+        def sent_after_save():
+            return [f for f in received_frames(run.log_path)[frames_before_save:] if f[:2] == [0x1A, 192]]
+        if not wait_until(sent_after_save, 20):
+            fail("the save sent no fifth curve (command 192)")
+        if fifth_sent(sent_after_save()) != CONTROLLER_CURVE_5:
+            fail(f"the save sent the fifth curve as {fifth_sent(sent_after_save())}, the controller holds {CONTROLLER_CURVE_5}")
         print(f"connected open: the file's eight points of curves 1-4 sent, parameter 92 D2 {d2:02X}; "
               f"the controller's fifth curve sent back and saved as it was: {got}")
 

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -295,4 +296,118 @@ TEST_F(DecodersTest, CurveDecodersStopAtTheEndOfAShortReply)
     EXPECT_NE(Calibration_Data.FAC_Curve_Table[1].Correction[0], -7);
     EXPECT_EQ(Calibration_Data.FAC_Curve_Table[1].Correction[1], -7);
     EXPECT_EQ(Calibration_Data.FAC_Curve_Table[4].Correction[7], -7);
+}
+
+// ---- Temperature axes and the controller's sensor types ------------------------------------------
+
+namespace {
+
+// A vaporiser curve's axis bytes, all below 0 degrees in the type-1 table.
+constexpr std::array<int, 8> Vaporiser_Bytes = {0xEC, 0xE6, 0xDC, 0xD2, 0xC8, 0xBE, 0xB4, 0xAA};
+
+// The values the bytes stand for in the table of a sensor type.
+std::array<std::int32_t, 8> Axis_Of_Type(int type, const std::array<int, 8> &bytes = Vaporiser_Bytes)
+{
+    std::array<std::int32_t, 8> axis{};
+    for (int i = 0; i < 8; ++i)
+        axis[size_t(i)] = DATA_Temp_Type_From_Table(type, 4 * bytes[size_t(i)]);
+    return axis;
+}
+
+// Reply 193 of a level-87 controller: the fifth curve's eight points (slope, factor 1.00, axis byte).
+void Curve_5_Reply_Set(const std::array<int, 8> &bytes = Vaporiser_Bytes)
+{
+    QByteArray data;
+    for (const int b : bytes)
+        data.append(Bytes({1, 0, 128, b}));
+    Reply_Set(193, data);
+}
+
+// Reply 36: every value 0 but the sensor types (the first byte of parameter 180).
+void Param_Block_Reply_Set(int types)
+{
+    Param_List_Build();
+    QByteArray data(2 * Param_ID_List.Count, '\0');
+    data[Param_Reply_Index(180) - 2] = char(types);
+    Reply_Set(36, data);
+}
+
+} // namespace
+
+// The connect script reads the fifth curve (193) before the parameter block (36) that brings the
+// controller's sensor types: the curve's axis comes out of the types the block brings, whatever
+// types the program held before, and is redrawn then. A read after the types are known decodes
+// at once; a curve that changed between reply and block (a car file) stays as it was changed.
+TEST_F(DecodersTest, TheFifthCurveAxisFollowsTheSensorTypesOfTheBlockAfterIt)
+{
+    const model_test::Shipped_Temp_Tables tables;
+    struct Case
+    {
+        const char *what;
+        int held;           // the program's sensor types before the read
+        int known;          // the controller's types as last read; -1 none
+        bool identified;    // a controller identified before the read (connect)
+        int types;          // the controller's types (parameter 180), vaporiser = bits 2..3
+        bool changed;       // the curve changed between reply and block
+        int at_reply;       // the type the reply decodes with
+        int after_block;    // the type of the axis after the block; -1: the changed curve
+        bool redrawn;
+    } cases[] = {
+        {"a fresh program, a type-1 controller", 0, -1, true, 6, false, 0, 1, true},
+        {"a type-1 program, then a type-0 controller", 6, 6, true, 0, false, 1, 0, true},
+        {"the same controller again", 6, 6, true, 6, false, 1, 1, false},
+        {"read again with the types known", 6, 6, false, 6, false, 1, 1, false},
+        {"read again, a type changed and not sent", 0, 6, false, 6, false, 0, 1, true},
+        {"a car file opened between reply and block", 0, -1, true, 6, true, 0, -1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine_Reset();
+        ASSERT_TRUE(model_test::Identify_Version(687));
+        Config_Object.TS_Type = quint8(c.held);
+        Decoders.TS_Type_Read = c.known;
+        if (c.identified) {
+            ASSERT_TRUE(model_test::Identify_Version(687));
+        }
+        Curve_5_Reply_Set();
+        Reply_Injector_Table_5();
+        EXPECT_EQ(Calibration_Data.FAC_Curve_Table[5].Axis, Axis_Of_Type(c.at_reply));
+        std::array<std::int32_t, 8> file{};
+        for (int i = 0; i < 8; ++i)
+            file[size_t(i)] = -200 + 150 * i;
+        if (c.changed)
+            Calibration_Data.FAC_Curve_Table[5].Axis = file;
+        EXPECT_CALL(Fake_Calibration().Calibration_Reply_Views, FAC_Diagram_Draw).Times(c.redrawn ? 1 : 0);
+        Param_Block_Reply_Set(c.types);
+        Reply_Param_Block();
+        testing::Mock::VerifyAndClearExpectations(&Fake_Calibration().Calibration_Reply_Views);
+        EXPECT_EQ(Config_Object.TS_Type, c.types);
+        EXPECT_EQ(Calibration_Data.FAC_Curve_Table[5].Axis, c.after_block < 0 ? file : Axis_Of_Type(c.after_block));
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(Calibration_Data.FAC_Curve_Table[5].Correction[size_t(i)], 10000) << i;
+    }
+}
+
+// Below level 85 the controller has no sensor types (every sensor reads the table without a
+// digit): the gas-temperature curve decodes at once, whatever types the program held, and the
+// block leaves it.
+TEST_F(DecodersTest, WithoutSensorTypesATemperatureAxisDecodesAtOnce)
+{
+    const model_test::Shipped_Temp_Tables tables;
+    ASSERT_TRUE(model_test::Identify_Version(584));
+    Config_Object.TS_Type = 0x06;
+    QByteArray data;
+    for (int c = 1; c <= 4; ++c)
+        for (int i = 0; i < 8; ++i)
+            data.append(Bytes({1, 0, 128, c == 2 ? Vaporiser_Bytes[size_t(i)] : 50}));
+    Reply_Set(199, data);
+    Calibration_Data.FAC_Curve_Table[2].Axis = {-200, 0, 0, 0, 0, 0, 0, 1000};
+    Reply_Injector_Tables();
+    std::array<std::int32_t, 8> expected = Axis_Of_Type(0);
+    expected[0] = -200; // the first and last points of curves 1..4 stay
+    expected[7] = 1000;
+    EXPECT_EQ(Calibration_Data.FAC_Curve_Table[2].Axis, expected);
+    Param_Block_Reply_Set(0x06);
+    Reply_Param_Block();
+    EXPECT_EQ(Calibration_Data.FAC_Curve_Table[2].Axis, expected);
 }

@@ -177,6 +177,8 @@ bool Sim_Line::Open(const sim::Sim_Firmware &firmware, int master, int baud)
 {
     if (!(master >= 0 ? sim.start_on_master(master, firmware) : sim.start(firmware)))
         return false;
+    if (prepare)
+        sim.with_controller(prepare);
     Sim_Line_Options line;
     line.baud = baud;
     sim.set_line(line);

@@ -52,6 +52,7 @@ private:
 
 #include "controller-sim/controller_sim.h"
 
+#include <functional>
 #include <memory>
 
 class TComPort;
@@ -78,6 +79,9 @@ public:
     // A pseudo-terminal master (granted and unlocked) for Open(firmware, master); -1 on failure.
     static int Open_Master();
 
+    // Run by Open on the started controller before the port opens: the controller the connect
+    // script reads (its parameters, tables). Empty: the factory state.
+    std::function<void(sim::Sim_Controller &)> prepare;
     Controller_Sim sim;
     std::unique_ptr<TComPort> port;
 };

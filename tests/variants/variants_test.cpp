@@ -13,7 +13,10 @@
 #include "link/codec.h"
 #include "link/config_class.h"
 #include "link/ident.h"
+#include "link/decoders.h"
+#include "link/engine_test_util.h"
 #include "link/model_test_util.h"
+#include "link/param_lists.h"
 
 #include <QFile>
 #include <QLabel>
@@ -240,6 +243,35 @@ TEST_F(Variants, Build512GivesTheControllersTemperatureBytesBack)
     for (int p = 0; p < 8; ++p)
         EXPECT_EQ(FAC_Quantise_Point(5, p), bytes[p]) << p;
     Calibration_Data.FAC_Curve_Table = {};
+}
+
+// The 5.12 build on a controller whose vaporiser sensor is of type 1 (parameter 180 = 6): the
+// connect script reads the fifth curve before the parameter block that brings the type, and the
+// curve still goes back with the controller's axis bytes.
+TEST_F(Variants, Build512GivesATypeOneControllersFifthCurveBackAfterTheConnect)
+{
+    const model_test::Shipped_Temp_Tables tables;
+    Variants_Select(Program_Build::B5_12);
+    Config_Object.TS_Type = 0; // a fresh program
+    ASSERT_TRUE(model_test::Identify_Version(687));
+    const int bytes[8] = {0xEC, 0xE6, 0xDC, 0xD2, 0xC8, 0xBE, 0xB4, 0xAA};
+    QByteArray curve;
+    for (const int b : bytes)
+        curve.append(char(1)).append(char(0)).append(char(128)).append(char(b));
+    engine_test::Reply_Set(193, curve);
+    Reply_Injector_Table_5();
+    Param_List_Build();
+    QByteArray block(2 * Param_ID_List.Count, '\0');
+    block[Param_Reply_Index(180) - 2] = char(6);
+    engine_test::Reply_Set(36, block);
+    Reply_Param_Block();
+    ASSERT_EQ(Config_Object.TS_Type, 6);
+    for (int p = 0; p < 8; ++p) {
+        EXPECT_EQ(FAC_Axis(5, p), DATA_Temp_Type_From_Table(1, 4 * bytes[p])) << p;
+        EXPECT_EQ(FAC_Quantise_Point(5, p), bytes[p]) << p;
+    }
+    Calibration_Data.FAC_Curve_Table = {};
+    Decoders = Decoders_State_Class{};
 }
 
 // One table for all sensors before 5.20: a missing table greys the vaporiser-temperature limit and

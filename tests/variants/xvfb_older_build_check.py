@@ -8,10 +8,15 @@ The 5.12 program is the build's orvix_5_12 target, in <build folder>/older-5.12/
 with a temporary HOME, the simulator of the main build beside it, and settings whose "CFG_File_Path"
 names a folder that does not exist and with "Send_Immediately" on.
 
+The simulated 6.87 controller's vaporiser sensor is of type 1 (parameter 180 = 6) and its fifth
+curve holds the axis bytes EC .. AA (below 0 degC in that sensor's table), which the connection reads
+(193) before the parameter block (36) that brings the type.
 Configuration page 8: the MAP sensor type box is opened (map_types.png: the three types of 5.12) and
 its third type chosen and sent. The car file is saved through the File menu (the dialog
 cancelled): the file must be in the data folder's
-"Config" (not in the missing folder) with "APP_Version" 5.12 and "APP_Date" 2018.03.22. F4 shows the
+"Config" (not in the missing folder) with "APP_Version" 5.12 and "APP_Date" 2018.03.22, and the
+send that follows (Send_Immediately) must give the controller its fifth curve back as it holds it
+(command 192: factor and axis bytes). F4 shows the
 oscilloscope page with the lambda column's own labels (osc_lambda_labels.png). After the program
 closed, the settings file must name the "Config" folder in "CFG_File_Path".
 
@@ -36,9 +41,13 @@ import xvfb_car_files_check as car_files  # noqa: E402
 import xvfb_pages_check as pages  # noqa: E402
 from xvfb_session import dismiss_start_messages  # noqa: E402
 from xvfb_simulated import (ROOT_DIR, arguments, config_icon, config_next_button, config_page_area,  # noqa: E402
-                            design_point, open_config, open_display, panel_area, settings_file, simulated_program)
+                            design_point, open_config, open_display, panel_area, received_frames, settings_file,
+                            simulated_program)
 
 OPTION = "5.12"
+# The controller's fifth curve (axis bytes, factor bytes) and sensor types (parameter 180).
+CURVE_5 = ([0xEC, 0xE6, 0xDC, 0xD2, 0xC8, 0xBE, 0xB4, 0xAA], [134, 132, 130, 129, 127, 126, 125, 124])
+SENSOR_TYPES = 6
 
 
 def value_of(contents, key):
@@ -90,7 +99,12 @@ def save_part(build, out):
         missing = os.path.join(home, "gone", "cars")
         d, root = open_display()
         settings = {"Send_Immediately": "True", "CFG_File_Path": missing}
-        with simulated_program(fake, home=home, sim_args=["--steady"], settings=settings) as run:
+        tables = os.path.join(home, "controller_tables.txt")
+        with open(tables, "w") as f:
+            f.write("curve-axis 5 " + " ".join(str(b) for b in CURVE_5[0]) + "\n")
+            f.write("curve 5 " + " ".join(f"{r / 128:.7f}" for r in CURVE_5[1]) + "\n")
+        sim_args = ["--steady", "--tables", tables, "--param", f"180={SENSOR_TYPES << 8}"]
+        with simulated_program(fake, home=home, sim_args=sim_args, settings=settings) as run:
             window, attrs = run.main_window(d, root, 30)
             run.wait_polling(3, 60)
             pages.x11.XRaiseWindow(d, window)
@@ -121,8 +135,10 @@ def save_part(build, out):
                         return path
                 return None
 
-            # Saved through the File menu's Save item, the dialog cancelled: the file is saved all the same.
+            # Saved through the File menu's Save item, the dialog cancelled: the file is saved all the
+            # same, and sent.
             car_files.OUT, car_files.PART = out, "older"
+            frames_before_save = len(received_frames(run.log_path))
             car_files.file_menu_item(d, root, window, attrs, "Save As")
             pages.key(d, "Escape", pause=0.3)
             car_files.wait_gone(d, root, "Save As")
@@ -135,6 +151,21 @@ def save_part(build, out):
             if os.path.exists(missing):
                 pages.fail("the missing car-file folder was made: " + missing)
             print("car file saved:", saved(), flush=True)
+            # The fifth curve, read at the connection before the block that brought its sensor's
+            # type, goes back as the controller holds it.
+            commands = [f[1] for f in received_frames(run.log_path) if len(f) > 1 and f[0] == 0x1A]
+            if 193 not in commands or 36 not in commands or commands.index(193) > commands.index(36):
+                pages.fail(f"the connection did not read the fifth curve (193) before the parameter block (36): {commands[:20]}")
+
+            def fifth_sent():
+                return [f for f in received_frames(run.log_path)[frames_before_save:] if f[:2] == [0x1A, 192]]
+            if not pages.wait_until(fifth_sent, 20, step=0.2):
+                pages.fail("the save sent no fifth curve (command 192)")
+            frame = fifth_sent()[-1]
+            got = ([frame[2 + 4 * i + 3] for i in range(8)], [frame[2 + 4 * i + 2] for i in range(8)])
+            if got != CURVE_5:
+                pages.fail(f"the fifth curve went back with the axis and factor bytes {got}, the controller holds {CURVE_5}")
+            print("fifth curve sent back as the type-1 controller holds it:", got, flush=True)
 
             # The oscilloscope page with the lambda column's own labels.
             pages.click(d, *at(700, 530))
