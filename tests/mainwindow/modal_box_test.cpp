@@ -112,3 +112,117 @@ TEST_F(ModalBox, QuestionsBelongToAStayOnTopWindowWhileOneIsOpen)
             << "centred on the active window";
     }
 }
+
+namespace {
+
+// The box named `name` that shows, null when none.
+QMessageBox *Shown_Box(const QString &name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return qobject_cast<QMessageBox *>(w);
+    return nullptr;
+}
+
+} // namespace
+
+// Two messages that nothing waits for, the second made while the first is open and has the keyboard
+// (the temperature table's warning over the main window, or a later message, then a later message):
+// the second belongs to no box, so OK on the first leaves it open and readable. With a stay-on-top
+// window open both belong to that window.
+TEST_F(ModalBox, AMessageNeverBelongsToAnotherMessage)
+{
+    QWidget chat;
+    chat.setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    chat.setGeometry(10, 10, 160, 120);
+    form->setGeometry(100, 100, 600, 400);
+    struct Row
+    {
+        const char *name;
+        bool first_over_main; // made as the temperature table's warning is
+        bool chat_open;
+    };
+    const Row rows[] = {
+        {"two later messages", false, false},
+        {"the warning over the main window, then a later message", true, false},
+        {"two later messages with the chat open", false, true},
+        {"the warning, then a later message, with the chat open", true, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        chat.setVisible(row.chat_open);
+        ASSERT_TRUE(Activate(form.get()));
+        if (row.first_over_main) {
+            QMessageBox *box = Modal_Box_Make(QMessageBox::Warning, QString(), QStringLiteral("First"), QMessageBox::Ok,
+                                              QStringLiteral("First"), QMessageBox::NoButton, form.get());
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setModal(false);
+            box->show();
+        } else {
+            Modal_Tell_Later(QString(), QStringLiteral("First"), QStringLiteral("First"));
+        }
+        const QPointer<QMessageBox> first = Shown_Box(QStringLiteral("First"));
+        ASSERT_TRUE(first);
+        ASSERT_TRUE(Wait_Until([&] { return QApplication::activeWindow() == first; }, std::chrono::milliseconds(2000),
+                               "the first message active"));
+        Modal_Tell_Later(QString(), QStringLiteral("Second"), QStringLiteral("Second"));
+        const QPointer<QMessageBox> second = Shown_Box(QStringLiteral("Second"));
+        ASSERT_TRUE(second);
+        QWidget *const owner = row.chat_open ? &chat : static_cast<QWidget *>(form.get());
+        EXPECT_EQ(first->parentWidget(), owner);
+        EXPECT_EQ(second->parentWidget(), owner);
+
+        first->button(QMessageBox::Ok)->click();
+        ASSERT_TRUE(Wait_Until([&] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); return !first; },
+                               std::chrono::milliseconds(2000), "the first message gone"));
+        ASSERT_TRUE(second) << "OK on the first message took the second along";
+        EXPECT_TRUE(second->isVisible());
+        EXPECT_EQ(second->text(), QStringLiteral("Second"));
+        second->button(QMessageBox::Ok)->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(second);
+    }
+}
+
+// With two stay-on-top windows open a box belongs to the one that last showed, came to the front or
+// took the keyboard, whatever the order of the application's list of windows.
+TEST_F(ModalBox, OfTwoStayOnTopWindowsABoxBelongsToTheLatest)
+{
+    QWidget chat, password;
+    for (QWidget *w : {&chat, &password}) {
+        w->setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+        w->resize(160, 120);
+    }
+    chat.move(10, 10);
+    password.move(300, 10);
+    form->setGeometry(100, 100, 600, 400);
+    form->show();
+    chat.show();
+    password.show();
+    enum class Step { Shown, Activated, Raised };
+    struct Row
+    {
+        const char *name;
+        Step step;
+        QWidget *window;
+    };
+    const Row rows[] = {
+        {"the password window shown last", Step::Shown, &password},
+        {"then the chat active", Step::Activated, &chat},
+        {"then the password window active", Step::Activated, &password},
+        {"then the chat raised", Step::Raised, &chat},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.step == Step::Activated)
+            ASSERT_TRUE(Activate(row.window));
+        else if (row.step == Step::Raised)
+            row.window->raise();
+        ASSERT_TRUE(Activate(form.get()));
+        EXPECT_EQ(Modal_Layer_Owner(form.get()), row.window);
+        QMessageBox *box = Modal_Box_Make(QMessageBox::Warning, QString(), QStringLiteral("Text"), QMessageBox::Ok,
+                                          QStringLiteral("Box"));
+        EXPECT_EQ(box->parentWidget(), row.window);
+        delete box;
+    }
+}
