@@ -3,13 +3,17 @@
 
 #include "mainwindow/modal_box.h"
 #include "support/main_window_test.h"
+#include "support/still_picture.h"
 #include "support/wait_until.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 
@@ -225,4 +229,52 @@ TEST_F(ModalBox, OfTwoStayOnTopWindowsABoxBelongsToTheLatest)
         EXPECT_EQ(box->parentWidget(), row.window);
         delete box;
     }
+}
+
+// On an X server: two messages that nothing waits for over the main window, with the chat open;
+// after OK on the first the second stands whole (pictures modal_boxes_both.png and
+// modal_boxes_second.png).
+TEST_F(ModalBox, XvfbTwoMessagesPicture)
+{
+    const QString out = qEnvironmentVariable("ORVIX_XVFB_SHOT_DIR");
+    if (out.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "only on an X server";
+    QDir().mkpath(out);
+    QWidget chat;
+    chat.setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    chat.setWindowTitle(QStringLiteral("Consultation"));
+    chat.setGeometry(20, 20, 240, 160);
+    form->setGeometry(100, 100, 700, 500);
+    ASSERT_TRUE(Activate(form.get()));
+    chat.show();
+    Modal_Tell_Later(QString(), QStringLiteral("The data folder cannot be written to."), QStringLiteral("First"));
+    const QPointer<QMessageBox> first = Shown_Box(QStringLiteral("First"));
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(Wait_Until([&] { return QApplication::activeWindow() == first; }, Event_Timeout,
+                           "the first message active"));
+    Modal_Tell_Later(QString(), QStringLiteral("Recording of the diagnostics data has stopped: the disk is full."),
+                     QStringLiteral("Second"));
+    const QPointer<QMessageBox> second = Shown_Box(QStringLiteral("Second"));
+    ASSERT_TRUE(second);
+    second->move(first->x() + 60, first->y() + 60); // both in sight
+    ASSERT_TRUE(Wait_Until([&] { return first->windowHandle()->isExposed() && second->windowHandle()->isExposed(); },
+                           Event_Timeout, "both messages on the screen"));
+    const QImage both = Still_Picture(form.get(), nullptr, Grab_Area::Window, "both messages");
+    EXPECT_TRUE(both.save(out + QStringLiteral("/modal_boxes_both.png")));
+
+    first->button(QMessageBox::Ok)->click();
+    ASSERT_TRUE(Wait_Until([&] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); return !first; },
+                           Event_Timeout, "the first message gone"));
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(Wait_Until([&] { return second->isVisible() && second->windowHandle()->isExposed(); }, Event_Timeout,
+                           "the second message on the screen"));
+    bool still = false;
+    const QImage picture = Still_Picture(second, &still, Grab_Area::Window, "the second message");
+    EXPECT_TRUE(still);
+    EXPECT_TRUE(picture.save(out + QStringLiteral("/modal_boxes_second.png")));
+    // Its text and button whole inside it.
+    for (QWidget *w : second->findChildren<QWidget *>())
+        if (w->isVisible() && w->parentWidget() == second)
+            EXPECT_TRUE(second->rect().contains(w->geometry())) << w->metaObject()->className();
+    second->button(QMessageBox::Ok)->click();
 }
