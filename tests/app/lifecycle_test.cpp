@@ -1161,8 +1161,14 @@ TEST_F(Program_Run, UnwritableDataFolderGivesOneMessageAndTheProgramRuns)
     blocker.close();
     Start();
     EXPECT_FALSE(Data_Folder_Problem.isEmpty());
-    const QList<QMessageBox *> boxes = Form_Orvix->findChildren<QMessageBox *>(QStringLiteral("Data_Folder_Message"));
+    // It belongs to a window of the program by the modal boxes' rule (a stay-on-top window of the start
+    // while one shows), never to another box.
+    QList<QMessageBox *> boxes;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->objectName() == QLatin1String("Data_Folder_Message"))
+            boxes << box;
     ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.first()->parentWidget(), Modal_Layer_Owner(Form_Orvix));
     EXPECT_TRUE(boxes.first()->isVisible());
     EXPECT_FALSE(boxes.first()->isModal());
     // Above the program's windows that stay on top, as every message is.
