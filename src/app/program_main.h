@@ -13,7 +13,8 @@ int Program_Main(int argc, char **argv);
 // over the connection, not through shared memory, unless QT_XCB_NO_MITSHM is already set (then
 // whoever set it decides). The program's repaints are small rectangles several times a second;
 // with shared memory the toolkit waits for the X server's answer after each one, which wakes two
-// threads per repaint, while sending a few kilobytes costs a copy.
+// threads per repaint, while sending a few kilobytes costs a copy. The choice is the program's
+// own: the programs it starts get the variable as the user had it.
 void Display_Transport_Choose();
 // Sent over the connection, the window's first picture (the whole window, some megabytes) would go
 // out in pieces of the socket's default buffer, each waiting for the X server to take the last:

@@ -52,7 +52,10 @@ QMessageBox *Ask(const char *key, bool question)
                                       QStringLiteral("CLB_Map_Msg"), QMessageBox::NoButton, Form_Orvix);
     box->setProperty("Message_Key", QLatin1String(key));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
+    // It belongs to the window the modal box routines choose (a stay-on-top window while one is
+    // open), so it holds back the whole program, as its other questions do, rather than its owner
+    // alone; shown without a loop of its own.
+    box->setWindowModality(Qt::ApplicationModal);
     if (question) {
         box->addButton(LNG_Text(QStringLiteral("Error_Yes")), QMessageBox::YesRole)->setObjectName(QStringLiteral("Yes"));
         box->addButton(LNG_Text(QStringLiteral("Error_No")), QMessageBox::NoRole)->setObjectName(QStringLiteral("No"));
@@ -69,7 +72,7 @@ void On_Answer(QMessageBox *box, std::function<void(bool)> then)
         const QAbstractButton *clicked = box->clickedButton();
         then(clicked && box->buttonRole(const_cast<QAbstractButton *>(clicked)) == QMessageBox::YesRole);
     });
-    box->open();
+    box->show();
 }
 
 void Proposed_Drop()
@@ -89,7 +92,7 @@ void CLB_Page_Map_Count()
     const CLB_Map_Count_Sums sums = CLB_Map_Count_Calc(m, Decoders.CLB_Map_Gas, Decoders.CLB_Map_Petrol,
                                                        std::clamp(Decoders.CLB_Map_Cells, 0, 32));
     if (sums.Counted == 0) {
-        Ask(sums.Pairs == 0 || sums.Passed > 0 ? "Error_MAP_Ctrl_No_Pair" : "Error_MAP_Ctrl_No_Calc", false)->open();
+        Ask(sums.Pairs == 0 || sums.Passed > 0 ? "Error_MAP_Ctrl_No_Pair" : "Error_MAP_Ctrl_No_Calc", false)->show();
         return;
     }
     On_Answer(Ask("Error_MAP_Ctrl", true), [sums](bool yes) {

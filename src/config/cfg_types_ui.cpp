@@ -226,7 +226,7 @@ bool CFG_TMP_Table_File_Check(bool warn, int sensor, QString &path)
         const QString name = File_Name_Of(path);
         if (!warn)
             path = QLatin1Char('"') + name + QLatin1Char('"');
-        // The warning belongs to the main window; without one (a program without widgets) there
+        // The warning stands over the main window; without one (a program without widgets) there
         // is nothing to show it on.
         if (Table_Present[sensor] && warn && Form_Orvix) {
             QMessageBox *box = Modal_Box_Make(

@@ -13,7 +13,7 @@ namespace {
 struct Own_Variable
 {
     QByteArray value;                 // what this process set
-    std::optional<QByteArray> before; // what it was (none: absent)
+    std::optional<QByteArray> before; // what the user had (none: absent)
 };
 
 std::map<std::string, Own_Variable> &Own_Variables()
@@ -52,13 +52,6 @@ int Process_Thread_Count()
 }
 
 bool Environment_Set(const char *name, const QByteArray &value)
-{
-    if (!Change_Allowed(name))
-        return false;
-    return qputenv(name, value);
-}
-
-bool Environment_Set_Own(const char *name, const QByteArray &value)
 {
     if (!Change_Allowed(name))
         return false;

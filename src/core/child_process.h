@@ -10,8 +10,9 @@
 // refused (and said so on the error output). A program started later gets its environment handed
 // to it (Child_Environment), the process's own left as it is.
 //
-// The programs started get the environment as it was before the program changed it for itself: a
-// variable set with Environment_Set_Own (such as the session bus named as off for the toolkit) never
+// Every variable the program sets is set through Environment_Set, which notes the user's value
+// first (absent, or its value); the programs started get the environment as the user had it: a
+// variable the program set for itself (the session bus named as off, the display's transport) never
 // reaches them. Every program is started through here.
 
 #include <QByteArray>
@@ -22,16 +23,14 @@
 // The threads this process runs now (from /proc/self/task); 0 when they cannot be counted.
 int Process_Thread_Count();
 
-// Sets a variable for this process and the programs it starts. Only while the process has one
-// thread: false otherwise (the variable left as it is, and said so on the error output).
+// Sets a variable for this process only: the programs it starts get the variable as the user had
+// it (absent, or the value before the program first set it), unless it has been changed since by
+// other hands. Only while the process has one thread: false otherwise (the variable left as it is,
+// and said so on the error output).
 bool Environment_Set(const char *name, const QByteArray &value);
 
-// Sets a variable for this process only: the programs it starts get the variable as it was before
-// (absent, or its old value), unless it has been changed again since. Only while the process has one
-// thread, as Environment_Set.
-bool Environment_Set_Own(const char *name, const QByteArray &value);
-
-// The environment of a program started now: this process's, with the own variables as they were.
+// The environment of a program started now: this process's, with every variable the program set
+// as the user had it.
 QProcessEnvironment Child_Environment();
 
 // Starts a program that runs on by itself in folder (empty: this process's folder) with

@@ -11,6 +11,7 @@
 #include <QMetaObject>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -73,6 +74,66 @@ bool Stays_On_Top(const QWidget *w)
            type != Qt::ToolTip && type != Qt::SplashScreen;
 }
 
+// Whether a window lasts while a box belongs to it: a message box goes with its answer (and a box
+// that nothing waits for deletes itself), and a window deleted on closing goes when it closes, each
+// taking the windows that belong to it along. Nor does a window inside such one last.
+bool Lasting(const QWidget *w)
+{
+    for (; w; w = w->parentWidget())
+        if (qobject_cast<const QMessageBox *>(w) || w->testAttribute(Qt::WA_DeleteOnClose))
+            return false;
+    return true;
+}
+
+// The program's windows in the order in which they last showed, came to the front or took the
+// keyboard, the latest last: the order in which a window manager stacks them within their layer.
+// Followed for every window of the program from the application's start.
+class Window_Order final : public QObject
+{
+public:
+    static void Install()
+    {
+        if (!Instance && qApp) {
+            Instance = new Window_Order(qApp);
+            qApp->installEventFilter(Instance);
+        }
+    }
+
+    // The open stay-on-top window that came last and lasts (a window of the chat, the password,
+    // the tools), null without one.
+    static QWidget *Latest_On_Top()
+    {
+        if (!Instance)
+            return nullptr;
+        for (auto it = Instance->order_.rbegin(); it != Instance->order_.rend(); ++it)
+            if (Stays_On_Top(*it) && Lasting(*it))
+                return *it;
+        return nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::WindowActivate && type != QEvent::ZOrderChange)
+            return false;
+        if (!watched->isWidgetType() || !static_cast<QWidget *>(watched)->isWindow())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        std::erase_if(order_, [w](const QPointer<QWidget> &p) { return !p || p == w; });
+        order_.emplace_back(w);
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+    static inline Window_Order *Instance = nullptr;
+    std::vector<QPointer<QWidget>> order_;
+};
+
+void Window_Order_Install() { Window_Order::Install(); }
+Q_COREAPP_STARTUP_FUNCTION(Window_Order_Install)
+
 // Shows a box once the main window shows (its first showing at start), and keeps it centred on the
 // main window while that settles (a window manager maximises or places it after it maps), until the
 // box is moved by other hands.
@@ -124,11 +185,13 @@ private:
 
 QWidget *Modal_Layer_Owner(QWidget *over)
 {
+    // A box or a window that goes when it closes stands for the window it belongs to.
+    while (over && !Lasting(over))
+        over = over->parentWidget() ? over->parentWidget()->window() : over != Form_Orvix ? Form_Orvix : nullptr;
     if (!over || Stays_On_Top(over))
         return over;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (Stays_On_Top(w))
-            return w;
+    if (QWidget *on_top = Window_Order::Latest_On_Top())
+        return on_top;
     return over;
 }
 
@@ -146,16 +209,12 @@ QWidget *Modal_Owner()
 
 QMessageBox *Modal_Box_Make(QMessageBox::Icon icon, const QString &title, const QString &text,
                             QMessageBox::StandardButtons buttons, const QString &name,
-                            QMessageBox::StandardButton default_button, QWidget *owner)
+                            QMessageBox::StandardButton default_button, QWidget *over)
 {
-    Modal_Box *box = nullptr;
-    if (owner) {
-        box = new Modal_Box(icon, title, text, buttons, owner);
-    } else {
-        QWidget *over = Modal_Owner();
-        box = new Modal_Box(icon, title, text, buttons, Modal_Layer_Owner(over));
-        box->centred_on = over;
-    }
+    if (!over)
+        over = Modal_Owner();
+    auto *box = new Modal_Box(icon, title, text, buttons, Modal_Layer_Owner(over));
+    box->centred_on = over;
     box->setObjectName(name);
     // The chat, password and tool windows stay on top: a box that did not would open under them.
     box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -177,10 +236,11 @@ bool Modal_Ask(const QString &title, const QString &text, const QString &name,
 
 void Modal_Tell_Later(const QString &title, const QString &text, const QString &name, QMessageBox::Icon icon)
 {
-    QMessageBox *box = Modal_Box_Make(icon, title, text, QMessageBox::Ok, name);
+    QWidget *over = Modal_Owner();
+    QMessageBox *box = Modal_Box_Make(icon, title, text, QMessageBox::Ok, name, QMessageBox::NoButton, over);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
-    if (Form_Orvix && !Form_Orvix->isVisible() && box->parentWidget() == Form_Orvix)
+    if (Form_Orvix && !Form_Orvix->isVisible() && over == Form_Orvix)
         new Show_With_Main(Form_Orvix, box);
     else
         box->show();

@@ -2,10 +2,9 @@
 // The program's modal questions and messages (a warning, a Yes/No question), made and shown here
 // alone, so that each stands above every other window of the program: a box stands over the
 // program's modal or active window, else the main window, centred on it frame on frame; it belongs
-// to that window when it stays on top, else to one of the program's open stay-on-top windows
-// (Modal_Layer_Owner); it stays on top itself (as the chat, password and tool windows do, which
-// would cover it otherwise), comes to the front and takes the keyboard when it shows, and is as
-// wide as its text and its buttons.
+// to a window of the program chosen by one rule (Modal_Layer_Owner), never to another box; it stays
+// on top itself (as the chat, password and tool windows do, which would cover it otherwise), comes
+// to the front and takes the keyboard when it shows, and is as wide as its text and its buttons.
 
 #include <QMessageBox>
 #include <QString>
@@ -13,13 +12,14 @@
 class QWidget;
 
 // A box not shown yet: icon, title, text and buttons, named `name`; `default_button` takes Enter.
-// Its owner is `owner`, or Modal_Layer_Owner(Modal_Owner()) when none is given; the caller deletes it (or sets it to delete on close) and shows it
-// (exec, open or, for a message that need not wait, show). A box the caller has moved before it
-// shows keeps that place; any other is centred on its owner.
+// It stands over `over`, or Modal_Owner() when none is given, and belongs to
+// Modal_Layer_Owner(over). The caller deletes it (or sets it to delete on close) and shows it (exec,
+// open or, for a message that need not wait, show). A box the caller has moved before it shows keeps
+// that place; any other is centred on the window it stands over.
 QMessageBox *Modal_Box_Make(QMessageBox::Icon icon, const QString &title, const QString &text,
                             QMessageBox::StandardButtons buttons, const QString &name,
                             QMessageBox::StandardButton default_button = QMessageBox::NoButton,
-                            QWidget *owner = nullptr);
+                            QWidget *over = nullptr);
 // A question with Yes and No (the default one takes Enter): true for Yes.
 bool Modal_Ask(const QString &title, const QString &text, const QString &name,
                QMessageBox::StandardButton default_button = QMessageBox::No,
@@ -38,7 +38,9 @@ QWidget *Modal_Owner();
 // The owner of a box that stands over `over`. A window manager keeps a box over its owner, and
 // raises a modal box by raising its owner with it in the owner's layer: a box owned by a window of
 // the normal layer (the main window) stands under every stay-on-top window, as when it comes right
-// after another box, while no window of the program is active yet. So the owner is `over` when it
-// stays on top, else an open stay-on-top window of the program (the chat, password or tool window),
-// else `over`.
+// after another box, while no window of the program is active yet. And a box goes with its owner.
+// So the owner is never a box nor a window deleted on closing (either goes, taking the box along
+// unread): such an `over` stands for the window it belongs to, else the main window. The owner is
+// then `over` when it stays on top, else the open stay-on-top window of the program (the chat,
+// password or tool window) that last showed, came to the front or took the keyboard, else `over`.
 QWidget *Modal_Layer_Owner(QWidget *over);

@@ -31,7 +31,7 @@ void Session_Bus_Autolaunch_Prevent()
     if (!runtime.isEmpty() && ::stat((runtime + "/bus").constData(), &st) == 0 && S_ISSOCK(st.st_mode))
         return;
     // For this process only: the programs it starts find the session as it was.
-    Environment_Set_Own("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    Environment_Set("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
 bool Network_State_Offline(unsigned state)

@@ -45,6 +45,8 @@
 #include "diagnostics/obd_page_model.h"
 #include "service/network_state.h"
 #include "support/temp_home.h"
+#include "core/child_process.h"
+#include "core_ui/desktop_open.h"
 
 #include <QAction>
 #include <QFontInfo>
@@ -58,6 +60,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QMap>
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -1158,8 +1161,14 @@ TEST_F(Program_Run, UnwritableDataFolderGivesOneMessageAndTheProgramRuns)
     blocker.close();
     Start();
     EXPECT_FALSE(Data_Folder_Problem.isEmpty());
-    const QList<QMessageBox *> boxes = Form_Orvix->findChildren<QMessageBox *>(QStringLiteral("Data_Folder_Message"));
+    // It belongs to a window of the program by the modal boxes' rule (a stay-on-top window of the start
+    // while one shows), never to another box.
+    QList<QMessageBox *> boxes;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->objectName() == QLatin1String("Data_Folder_Message"))
+            boxes << box;
     ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.first()->parentWidget(), Modal_Layer_Owner(Form_Orvix));
     EXPECT_TRUE(boxes.first()->isVisible());
     EXPECT_FALSE(boxes.first()->isModal());
     // Above the program's windows that stay on top, as every message is.
@@ -1390,15 +1399,52 @@ TEST(MainHint, PaddedToTheControlWidthThenCutByThree)
     EXPECT_GE(full, 200);
 }
 
+// A stand-in for a program the program starts: a script that writes the transport variable it was
+// given, in brackets ("(unset)" when absent), to <its path>.seen.
+QString Reporting_Program(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    f.write("#!/bin/sh\nprintf '[%s]' \"${QT_XCB_NO_MITSHM-(unset)}\" > \"$0.part\" && mv \"$0.part\" \"$0.seen\"\n");
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+// What the stand-in at `path` wrote once it has run (taken away for the next run).
+QByteArray Reported(const QString &path)
+{
+    const QString seen = path + QStringLiteral(".seen");
+    if (!Wait_Until([&] { return QFile::exists(seen); }, Process_Timeout, "the started program's report"))
+        return QByteArray();
+    QFile report(seen);
+    const QByteArray said = report.open(QIODevice::ReadOnly) ? report.readAll() : QByteArray();
+    report.remove();
+    return said;
+}
+
+// The program sends its pictures over the connection unless the user chose otherwise; the choice is
+// its own: what it starts (a companion, the desktop's opener of a link, the browser found where no
+// opener is installed) gets the variable as the user had it.
 TEST(DisplayTransport, PicturesGoOverTheConnectionUnlessTheUserChose)
 {
+    ASSERT_EQ(Process_Thread_Count(), 1) << "the environment is set with one thread";
     const QByteArray before = qgetenv("QT_XCB_NO_MITSHM");
     const bool was_set = qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
+    QTemporaryDir opener, browser;
+    ASSERT_TRUE(opener.isValid() && browser.isValid());
+    const QString companion = Reporting_Program(opener.filePath(QStringLiteral("Viewer.exe")));
+    const QString xdg_open = Reporting_Program(opener.filePath(QStringLiteral("xdg-open")));
+    const QString firefox = Reporting_Program(browser.filePath(QStringLiteral("firefox")));
+    ASSERT_FALSE(companion.isEmpty() || xdg_open.isEmpty() || firefox.isEmpty());
     struct Case {
         const char *given; // nullptr: not set
         const char *expected;
+        const char *started; // what the programs started see
     };
-    for (const Case &c : {Case{nullptr, "1"}, Case{"0", "0"}, Case{"", ""}, Case{"1", "1"}}) {
+    // The user's own "1" first: the program sets nothing then.
+    for (const Case &c : {Case{"1", "1", "[1]"}, Case{"0", "0", "[0]"}, Case{"", "", "[]"}, Case{nullptr, "1", "[(unset)]"}}) {
         SCOPED_TRACE(c.given ? c.given : "(not set)");
         if (c.given)
             qputenv("QT_XCB_NO_MITSHM", c.given);
@@ -1407,6 +1453,18 @@ TEST(DisplayTransport, PicturesGoOverTheConnectionUnlessTheUserChose)
         Display_Transport_Choose();
         EXPECT_TRUE(qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"));
         EXPECT_EQ(qgetenv("QT_XCB_NO_MITSHM"), QByteArray(c.expected));
+
+        ASSERT_TRUE(Child_Start_Detached(companion, {}));
+        EXPECT_EQ(Reported(companion), QByteArray(c.started)) << "a companion";
+        const QUrl link(QStringLiteral("https://example.org/manual"));
+        Desktop_Search_Set(QStringLiteral("xcb"), {opener.path()});
+        EXPECT_TRUE(Desktop_Open_Url(link));
+        EXPECT_EQ(Reported(xdg_open), QByteArray(c.started)) << "the desktop's opener";
+        Desktop_Search_Set(QStringLiteral("xcb"), {browser.path()});
+        EXPECT_TRUE(Desktop_Open_Url(link));
+        EXPECT_EQ(Reported(firefox), QByteArray(c.started)) << "the browser where no opener is installed";
+        Desktop_Search_Set(QString(), {});
+        EXPECT_EQ(qgetenv("QT_XCB_NO_MITSHM"), QByteArray(c.expected)) << "the program's own left as it is";
     }
     if (was_set)
         qputenv("QT_XCB_NO_MITSHM", before);

@@ -537,6 +537,34 @@ TEST_F(CalibrationPage, CountingWithoutUsablePairsOnlyWarns)
     Decoders = Decoders_State_Class{};
 }
 
+// The counting's messages belong to the window the modal box routines choose, as every box of the
+// program does: the stay-on-top window open (which the manager stacks them with), else the main
+// window. They hold back the whole program, their owner or not, and stand where the page puts them.
+TEST_F(CalibrationPage, TheCountingsMessagesBelongToAStayOnTopWindowWhileOneIsOpen)
+{
+    QWidget chat;
+    chat.setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    chat.setGeometry(10, 10, 160, 120);
+    form->setGeometry(40, 40, 816, 598);
+    form->show();
+    Decoders.CLB_Map_Cells = 16;
+    for (const bool chat_open : {true, false}) {
+        SCOPED_TRACE(chat_open ? "the chat open" : "no stay-on-top window");
+        chat.setVisible(chat_open);
+        CLB_Diagram_Page().Button_CLB_CountMap->click();
+        QMessageBox *box = nullptr;
+        ASSERT_TRUE(Wait_Until([&] { return (box = Map_Message()) != nullptr; }, std::chrono::milliseconds(2000),
+                               "the warning"));
+        EXPECT_EQ(box->parentWidget(), chat_open ? &chat : static_cast<QWidget *>(form.get()));
+        EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(QApplication::activeModalWidget(), box);
+        EXPECT_EQ(box->pos().y(), form->Panel_CLB->height() + (Settings.Full_Screen ? 0 : form->y()))
+            << "placed by the page";
+        ASSERT_TRUE(Answer("Error_MAP_Ctrl_No_Pair", "OK"));
+    }
+    Decoders = Decoders_State_Class{};
+}
+
 TEST_F(CalibrationPage, TheCellTheDicWindowPointsAtIsRingedInRed)
 {
     // A scheme without red: only the ring is.

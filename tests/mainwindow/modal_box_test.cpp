@@ -3,13 +3,17 @@
 
 #include "mainwindow/modal_box.h"
 #include "support/main_window_test.h"
+#include "support/still_picture.h"
 #include "support/wait_until.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 
@@ -111,4 +115,166 @@ TEST_F(ModalBox, QuestionsBelongToAStayOnTopWindowWhileOneIsOpen)
         EXPECT_LT(Distance(answers.seen[0].centre, over), Distance(answers.seen[0].centre, other))
             << "centred on the active window";
     }
+}
+
+namespace {
+
+// The box named `name` that shows, null when none.
+QMessageBox *Shown_Box(const QString &name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return qobject_cast<QMessageBox *>(w);
+    return nullptr;
+}
+
+} // namespace
+
+// Two messages that nothing waits for, the second made while the first is open and has the keyboard
+// (the temperature table's warning over the main window, or a later message, then a later message):
+// the second belongs to no box, so OK on the first leaves it open and readable. With a stay-on-top
+// window open both belong to that window.
+TEST_F(ModalBox, AMessageNeverBelongsToAnotherMessage)
+{
+    QWidget chat;
+    chat.setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    chat.setGeometry(10, 10, 160, 120);
+    form->setGeometry(100, 100, 600, 400);
+    struct Row
+    {
+        const char *name;
+        bool first_over_main; // made as the temperature table's warning is
+        bool chat_open;
+    };
+    const Row rows[] = {
+        {"two later messages", false, false},
+        {"the warning over the main window, then a later message", true, false},
+        {"two later messages with the chat open", false, true},
+        {"the warning, then a later message, with the chat open", true, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        chat.setVisible(row.chat_open);
+        ASSERT_TRUE(Activate(form.get()));
+        if (row.first_over_main) {
+            QMessageBox *box = Modal_Box_Make(QMessageBox::Warning, QString(), QStringLiteral("First"), QMessageBox::Ok,
+                                              QStringLiteral("First"), QMessageBox::NoButton, form.get());
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setModal(false);
+            box->show();
+        } else {
+            Modal_Tell_Later(QString(), QStringLiteral("First"), QStringLiteral("First"));
+        }
+        const QPointer<QMessageBox> first = Shown_Box(QStringLiteral("First"));
+        ASSERT_TRUE(first);
+        ASSERT_TRUE(Wait_Until([&] { return QApplication::activeWindow() == first; }, std::chrono::milliseconds(2000),
+                               "the first message active"));
+        Modal_Tell_Later(QString(), QStringLiteral("Second"), QStringLiteral("Second"));
+        const QPointer<QMessageBox> second = Shown_Box(QStringLiteral("Second"));
+        ASSERT_TRUE(second);
+        QWidget *const owner = row.chat_open ? &chat : static_cast<QWidget *>(form.get());
+        EXPECT_EQ(first->parentWidget(), owner);
+        EXPECT_EQ(second->parentWidget(), owner);
+
+        first->button(QMessageBox::Ok)->click();
+        ASSERT_TRUE(Wait_Until([&] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); return !first; },
+                               std::chrono::milliseconds(2000), "the first message gone"));
+        ASSERT_TRUE(second) << "OK on the first message took the second along";
+        EXPECT_TRUE(second->isVisible());
+        EXPECT_EQ(second->text(), QStringLiteral("Second"));
+        second->button(QMessageBox::Ok)->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(second);
+    }
+}
+
+// With two stay-on-top windows open a box belongs to the one that last showed, came to the front or
+// took the keyboard, whatever the order of the application's list of windows.
+TEST_F(ModalBox, OfTwoStayOnTopWindowsABoxBelongsToTheLatest)
+{
+    QWidget chat, password;
+    for (QWidget *w : {&chat, &password}) {
+        w->setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+        w->resize(160, 120);
+    }
+    chat.move(10, 10);
+    password.move(300, 10);
+    form->setGeometry(100, 100, 600, 400);
+    form->show();
+    chat.show();
+    password.show();
+    enum class Step { Shown, Activated, Raised };
+    struct Row
+    {
+        const char *name;
+        Step step;
+        QWidget *window;
+    };
+    const Row rows[] = {
+        {"the password window shown last", Step::Shown, &password},
+        {"then the chat active", Step::Activated, &chat},
+        {"then the password window active", Step::Activated, &password},
+        {"then the chat raised", Step::Raised, &chat},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.step == Step::Activated)
+            ASSERT_TRUE(Activate(row.window));
+        else if (row.step == Step::Raised)
+            row.window->raise();
+        ASSERT_TRUE(Activate(form.get()));
+        EXPECT_EQ(Modal_Layer_Owner(form.get()), row.window);
+        QMessageBox *box = Modal_Box_Make(QMessageBox::Warning, QString(), QStringLiteral("Text"), QMessageBox::Ok,
+                                          QStringLiteral("Box"));
+        EXPECT_EQ(box->parentWidget(), row.window);
+        delete box;
+    }
+}
+
+// On an X server: two messages that nothing waits for over the main window, with the chat open;
+// after OK on the first the second stands whole (pictures modal_boxes_both.png and
+// modal_boxes_second.png).
+TEST_F(ModalBox, XvfbTwoMessagesPicture)
+{
+    const QString out = qEnvironmentVariable("ORVIX_XVFB_SHOT_DIR");
+    if (out.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "only on an X server";
+    QDir().mkpath(out);
+    QWidget chat;
+    chat.setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    chat.setWindowTitle(QStringLiteral("Consultation"));
+    chat.setGeometry(20, 20, 240, 160);
+    form->setGeometry(100, 100, 700, 500);
+    ASSERT_TRUE(Activate(form.get()));
+    chat.show();
+    Modal_Tell_Later(QString(), QStringLiteral("The data folder cannot be written to."), QStringLiteral("First"));
+    const QPointer<QMessageBox> first = Shown_Box(QStringLiteral("First"));
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(Wait_Until([&] { return QApplication::activeWindow() == first; }, Event_Timeout,
+                           "the first message active"));
+    Modal_Tell_Later(QString(), QStringLiteral("Recording of the diagnostics data has stopped: the disk is full."),
+                     QStringLiteral("Second"));
+    const QPointer<QMessageBox> second = Shown_Box(QStringLiteral("Second"));
+    ASSERT_TRUE(second);
+    second->move(first->x() + 60, first->y() + 60); // both in sight
+    ASSERT_TRUE(Wait_Until([&] { return first->windowHandle()->isExposed() && second->windowHandle()->isExposed(); },
+                           Event_Timeout, "both messages on the screen"));
+    const QImage both = Still_Picture(form.get(), nullptr, Grab_Area::Window, "both messages");
+    EXPECT_TRUE(both.save(out + QStringLiteral("/modal_boxes_both.png")));
+
+    first->button(QMessageBox::Ok)->click();
+    ASSERT_TRUE(Wait_Until([&] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); return !first; },
+                           Event_Timeout, "the first message gone"));
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(Wait_Until([&] { return second->isVisible() && second->windowHandle()->isExposed(); }, Event_Timeout,
+                           "the second message on the screen"));
+    bool still = false;
+    const QImage picture = Still_Picture(second, &still, Grab_Area::Window, "the second message");
+    EXPECT_TRUE(still);
+    EXPECT_TRUE(picture.save(out + QStringLiteral("/modal_boxes_second.png")));
+    // Its text and button whole inside it.
+    for (QWidget *w : second->findChildren<QWidget *>())
+        if (w->isVisible() && w->parentWidget() == second)
+            EXPECT_TRUE(second->rect().contains(w->geometry())) << w->metaObject()->className();
+    second->button(QMessageBox::Ok)->click();
 }

@@ -24,13 +24,16 @@ temporary HOME:
   both windows in the manager's stacking order with no window of the program over it, takes the
   keyboard (Escape answers it) and shows its text and buttons whole: nothing drawn touches its right
   edge (question_<which>.png, question_<which>_screen.png). The password window stays on top
-  (_NET_WM_STATE_ABOVE) and above the main window throughout.
+  (_NET_WM_STATE_ABOVE) and above the main window throughout. The companions started (the
+  messenger's, the viewer) are given the display transport as the user had it (unset).
 - question_unlocked: the same against a controller without a password (no password window).
 - offers: with a panel along the screen's bottom that the work area leaves out, an FTP server on
   loopback holding an update and a newsletter: the update offer slides up and stands whole, its
   frame's bottom at the work area's bottom and its right at the work area's right edge, its two
   buttons whole with their gap under them (offer_update.png); Later takes it away and the
-  newsletter's check follows, whose offer stands the same (offer_newsletter.png) and goes on Later.
+  newsletter's check follows, whose offer stands the same (offer_newsletter.png) and goes on Open,
+  which hands the newsletter to a stand-in for the desktop's program (link_openers): it is given
+  the display transport as the user had it (unset), not the program's own choice.
 
 The companions of the messenger are copies of the shell in the part's own program folder, and are
 stopped by the process ids they note, never looked for by name among the user's processes.
@@ -308,7 +311,10 @@ def part_question(desk, build, out, locked=True):
             home = os.path.join(top, "home")
             sim_args = ["--password", "Ask-7Q", "--steady"] if locked else ["--steady"]
             try:
-                with simulated_program(fake, home=home, settings=settings, sim_args=sim_args):
+                # The user sets no display transport: the program's own choice must not reach the
+                # companions it starts.
+                with simulated_program(fake, home=home, settings=settings, sim_args=sim_args,
+                                       env={"QT_XCB_NO_MITSHM": None}):
                     if not wait_until(lambda: client_titled(desk.d, desk.root, is_main) is not None, 40):
                         fail("no main window")
                     if locked and not wait_until(
@@ -339,6 +345,13 @@ def part_question(desk, build, out, locked=True):
                     answer_no(desk, "Commander", "commander")
                     if not wait_until(lambda: os.path.exists(notes + ".Viewer.exe.args"), STEP_TIMEOUT):
                         fail("Yes to the viewer's question did not start the viewer")
+                    for name in COMPANIONS:
+                        with open("%s.%s.env" % (notes, name)) as f:
+                            given = f.read()
+                        print("%s was given the display transport %s" % (name, given))
+                        if given != "[(unset)]":
+                            fail("%s was given the program's own display transport %s, not the user's (unset)"
+                                 % (name, given))
             finally:
                 for name in COMPANIONS:
                     pid_file = "%s.%s.pid" % (notes, name)
@@ -407,6 +420,24 @@ def newsletter_tree(ftp_root):
                  % (name, age, len(body), check_value(name, age, len(body)), zlib.crc32(body))).encode())
 
 
+def link_openers(top, opened):
+    """A folder for the front of the search path with a stand-in for the browser (firefox), which
+    the program starts for a link where the desktop has no opener, and for the desktop's opener
+    (xdg-open) where the system has one (so that its own never runs). Each writes the display
+    transport it was given (QT_XCB_NO_MITSHM in brackets, "(unset)" when absent) and the link to
+    `opened`. Answers the folder."""
+    folder = os.path.join(top, "openers")
+    os.makedirs(folder)
+    names = ["firefox"] + (["xdg-open"] if shutil.which("xdg-open") else [])
+    for name in names:
+        path = os.path.join(folder, name)
+        with open(path, "w") as f:
+            f.write('#!/bin/sh\nprintf "[%%s] %%s" "${QT_XCB_NO_MITSHM-(unset)}" "$1" > "%s.part" && mv "%s.part" "%s"\n'
+                    % (opened, opened, opened))
+        os.chmod(path, 0o755)
+    return folder
+
+
 def offer(desk):
     """The Place of the mapped pop-up (258 pixels wide), None when none shows."""
     for _, place in clients(desk.d, desk.root):
@@ -472,7 +503,11 @@ def part_offers(desk, build, out):
             for name in ("Messanger", "Viewer", "UpDate", "Newsletter", PROGRAM_NAME + ".log", "Address.log"):
                 if os.path.islink(os.path.join(folder, name)):
                     os.unlink(os.path.join(folder, name))
-            with simulated_program(fake, home=os.path.join(top, "home"), settings=settings, sim_args=["--steady"]):
+            opened = os.path.join(top, "opened")
+            stand_ins = link_openers(top, opened)
+            with simulated_program(fake, home=os.path.join(top, "home"), settings=settings, sim_args=["--steady"],
+                                   env={"QT_XCB_NO_MITSHM": None,
+                                        "PATH": stand_ins + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin")}):
                 if not wait_until(lambda: client_titled(desk.d, desk.root, is_main) is not None, 40):
                     fail("no main window")
                 found = check_offer(desk, out, "update")
@@ -481,12 +516,22 @@ def part_offers(desk, build, out):
                 if not wait_until(lambda: offer(desk) is None, STEP_TIMEOUT):
                     fail("Later did not take the update offer away")
                 found = check_offer(desk, out, "newsletter")
-                if not os.path.isfile(os.path.join(folder, "Newsletter", "News_2020_06.pdf")):
+                document = os.path.join(folder, "Newsletter", "News_2020_06.pdf")
+                if not os.path.isfile(document):
                     fail("the newsletter offered was not fetched")
-                x, y, w, h = found[-1]
-                click(desk.d, x + w // 2, y + h // 2)   # Later
+                x, y, w, h = found[0]
+                click(desk.d, x + w // 2, y + h // 2)   # Open
                 if not wait_until(lambda: offer(desk) is None, STEP_TIMEOUT):
-                    fail("Later did not take the newsletter offer away")
+                    fail("Open did not take the newsletter offer away")
+                if not wait_until(lambda: os.path.exists(opened), STEP_TIMEOUT):
+                    fail("Open did not hand the newsletter to the desktop")
+                with open(opened) as f:
+                    given = f.read()
+                print("the newsletter was opened: %s" % given)
+                expected = "[(unset)] file://" + document.replace(" ", "%20")
+                if given != expected:
+                    fail("the newsletter's opener was given %r, not %r (the user's display transport)"
+                         % (given, expected))
     shutil.rmtree(top, ignore_errors=True)
 
 

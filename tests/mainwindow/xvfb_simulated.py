@@ -280,11 +280,16 @@ class Simulated:
     each other's frames). Unless paced, the simulator answers at once instead of at the line's
     speed: only checks about timing need the wire's pace."""
 
-    def __init__(self, build, home, sim_args, program_args, paced=False):
+    def __init__(self, build, home, sim_args, program_args, paced=False, changes=None):
         self.build, self.home = build, home
         self.log_path = os.path.join(home, "controller-sim.log")
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), QT_QPA_PLATFORM="xcb",
                    ORVIX_BUILD_DIR=build, ORVIX_SIM_LOG=self.log_path)
+        for name, value in (changes or {}).items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
         sim_args = list(sim_args)
         if not paced and "--baud" not in sim_args:
             sim_args = ["--baud", "0"] + sim_args
@@ -357,17 +362,18 @@ atexit.register(_remove_homes)
 
 
 @contextlib.contextmanager
-def simulated_program(build, home=None, sim_args=(), program_args=(), settings=None, paced=False):
+def simulated_program(build, home=None, sim_args=(), program_args=(), settings=None, paced=False, env=None):
     """tools/simulate --no-build [sim_args] [-- program_args] with HOME home (a new temporary folder
     when None, removed when the check ends without a failure) whose settings file is first written
-    from settings when given; the simulator paced at the line's speed when paced. The program is
-    stopped on leaving, whatever happened."""
+    from settings when given; the simulator paced at the line's speed when paced; the variables of
+    env changed in the environment (None: removed). The program is stopped on leaving, whatever
+    happened."""
     if home is None:
         home = tempfile.mkdtemp(prefix="orvix_sim_")
         _homes_made.append(home)
     if settings is not None:
         write_settings(settings_file(home, build), settings)
-    run = Simulated(build, home, sim_args, program_args, paced)
+    run = Simulated(build, home, sim_args, program_args, paced, env)
     print("simulator's frame log:", run.log_path, flush=True)
     try:
         run.find_program()

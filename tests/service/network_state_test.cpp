@@ -106,14 +106,14 @@ public slots:
     }
 };
 
-// A stand-in for the desktop's opener: a script that writes the session bus it was given and its
-// argument to a file, and what it wrote.
+// A stand-in for the desktop's opener on an X display: a script named xdg-open, alone in the folder
+// searched, that writes the session bus it was given and its argument to a file, and what it wrote.
 class Stand_In_Opener
 {
 public:
     Stand_In_Opener()
     {
-        const QString script = folder.filePath(QStringLiteral("opener"));
+        const QString script = folder.filePath(QStringLiteral("xdg-open"));
         QFile f(script);
         if (!f.open(QIODevice::WriteOnly))
             return;
@@ -122,9 +122,9 @@ public:
                 + QFile::encodeName(seen) + "'\n");
         f.close();
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        Desktop_Opener_Set(script);
+        Desktop_Search_Set(QStringLiteral("xcb"), {folder.path()});
     }
-    ~Stand_In_Opener() { Desktop_Opener_Set(QString()); }
+    ~Stand_In_Opener() { Desktop_Search_Set(QString(), {}); }
     QByteArray Report()
     {
         if (!Wait_Until([&] { return QFile::exists(seen); }, Process_Timeout, "the opener's report"))

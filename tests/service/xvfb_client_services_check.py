@@ -86,15 +86,17 @@ COMPANIONS = ("Messanger.exe", "Viewer.exe")
 def companion(folder, top):
     """The messenger's and the viewer's companions in the program folder: each is a copy of the
     shell, which the program starts with the address first: the shell runs the script of that name,
-    which notes its arguments under the companion's name and stays until the check ends (a minute at
-    most). Answers the stem of the notes' paths (+ "." + companion + ".args" / ".pid")."""
+    which notes its arguments and the display transport it was given (QT_XCB_NO_MITSHM in brackets,
+    "(unset)" when absent) under the companion's name and stays until the check ends (a minute at
+    most). Answers the stem of the notes' paths (+ "." + companion + ".args" / ".pid" / ".env")."""
     for name in COMPANIONS:
         shutil.copy2("/bin/bash", os.path.join(folder, name))
     notes = os.path.join(top, "companion")
     with open(os.path.join(folder, ADDRESS), "w") as f:
         f.write('me="$(basename "$(readlink /proc/$$/exe)")"\n'
-                'echo "$$" > "%s.$me.pid"\nprintf "%%s|" "$0" "$@" > "%s.$me.args"\n'
-                'for i in $(seq 600); do [ -e "%s.stop" ] && exit 0; sleep 0.1; done\n' % (notes, notes, notes))
+                'echo "$$" > "%s.$me.pid"\nprintf "[%%s]" "${QT_XCB_NO_MITSHM-(unset)}" > "%s.$me.env"\n'
+                'printf "%%s|" "$0" "$@" > "%s.$me.args"\n'
+                'for i in $(seq 600); do [ -e "%s.stop" ] && exit 0; sleep 0.1; done\n' % (notes, notes, notes, notes))
     return notes
 
 
