@@ -356,12 +356,13 @@ bool File_Append_Undo(const QString &path, const File_Append_Mark &mark)
     return ok;
 }
 
-bool File_Remove_Regular(const QString &path)
+bool File_Remove_Regular(const QString &path, File_Links links)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat st;
-    return !path.isEmpty() && ::stat(name.constData(), &st) == 0 && S_ISREG(st.st_mode)
-           && ::unlink(name.constData()) == 0;
+    return !path.isEmpty()
+           && (links == File_Links::Followed ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) == 0
+           && S_ISREG(st.st_mode) && ::unlink(name.constData()) == 0;
 }
 
 // ---- System -----------------------------------------------------------------------------------

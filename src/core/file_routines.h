@@ -72,8 +72,8 @@ bool File_Append_Atomic(const QString &path, const QByteArray &bytes, QString *e
 bool File_Append_Undo(const QString &path, const File_Append_Mark &mark);
 // Removes path when it stands for a regular file (through links: a link to one is removed, the file
 // it names stays); a named pipe, a device, a socket, a folder or a link to any of them, or to
-// nothing, is left as it is. True when a file was removed.
-bool File_Remove_Regular(const QString &path);
+// nothing, is left as it is, and so is any link when links are Refused. True when a file was removed.
+bool File_Remove_Regular(const QString &path, File_Links links = File_Links::Followed);
 
 // Reads a whole regular file of at most max_bytes. Anything else (a folder, a named pipe, a
 // device) is never opened in a way that could wait, and a larger file is not read; bytes is then

@@ -81,7 +81,9 @@ void Messenger_Client_Info()
         text += "Program Name: " + Program_Name.toUtf8() + "\r\n";
         text += QByteArray("Program Version: ") + Program_Version_Text + "\r\n";
         text += QByteArray("Program Date: ") + Program_Date_Text + "\r\n";
-        if (!Config_Object.Program_Name.isEmpty()) {
+        // The controller's lines only while one is connected: what the link last read of a
+        // controller that has gone is no controller of this installation now.
+        if (Link_Connected) {
             text += "ECU Name: " + Config_Object.Program_Name.toUtf8() + "\r\n";
             text += "ECU Version: " + Config_Object.Program_Version.toUtf8() + "\r\n";
             text += "ECU Date: " + Config_Object.Program_Date.toUtf8() + "\r\n";
@@ -160,7 +162,7 @@ void Messenger_Receive()
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
     }
-    QFile::remove(path);
+    File_Remove_Regular(path);
     if (lines.size() <= 2)
         return;
     QList<std::pair<QString, QString>> extra;
@@ -185,7 +187,7 @@ void Messenger_Receive()
 void Messenger_Incoming_Check()
 {
     if (Exists(Messenger_File(QStringLiteral(".mok"))) && Exists(Messenger_File(QStringLiteral(".msm")))) {
-        QFile::remove(Messenger_File(QStringLiteral(".mok")));
+        File_Remove_Regular(Messenger_File(QStringLiteral(".mok")));
         Messenger_Receive();
     }
 }
@@ -195,7 +197,7 @@ void Messenger_Viewer_Check()
     Messenger_Hooks &h = Messenger_Hooks_Instance();
     const QString flag = Messenger_File(QStringLiteral(".elv"));
     if (Exists(flag)) {
-        QFile::remove(flag);
+        File_Remove_Regular(flag);
         // The viewer publishes the link and takes remote configuration: the installer says yes first.
         if (!Settings.CMD_Automat && !(h.Ask && h.Ask(QStringLiteral("Viewer"))))
             return;
@@ -227,7 +229,7 @@ void Commander_Check()
         return;
     if (Messenger.Commander_Started)
         return;
-    QFile::remove(flag);
+    File_Remove_Regular(flag);
     if (Messenger_Companion_Running(QStringLiteral("Commander.exe")))
         return;
     // Only the program folder's own tool; the current folder stays as it is.
@@ -348,8 +350,10 @@ bool Messenger_Send(const QString &text)
     // The message goes out with the companion only with its lines and both flags: without them it
     // is not taken as sent (the lines written are taken back) and the installer keeps the text.
     // A named pipe or a device where the outgoing file should be is refused, never waited on.
-    // The lines are appended to the file itself: the companion reads and removes it whenever it
-    // likes, and neither gets lines twice nor loses any.
+    // The lines are appended to the file itself, whole, to the file standing there or to a new one
+    // when the companion has just taken it away: the companion may take it whenever it likes and
+    // never meets a line twice; it meets every line when it takes the file away (renames it, or
+    // holds it open) before reading it, and loses those written between a read and its removal.
     const QString outgoing = Messenger_File(QStringLiteral(".csm"));
     File_Append_Mark appended;
     const QByteArray lines = "D=" + m.Date.toUtf8() + "\r\nT=" + m.Time.toUtf8() + "\r\n" + m.Text.toUtf8() + "\r\n";
@@ -401,9 +405,9 @@ void Service_Implementation::Messenger_History_Clear()
 {
     if (Exists(Messenger_History_Path())) {
         Messenger.Chat.clear();
-        QFile::remove(Messenger_History_Path());
-        QFile::remove(Messenger_File(QStringLiteral(".csm")));
-        QFile::remove(Messenger_File(QStringLiteral(".cok")));
+        File_Remove_Regular(Messenger_History_Path());
+        File_Remove_Regular(Messenger_File(QStringLiteral(".csm")));
+        File_Remove_Regular(Messenger_File(QStringLiteral(".cok")));
     }
     Messenger.Message_Pending = false;
     Messenger.State_Key = QStringLiteral("MSG_OnLine");

@@ -515,6 +515,7 @@ TEST(FileRoutines, RemoveRegularLeavesPipesDevicesAndFolders)
         const char *name;
         std::function<bool(const QString &)> make;
         bool removed;
+        File_Links links = File_Links::Followed;
     };
     const Row rows[] = {
         {"regular file", [](const QString &p) { return File_Write_Atomic(p, "x"); }, true},
@@ -524,12 +525,16 @@ TEST(FileRoutines, RemoveRegularLeavesPipesDevicesAndFolders)
         {"link to /dev/null", [](const QString &p) { return QFile::link(QStringLiteral("/dev/null"), p); }, false},
         {"folder", [](const QString &p) { return QDir().mkdir(p); }, false},
         {"link to nothing", [&](const QString &p) { return QFile::link(dir.filePath(QStringLiteral("none")), p); }, false},
+        {"regular file, links refused", [](const QString &p) { return File_Write_Atomic(p, "x"); }, true,
+         File_Links::Refused},
+        {"link to a regular file, links refused", [&](const QString &p) { return QFile::link(target, p); }, false,
+         File_Links::Refused},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
         const QString path = dir.filePath(QStringLiteral("name"));
         ASSERT_TRUE(r.make(path));
-        EXPECT_TRUE(Returns_At_Once(pipe, [&] { EXPECT_EQ(File_Remove_Regular(path), r.removed); }));
+        EXPECT_TRUE(Returns_At_Once(pipe, [&] { EXPECT_EQ(File_Remove_Regular(path, r.links), r.removed); }));
         EXPECT_EQ(QFileInfo(path).exists() || QFileInfo(path).isSymLink(), !r.removed);
         QFile::remove(path);
         QDir().rmdir(path);
