@@ -19,8 +19,9 @@ qint64 File_Size(const QString &path);   // -1 when the file cannot be opened
 // What a symbolic link standing at a name is taken for. Followed: for the link's target, as for the
 // files a user names (a car file, a recording, a picture may be reached through a link). Refused: as
 // a named pipe is (never opened, never written through, left as it is), for the program's own
-// working files at fixed names that are sent away (the usage log and the address file): nothing of
-// the user's is written over, read or sent through a link put there.
+// working files at fixed names that are sent on (the usage log, the address file, the messenger's
+// identity and outgoing messages): nothing of the user's is written over, read or sent through a
+// link put there.
 enum class File_Links { Followed, Refused };
 
 // Writes bytes to path through a temporary file beside it and renames it over the old one.

@@ -68,15 +68,21 @@ bool Companion_Start(const QString &file, const QString &argument)
     return !Messenger_Companion_Running(file) && Companion_Launch(file, argument);
 }
 
-bool Write_Atomic(const QString &path, const QByteArray &bytes)
+bool Write_Atomic(const QString &path, const QByteArray &bytes, File_Links links = File_Links::Followed)
 {
-    return File_Write_Atomic(path, bytes, nullptr, File_Access::Owner_Only);
+    return File_Write_Atomic(path, bytes, nullptr, File_Access::Owner_Only, links);
 }
+
+// The identity and the outgoing messages are the program's own files, which the companion sends
+// on: a link standing at their names (to a file of the user's, say) is refused as a named pipe is,
+// so that nothing of the user's is written over or sent through it.
+constexpr File_Links Sent_Files = File_Links::Refused;
 
 void Messenger_Client_Info()
 {
     const QString identity = Messenger_File(QStringLiteral(".msg"));
-    if (!Exists(identity)) {
+    // A link there is no identity of the program's: refused below, and no flag raised for it.
+    if (!Exists(identity) || QFileInfo(identity).isSymLink()) {
         QByteArray text = Address_Log_Text(IP_Data);
         text += "Program Name: " + Program_Name.toUtf8() + "\r\n";
         text += QByteArray("Program Version: ") + Program_Version_Text + "\r\n";
@@ -88,7 +94,7 @@ void Messenger_Client_Info()
             text += "ECU Version: " + Config_Object.Program_Version.toUtf8() + "\r\n";
             text += "ECU Date: " + Config_Object.Program_Date.toUtf8() + "\r\n";
         }
-        if (!Write_Atomic(identity, text))
+        if (!Write_Atomic(identity, text, Sent_Files))
             return;
     }
     if (!Exists(Messenger_File(QStringLiteral(".eok"))))
@@ -349,7 +355,7 @@ bool Messenger_Send(const QString &text)
                         true};
     // The message goes out with the companion only with its lines and both flags: without them it
     // is not taken as sent (the lines written are taken back) and the installer keeps the text.
-    // A named pipe or a device where the outgoing file should be is refused, never waited on.
+    // A named pipe, a device or a link where the outgoing file should be is refused, never waited on.
     // The lines are appended to the file itself, whole, to the file standing there or to a new one
     // when the companion has just taken it away: the companion may take it whenever it likes and
     // never meets a line twice; it meets every line when it takes the file away (renames it, or
@@ -357,7 +363,7 @@ bool Messenger_Send(const QString &text)
     const QString outgoing = Messenger_File(QStringLiteral(".csm"));
     File_Append_Mark appended;
     const QByteArray lines = "D=" + m.Date.toUtf8() + "\r\nT=" + m.Time.toUtf8() + "\r\n" + m.Text.toUtf8() + "\r\n";
-    if (!File_Append_Atomic(outgoing, lines, nullptr, File_Access::Owner_Only, &appended))
+    if (!File_Append_Atomic(outgoing, lines, nullptr, File_Access::Owner_Only, &appended, File_Append_Max_Bytes, Sent_Files))
         return false;
     if (!Flag_File_Create(Messenger_File(QStringLiteral(".cok"))) ||
         !Flag_File_Create(Messenger_File(QStringLiteral(".nok")))) {
@@ -406,7 +412,7 @@ void Service_Implementation::Messenger_History_Clear()
     if (Exists(Messenger_History_Path())) {
         Messenger.Chat.clear();
         File_Remove_Regular(Messenger_History_Path());
-        File_Remove_Regular(Messenger_File(QStringLiteral(".csm")));
+        File_Remove_Regular(Messenger_File(QStringLiteral(".csm")), Sent_Files);
         File_Remove_Regular(Messenger_File(QStringLiteral(".cok")));
     }
     Messenger.Message_Pending = false;

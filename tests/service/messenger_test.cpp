@@ -165,6 +165,32 @@ TEST_F(MessengerTest, TheIdentityNamesTheControllerOnlyWhileOneIsConnected)
     }
 }
 
+// A link to a file of the user's where the identity or the outgoing messages go: the companion sends
+// these files on, so they are never written through a link. The user's file stays as it was, the
+// identity is not flagged ready, the message is not taken as sent, and the link stays.
+TEST_F(MessengerTest, ALinkWhereTheSentFilesGoIsNeverFollowed)
+{
+    const QString users = program.path() + "/notes.txt";
+    const QByteArray own = "the user's own lines\r\n";
+    for (const char *suffix : {".msg", ".csm"}) {
+        SCOPED_TRACE(suffix);
+        ASSERT_TRUE(Write_All(users, own));
+        ASSERT_TRUE(QFile::link(users, File(suffix)));
+        const bool identity = QByteArray(suffix) == ".msg";
+        Messenger_Poll(true);
+        EXPECT_EQ(QFileInfo::exists(File(".eok")), !identity) << "an identity is flagged ready only when written";
+        EXPECT_EQ(Messenger_Send(QStringLiteral("hello")), identity) << "a message is sent only when written";
+        EXPECT_EQ(QFileInfo::exists(File(".nok")), identity);
+        EXPECT_EQ(Read_All(users), own) << "the user's file is not written";
+        EXPECT_TRUE(QFileInfo(File(suffix)).isSymLink());
+        for (const char *made : {".msg", ".eok", ".csm", ".cok", ".nok"})
+            if (!QFileInfo(File(made)).isSymLink())
+                QFile::remove(File(made));
+        QFile::remove(File(suffix));
+        Messenger = Messenger_State{};
+    }
+}
+
 // The installer's identity and chats are for the owner's eyes only, whatever the umask.
 TEST_F(MessengerTest, EveryExchangeFileIsTheOwnersAlone)
 {
