@@ -247,13 +247,13 @@ CFG_Registry_Result CFG_Log_Update_In(const QString &config_dir, const QString &
     const QString new_path = Log_New_Path(config_dir);
     std::error_code error;
     if (!Write_Synced(new_path, out)) {
-        QFile::remove(new_path);
+        File_Remove_Regular(new_path);
         return CFG_Registry_Result::Log_Write_Failed;
     }
     // rename() puts the new register in place in one step: a reader sees the old one or the new one.
     std::filesystem::rename(new_path.toStdString(), Log_Path(config_dir).toStdString(), error);
     if (error) {
-        QFile::remove(new_path);
+        File_Remove_Regular(new_path);
         return CFG_Registry_Result::Log_Write_Failed;
     }
     return CFG_Registry_Result::Done;

@@ -63,61 +63,84 @@ namespace {
 // opened at all: opening a serial line alone can reset what hangs on it), then a non-blocking open
 // checked again on what was opened: should the name meanwhile stand for a pipe or a device, open()
 // returns at once and the check refuses it. The descriptor is left non-blocking (-1: result and
-// error say why). With O_CREAT and made given, made says whether this open made the file.
+// error say why). With links Refused a symbolic link at the name is refused as a pipe is, by the
+// look and by the open itself (O_NOFOLLOW). With O_CREAT and made given, made says whether this
+// open made the file: it is made when the name is free and opened when a file stands there; a file
+// taken away between the two tries (a reader that read and removed it) is made anew, and a link to
+// nothing is refused rather than followed to make what it names.
 int Regular_Descriptor(const QString &path, int flags, mode_t mode, File_Read_Result &result, QString &error,
-                       bool *made = nullptr)
+                       bool *made = nullptr, File_Links links = File_Links::Followed)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat st;
-    const bool create = flags & O_CREAT;
-    bool exists = true;
-    if (path.isEmpty() || ::stat(name.constData(), &st) != 0) {
-        const int code = path.isEmpty() ? ENOENT : errno;
-        if (!create || path.isEmpty() || code != ENOENT) {
-            error = qt_error_string(code);
-            result = code == ENOENT || code == ENOTDIR ? File_Read_Result::Missing : File_Read_Result::Failed;
-            return -1;
-        }
-        exists = false;
-    } else if (!S_ISREG(st.st_mode)) {
+    const bool follow = links == File_Links::Followed;
+    const auto refuse = [&result, &error] {
         error = File_Not_Regular_Text();
         result = File_Read_Result::Not_Regular;
         return -1;
+    };
+    const auto failed = [&result, &error](int code) {
+        error = qt_error_string(code);
+        result = code == ENOENT || code == ENOTDIR ? File_Read_Result::Missing : File_Read_Result::Failed;
+        return -1;
+    };
+    struct stat st;
+    const bool create = flags & O_CREAT;
+    bool exists = true;
+    if (path.isEmpty() || (follow ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) != 0) {
+        const int code = path.isEmpty() ? ENOENT : errno;
+        if (!create || path.isEmpty() || code != ENOENT)
+            return failed(code);
+        exists = false;
+    } else if (!S_ISREG(st.st_mode)) {
+        return refuse();
     }
-    flags |= O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    flags |= O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW);
     int fd = -1;
     if (made) {
         *made = false;
-        if (create && !exists) {
-            fd = ::open(name.constData(), flags | O_EXCL, mode);
-            *made = fd >= 0;
+        // Each failed try means another process made or removed the file between the two opens; a
+        // reader that does so in a loop lets one of a few tries through.
+        for (int tries = 0; fd < 0 && tries < 64; ++tries, exists = !exists) {
+            if (create && !exists) {
+                // O_EXCL never follows a link: a link at the name is found as being there.
+                fd = ::open(name.constData(), flags | O_EXCL, mode);
+                if (fd >= 0) {
+                    *made = true;
+                    break;
+                }
+                if (errno != EEXIST)
+                    break;
+            } else {
+                fd = ::open(name.constData(), flags & ~O_CREAT);
+                if (fd >= 0 || errno != ENOENT || !create)
+                    break;
+                // Gone, or a link to nothing: that is no file to make.
+                struct stat there;
+                if (::lstat(name.constData(), &there) == 0 && S_ISLNK(there.st_mode))
+                    return refuse();
+            }
         }
-        if (fd < 0)   // there already, or made meanwhile by another writer
-            fd = ::open(name.constData(), flags & ~O_CREAT);
     } else {
         fd = ::open(name.constData(), flags, mode);
     }
     if (fd < 0) {
         const int code = errno;
-        error = qt_error_string(code);
-        result = code == ENOENT ? File_Read_Result::Missing : File_Read_Result::Failed;
-        return -1;
+        return code == ELOOP && !follow ? refuse() : failed(code);
     }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        error = File_Not_Regular_Text();
-        result = File_Read_Result::Not_Regular;
-        return -1;
+        return refuse();
     }
     result = File_Read_Result::Read;
     return fd;
 }
 
 // Regular_Descriptor's open, the handle (blocking again) handed to file.
-File_Read_Result Regular_Open(const QString &path, QFile &file, int flags, QIODevice::OpenMode kept, QString &error)
+File_Read_Result Regular_Open(const QString &path, QFile &file, int flags, QIODevice::OpenMode kept, QString &error,
+                              File_Links links = File_Links::Followed)
 {
     File_Read_Result result = File_Read_Result::Failed;
-    const int fd = Regular_Descriptor(path, flags, 0666, result, error);
+    const int fd = Regular_Descriptor(path, flags, 0666, result, error, nullptr, links);
     if (fd < 0)
         return result;
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -131,7 +154,8 @@ File_Read_Result Regular_Open(const QString &path, QFile &file, int flags, QIODe
 
 } // namespace
 
-File_Read_Result File_Open_Regular(const QString &path, QFile &file, QIODevice::OpenMode mode, QString *error)
+File_Read_Result File_Open_Regular(const QString &path, QFile &file, QIODevice::OpenMode mode, QString *error,
+                                   File_Links links)
 {
     if (file.isOpen())
         file.close();
@@ -152,7 +176,7 @@ File_Read_Result File_Open_Regular(const QString &path, QFile &file, QIODevice::
     const bool write = mode.testFlag(QIODevice::WriteOnly);
     const QIODevice::OpenMode kept = mode & (QIODevice::ReadWrite | QIODevice::Text | QIODevice::Unbuffered);
     QString text;
-    const File_Read_Result result = Regular_Open(path, file, write ? O_RDWR : O_RDONLY, kept, text);
+    const File_Read_Result result = Regular_Open(path, file, write ? O_RDWR : O_RDONLY, kept, text, links);
     return result == File_Read_Result::Read ? result : fail(result, text);
 }
 
@@ -195,26 +219,41 @@ File_Read_Result File_Read_Regular(const QString &path, qint64 max_bytes, QByteA
 QString File_Disk_Full_Text() { return QStringLiteral("the disk is full"); }
 QString File_Not_Regular_Text() { return QStringLiteral("not a regular file"); }
 
-bool File_Writable_Name(const QString &path, QString *error)
+bool File_Writable_Name(const QString &path, QString *error, File_Links links)
 {
     // A look only: a pipe or a device is never opened (an open for writing would wait for a reader).
     struct stat st;
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+    const QByteArray name = QFile::encodeName(path);
+    if (path.isEmpty()
+        || (links == File_Links::Followed ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) != 0
+        || S_ISREG(st.st_mode))
         return true;
     if (error)
         *error = File_Not_Regular_Text();
     return false;
 }
 
-bool File_Write_Atomic(const QString &path, const QByteArray &bytes, QString *error, File_Access access)
+bool File_Write_Atomic(const QString &path, const QByteArray &bytes, QString *error, File_Access access,
+                       File_Links links)
 {
     // The temporary file is renamed over the name and the target itself is never opened; a name
     // that stands for a pipe or a device is still refused rather than replaced (through a link the
-    // temporary file would be made beside the device).
-    if (!File_Writable_Name(path, error))
+    // temporary file would be made beside the device). The temporary file goes where a link at the
+    // name leads, and replaces the file it names: a link the write may not follow is refused here.
+    if (!File_Writable_Name(path, error, links))
         return false;
     QSaveFile file(path);
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    // The open chose where the file goes: a link that came to stand at the name meanwhile is
+    // refused too (one that comes after is replaced by the rename, never followed).
+    struct stat st;
+    if (ok && links == File_Links::Refused && ::lstat(QFile::encodeName(path).constData(), &st) == 0
+        && S_ISLNK(st.st_mode)) {
+        file.cancelWriting();
+        if (error)
+            *error = File_Not_Regular_Text();
+        return false;
+    }
     // Before the first byte: the temporary file becomes the file, permissions and all.
     if (ok && access == File_Access::Owner_Only)
         ok = file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -238,7 +277,7 @@ bool File_Write_Atomic(const QString &path, const QByteArray &bytes, QString *er
 }
 
 bool File_Append_Atomic(const QString &path, const QByteArray &bytes, QString *error, File_Access access,
-                        File_Append_Mark *mark, qint64 max_bytes)
+                        File_Append_Mark *mark, qint64 max_bytes, File_Links links)
 {
     const auto fail = [error](const QString &text) {
         if (error)
@@ -251,7 +290,7 @@ bool File_Append_Atomic(const QString &path, const QByteArray &bytes, QString *e
     QString text;
     bool made = false;
     const int fd = Regular_Descriptor(path, O_WRONLY | O_APPEND | O_CREAT,
-                                      access == File_Access::Owner_Only ? 0600 : 0666, result, text, &made);
+                                      access == File_Access::Owner_Only ? 0600 : 0666, result, text, &made, links);
     if (fd < 0)
         return fail(text);
     struct stat st;
@@ -317,12 +356,13 @@ bool File_Append_Undo(const QString &path, const File_Append_Mark &mark)
     return ok;
 }
 
-bool File_Remove_Regular(const QString &path)
+bool File_Remove_Regular(const QString &path, File_Links links)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat st;
-    return !path.isEmpty() && ::stat(name.constData(), &st) == 0 && S_ISREG(st.st_mode)
-           && ::unlink(name.constData()) == 0;
+    return !path.isEmpty()
+           && (links == File_Links::Followed ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) == 0
+           && S_ISREG(st.st_mode) && ::unlink(name.constData()) == 0;
 }
 
 // ---- System -----------------------------------------------------------------------------------

@@ -16,6 +16,14 @@ quint32 CRC32_Update(quint32 crc, const void *buffer, qint64 length);
 quint32 CRC32_Of_File(const QString &path);
 qint64 File_Size(const QString &path);   // -1 when the file cannot be opened
 
+// What a symbolic link standing at a name is taken for. Followed: for the link's target, as for the
+// files a user names (a car file, a recording, a picture may be reached through a link). Refused: as
+// a named pipe is (never opened, never written through, left as it is), for the program's own
+// working files at fixed names that are sent on (the usage log, the address file, the messenger's
+// identity and outgoing messages): nothing of the user's is written over, read or sent through a
+// link put there.
+enum class File_Links { Followed, Refused };
+
 // Writes bytes to path through a temporary file beside it and renames it over the old one.
 // False (error text set, old file whole, no temporary left) when anything fails, a short write on a
 // full disk included (a buffered QSaveFile reports success there, so this writes unbuffered).
@@ -26,21 +34,26 @@ qint64 File_Size(const QString &path);   // -1 when the file cannot be opened
 // usual ones.
 // A name that stands for anything but a regular file (a named pipe, a device, a socket, a folder, or
 // a link to one of them) is refused as the readers refuse it: never opened, left as it is, error
-// File_Not_Regular_Text().
+// File_Not_Regular_Text(); with links Refused so is a link standing at the name when the write
+// begins (a link to a regular file is otherwise written through: the file it names is replaced).
 enum class File_Access { Kept, Owner_Only };
 bool File_Write_Atomic(const QString &path, const QByteArray &bytes, QString *error = nullptr,
-                       File_Access access = File_Access::Kept);
+                       File_Access access = File_Access::Kept, File_Links links = File_Links::Followed);
 QString File_Disk_Full_Text();
 QString File_Not_Regular_Text();
-// True when path names nothing yet or a regular file (through links): what a writer may write.
-// False (error File_Not_Regular_Text()) for anything else; nothing is opened.
-bool File_Writable_Name(const QString &path, QString *error = nullptr);
+// True when path names nothing yet or a regular file (through links, unless they are Refused): what a
+// writer may write. False (error File_Not_Regular_Text()) for anything else; nothing is opened.
+bool File_Writable_Name(const QString &path, QString *error = nullptr, File_Links links = File_Links::Followed);
 // Adds bytes at the end of a regular file (a missing one is made) in one write to the file opened
 // for appending, as the readers open a file: a name that stands for a named pipe, a device, a
-// socket, a folder or a link to one of them is never opened in a way that could wait and is left as
-// it is (error File_Not_Regular_Text()). The file itself is written, never replaced: a reader that
-// holds it open sees the new bytes, one that took the file away (read and removed it) finds a new
-// file with only what came after. A file already larger than max_bytes is left as it is. Owner_Only:
+// socket, a folder, a link to one of them or to nothing (and with links Refused any link) is never
+// opened in a way that could wait and is left as it is (error File_Not_Regular_Text()). The file
+// itself is written, never replaced, and the bytes go whole into exactly one file: the one standing
+// at the name when the append opens it, or one made then when the name is free, also when a reader
+// takes the file away between the append's look and its open. A reader that holds the file open,
+// or takes it away (renames it) and reads it afterwards, meets the bytes once; one that reads the
+// file and then removes it loses what came between its read and its removal (it was in the file
+// removed). A file already larger than max_bytes is left as it is. Owner_Only:
 // a file made here is 0600 from the moment it exists, an existing one is made 0600. False (error set,
 // file as it was) when it cannot be opened or written; a write that found no room left says
 // File_Disk_Full_Text(). mark, when given, tells where the bytes went (File_Append_Undo).
@@ -53,15 +66,15 @@ struct File_Append_Mark
 constexpr qint64 File_Append_Max_Bytes = 64ll * 1024 * 1024;
 bool File_Append_Atomic(const QString &path, const QByteArray &bytes, QString *error = nullptr,
                         File_Access access = File_Access::Kept, File_Append_Mark *mark = nullptr,
-                        qint64 max_bytes = File_Append_Max_Bytes);
+                        qint64 max_bytes = File_Append_Max_Bytes, File_Links links = File_Links::Followed);
 // Takes an append back while the file is as the append left it (the same file, ending where the
 // append ended): cut back to where the bytes began, or removed when the append made it. False, and
 // nothing changed, when the file was taken away or added to meanwhile.
 bool File_Append_Undo(const QString &path, const File_Append_Mark &mark);
 // Removes path when it stands for a regular file (through links: a link to one is removed, the file
 // it names stays); a named pipe, a device, a socket, a folder or a link to any of them, or to
-// nothing, is left as it is. True when a file was removed.
-bool File_Remove_Regular(const QString &path);
+// nothing, is left as it is, and so is any link when links are Refused. True when a file was removed.
+bool File_Remove_Regular(const QString &path, File_Links links = File_Links::Followed);
 
 // Reads a whole regular file of at most max_bytes. Anything else (a folder, a named pipe, a
 // device) is never opened in a way that could wait, and a larger file is not read; bytes is then
@@ -81,9 +94,9 @@ File_Read_Result File_Read_Regular(const QString &path, qint64 max_bytes, QByteA
 // stand for a named pipe or a device between the look and the open. Read: file is open, on the
 // handle opened here (QFile then keeps no file name); else it is closed, without a name, and error,
 // when given, says why. A file without a name is never opened again by a reader given it (a picture
-// reader opens a closed device itself).
+// reader opens a closed device itself). With links Refused a link at the name is Not_Regular.
 File_Read_Result File_Open_Regular(const QString &path, QFile &file, QIODevice::OpenMode mode = QIODevice::ReadOnly,
-                                   QString *error = nullptr);
+                                   QString *error = nullptr, File_Links links = File_Links::Followed);
 // Makes path an empty regular file open for writing (WriteOnly, with Unbuffered if wished), for a
 // writer that goes through it (a temporary file of a fixed name, a download on its way): a name that
 // stands for a named pipe, a device or a folder is refused as File_Open_Regular refuses it, never

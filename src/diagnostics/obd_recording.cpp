@@ -337,7 +337,7 @@ bool OBD_Scan_File_Save()
             return false;
         }
     }
-    QFile::remove(scan);
+    File_Remove_Regular(scan);
     return true;
 }
 
@@ -364,7 +364,7 @@ void Button_OBD_File_OpenClick(bool down)
         if (save)
             OBD_Scan_File_Save();
         else
-            QFile::remove(OBD_Scan_File());
+            File_Remove_Regular(OBD_Scan_File());
     }
     const QString name = OBD_Recording_Prompts.Choose_File ? OBD_Recording_Prompts.Choose_File(false) : QString();
     if (!name.isEmpty())

@@ -106,9 +106,10 @@ QList<QList<std::uint16_t>> OBD_Scan_Samples_Read(QIODevice &file, const OBD_Sca
 
 bool OBD_Scan_File_Start(const QString &path, const QList<int> &commands)
 {
-    // The working file is the program's own: whatever stood at its name (a named pipe included) is
-    // replaced without being opened.
-    QFile::remove(path);
+    // The working file is made afresh: the one standing at its name (a regular file) goes first.
+    // What else stands there (a named pipe, a device, a folder or a link to one) is not the
+    // program's: it stays, never opened, and the recording is refused.
+    File_Remove_Regular(path);
     return File_Write_Atomic(path, OBD_Scan_Header_Bytes(commands));
 }
 

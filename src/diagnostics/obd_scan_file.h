@@ -49,7 +49,8 @@ qint64 OBD_Scan_Position_Max(qint64 records, int channels);
 QList<QList<std::uint16_t>> OBD_Scan_Samples_Read(QIODevice &file, const OBD_Scan_Header &header, qint64 position);
 
 // ---- The working file --------------------------------------------------------------------------------
-// Deletes the file and writes a new head for these commands; false when it cannot be written.
+// Deletes the file and writes a new head for these commands; false when it cannot be written (also
+// when a named pipe, a device, a folder or a link to one stands at the name: it is left there).
 bool OBD_Scan_File_Start(const QString &path, const QList<int> &commands);
 
 enum class OBD_Scan_Append_Result {

@@ -6,6 +6,7 @@
 #include "link/frames.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTimer>
 
@@ -198,6 +199,7 @@ bool RxTx_Fault_Log_Write(bool save_down, const RxTx_Log_Dumps &dumps, const QDa
 
 bool RxTx_Fault_Log_Delete()
 {
-    QFile file(RxTx_Fault_Log_Path());
-    return !file.exists() || file.remove();
+    // Only the program's own regular file goes: a named pipe or a link to a device stays.
+    const QString path = RxTx_Fault_Log_Path();
+    return File_Remove_Regular(path) || !QFileInfo(path).exists();
 }

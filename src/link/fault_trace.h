@@ -113,5 +113,6 @@ QByteArray RxTx_Fault_Log_Entry(bool new_file, bool save_down, const RxTx_Log_Du
 // write leaves the old log as it was). On success the pending lines are cleared and true is
 // answered; on failure the pending lines stay, Log_Error says why and false is answered.
 bool RxTx_Fault_Log_Write(bool save_down, const RxTx_Log_Dumps &dumps, const QDateTime &when = QDateTime::currentDateTime());
-// Deletes the log when it exists; false when it exists and cannot be deleted.
+// Deletes the log when it is a regular file; false when something stands at its name afterwards (a
+// named pipe or a link to a device is no log of the program's and stays).
 bool RxTx_Fault_Log_Delete();

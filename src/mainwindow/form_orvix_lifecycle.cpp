@@ -42,6 +42,7 @@
 #include "mainwindow/form_color.h"
 #include "mainwindow/form_ico.h"
 #include "mainwindow/form_logo.h"
+#include "core/file_routines.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -412,9 +413,9 @@ void Main_Begin_Shutdown()
     const QWidget *dic = Window_By_Name(QStringLiteral("Form_DIC"));
     Settings.DIC_Display_On = dic && dic->isVisible();
     Close_Window("Form_DIC");
-    // The OBD scanner's working file.
-    if (QFileInfo::exists(OBD_Scan_File()))
-        QFile::remove(OBD_Scan_File());
+    // The OBD scanner's working file (only as the program's regular file: what else stands at its
+    // name stays).
+    File_Remove_Regular(OBD_Scan_File());
     // Usage log, serial-number window, FTP timers.
     if (f)
         f->Timer_Log_FTP->stop();

@@ -7,8 +7,9 @@
 
 bool Flag_File_Create(const QString &path)
 {
-    // A flag is the program's own: whatever stood at its name (a named pipe included) is replaced
-    // without being opened.
-    QFile::remove(path);
+    // A flag is made afresh: the flag (or any regular file) standing at its name goes first. What
+    // else stands there (a named pipe, a device, a folder or a link to one) is not the program's: it
+    // stays, never opened, and the flag is not raised.
+    File_Remove_Regular(path);
     return File_Write_Atomic(path, QByteArray("\xF1", 1), nullptr, File_Access::Owner_Only);
 }

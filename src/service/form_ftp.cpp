@@ -563,7 +563,7 @@ void TForm_FTP::Connected()
     // The next download: an old local file of that name goes, then the server's size decides.
     const QString file = FTP_Local_Dir + QLatin1Char('/') + QString::fromUtf8(current_entry_.Name);
     if (QFileInfo(file).isFile())
-        QFile::remove(file);
+        File_Remove_Regular(file);
     step_ = Step::Next_Size;
     if (!session_->Size(QString::fromUtf8(current_entry_.Name)))
         FTP_Failure(true);
@@ -588,7 +588,7 @@ bool TForm_FTP::Index_Save(const Ini_File &index) const
 void TForm_FTP::FTP_Index_Merge_Start()
 {
     QDir().mkpath(FTP_Local_Dir);
-    QFile::remove(FTP_Local_Dir + QLatin1Char('/') + Mode.Copy_File);
+    File_Remove_Regular(FTP_Local_Dir + QLatin1Char('/') + Mode.Copy_File);
     step_ = Step::Merge_Size;
     if (!session_->Size(Mode.Index_File))
         FTP_Failure(FTP_Popup_Shown);
@@ -599,7 +599,7 @@ void TForm_FTP::FTP_Index_Merge_Finish()
     const QString copy_path = FTP_Local_Dir + QLatin1Char('/') + Mode.Copy_File;
     Ini_File local, copy;
     const bool ok = Index_Load(local) && copy.Load(copy_path);
-    QFile::remove(copy_path);
+    File_Remove_Regular(copy_path);
     if (!ok) {
         FTP_Failure(FTP_Popup_Shown);
         return;
@@ -728,7 +728,7 @@ void TForm_FTP::FTP_Download_Finished(const Ftp_Session::Result &r)
     local.Set_Flag(section, "Download", true);
     if (!FTP_Download_Verify(file, current_entry_)) {
         local.Set_Flag(section, "Check", false);
-        QFile::remove(file);
+        File_Remove_Regular(file);
     }
     Index_Save(local);
     FTP_Download_Next();

@@ -175,7 +175,7 @@ void FTP_Index_Merge(Ini_File &local, const Ini_File &server, const FTP_Mode_Val
                 const QByteArray s = FTP_Entry_Section(mode, known);
                 if (FTP_File_Age(file) >= e.Age && local.Flag(s, "Download", false))
                     continue;
-                QFile::remove(file);
+                File_Remove_Regular(file);
             }
         }
         Merge_Entry(local, mode, e);

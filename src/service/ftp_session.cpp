@@ -174,6 +174,7 @@ struct Ftp_Session::Shared
         QString Local_Path;
         QString Command; // a command sent after reaching the folder (MKD, DELE)
         qint64 Max_Bytes = -1; // an upload's most bytes (-1: the whole file)
+        File_Links Links = File_Links::Followed; // a link at Local_Path, for an upload
     };
 
     std::mutex Mutex;
@@ -278,7 +279,7 @@ Ftp_Session::Result Run_Job(Ftp_Session::Shared &shared, CURLM *multi, CURL *eas
         t.File = &target;
     }
     if (job.Op == Op::Put || job.Op == Op::Append) {
-        if (File_Open_Regular(job.Local_Path, source) != File_Read_Result::Read) {
+        if (File_Open_Regular(job.Local_Path, source, QIODevice::ReadOnly, nullptr, job.Links) != File_Read_Result::Read) {
             result.Error = QStringLiteral("the local file cannot be read");
             return result;
         }
@@ -420,7 +421,7 @@ Ftp_Session::Result Run_Job(Ftp_Session::Shared &shared, CURLM *multi, CURL *eas
             result.Error = QStringLiteral("the local file cannot be written");
         }
         if (!result.Ok)
-            QFile::remove(temp_path);
+            File_Remove_Regular(temp_path);
     }
     if (result.Ok && (job.Op == Op::List || job.Op == Op::Http_Get))
         result.Data = t.Memory;
@@ -534,13 +535,13 @@ QString Ftp_Session::Folder_Url(const QStringList &dir) const
 }
 
 bool Ftp_Session::Start(Operation op, const QString &url, const QString &local_path, const QString &command,
-                        qint64 max_bytes)
+                        qint64 max_bytes, File_Links links)
 {
     if (busy_)
         return false;
     busy_ = true;
     std::lock_guard lock(shared_->Mutex);
-    shared_->Pending = Shared::Job{op, url, local_path, command, max_bytes};
+    shared_->Pending = Shared::Job{op, url, local_path, command, max_bytes, links};
     shared_->Has_Job = true;
     shared_->Cancel = false;
     shared_->Wake_Worker();
@@ -594,11 +595,11 @@ bool Ftp_Session::Put(const QString &local_path, const QString &name)
            Start(Operation::Put, Folder_Url(dir_) + QString::fromLatin1(Url_Segment(name)), local_path, {});
 }
 
-bool Ftp_Session::Append(const QString &local_path, const QString &name, qint64 max_bytes)
+bool Ftp_Session::Append(const QString &local_path, const QString &name, qint64 max_bytes, File_Links links)
 {
     return Plain_Name(name) && !local_path.isEmpty() &&
            Start(Operation::Append, Folder_Url(dir_) + QString::fromLatin1(Url_Segment(name)), local_path, {},
-                 max_bytes);
+                 max_bytes, links);
 }
 
 bool Ftp_Session::Delete(const QString &name)

@@ -9,6 +9,8 @@
 // Cancel() and the destructor return at once; the worker notices within a fraction of a second,
 // closes the connection and ends by itself (Ftp_Workers_Wait lets the program's end wait for it).
 
+#include "core/file_routines.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -68,8 +70,10 @@ public:
     bool Get(const QString &name, const QString &local_path);
     bool Put(const QString &local_path, const QString &name);    // stores, replacing
     // Appends, creating when missing; with max_bytes at most that many bytes from the file's start,
-    // whatever is added to the file while it is on its way.
-    bool Append(const QString &local_path, const QString &name, qint64 max_bytes = -1);
+    // whatever is added to the file while it is on its way. links: what a link at local_path is
+    // taken for (Refused: the upload fails, nothing is read through it).
+    bool Append(const QString &local_path, const QString &name, qint64 max_bytes = -1,
+                File_Links links = File_Links::Followed);
     bool Delete(const QString &name);
     bool Http_Get(const QString &url); // an HTTP GET of url with the session's time-out
 
@@ -87,7 +91,7 @@ signals:
 private:
     friend void Ftp_Session_Deliver(Ftp_Session *session, const Ftp_Session::Result &result);
     bool Start(Operation op, const QString &url, const QString &local_path, const QString &command,
-               qint64 max_bytes = -1);
+               qint64 max_bytes = -1, File_Links links = File_Links::Followed);
     QString Folder_Url(const QStringList &dir) const;
     void Deliver(const Result &result);
 

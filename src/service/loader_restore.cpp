@@ -17,6 +17,7 @@
 #include "link/live_data.h"
 #include "service/loader_exchange.h"
 #include "link/calibration_link_interface.h"
+#include "core/file_routines.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,8 +51,7 @@ bool Loader_Configuration_Save()
     if (CFG_Last_Save_Written())
         MSG_Show(MSG_Kinds::Loader_CFG_Saved, QString(), clBlue);
     const QString temp = In_Config(Temp_Name);
-    if (QFileInfo::exists(temp))
-        QFile::remove(temp);
+    File_Remove_Regular(temp);
     // The same content as the car file: the tables as their pages hold them now.
     if (CFG_File_Write_All(temp, CFG_Car_File_Data_Now(), Summary_Now()) != Car_File_Result::Done)
         return false;

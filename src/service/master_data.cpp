@@ -131,9 +131,9 @@ void Viewer_Reply_Save(const QByteArray &frame)
     if (code == 0x39)
         return; // the controller's access password stays on this computer
     if (code == 0x2F)
-        QFile::remove(Frame_File(0x37));
+        File_Remove_Regular(Frame_File(0x37));
     if (code == 0x24)
-        QFile::remove(Id_File());
+        File_Remove_Regular(Id_File());
     if (code == 0x37 && QFileInfo::exists(Frame_File(0x37))) {
         Chunk_Append(frame, 2);
         return;
@@ -152,7 +152,7 @@ void Viewer_Frame_Save(const QByteArray &frame)
         Write_File(Frame_File(0x2C), Viewer_Frame_Make(0x2C, body));
         return;
     case 46:
-        QFile::remove(Frame_File(0x37));
+        File_Remove_Regular(Frame_File(0x37));
         Write_File(Frame_File(0x2F), Viewer_Frame_Make(0x2F, body));
         return;
     case 50:
@@ -251,10 +251,10 @@ std::optional<Ini_File> Viewer_Master_File_Take(const QString &ip)
     const QString file = Viewer_Master_File(ip, ".ini"), flag = Viewer_Master_File(ip, ".ok");
     if (file.isEmpty() || !QFileInfo::exists(file) || !QFileInfo::exists(flag))
         return std::nullopt;
-    QFile::remove(flag);
+    File_Remove_Regular(flag);
     Ini_File ini;
     const bool read = ini.Load(file);
-    QFile::remove(file);
+    File_Remove_Regular(file);
     if (!read)
         return std::nullopt;
     return ini;
@@ -277,7 +277,7 @@ bool Viewer_Data_Write(const Ini_File &own_sections, const QString &ip)
         }
     }
     const QString built = Viewer_Data_Dir() + QLatin1String("Data.ini");
-    QFile::remove(built);
+    File_Remove_Regular(built);
     data.Save(built);
     const QString passed = Viewer_Dir() + QLatin1String("Data.ini");
     const QString flag = Viewer_Dir() + QLatin1String("Data.ok");
@@ -303,5 +303,5 @@ void Service_Implementation::Viewer_Data_Clear()
          {std::pair<QString, QStringList>{Viewer_Data_Dir(), {QStringLiteral("Data.*"), QStringLiteral("Data_CMD.*")}},
           {Viewer_Dir(), {QStringLiteral("Data.*")}}})
         for (const QString &file : QDir(dir).entryList(patterns, QDir::Files))
-            QFile::remove(dir + file);
+            File_Remove_Regular(dir + file);
 }

@@ -8,6 +8,7 @@
 #include "service/master_data.h"
 #include "service/messenger.h"
 #include "service/flag_file.h"
+#include "core/file_routines.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,7 +110,7 @@ void Master_Exchange::Sending_Restore()
     }
     if (!file.Save(data))
         return;
-    QFile::remove(sending);
+    File_Remove_Regular(sending);
     const QString flag = Local(QStringLiteral("Data.ok"));
     if (!QFileInfo::exists(flag))
         Flag_File_Create(flag);
@@ -183,7 +184,7 @@ void Master_Exchange::On_Result(const Ftp_Session::Result &r)
         if (r.Size >= 0)
             return Waiting_Step(); // the client has not taken the last one yet
         Status = QStringLiteral("sending data to the client");
-        QFile::remove(Local(Sending_Name));
+        File_Remove_Regular(Local(Sending_Name));
         if (!QFile::rename(Local(QStringLiteral("Data.ini")), Local(Sending_Name)))
             return End();
         step_ = Step::Send_Set;
@@ -204,10 +205,10 @@ void Master_Exchange::On_Result(const Ftp_Session::Result &r)
     case Step::Send_Ok:
         if (!r.Ok)
             return End(); // the file goes out again with the next exchange, flag and all
-        QFile::remove(Local(Sending_Name));
+        File_Remove_Regular(Local(Sending_Name));
         // A change written while the file was on its way keeps its flag for the next exchange.
         if (!QFileInfo::exists(Local(QStringLiteral("Data.ini"))))
-            QFile::remove(Local(QStringLiteral("Data.ok")));
+            File_Remove_Regular(Local(QStringLiteral("Data.ok")));
         Master_Sent_Waiting = true;
         step_ = Step::Send_Stale;
         session_->Delete(ip_ + QLatin1String(".ini")); // a stale answer, if any
@@ -232,7 +233,7 @@ void Master_Exchange::On_Result(const Ftp_Session::Result &r)
         if (r.Size < 0)
             return Request_Place();
         Status = QStringLiteral("processing the input data");
-        QFile::remove(Local(ip_ + QLatin1String(".ini")));
+        File_Remove_Regular(Local(ip_ + QLatin1String(".ini")));
         step_ = Step::Ini_Get;
         if (!session_->Get(ip_ + QLatin1String(".ini"), Local(ip_ + QLatin1String(".ini"))))
             End();
@@ -249,7 +250,7 @@ void Master_Exchange::On_Result(const Ftp_Session::Result &r)
         Status = QStringLiteral("a request for data from the client");
         return Request_Place();
     case Step::Request:
-        QFile::remove(Local(ip_ + QLatin1String(".get")));
+        File_Remove_Regular(Local(ip_ + QLatin1String(".get")));
         return End();
     case Step::Clean_Login:
         if (!r.Ok)

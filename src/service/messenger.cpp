@@ -68,25 +68,33 @@ bool Companion_Start(const QString &file, const QString &argument)
     return !Messenger_Companion_Running(file) && Companion_Launch(file, argument);
 }
 
-bool Write_Atomic(const QString &path, const QByteArray &bytes)
+bool Write_Atomic(const QString &path, const QByteArray &bytes, File_Links links = File_Links::Followed)
 {
-    return File_Write_Atomic(path, bytes, nullptr, File_Access::Owner_Only);
+    return File_Write_Atomic(path, bytes, nullptr, File_Access::Owner_Only, links);
 }
+
+// The identity and the outgoing messages are the program's own files, which the companion sends
+// on: a link standing at their names (to a file of the user's, say) is refused as a named pipe is,
+// so that nothing of the user's is written over or sent through it.
+constexpr File_Links Sent_Files = File_Links::Refused;
 
 void Messenger_Client_Info()
 {
     const QString identity = Messenger_File(QStringLiteral(".msg"));
-    if (!Exists(identity)) {
+    // A link there is no identity of the program's: refused below, and no flag raised for it.
+    if (!Exists(identity) || QFileInfo(identity).isSymLink()) {
         QByteArray text = Address_Log_Text(IP_Data);
         text += "Program Name: " + Program_Name.toUtf8() + "\r\n";
         text += QByteArray("Program Version: ") + Program_Version_Text + "\r\n";
         text += QByteArray("Program Date: ") + Program_Date_Text + "\r\n";
-        if (!Config_Object.Program_Name.isEmpty()) {
+        // The controller's lines only while one is connected: what the link last read of a
+        // controller that has gone is no controller of this installation now.
+        if (Link_Connected) {
             text += "ECU Name: " + Config_Object.Program_Name.toUtf8() + "\r\n";
             text += "ECU Version: " + Config_Object.Program_Version.toUtf8() + "\r\n";
             text += "ECU Date: " + Config_Object.Program_Date.toUtf8() + "\r\n";
         }
-        if (!Write_Atomic(identity, text))
+        if (!Write_Atomic(identity, text, Sent_Files))
             return;
     }
     if (!Exists(Messenger_File(QStringLiteral(".eok"))))
@@ -160,7 +168,7 @@ void Messenger_Receive()
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
     }
-    QFile::remove(path);
+    File_Remove_Regular(path);
     if (lines.size() <= 2)
         return;
     QList<std::pair<QString, QString>> extra;
@@ -185,7 +193,7 @@ void Messenger_Receive()
 void Messenger_Incoming_Check()
 {
     if (Exists(Messenger_File(QStringLiteral(".mok"))) && Exists(Messenger_File(QStringLiteral(".msm")))) {
-        QFile::remove(Messenger_File(QStringLiteral(".mok")));
+        File_Remove_Regular(Messenger_File(QStringLiteral(".mok")));
         Messenger_Receive();
     }
 }
@@ -195,7 +203,7 @@ void Messenger_Viewer_Check()
     Messenger_Hooks &h = Messenger_Hooks_Instance();
     const QString flag = Messenger_File(QStringLiteral(".elv"));
     if (Exists(flag)) {
-        QFile::remove(flag);
+        File_Remove_Regular(flag);
         // The viewer publishes the link and takes remote configuration: the installer says yes first.
         if (!Settings.CMD_Automat && !(h.Ask && h.Ask(QStringLiteral("Viewer"))))
             return;
@@ -227,7 +235,7 @@ void Commander_Check()
         return;
     if (Messenger.Commander_Started)
         return;
-    QFile::remove(flag);
+    File_Remove_Regular(flag);
     if (Messenger_Companion_Running(QStringLiteral("Commander.exe")))
         return;
     // Only the program folder's own tool; the current folder stays as it is.
@@ -347,13 +355,15 @@ bool Messenger_Send(const QString &text)
                         true};
     // The message goes out with the companion only with its lines and both flags: without them it
     // is not taken as sent (the lines written are taken back) and the installer keeps the text.
-    // A named pipe or a device where the outgoing file should be is refused, never waited on.
-    // The lines are appended to the file itself: the companion reads and removes it whenever it
-    // likes, and neither gets lines twice nor loses any.
+    // A named pipe, a device or a link where the outgoing file should be is refused, never waited on.
+    // The lines are appended to the file itself, whole, to the file standing there or to a new one
+    // when the companion has just taken it away: the companion may take it whenever it likes and
+    // never meets a line twice; it meets every line when it takes the file away (renames it, or
+    // holds it open) before reading it, and loses those written between a read and its removal.
     const QString outgoing = Messenger_File(QStringLiteral(".csm"));
     File_Append_Mark appended;
     const QByteArray lines = "D=" + m.Date.toUtf8() + "\r\nT=" + m.Time.toUtf8() + "\r\n" + m.Text.toUtf8() + "\r\n";
-    if (!File_Append_Atomic(outgoing, lines, nullptr, File_Access::Owner_Only, &appended))
+    if (!File_Append_Atomic(outgoing, lines, nullptr, File_Access::Owner_Only, &appended, File_Append_Max_Bytes, Sent_Files))
         return false;
     if (!Flag_File_Create(Messenger_File(QStringLiteral(".cok"))) ||
         !Flag_File_Create(Messenger_File(QStringLiteral(".nok")))) {
@@ -401,9 +411,9 @@ void Service_Implementation::Messenger_History_Clear()
 {
     if (Exists(Messenger_History_Path())) {
         Messenger.Chat.clear();
-        QFile::remove(Messenger_History_Path());
-        QFile::remove(Messenger_File(QStringLiteral(".csm")));
-        QFile::remove(Messenger_File(QStringLiteral(".cok")));
+        File_Remove_Regular(Messenger_History_Path());
+        File_Remove_Regular(Messenger_File(QStringLiteral(".csm")), Sent_Files);
+        File_Remove_Regular(Messenger_File(QStringLiteral(".cok")));
     }
     Messenger.Message_Pending = false;
     Messenger.State_Key = QStringLiteral("MSG_OnLine");

@@ -32,6 +32,7 @@
 #include "service/master_window.h"
 
 #include "core_ui/named_widgets.h"
+#include "core/file_routines.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -398,7 +399,7 @@ void Viewer_Master_Received(const QString &path)
 {
     Ini_File ini;
     const bool read = ini.Load(path);
-    QFile::remove(path);
+    File_Remove_Regular(path);
     if (read && !Master_Exchange::Instance().Master_Sending)
         Viewer_Data_Apply(ini);
 }

@@ -11,6 +11,7 @@
 #include "calibration/fac_nd_controls.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
+#include "support/named_pipe.h"
 #include "mainwindow/main_window_implementation.h"
 #include "mainwindow/program_interface.h"
 #include "link/action_queue.h"
@@ -1320,41 +1321,76 @@ TEST_F(Program_Closing, SigtermWhileABoxWaitsClosesTheBoxAndTheProgram)
     }
 }
 
-// A folder where the scanner's working recording goes, with the recording on in the settings: the
-// start goes on behind the message, which shows over the main window without holding anything back;
-// the recording stays off, and the program closes with its settings written as they were.
-TEST_F(Program_Run, AFolderWhereTheScannerRecordingGoesHoldsNothingBack)
+// A folder, a named pipe or a link to a device where the scanner's working recording goes, with the
+// recording on in the settings: none is the program's file. The start goes on behind the message,
+// which shows over the main window without holding anything back; the recording stays off, the
+// program closes with its settings written as they were, and what stood there still stands.
+TEST_F(Program_Run, WhatIsNoFileWhereTheScannerRecordingGoesHoldsNothingBackAndStays)
 {
     const QString data = QFileInfo(Expected_Settings_File()).path();
-    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/Oscilloscope/Scan.tmp")));
-    QFile settings(Expected_Settings_File());
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write("OBD_Write_File               True {}\r\n");
-    settings.close();
-
-    const Waiting_Box_Watch watch(5000ms);
-    Start(false);
-    EXPECT_FALSE(watch.held) << "the start waited for the message";
-    EXPECT_TRUE(Settings.OBD_Write_File);
+    const QString scan = data + QStringLiteral("/Oscilloscope/Scan.tmp");
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/Oscilloscope")));
+    const struct
+    {
+        const char *kind;
+        std::function<bool()> make, stands;
+    } cases[] = {
+        // First: the message is told once in a run, until a recording is written again.
+        {"folder", [&] { return QDir().mkdir(scan); },
+         [&] { return QFileInfo(scan).isDir() && !QFileInfo(scan).isSymLink(); }},
+        {"named pipe", [&] { return Named_Pipe_Make(scan); }, [&] { return Named_Pipe_Is(scan); }},
+        {"link to /dev/null", [&] { return QFile::link(QStringLiteral("/dev/null"), scan); },
+         [&] { return QFileInfo(scan).symLinkTarget() == QStringLiteral("/dev/null"); }},
+    };
     auto notice = [] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("OBD_Recording_Notice"))
                 return qobject_cast<QMessageBox *>(w);
         return static_cast<QMessageBox *>(nullptr);
     };
-    ASSERT_NE(notice(), nullptr);
-    EXPECT_FALSE(notice()->isVisible()); // not before the main window
-    Form_Orvix->show();
-    ASSERT_TRUE(Wait_Until([&] { return notice() && notice()->isVisible(); }, Event_Timeout, "the message"));
-    EXPECT_TRUE(Main_Shown);
-    EXPECT_FALSE(notice()->isModal());
-    EXPECT_TRUE(notice()->text().contains(QStringLiteral("Oscilloscope"))) << notice()->text().toStdString();
-    EXPECT_TRUE(QFileInfo(data + QStringLiteral("/Oscilloscope/Scan.tmp")).isDir());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const bool first = &c == &cases[0];
+        ASSERT_TRUE(c.make());
+        QFile settings(Expected_Settings_File());
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("OBD_Write_File               True {}\r\n");
+        settings.close();
 
-    Form_Orvix->close();
-    ASSERT_TRUE(Wait_Closed(3000));
-    Windows_Destroy(windows);
-    EXPECT_EQ(PRM_Read_Key_Of_File(Expected_Settings_File(), QStringLiteral("OBD_Write_File")), QStringLiteral("True"));
+        closed = 0;
+        const Waiting_Box_Watch watch(5000ms);
+        bool done = false;
+        EXPECT_TRUE(Returns_At_Once(scan, [&] {
+            Start(false);
+            done = true;
+        }, 10000ms));
+        ASSERT_TRUE(done);
+        EXPECT_FALSE(watch.held) << "the start waited for the message";
+        EXPECT_TRUE(Settings.OBD_Write_File);
+        if (first) {
+            ASSERT_NE(notice(), nullptr);
+            EXPECT_FALSE(notice()->isVisible()); // not before the main window
+        }
+        Form_Orvix->show();
+        if (first) {
+            ASSERT_TRUE(Wait_Until([&] { return notice() && notice()->isVisible(); }, Event_Timeout, "the message"));
+            EXPECT_TRUE(Main_Shown);
+            EXPECT_FALSE(notice()->isModal());
+            EXPECT_TRUE(notice()->text().contains(QStringLiteral("Oscilloscope"))) << notice()->text().toStdString();
+        }
+        EXPECT_TRUE(c.stands()) << "after the start";
+
+        EXPECT_TRUE(Returns_At_Once(scan, [&] {
+            Form_Orvix->close();
+            EXPECT_TRUE(Wait_Closed(3000));
+        }, 10000ms));
+        Windows_Destroy(windows);
+        EXPECT_TRUE(c.stands()) << "after the close";
+        EXPECT_EQ(PRM_Read_Key_Of_File(Expected_Settings_File(), QStringLiteral("OBD_Write_File")), QStringLiteral("True"));
+        delete notice();
+        QFile::remove(scan);
+        QDir().rmdir(scan);
+    }
 }
 
 TEST_F(Program_Run, ActivationAfterTheDetectionWindowClosedAsksForTheParameters)

@@ -309,8 +309,8 @@ TEST(CarRegisterUpdate, ARegisterThatCannotBeWrittenKeepsTheOldOne)
     EXPECT_FALSE(QFileInfo::exists(dir.path() + "/Config_New.log"));
 }
 
-// A named pipe where the new register is written: the update comes back at once and the old
-// register stays.
+// A named pipe where the new register is written: the update comes back at once, the old register
+// stays and so does the pipe (no file of the program's).
 TEST(CarRegisterUpdate, ANamedPipeForTheNewRegisterIsNeverWaitedOn)
 {
     QTemporaryDir dir;
@@ -321,6 +321,7 @@ TEST(CarRegisterUpdate, ANamedPipeForTheNewRegisterIsNeverWaitedOn)
     EXPECT_TRUE(Returns_At_Once(pipe, [&] { result = CFG_Log_Update_In(dir.path(), "QV000002", "NEW"); }));
     EXPECT_EQ(result, CFG_Registry_Result::Log_Write_Failed);
     EXPECT_EQ(Read_All(dir.path() + "/Config.log"), "QV000001 a\r\n");
+    EXPECT_TRUE(Named_Pipe_Is(pipe));
 }
 
 TEST(CarRegisterUpdate, ANewRegisterThatCannotBeMadeKeepsTheOldOne)

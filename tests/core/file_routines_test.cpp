@@ -19,9 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -234,6 +236,67 @@ TEST(FileRoutines, WritersRefuseWhatIsNoRegularFileAtOnce)
     EXPECT_EQ(bytes, QByteArray("12345"));
 }
 
+// The program's own working files refuse a link standing at their name as they refuse a pipe: the
+// file it names is neither written, nor read, nor made; the link stays. Followed, the link leads to
+// its file as for the files a user names.
+TEST(FileRoutines, WritersOfTheProgramsOwnFilesRefuseALink)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString users = dir.filePath(QStringLiteral("users.txt"));
+    const QString link = dir.filePath(QStringLiteral("ORVIX 5.log"));
+    const QString nowhere = dir.filePath(QStringLiteral("nowhere"));
+    const QString dangling = dir.filePath(QStringLiteral("Address.log"));
+    ASSERT_TRUE(QFile::link(nowhere, dangling));
+    struct Use
+    {
+        const char *name;
+        std::function<bool(const QString &path, QString *error, File_Links links)> use;
+        QByteArray followed;   // what the user's file holds after a use through the link ("" unchanged)
+    };
+    const Use uses[] = {
+        {"whole file", [](const QString &p, QString *e, File_Links l) {
+             return File_Write_Atomic(p, "program", e, File_Access::Owner_Only, l); }, "program"},
+        {"append", [](const QString &p, QString *e, File_Links l) {
+             return File_Append_Atomic(p, "program", e, File_Access::Kept, nullptr, File_Append_Max_Bytes, l); },
+         "user's linesprogram"},
+        {"read", [](const QString &p, QString *e, File_Links l) {
+             QFile f;
+             return File_Open_Regular(p, f, QIODevice::ReadOnly, e, l) == File_Read_Result::Read; }, ""},
+        {"name checked", [](const QString &p, QString *e, File_Links l) { return File_Writable_Name(p, e, l); }, ""},
+    };
+    for (const Use &u : uses) {
+        SCOPED_TRACE(u.name);
+        QFile::remove(link);
+        ASSERT_TRUE(File_Write_Atomic(users, "user's lines"));
+        ASSERT_TRUE(QFile::link(users, link));
+        QString error;
+        EXPECT_FALSE(u.use(link, &error, File_Links::Refused));
+        EXPECT_EQ(error, File_Not_Regular_Text());
+        QByteArray bytes;
+        ASSERT_EQ(File_Read_Regular(users, 64, bytes), File_Read_Result::Read);
+        EXPECT_EQ(bytes, QByteArray("user's lines"));
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        // A link to nothing is refused as well, the file it names not made; an append never makes it,
+        // also when it follows links.
+        EXPECT_FALSE(u.use(dangling, &error, File_Links::Refused));
+        EXPECT_EQ(error, File_Not_Regular_Text());
+        if (QByteArray(u.name) == "append") {
+            EXPECT_FALSE(u.use(dangling, &error, File_Links::Followed));
+        }
+        EXPECT_FALSE(QFileInfo::exists(nowhere));
+        EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+        // Followed, the link leads to the user's file.
+        EXPECT_TRUE(u.use(link, &error, File_Links::Followed)) << error.toStdString();
+        ASSERT_EQ(File_Read_Regular(users, 64, bytes), File_Read_Result::Read);
+        EXPECT_EQ(bytes, u.followed.isEmpty() ? QByteArray("user's lines") : u.followed);
+        // The program's own regular file is used either way.
+        QFile::remove(link);
+        ASSERT_TRUE(File_Write_Atomic(link, "own"));
+        EXPECT_TRUE(u.use(link, &error, File_Links::Refused)) << error.toStdString();
+    }
+}
+
 namespace {
 
 struct stat Stat_Of(const QString &path)
@@ -306,6 +369,86 @@ TEST(FileRoutines, AnAppendWritesTheFileItselfBesideAReaderThatTakesItAway)
     EXPECT_EQ(received + rest, sent);
 }
 
+// A reader takes the file away while appends go on in another thread, as a companion does at any
+// moment: every append succeeds (one that finds the file gone between its look and its open makes
+// it anew) and each line goes whole into exactly one file. A reader that renames the file away and
+// reads it afterwards meets every line once, in order; one that reads the file and then removes it
+// meets no line twice, but loses what was written between its read and its removal.
+TEST(FileRoutines, AppendsGoOnWhileAReaderTakesTheFileAway)
+{
+    struct Reader
+    {
+        const char *name;
+        bool renames; // else: reads, then removes
+    };
+    for (const Reader reader : {Reader{"renames, then reads", true}, Reader{"reads, then removes", false}}) {
+        SCOPED_TRACE(reader.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("10.1.2.3.csm"));
+        const QByteArray name = QFile::encodeName(path);
+        std::atomic<bool> writing{true};
+        QList<QByteArray> taken;   // renamed away, in order
+        QByteArray read;           // read, then removed
+        std::thread companion([&] {
+            for (int n = 0; writing.load();) {
+                if (reader.renames) {
+                    const QByteArray to = QFile::encodeName(dir.filePath(QStringLiteral("taken.%1").arg(n)));
+                    if (::rename(name.constData(), to.constData()) == 0) {
+                        taken << to;
+                        ++n;
+                    }
+                } else {
+                    const int fd = ::open(name.constData(), O_RDONLY);
+                    if (fd >= 0) {
+                        read += Read_Fd(fd);
+                        ::close(fd);
+                        ::unlink(name.constData());
+                    }
+                }
+            }
+        });
+        constexpr int Lines = 20000;
+        int failed = 0;
+        QString error;
+        for (int i = 0; i < Lines; ++i)
+            if (!File_Append_Atomic(path, "line " + QByteArray::number(i) + "\r\n", &error))
+                ++failed;
+        writing = false;
+        companion.join();
+        EXPECT_EQ(failed, 0) << "last error: " << error.toStdString();
+        QByteArray rest;
+        File_Read_Regular(path, 1 << 24, rest);
+        if (reader.renames) {
+            QByteArray received;
+            for (const QByteArray &file : taken) {
+                QByteArray bytes;
+                ASSERT_EQ(File_Read_Regular(QFile::decodeName(file), 1 << 24, bytes), File_Read_Result::Read);
+                received += bytes;
+            }
+            QByteArray sent;
+            for (int i = 0; i < Lines; ++i)
+                sent += "line " + QByteArray::number(i) + "\r\n";
+            EXPECT_GT(taken.size(), 1) << "the reader took the file away while the appends went on";
+            EXPECT_TRUE(received + rest == sent) << "each line once, in order";
+        } else {
+            // No line twice and none out of order (a line read in part, the rest removed with the
+            // file, leaves a fragment that is no line).
+            int last = -1, lines = 0;
+            for (const QByteArray &line : (read + rest).split('\n')) {
+                bool ok = line.startsWith("line ") && line.endsWith('\r');
+                const int number = ok ? line.mid(5, line.size() - 6).toInt(&ok) : -1;
+                if (!ok)
+                    continue;
+                ASSERT_GT(number, last) << "no line twice, none out of order";
+                last = number;
+                ++lines;
+            }
+            EXPECT_GT(lines, 0);
+        }
+    }
+}
+
 // An append that cannot finish leaves no half of itself; one that is taken back leaves the file as
 // it was, unless the file changed meanwhile.
 TEST(FileRoutines, AnAppendIsWholeOrNotAtAllAndCanBeTakenBack)
@@ -372,6 +515,7 @@ TEST(FileRoutines, RemoveRegularLeavesPipesDevicesAndFolders)
         const char *name;
         std::function<bool(const QString &)> make;
         bool removed;
+        File_Links links = File_Links::Followed;
     };
     const Row rows[] = {
         {"regular file", [](const QString &p) { return File_Write_Atomic(p, "x"); }, true},
@@ -381,12 +525,16 @@ TEST(FileRoutines, RemoveRegularLeavesPipesDevicesAndFolders)
         {"link to /dev/null", [](const QString &p) { return QFile::link(QStringLiteral("/dev/null"), p); }, false},
         {"folder", [](const QString &p) { return QDir().mkdir(p); }, false},
         {"link to nothing", [&](const QString &p) { return QFile::link(dir.filePath(QStringLiteral("none")), p); }, false},
+        {"regular file, links refused", [](const QString &p) { return File_Write_Atomic(p, "x"); }, true,
+         File_Links::Refused},
+        {"link to a regular file, links refused", [&](const QString &p) { return QFile::link(target, p); }, false,
+         File_Links::Refused},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
         const QString path = dir.filePath(QStringLiteral("name"));
         ASSERT_TRUE(r.make(path));
-        EXPECT_TRUE(Returns_At_Once(pipe, [&] { EXPECT_EQ(File_Remove_Regular(path), r.removed); }));
+        EXPECT_TRUE(Returns_At_Once(pipe, [&] { EXPECT_EQ(File_Remove_Regular(path, r.links), r.removed); }));
         EXPECT_EQ(QFileInfo(path).exists() || QFileInfo(path).isSymLink(), !r.removed);
         QFile::remove(path);
         QDir().rmdir(path);

@@ -558,19 +558,35 @@ TEST_F(OBD_Recording, ANamedPipeIsRefusedAtOnce)
     EXPECT_EQ(warnings, QStringList{QStringLiteral("File is corrupt")});
 }
 
-// A named pipe where the working file is: the recording is started anew in a file of its own, never
-// written into the pipe (which fills and then waits).
-TEST(OBD_Scan_File_Format, AWorkingFileThatIsANamedPipeIsStartedAnew)
+// A named pipe, or a link to a device, where the working file is: no file of the program's, so it is
+// neither written into (a pipe fills and then waits) nor removed; the recording is refused at once.
+// A link to a regular file goes as the program's file would (the file it names stays) and the
+// recording starts anew in a file of its own.
+TEST(OBD_Scan_File_Format, WhatIsNoRegularFileAtTheWorkingFilesNameStays)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("Scan.tmp"));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
     ASSERT_TRUE(Named_Pipe_Make(path));
-    OBD_Scan_Append_Result result = OBD_Scan_Append_Result::Failed;
+    OBD_Scan_Append_Result result = OBD_Scan_Append_Result::Started;
     EXPECT_TRUE(Returns_At_Once(path, [&] { result = OBD_Scan_File_Append_Sample(path, {6}, {0x80}); }));
-    EXPECT_EQ(result, OBD_Scan_Append_Result::Started);
-    ASSERT_TRUE(QFileInfo(path).isFile());   // read below: a pipe left there would hold the test
+    EXPECT_EQ(result, OBD_Scan_Append_Result::Failed);
+    EXPECT_TRUE(Returns_At_Once(path, [&] { EXPECT_FALSE(OBD_Scan_File_Start(path, {6})); }));
+    EXPECT_TRUE(Named_Pipe_Is(path));
+    ASSERT_TRUE(QFile::remove(path));
+
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path));
+    EXPECT_EQ(OBD_Scan_File_Append_Sample(path, {6}, {0x80}), OBD_Scan_Append_Result::Failed);
+    EXPECT_EQ(QFileInfo(path).symLinkTarget(), QStringLiteral("/dev/null"));
+    ASSERT_TRUE(QFile::remove(path));
+
+    Write_All(elsewhere, "kept");
+    ASSERT_TRUE(QFile::link(elsewhere, path));
+    EXPECT_TRUE(OBD_Scan_File_Start(path, {6}));
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
     EXPECT_EQ(Read_All(path), Records({1, 6}));
+    EXPECT_EQ(Read_All(elsewhere), QByteArray("kept"));
 }
 
 // The page's file panel: the open button opens and closes a recording, the position bar runs over

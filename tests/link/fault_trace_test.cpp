@@ -2,9 +2,11 @@
 // access password masked, the pending-line limit and the log file.
 #include "core/globals.h"
 #include "link/fault_trace.h"
+#include "support/named_pipe.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -173,6 +175,20 @@ TEST_F(FaultTrace, LogEntriesCarryTheDateLineAsSaveSays)
     ASSERT_TRUE(RxTx_Fault_Log_Write(false, {}, when));
     EXPECT_EQ(Log(), date_line + "\r\n\r\n");
     EXPECT_EQ(RxTx_Fault_Log_Path(), dir.path() + QStringLiteral("/Bv_TxRx.err"));
+}
+
+// Clearing the trace removes only the program's own log: a named pipe or a link to a device at its
+// name stays, never opened.
+TEST_F(FaultTrace, ClearingLeavesWhatIsNoLogAtItsName)
+{
+    const QString path = RxTx_Fault_Log_Path();
+    ASSERT_TRUE(Named_Pipe_Make(path));
+    EXPECT_TRUE(Returns_At_Once(path, [] { EXPECT_FALSE(RxTx_Fault_Log_Delete()); }));
+    EXPECT_TRUE(Named_Pipe_Is(path));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path));
+    EXPECT_FALSE(RxTx_Fault_Log_Delete());
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
 }
 
 TEST_F(FaultTrace, AFailedWriteKeepsTheLinesAndTheOldLog)

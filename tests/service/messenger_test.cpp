@@ -14,6 +14,7 @@
 #include "core/ini_file.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
+#include "link/config_class.h"
 #include "link/service_functions_data.h"
 #include "mainwindow/sound_player.h"
 #include "support/recording_player.h"
@@ -128,6 +129,68 @@ TEST_F(MessengerTest, IdentityOnceAndTheCompanionStartedWithItsArguments)
     EXPECT_EQ(Read_All(File(".msg")), QByteArray("kept")) << "an identity file present is not rewritten";
 }
 
+// The identity file names a controller only while one is connected: without one it ends with the
+// program's lines, whatever the link last knew of a controller.
+TEST_F(MessengerTest, TheIdentityNamesTheControllerOnlyWhileOneIsConnected)
+{
+    const Config_Class saved = Config_Object;
+    const auto restore = qScopeGuard([&] {
+        Config_Object = saved;
+        Link_Connected = false;
+    });
+    const QByteArray program = "Program Name: ORVIX 5\r\nProgram Version: 5.20\r\nProgram Date: 2020.05.25\r\n";
+    const struct
+    {
+        const char *name;
+        bool connected;
+        const char *ecu_name, *ecu_version, *ecu_date;
+        QByteArray ending;
+    } cases[] = {
+        {"connected", true, "OGI-6", "6.87", "2019.11.05",
+         program + "ECU Name: OGI-6\r\nECU Version: 6.87\r\nECU Date: 2019.11.05\r\n"},
+        {"none connected", false, "Unknow", "", "", program},
+        {"the controller gone", false, "OGI-6", "6.87", "2019.11.05", program},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::remove(File(".msg")) || !QFileInfo::exists(File(".msg")));
+        Link_Connected = c.connected;
+        Config_Object.Program_Name = QString::fromLatin1(c.ecu_name);
+        Config_Object.Program_Version = QString::fromLatin1(c.ecu_version);
+        Config_Object.Program_Date = QString::fromLatin1(c.ecu_date);
+        Messenger_Poll(true);
+        const QByteArray identity = Read_All(File(".msg"));
+        EXPECT_TRUE(identity.endsWith(c.ending)) << identity.toStdString();
+        EXPECT_EQ(identity.contains("ECU"), c.connected) << identity.toStdString();
+    }
+}
+
+// A link to a file of the user's where the identity or the outgoing messages go: the companion sends
+// these files on, so they are never written through a link. The user's file stays as it was, the
+// identity is not flagged ready, the message is not taken as sent, and the link stays.
+TEST_F(MessengerTest, ALinkWhereTheSentFilesGoIsNeverFollowed)
+{
+    const QString users = program.path() + "/notes.txt";
+    const QByteArray own = "the user's own lines\r\n";
+    for (const char *suffix : {".msg", ".csm"}) {
+        SCOPED_TRACE(suffix);
+        ASSERT_TRUE(Write_All(users, own));
+        ASSERT_TRUE(QFile::link(users, File(suffix)));
+        const bool identity = QByteArray(suffix) == ".msg";
+        Messenger_Poll(true);
+        EXPECT_EQ(QFileInfo::exists(File(".eok")), !identity) << "an identity is flagged ready only when written";
+        EXPECT_EQ(Messenger_Send(QStringLiteral("hello")), identity) << "a message is sent only when written";
+        EXPECT_EQ(QFileInfo::exists(File(".nok")), identity);
+        EXPECT_EQ(Read_All(users), own) << "the user's file is not written";
+        EXPECT_TRUE(QFileInfo(File(suffix)).isSymLink());
+        for (const char *made : {".msg", ".eok", ".csm", ".cok", ".nok"})
+            if (!QFileInfo(File(made)).isSymLink())
+                QFile::remove(File(made));
+        QFile::remove(File(suffix));
+        Messenger = Messenger_State{};
+    }
+}
+
 // The installer's identity and chats are for the owner's eyes only, whatever the umask.
 TEST_F(MessengerTest, EveryExchangeFileIsTheOwnersAlone)
 {
@@ -210,9 +273,14 @@ TEST_F(MessengerTest, IncomingMessagesReachTheChatAndTheHistory)
 
     Messenger_History_Load();
     EXPECT_EQ(Messenger.Chat.size(), 3) << "both messages and the further line";
-    Service_Implementation::Instance().Messenger_History_Clear();
+    // Clearing removes the program's own files only: a named pipe at the outgoing file's name stays.
+    ASSERT_TRUE(Named_Pipe_Make(File(".csm")));
+    ASSERT_TRUE(Flag_File_Create(File(".cok")));
+    EXPECT_TRUE(Returns_At_Once(File(".csm"), [] { Service_Implementation::Instance().Messenger_History_Clear(); }));
     EXPECT_TRUE(Messenger.Chat.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Messenger_History_Path()));
+    EXPECT_FALSE(QFileInfo::exists(File(".cok")));
+    EXPECT_TRUE(Named_Pipe_Is(File(".csm")));
 }
 
 TEST_F(MessengerTest, ToolsStartOnlyWhenTheInstallerAgrees)
@@ -503,23 +571,39 @@ TEST_F(MessengerTest, MessageThatCannotBeHandedOverIsNotTakenAsSent)
     Messenger = Messenger_State{};
     struct Row
     {
-        const char *blocked; // made a folder, so that it cannot be written
+        const char *blocked; // made a folder or a named pipe, so that it cannot be written
+        bool pipe;
     };
-    for (const Row &row : {Row{".csm"}, Row{".cok"}, Row{".nok"}}) {
-        SCOPED_TRACE(row.blocked);
+    // A flag is made afresh, but only over a regular file: a pipe standing there is not the
+    // program's, stays as it is, and the message is not taken as sent.
+    for (const Row &row : {Row{".csm", false}, Row{".cok", false}, Row{".nok", false}, Row{".cok", true},
+                           Row{".nok", true}}) {
+        SCOPED_TRACE(std::string(row.blocked) + (row.pipe ? " pipe" : " folder"));
         const bool outgoing_blocked = QLatin1String(row.blocked) == QLatin1String(".csm");
         if (outgoing_blocked) {
             ASSERT_TRUE(QFile::rename(File(".csm"), File(".csm.kept")));
         }
         QFile::remove(File(row.blocked));
-        ASSERT_TRUE(QDir().mkpath(File(row.blocked)));
-        EXPECT_FALSE(Messenger_Send(QStringLiteral("second")));
+        if (row.pipe) {
+            ASSERT_TRUE(Named_Pipe_Make(File(row.blocked)));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(File(row.blocked)));
+        }
+        bool sent = true;
+        EXPECT_TRUE(Returns_At_Once(File(row.blocked), [&] { sent = Messenger_Send(QStringLiteral("second")); }));
+        EXPECT_FALSE(sent);
+        if (row.pipe) {
+            EXPECT_TRUE(Named_Pipe_Is(File(row.blocked)));
+            ASSERT_TRUE(QFile::remove(File(row.blocked)));
+        }
         EXPECT_TRUE(Messenger.Chat.isEmpty());
         EXPECT_FALSE(Messenger.Message_Pending);
         Ini_File history;
         ASSERT_TRUE(history.Load(Messenger_History_Path()));
         EXPECT_EQ(history.Keys(history.Sections().value(0)).size(), 1) << "only the first in the history";
-        ASSERT_TRUE(QDir(File(row.blocked)).removeRecursively());
+        if (!row.pipe) {
+            ASSERT_TRUE(QDir(File(row.blocked)).removeRecursively());
+        }
         if (outgoing_blocked) {
             ASSERT_TRUE(QFile::rename(File(".csm.kept"), File(".csm")));
         }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -266,6 +267,68 @@ TEST_F(UsageLogUpload, ANamedPipeAsALogIsNeverWaitedOn)
         QFile::remove(name);
         QFile::remove(Local_Log());
         QFile::remove(Server_Log());
+    }
+}
+
+// A line that cannot be written to the log (a named pipe stands there) is kept, and said once on the
+// error output; once the log can be written it goes there and to the server with the next event's.
+TEST_F(UsageLogUpload, ALineThatCannotBeWrittenIsKeptUntilItCanBe)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        if (type == QtWarningMsg)
+            warnings << text;
+    });
+    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    ASSERT_TRUE(Named_Pipe_Make(Local_Log()));
+    bool started = false;
+    EXPECT_TRUE(Returns_At_Once(Local_Log(), [&] { started = Usage_Log::Instance().Log_Event(2, QString()); }));
+    if (started) {
+        ASSERT_TRUE(Wait_Done());
+    }
+    EXPECT_TRUE(Named_Pipe_Is(Local_Log()));
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(warnings[0].contains(Local_Log())) << warnings[0].toStdString();
+    EXPECT_FALSE(Read_All(Server_Log()).contains("S=Open;"));
+
+    ASSERT_TRUE(QFile::remove(Local_Log()));
+    done.reset();
+    ASSERT_TRUE(Usage_Log::Instance().Log_Event(9, QStringLiteral("Forum")));
+    ASSERT_TRUE(Wait_Done());
+    EXPECT_TRUE(*done);
+    const QByteArray sent = Read_All(Server_Log());
+    const qsizetype open = sent.indexOf(" S=Open; Ns=ORVIX 5;"), visit = sent.indexOf(" S=Internet; Nf=ORVIX 5;");
+    EXPECT_GE(open, 0) << sent.toStdString();
+    EXPECT_GT(visit, open) << sent.toStdString();
+    EXPECT_EQ(sent.count("S=Open;"), 1);
+    EXPECT_EQ(warnings.size(), 1) << "said once";
+}
+
+// A link to a file of the user's where the usage log or the address file should be: the program's
+// own files are never written or read through a link. The user's file is neither written over nor
+// sent, and the link stays.
+TEST_F(UsageLogUpload, ALinkAtTheLogFilesNamesIsNeverFollowed)
+{
+    const QString users = web_dir.path() + "/notes.txt";
+    const QByteArray own = "the user's own lines\r\n";
+    for (const QString &name : {Local_Log(), program.path() + "/Address.log"}) {
+        SCOPED_TRACE(name.toStdString());
+        Usage_Log::Instance().Log_FTP_Close();
+        Usage_Log::Instance().Reset();
+        retry.stop();
+        QFile::remove(Server_Log());
+        ASSERT_TRUE(Write_All(users, own));
+        ASSERT_TRUE(QFile::link(users, name));
+        done.reset();
+        if (Usage_Log::Instance().Log_Event(2, QString())) {
+            ASSERT_TRUE(Wait_Done());
+        }
+        EXPECT_EQ(Read_All(users), own) << "the user's file is not written over";
+        EXPECT_FALSE(Read_All(Server_Log()).contains("the user's own")) << Read_All(Server_Log()).toStdString();
+        EXPECT_TRUE(QFileInfo(name).isSymLink());
+        QFile::remove(name);
+        QFile::remove(Local_Log());
     }
 }
 
