@@ -3,6 +3,7 @@
 
 #include "core/child_process.h"
 #include "support/environment_snapshot.h"
+#include "support/source_lines.h"
 #include "support/wait_until.h"
 
 #include <QDir>
@@ -96,25 +97,10 @@ TEST(Process_Environment, TheProgramsStartedGetEveryVariableAsTheUserHadIt)
 TEST(Process_Environment, NoUnitChangesTheEnvironmentButThroughTheOnePlace)
 {
     static const QRegularExpression change(QStringLiteral(R"re(\b(?:qputenv|qunsetenv|setenv|unsetenv|putenv|clearenv)\s*\()re"));
-    const QDir root(QStringLiteral(ORVIX_SOURCE_DIR));
-    QStringList found;
-    int units = 0;
-    QDirIterator it(root.filePath(QStringLiteral("src")), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = root.relativeFilePath(it.next());
-        if (path == QLatin1String("src/core/child_process.cpp"))
-            continue;
-        QFile file(root.filePath(path));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        ++units;
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            if (change.match(lines[i]).hasMatch())
-                found << QStringLiteral("%1:%2: %3").arg(path).arg(i + 1).arg(lines[i].trimmed());
-    }
-    ASSERT_GT(units, 100) << "the sources were found";
-    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+    const Source_Lines_Found found = Source_Lines_Matching(
+        change, [](const QString &path) { return path == QLatin1String("src/core/child_process.cpp"); });
+    ASSERT_GT(found.Units, 100) << "the sources were found";
+    EXPECT_TRUE(found.Lines.isEmpty()) << found.Lines.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
