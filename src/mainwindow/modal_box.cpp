@@ -93,9 +93,11 @@ class Window_Order final : public QObject
 public:
     static void Install()
     {
-        if (!Instance && qApp) {
-            Instance = new Window_Order(qApp);
-            qApp->installEventFilter(Instance);
+        // Also made under a core application without widgets (the file tools): it then sees no window.
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!Instance && app) {
+            Instance = new Window_Order(app);
+            app->installEventFilter(Instance);
         }
     }
 
