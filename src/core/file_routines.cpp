@@ -59,6 +59,12 @@ qint64 File_Size(const QString &path)
 
 namespace {
 
+// The look at a name: through a link, or at the link itself when links are Refused.
+int Look(const QByteArray &name, struct stat &st, File_Links links)
+{
+    return links == File_Links::Followed ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st);
+}
+
 // The open of a file on the disk that never waits: a look first (a pipe, a device or a folder is not
 // opened at all: opening a serial line alone can reset what hangs on it), then a non-blocking open
 // checked again on what was opened: should the name meanwhile stand for a pipe or a device, open()
@@ -67,9 +73,10 @@ namespace {
 // look and by the open itself (O_NOFOLLOW). With O_CREAT and made given, made says whether this
 // open made the file: it is made when the name is free and opened when a file stands there; a file
 // taken away between the two tries (a reader that read and removed it) is made anew, and a link to
-// nothing is refused rather than followed to make what it names.
+// nothing is refused rather than followed to make what it names. opened, when given, gets what the
+// check found of the file opened.
 int Regular_Descriptor(const QString &path, int flags, mode_t mode, File_Read_Result &result, QString &error,
-                       bool *made = nullptr, File_Links links = File_Links::Followed)
+                       bool *made = nullptr, File_Links links = File_Links::Followed, struct stat *opened = nullptr)
 {
     const QByteArray name = QFile::encodeName(path);
     const bool follow = links == File_Links::Followed;
@@ -86,7 +93,7 @@ int Regular_Descriptor(const QString &path, int flags, mode_t mode, File_Read_Re
     struct stat st;
     const bool create = flags & O_CREAT;
     bool exists = true;
-    if (path.isEmpty() || (follow ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) != 0) {
+    if (path.isEmpty() || Look(name, st, links) != 0) {
         const int code = path.isEmpty() ? ENOENT : errno;
         if (!create || path.isEmpty() || code != ENOENT)
             return failed(code);
@@ -131,6 +138,8 @@ int Regular_Descriptor(const QString &path, int flags, mode_t mode, File_Read_Re
         ::close(fd);
         return refuse();
     }
+    if (opened)
+        *opened = st;
     result = File_Read_Result::Read;
     return fd;
 }
@@ -223,10 +232,7 @@ bool File_Writable_Name(const QString &path, QString *error, File_Links links)
 {
     // A look only: a pipe or a device is never opened (an open for writing would wait for a reader).
     struct stat st;
-    const QByteArray name = QFile::encodeName(path);
-    if (path.isEmpty()
-        || (links == File_Links::Followed ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) != 0
-        || S_ISREG(st.st_mode))
+    if (path.isEmpty() || Look(QFile::encodeName(path), st, links) != 0 || S_ISREG(st.st_mode))
         return true;
     if (error)
         *error = File_Not_Regular_Text();
@@ -289,16 +295,11 @@ bool File_Append_Atomic(const QString &path, const QByteArray &bytes, QString *e
     File_Read_Result result = File_Read_Result::Failed;
     QString text;
     bool made = false;
+    struct stat st;
     const int fd = Regular_Descriptor(path, O_WRONLY | O_APPEND | O_CREAT,
-                                      access == File_Access::Owner_Only ? 0600 : 0666, result, text, &made, links);
+                                      access == File_Access::Owner_Only ? 0600 : 0666, result, text, &made, links, &st);
     if (fd < 0)
         return fail(text);
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        const int code = errno;
-        ::close(fd);
-        return fail(qt_error_string(code));
-    }
     if (st.st_size > max_bytes) {
         ::close(fd);
         return fail(QStringLiteral("the file is too large"));
@@ -360,9 +361,7 @@ bool File_Remove_Regular(const QString &path, File_Links links)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat st;
-    return !path.isEmpty()
-           && (links == File_Links::Followed ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) == 0
-           && S_ISREG(st.st_mode) && ::unlink(name.constData()) == 0;
+    return !path.isEmpty() && Look(name, st, links) == 0 && S_ISREG(st.st_mode) && ::unlink(name.constData()) == 0;
 }
 
 // ---- System -----------------------------------------------------------------------------------
