@@ -171,18 +171,15 @@ void Data_Folder_Message()
 {
     if (Data_Folder_Problem.isEmpty() || !Form_Orvix)
         return;
-    QMessageBox *box = Modal_Box_Make(
-        QMessageBox::Warning, Application_Title,
-        QCoreApplication::translate("Orvix", "The data folder\n%1\ncannot be created or "
-                                             "written to (no permission, or the disk is "
-                                             "full).\n\nThe program runs with its default "
-                                             "settings; settings and car files cannot be "
-                                             "saved there until this is put right.")
-            .arg(QDir::toNativeSeparators(Data_Folder_Problem)),
-        QMessageBox::Ok, QStringLiteral("Data_Folder_Message"), QMessageBox::NoButton, Form_Orvix);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    box->show();
+    // Shown once the main window shows, and kept centred on it while a window manager places it.
+    Modal_Tell_Later(Application_Title,
+                     QCoreApplication::translate("Orvix", "The data folder\n%1\ncannot be created or "
+                                                          "written to (no permission, or the disk is "
+                                                          "full).\n\nThe program runs with its default "
+                                                          "settings; settings and car files cannot be "
+                                                          "saved there until this is put right.")
+                         .arg(QDir::toNativeSeparators(Data_Folder_Problem)),
+                     QStringLiteral("Data_Folder_Message"));
 }
 
 // Hints of float spin edits sit below the control and are as wide as it.

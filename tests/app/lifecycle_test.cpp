@@ -1170,7 +1170,9 @@ TEST_F(Program_Run, UnwritableDataFolderGivesOneMessageAndTheProgramRuns)
             boxes << box;
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes.first()->parentWidget(), Modal_Layer_Owner(Form_Orvix));
-    EXPECT_TRUE(boxes.first()->isVisible());
+    // Shown once the main window shows, so that it is placed over it where a window manager put it.
+    const QPointer<QMessageBox> box = boxes.first();
+    EXPECT_TRUE(Wait_Until([&] { return box && box->isVisible(); }, Event_Timeout, "the message"));
     EXPECT_FALSE(boxes.first()->isModal());
     // Above the program's windows that stay on top, as every message is.
     EXPECT_TRUE(boxes.first()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
