@@ -593,7 +593,7 @@ void register_action_codes()
     Action_Code_Set(52, script_reconnect, true);
     // Scripts and routines of the other subsystems.
     Action_Code_Set(9, [] { Config_Hooks().CFG_Apply(); }, false);
-    Action_Code_Set(10, [] { Config_Hooks().CFG_Save(); }, false);
+    Action_Code_Set(10, [] { Config_Hooks().CFG_Save_Waited(); }, false);
     Action_Code_Set(38, [] { Calibration_Script_Builders().ACB_Innov_Script(); }, true);
     Action_Code_Set(39, [] { Calibration_Script_Builders().ACB_Innov_Script_End(); }, true);
     Action_Code_Set(42, [] { Calibration_Script_Builders().ADJ_Script_Consumption(); }, true);
