@@ -58,6 +58,14 @@ using CurveMoveOnTheLine = Calibration_On_The_Line;
 TEST_P(CurveMoveOnTheLine, SendsTheFifthCurveWhenTheControllerHasOne)
 {
     const bool fifth = GetParam() % 100 >= 86;
+    const model_test::Shipped_Temp_Tables tables;
+    // A fifth curve the diagram holds as the controller gives it: temperatures rising point by point.
+    line.prepare = [](sim::Sim_Controller &c) {
+        sim::Sim_Tables t;
+        t.curve_axis[5] = QByteArray::fromHex("ECE6DCD2C8BEB4AA");
+        t.curve[5] = QByteArray::fromHex("868482817F7E7D7C");
+        sim::Sim_Tables_Apply(t, c);
+    };
     Connect();
     ASSERT_EQ(FW_Level_86(), fifth);
     const int curve = fifth ? 5 : 3, point = 2;
@@ -87,9 +95,14 @@ TEST_P(CurveMoveOnTheLine, SendsTheFifthCurveWhenTheControllerHasOne)
     QByteArray after;
     sim.with_controller([&](sim::Sim_Controller &c) { after = c.curve5(); });
     EXPECT_EQ(quint8(after[at]), moved);
-    for (int i = 0; i < before.size(); ++i)
-        if (i != at)
-            EXPECT_EQ(after[i], before[i]) << "byte " << i << " of the controller's fifth-curve block";
+    // The other points' factors and axis bytes, and the small family's RPM points after the curve,
+    // as the controller held them (the slope words are the program's own).
+    for (int p = 0; p < 8; ++p)
+        for (const int i : {4 * p + 2, 4 * p + 3})
+            if (i != at)
+                EXPECT_EQ(after[i], before[i]) << "point " << p << ", byte " << i;
+    for (int i = 32; i < sent[0].size() - 3; ++i)
+        EXPECT_EQ(after[i], before[i]) << "byte " << i << " after the curve";
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, CurveMoveOnTheLine, ::testing::Values(385, 386, 687));
