@@ -18,6 +18,7 @@
 #include "link/decoders.h"
 #include "link/ident.h"
 #include "link/link_window_interface.h"
+#include "link/scripts.h"
 #include "link/live_data.h"
 #include "mainwindow/car_file_status.h"
 #include "mainwindow/common_dialogs.h"
@@ -34,6 +35,10 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QUrl>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -183,12 +188,45 @@ CFG_Saving_Standard CFG_Saving_Standard_Form;
 
 Variant_Slot<CFG_Saving> CFG_Saver(&CFG_Saving_Standard_Form);
 
-void Config_Editor_Implementation::CFG_Save()
+namespace {
+
+// What the saves waiting as action 10 have their callers do after them, in the order asked.
+std::vector<std::function<void()>> Save_Followers;
+
+// The save as action 10, once however often it is asked before it runs. A lost link empties the
+// queue: a save it dropped drops what was to follow it, so that this never runs after another save.
+void Save_Queue(std::function<void()> then)
 {
-    CFG_Saver().CFG_Save();
+    if (!Action_Queue_Holds(10))
+        Save_Followers.clear();
+    Action_Queue_Add(10);
+    if (then && Action_Queue_Holds(10))
+        Save_Followers.push_back(std::move(then));
 }
 
-void CFG_Save() { Config_Editor_Implementation::Instance().CFG_Save(); }
+} // namespace
+
+void CFG_Save(std::function<void()> then)
+{
+    if (Link_Connected && Scripts_State.Connect_Script_Running) {
+        Save_Queue(std::move(then));
+        return;
+    }
+    CFG_Saver().CFG_Save();
+    if (then)
+        then();
+}
+
+void CFG_Save_Waited()
+{
+    CFG_Saver().CFG_Save();
+    for (const std::function<void()> &then : std::exchange(Save_Followers, {}))
+        then();
+}
+
+void Config_Editor_Implementation::CFG_Save() { ::CFG_Save(); }
+
+void Config_Editor_Implementation::CFG_Save_Waited() { ::CFG_Save_Waited(); }
 
 // Save command: the dialog, then Save_Dialog_Answer.
 void Config_Editor_Implementation::CFG_Save_Dialog()
@@ -225,7 +263,7 @@ void CFG_Save_Dialog_Answer(bool accepted, const QString &path)
     }
     // Saved in every case, also when the dialog was cancelled.
     if (Link_Connected) {
-        Action_Queue_Add(10);
+        Save_Queue({}); // at the idle word, also after the connect script: its send follows it
         if (Settings.Send_Immediately)
             CFG_Transmit(11);
     } else {

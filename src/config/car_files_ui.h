@@ -12,15 +12,26 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 // (What the car file carries beside the configuration: Car_Files, config/car_files_state.h.)
 
 QDateTime Car_Files_Now();
 
 // ---- Saving ---------------------------------------------------------------------------------------
-// Registers the car number with the controller, writes the file, the register line (connected only),
-// its history copy and, once, the copy in the second folder. Failures give a message; the
-// old file stays whole.
-void CFG_Save();
+// The one way to save the car file: registers the car number with the controller, writes the
+// file, the register line (connected only), its history copy and, once, the copy in the second
+// folder. Failures give a message; the old file stays whole.
+// While the connect script runs on a connected link the save waits for its end: the script reads
+// the temperature curves before the parameter block with the controller's sensor types, and only
+// that block decodes them for good. It then runs as action 10, which the poll's idle word takes
+// after the script; at any other time it runs at once. `then` is what the caller does after the
+// save (reads what it wrote, writes more beside it): it runs right after the save, whichever way
+// that ran, never before. A save the queue could not take, or that a lost link emptied from it,
+// drops its `then` with it.
+void CFG_Save(std::function<void()> then = {});
+// Action 10: the save that waited, then what the callers asked to follow it.
+void CFG_Save_Waited();
 // How the car file is saved: the stock form into Config_Dir (and once into a chosen second
 // folder); builds 5.12 to 5.14 into the folder the settings name.
 class CFG_Saving
@@ -42,8 +53,8 @@ bool CFG_Last_Save_Written();
 bool CFG_File_Write_Told(const QString &path, const Car_File_Data &data, const Car_File_Summary &summary,
                         Car_File_Factor_Keys factor_keys = Car_File_Factor_Keys::Others_Kept);
 // The save dialog's answer: accepted with the path chosen, or cancelled. The file is saved under
-// the current name in either case (connected: as action 10, with the whole configuration sent when
-// Send_Immediately is on).
+// the current name in either case (connected: as action 10 at the poll's idle word, whether or not
+// the connect script runs, with the whole configuration sent after it when Send_Immediately is on).
 void CFG_Save_Dialog_Answer(bool accepted, const QString &path);
 
 // ---- Loading --------------------------------------------------------------------------------------

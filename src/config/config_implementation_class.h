@@ -37,6 +37,7 @@ public:
     void CFG_Page_Show(std::int16_t a1) override;
     void CFG_Apply() override;
     void CFG_Save() override;
+    void CFG_Save_Waited() override;
     void CFG_Open_Dialog() override;
     void CFG_Save_Dialog() override;
     void CFG_To_Controls() override;

@@ -1,4 +1,5 @@
 #include "config/form_gls.h"
+#include "config/car_files_ui.h"
 #include "config/config_implementation_class.h"
 #include "config/gls_group_controls.h"
 
@@ -225,7 +226,7 @@ void GLS_Window_Update(bool bars)
 void GLS_Calibration_Reset()
 {
     GLS_Calibration_Reset_State(GLS_Calibration, Config_Object, Live.Live_Level);
-    Config_Editor_Implementation::Instance().CFG_Save();
+    CFG_Save(); // while the connect script runs, after it
     GLS_Window_Update(true);
 }
 

@@ -2,11 +2,18 @@
 
 Action_Queue_Class Action_Queue;
 
-void Action_Queue_Add(uint8_t code)
+bool Action_Queue_Holds(uint8_t code)
 {
     for (int i = 1; i <= Action_Queue.Count; ++i)
         if (Action_Queue.Slot[i] == code)
-            return;
+            return true;
+    return false;
+}
+
+void Action_Queue_Add(uint8_t code)
+{
+    if (Action_Queue_Holds(code))
+        return;
     if (Action_Queue.Count >= Action_Queue_Class::Capacity)
         return;
     ++Action_Queue.Count;

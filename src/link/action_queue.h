@@ -16,6 +16,8 @@ extern Action_Queue_Class Action_Queue;
 
 // Queues a code unless it is already queued or the queue is full.
 void Action_Queue_Add(uint8_t code);
+// Whether a code waits in the queue.
+bool Action_Queue_Holds(uint8_t code);
 // Takes the oldest code; 0 when the queue is empty.
 uint8_t Action_Queue_Take();
 // Empties the queue (count and every slot 0).

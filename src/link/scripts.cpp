@@ -251,13 +251,19 @@ void script_serial_block() // code 27
     Script_End_Receive();
 }
 
-void script_param_85_curves() // code 32
+void script_param_85_curves() // code 32: parameter 85 with its follow-ups, then the correction curves
 {
     CFG_Pending_ID = 85;
     Param_Followups();
     Link_Frames.Link_Next_Length = quint8(3 * Param_ID_List.Count + 3);
     begin();
-    words({23, 36, 65, 23, 66});
+    words({23, 36});
+    // A controller with the fifth curve keeps it in a frame of its own (192): a moved point of it
+    // goes with the others. Below level 86 that frame holds only the small family's RPM points,
+    // which a curve's point does not change and which their own edit sends (code 34).
+    if (FW_Level_86())
+        words({60, 23, 61});
+    words({65, 23, 66});
     Script_End_Status();
 }
 
@@ -587,7 +593,7 @@ void register_action_codes()
     Action_Code_Set(52, script_reconnect, true);
     // Scripts and routines of the other subsystems.
     Action_Code_Set(9, [] { Config_Hooks().CFG_Apply(); }, false);
-    Action_Code_Set(10, [] { Config_Hooks().CFG_Save(); }, false);
+    Action_Code_Set(10, [] { Config_Hooks().CFG_Save_Waited(); }, false);
     Action_Code_Set(38, [] { Calibration_Script_Builders().ACB_Innov_Script(); }, true);
     Action_Code_Set(39, [] { Calibration_Script_Builders().ACB_Innov_Script_End(); }, true);
     Action_Code_Set(42, [] { Calibration_Script_Builders().ADJ_Script_Consumption(); }, true);

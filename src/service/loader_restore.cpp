@@ -46,12 +46,23 @@ Car_File_Summary Summary_Now()
     return summary;
 }
 
+// Whether the last save before a load wrote Temp.cfg (true while that save waits).
+bool Temp_Written = false;
+
 } // namespace
 
+// The save before a load: the car file's save may wait for the connect script, and what reads or
+// writes beside it follows it.
 bool Loader_Configuration_Save()
 {
+    Temp_Written = true;
+    CFG_Save([] { Temp_Written = Loader_Configuration_Saved(); });
+    return Temp_Written;
+}
+
+bool Loader_Configuration_Saved()
+{
     Before_Load = Config_Object;
-    CFG_Save();
     Loader_CFG_Name = Settings.CFG_File_Name;
     // A car file that could not be written keeps its message (the restore then reads Temp.cfg).
     if (CFG_Last_Save_Written())

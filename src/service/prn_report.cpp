@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <utility>
+
 PRN_Report_State PRN_Report;
 
 PRN_Report_Events &PRN_Report_Notifier()
@@ -177,10 +179,17 @@ void Layout_Take(bool rebuild)
     }
     if (page.Service_Logo_Cleared)
         page.Service_Logo_Cleared = false;
-    // The service-time cells of the current car file.
+    // The service-time cells of the current car file; while the page's save waits, as that save
+    // will write them.
     if (PRN_Car_File_Current()) {
         const QString car = Car_File_Dir() + QLatin1Char('/') + Settings.CFG_File_Name;
-        if (QFileInfo(car).isFile() && PRM_Load(car)) {
+        if (PRN_Report.Save_Page) {
+            if (!QFileInfo(car).isFile() || !PRM_Load(car))
+                PRM_Free();
+            PRN_Service_Time_Write(*PRN_Report.Save_Page, nullptr);
+            PRN_Service_Time_Read(page);
+            PRM_Free();
+        } else if (QFileInfo(car).isFile() && PRM_Load(car)) {
             PRN_Service_Time_Read(page);
             PRM_Free();
         }
@@ -201,8 +210,16 @@ void PRN_Page_Save()
 {
     if (!Service_Functions_Data.PRN_Window_Open)
         return;
-    if (PRN_Car_File_Current())
-        CFG_Save();
+    if (PRN_Car_File_Current()) {
+        // The save may wait for the connect script: what it writes of the page is taken now.
+        PRN_Report.Save_Page = PRN_Report.Page;
+        if (PRN_Report.Printed)
+            PRN_Report.Save_Printed = PRN_Printed_Values_Read();
+        CFG_Save([] {
+            PRN_Report.Save_Page.reset();
+            PRN_Report.Save_Printed.reset();
+        });
+    }
     QDir().mkpath(Print_Dir);
     PRN_Layout_Save(PRN_Report.Page, PRN_Layout_File(PRN_Layout_Name()));
     ++PRN_Report.Layout_Writes;
@@ -254,17 +271,25 @@ void PRN_Program_Fill()
 }
 
 // The car-file writer's and reader's points (the car file held by the store).
+// The open window's page, else the page a waiting save took; the indicators a Print took, else
+// those shown now.
 void Service_Implementation::PRN_Cells_Car_File_Write()
 {
-    if (!Service_Functions_Data.PRN_Window_Open)
+    const std::optional<PRN_Page> taken = std::exchange(PRN_Report.Save_Page, std::nullopt);
+    const std::optional<PRN_Printed_Values> printed_taken = std::exchange(PRN_Report.Save_Printed, std::nullopt);
+    const bool open = Service_Functions_Data.PRN_Window_Open;
+    if (!open && !taken)
         return;
-    const PRN_Printed_Values printed = PRN_Printed_Values_Read();
-    PRN_Service_Time_Write(PRN_Report.Page, PRN_Report.Printed ? &printed : nullptr);
+    const PRN_Printed_Values printed = printed_taken ? *printed_taken : PRN_Printed_Values_Read();
+    PRN_Service_Time_Write(open ? PRN_Report.Page : *taken, PRN_Report.Printed ? &printed : nullptr);
     PRN_Report.Printed = false;
 }
 
 void Service_Implementation::PRN_Cells_Car_File_Read()
 {
+    // Another car file read: a waiting save writes nothing of the page into it.
+    PRN_Report.Save_Page.reset();
+    PRN_Report.Save_Printed.reset();
     if (!Service_Functions_Data.PRN_Window_Open)
         return;
     PRN_Program_Fill();

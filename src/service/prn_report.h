@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <optional>
+
 struct PRN_Report_State
 {
     PRN_Page Page;
@@ -18,6 +20,11 @@ struct PRN_Report_State
     bool Day_Always = false; // the layout window's "always set the second service date"
     int Layout_Writes = 0;   // layout files written (counted for the checks of the layout window)
     QStringList Not_Understood_Told; // layout files found to be no layout, told once a run
+    // While a car-file save the page asked waits for the connect script: the page as it stood
+    // then, whose service-book cells the save writes also when the window has closed since, and
+    // the indicators of a Print as they stood at it.
+    std::optional<PRN_Page> Save_Page;
+    std::optional<PRN_Printed_Values> Save_Printed;
 };
 extern PRN_Report_State PRN_Report;
 

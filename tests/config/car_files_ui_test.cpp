@@ -31,6 +31,7 @@
 #include "support/file_size_limit.h"
 #include "support/main_window_test.h"
 #include "support/named_pipe.h"
+#include "support/source_lines.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -822,6 +823,33 @@ TEST_F(CarSearch, ReleasingAfterNothingFoundRestoresTheCarShownBefore)
     Search(QStringLiteral("Opel"));
     page->Button_Car_Owner_Search->click();
     EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("QV000012.cfg"));
+}
+
+// Every save of the car file goes through CFG_Save, which lets a save made while the connect script
+// runs wait for its end: no other unit writes it through the build's saver or queues action 10 of its
+// own, and only the link's action 10 runs the save that waited.
+TEST(CarFileSavers, EverySaveGoesThroughTheOneRoutine)
+{
+    const struct
+    {
+        const char *name;
+        const char *pattern;
+        QStringList allowed; // the units (below the source tree) that may
+    } rows[] = {
+        {"the build's saver", R"re(\bCFG_Saver\s*\(\s*\)\s*\.)re", {QStringLiteral("src/config/car_files_ui.cpp")}},
+        {"action 10 queued", R"re(\bAction_Queue_Add\s*\(\s*10\s*\))re", {QStringLiteral("src/config/car_files_ui.cpp")}},
+        {"the save that waited", R"re(\bCFG_Save_Waited\s*\(\s*\)\s*[;{])re",
+         {QStringLiteral("src/config/car_files_ui.cpp"), QStringLiteral("src/config/car_files_ui.h"),
+          QStringLiteral("src/link/scripts.cpp")}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QStringList allowed = row.allowed;
+        const Source_Lines_Found found = Source_Lines_Matching(QRegularExpression(QLatin1String(row.pattern)),
+                                                               [&allowed](const QString &path) { return allowed.contains(path); });
+        ASSERT_GT(found.Units, 100) << "the sources were found";
+        EXPECT_TRUE(found.Lines.isEmpty()) << found.Lines.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 // Writes the Windows-form car file of these tests where ORVIX_WINDOWS_CAR_FILE names, for the

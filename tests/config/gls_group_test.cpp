@@ -21,6 +21,8 @@
 #include "core_ui/spin_edit_float.h"
 #include "core_ui/user_font.h"
 #include "link/action_queue.h"
+#include "config/car_files_ui.h"
+#include "link/scripts.h"
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
 #include "link/frames.h"
@@ -62,6 +64,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -103,6 +106,7 @@ protected:
         Window.reset();
         Close_Main_Window();
         Link_Connected = false;
+        Scripts_State.Connect_Script_Running = false;
         FW_Ident.FW_Version_Number = 0;
         Action_Queue_Clear();
         Config_Editor_Register();
@@ -183,6 +187,44 @@ TEST_F(GLS_Group_Test, ChoosingATypeCopiesItsFlagsAndThresholdsClearsTheTankAndS
     EXPECT_FALSE(GLS_Group_Page()->Panel_CFG_GLS_SoftWare->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
     EXPECT_TRUE(GLS_Group_Page()->Panel_CFG_GLS_Option->isVisibleTo(CFG_Pages()->GroupBox_CFG_Gas_Level_Sensor));
     EXPECT_EQ(GLS_Group_Page()->Label_CFG_GLS_Level_Max->text(), QStringLiteral("5.0"));
+}
+
+// The window's Start and a type chosen in the group save the car file. While the connect script
+// runs on a connected link the save waits for its end, as action 10 (the script has read the
+// temperature curves, not yet the sensor types that decode them); with no connect script running
+// it is saved at once.
+TEST_F(GLS_Group_Test, ASaveWaitsForTheConnectScriptAndIsAtOnceWithout)
+{
+    Connect_Level_87();
+    const struct
+    {
+        const char *name;
+        std::function<void()> act;
+    } rows[] = {
+        {"the window's Start", [this] { emit Window->Button_GLS_Start->clicked(); }},
+        {"a type chosen", [this] { Choose(QStringLiteral("HANA")); }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const bool connecting : {true, false}) {
+            SCOPED_TRACE(connecting ? "the connect script runs" : "no connect script");
+            QFile::remove(Car_Dir.filePath(QStringLiteral("QV000001.cfg")));
+            Config_Object.Level_Type = QStringLiteral("DISABLED");
+            Action_Queue_Clear();
+            Scripts_State.Connect_Script_Running = connecting;
+            row.act();
+            if (connecting) {
+                EXPECT_TRUE(Saved_Car_File().isEmpty()) << "saved before the connect script ended";
+                EXPECT_TRUE(Action_Queue_Holds(10));
+                // The script ends; the poll's idle word takes action 10.
+                Scripts_State.Connect_Script_Running = false;
+                ::CFG_Save_Waited();
+            } else {
+                EXPECT_FALSE(Action_Queue_Holds(10));
+            }
+            EXPECT_FALSE(Saved_Car_File().isEmpty()) << "the car file is saved";
+        }
+    }
 }
 
 TEST_F(GLS_Group_Test, TheEditorsTypeBuildFillsTheBoxWithTheElevenTypes)

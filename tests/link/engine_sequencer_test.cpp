@@ -281,7 +281,7 @@ TEST_F(SequencerTest, InnovationalCalibrationStillSavesAtTheIdleWord)
 {
     Record(29, true);
     int saves = 0;
-    ON_CALL(Config_Fakes().Config_Hooks, CFG_Save).WillByDefault([&saves] { ++saves; });
+    ON_CALL(Config_Fakes().Config_Hooks, CFG_Save_Waited).WillByDefault([&saves] { ++saves; });
     ON_CALL(Fake_Calibration().Calibration_Run_State, ACB_Begin_Down).WillByDefault([] { return true; });
     Settings.ACB_SCR_Type = QStringLiteral("Innovational");
     Program({29, 200, 0, 1});

@@ -16,6 +16,8 @@
 #include "core/msg.h"
 #include "core/prm_file.h"
 #include "core/settings.h"
+#include "link/action_queue.h"
+#include "link/scripts.h"
 #include "link/service_functions_data.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/startup_deferral.h"
@@ -174,6 +176,71 @@ TEST_F(Form_PRN_Test, Destroying_The_Open_Window_Saves_The_Page)
     EXPECT_TRUE(QFileInfo(PRN_Layout_File(QString())).isFile());
     EXPECT_TRUE(QFileInfo(Config_Dir + QStringLiteral("/000042.cfg")).isFile());
     PRN_Live_Values_Fill(); // no window left to show it: nothing happens
+}
+
+// The page saves the car file with its service book when the window closes and when the page is
+// rebuilt. While the connect script runs on a connected link that save waits for the script's end
+// (action 10): the book typed on the page reaches the car file then, also when the window closed
+// meanwhile, and the rebuilt page keeps it. With no connect script the car file is written at once.
+TEST_F(Form_PRN_Test, The_Car_File_Save_Waits_For_The_Connect_Script)
+{
+    struct Link_Back
+    {
+        ~Link_Back()
+        {
+            Link_Connected = false;
+            Scripts_State.Connect_Script_Running = false;
+            Action_Queue_Clear();
+        }
+    } link_back;
+    const QString car = Config_Dir + QStringLiteral("/000042.cfg");
+    const struct
+    {
+        const char *name;
+        bool closes;
+    } rows[] = {{"the window closed", true}, {"the page rebuilt", false}};
+    int n = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const bool connecting : {true, false}) {
+            SCOPED_TRACE(connecting ? "the connect script runs" : "no connect script");
+            Car_Fields();
+            QFile::remove(car);
+            Link_Connected = true;
+            Scripts_State.Connect_Script_Running = connecting;
+            Action_Queue_Clear();
+            Form_PRN->show();
+            PRN_Page_Panel *panel = Form_PRN->Panel_PRN_View;
+            ASSERT_FALSE(panel->Cells.empty());
+            const QString book = QStringLiteral("Oilchange %1").arg(++n);
+            panel->Cells[0][0]->setText(book);
+            if (row.closes)
+                Form_PRN->hide();
+            else
+                PRN_Page_Refresh();
+            if (connecting) {
+                EXPECT_FALSE(QFileInfo::exists(car)) << "saved before the connect script ended";
+                EXPECT_TRUE(Action_Queue_Holds(10));
+                if (!row.closes) {
+                    ASSERT_FALSE(PRN_Report.Page.Rows.empty());
+                    EXPECT_EQ(PRN_Report.Page.Rows[0].Cell[0], book) << "the rebuilt page keeps the book";
+                }
+                // The script ends; the poll's idle word takes action 10.
+                Scripts_State.Connect_Script_Running = false;
+                CFG_Save_Waited();
+            } else {
+                EXPECT_FALSE(Action_Queue_Holds(10));
+            }
+            ASSERT_TRUE(PRM_Load(car)) << "the car file is saved";
+            EXPECT_EQ(PRM_Get_Text(QStringLiteral("PRN_ST_Data_1")), book);
+            PRM_Free();
+            if (!row.closes) {
+                ASSERT_FALSE(PRN_Report.Page.Rows.empty());
+                EXPECT_EQ(PRN_Report.Page.Rows[0].Cell[0], book);
+            }
+            Form_PRN->hide();
+        }
+    }
 }
 
 // A layout file in another encoding is left as it is, with one message a run; the page still takes

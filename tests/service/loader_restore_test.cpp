@@ -21,6 +21,8 @@
 #include "link/config_defaults.h"
 #include "link/engine_test_util.h"
 #include "link/ident.h"
+#include "link/scripts.h"
+#include "core/settings.h"
 #include "service/loader_exchange.h"
 #include "service/service_implementation_class.h"
 
@@ -308,6 +310,55 @@ TEST_F(LoaderRestore, TheCarFileHoldsTheFactorTextsOnlyUnderTheKeysOfItsSwitch)
     EXPECT_TRUE(written.contains("\nDIC_FACTOR_PW_K "));
     EXPECT_FALSE(written.contains("OBD_FACTOR_IR_K"));
     EXPECT_FALSE(written.contains("OBD_FACTOR_PW_K"));
+}
+
+// The save before a load: while the connect script runs on a connected link the car file's save
+// waits for its end (action 10, ahead of the load queued after it), and "Temp.cfg" and the name the
+// restore reads follow it. With no connect script all of it is written at once.
+TEST_F(LoaderRestore, TheSaveBeforeALoadWaitsForTheConnectScript)
+{
+    struct Link_Back
+    {
+        ~Link_Back()
+        {
+            Link_Connected = false;
+            Scripts_State.Connect_Script_Running = false;
+            Action_Queue_Clear();
+        }
+    } link_back;
+    const QString car = dir.filePath(QStringLiteral("car.cfg")), temp = dir.filePath(QStringLiteral("Temp.cfg"));
+    for (const bool connecting : {true, false}) {
+        SCOPED_TRACE(connecting ? "the connect script runs" : "no connect script");
+        ASSERT_TRUE(QFile::remove(car));
+        ASSERT_TRUE(QFile::remove(temp));
+        Loader_CFG_Name.clear();
+        Settings.CFG_File_Name = QStringLiteral("car.cfg");
+        Config_Object.Inject_Num = 5;
+        MSG_Close();
+        Link_Connected = true;
+        Scripts_State.Connect_Script_Running = connecting;
+        Action_Queue_Clear();
+        EXPECT_TRUE(Loader_Configuration_Save());
+        if (connecting) {
+            EXPECT_FALSE(QFile::exists(car)) << "saved before the connect script ended";
+            EXPECT_FALSE(QFile::exists(temp));
+            EXPECT_TRUE(Loader_CFG_Name.isEmpty());
+            EXPECT_EQ(Queued(), QList<int>{10});
+            // The script ends; the poll's idle word takes action 10.
+            Scripts_State.Connect_Script_Running = false;
+            CFG_Save_Waited();
+        } else {
+            EXPECT_FALSE(Queued().contains(10));
+        }
+        EXPECT_TRUE(QFile::exists(car));
+        EXPECT_TRUE(QFile::exists(temp));
+        EXPECT_EQ(Loader_CFG_Name, QStringLiteral("car.cfg"));
+        EXPECT_EQ(MSG_Kind, MSG_Kinds::Loader_CFG_Saved);
+        PRM_Free();
+        ASSERT_TRUE(PRM_Load(temp));
+        EXPECT_EQ(PRM_Get_Integer(QStringLiteral("Inject_Num")).value_or(0), 5);
+        PRM_Free();
+    }
 }
 
 // The save before a load that could not write its car file does not say the configuration was
