@@ -30,6 +30,7 @@
 #include "link/calibration_data.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -54,14 +55,19 @@ void ERR_Range_Rows_Start()
 
 // The data folder must take the settings and car files: a folder that cannot be made or written
 // to is named once after creation, and the program runs on without saving there.
-QString Data_Folder_Check(bool created, const QString &failed)
+Data_Folder_State Data_Folder_Check(bool created, const QString &failed)
 {
-    if (!created)
-        return failed;
-    QTemporaryFile probe(Data_Dir + QLatin1String("/.write-check-XXXXXX"));
-    if (!probe.open() || probe.write("0", 1) != 1 || !probe.flush())
-        return Data_Dir;
-    return QString();
+    Data_Folder_State state;
+    state.Made = QFileInfo(Data_Dir).isDir();
+    if (state.Made) {
+        QTemporaryFile probe(Data_Dir + QLatin1String("/.write-check-XXXXXX"));
+        state.Writable = probe.open() && probe.write("0", 1) == 1 && probe.flush();
+    }
+    if (!state.Made || !state.Writable)
+        state.Problem = state.Made || failed.isEmpty() ? Data_Dir : failed;
+    else if (!created)
+        state.Problem = failed;
+    return state;
 }
 
 } // namespace
@@ -80,7 +86,7 @@ void Program_Start_Subsystems()
                                                    documents);
     QString failed;
     const bool created = Folders_Apply(names, &failed);
-    Data_Folder_Problem = Data_Folder_Check(created, failed);
+    Data_Folder = Data_Folder_Check(created, failed);
     Application_Title = Program_Name + QLatin1String("  V") + QLatin1String(Program_Version_Text);
     Viewer_Folders();
 
@@ -102,6 +108,7 @@ void Program_Start_Subsystems()
         OBD_Types_Build(8);
     OBD_Trace_Size_Init();
     Settings_Load();
+    Data_Folder.Settings_Read = Settings_Loaded;
 
     // The correction curves in their factory form until the defaults, a car file or a controller
     // give them others.

@@ -9,6 +9,7 @@
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
 #include "link/calibration_data.h"
+#include "link/decoders_state.h"
 
 #include <QPainter>
 
@@ -192,6 +193,18 @@ std::uint8_t FAC_Axis_Byte(int c, std::int32_t v)
     return std::uint8_t(std::clamp(n, 0, 255));
 }
 
+std::optional<std::uint8_t> FAC_Axis_Byte_Read(int c, int p)
+{
+    if (!Valid_Curve(c) || p < 0 || p > 7)
+        return std::nullopt;
+    if ((c == 2 || c == 5) && !DATA_Temp_Table_Exists(Temp_Sensor(c)))
+        return std::nullopt;
+    const std::int16_t byte = Decoders.FAC_Axis_Bytes[size_t(c)][size_t(p)];
+    if (byte < 0 || Byte_Value(c, byte) != FAC_Axis(c, p))
+        return std::nullopt;
+    return std::uint8_t(byte);
+}
+
 std::uint8_t FAC_Axis_Quantising_Standard::FAC_Quantise_Point(int c, int p)
 {
     if (!Valid_Curve(c) || p < 0 || p > 7)
@@ -199,7 +212,7 @@ std::uint8_t FAC_Axis_Quantising_Standard::FAC_Quantise_Point(int c, int p)
     // Without the sensor's table a temperature axis stays as it is.
     if ((c == 2 || c == 5) && !DATA_Temp_Table_Exists(Temp_Sensor(c)))
         return 0;
-    const std::uint8_t n = FAC_Axis_Byte(c, FAC_Axis(c, p));
+    const std::uint8_t n = FAC_Axis_Byte_Read(c, p).value_or(FAC_Axis_Byte(c, FAC_Axis(c, p)));
     if (p >= 1 && p <= 6)
         FAC_Axis(c, p) = Byte_Value(c, n);
     return n;

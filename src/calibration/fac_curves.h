@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // The fixed description of one curve.
 struct FAC_Curve_Info
@@ -68,10 +69,15 @@ std::int32_t &FAC_Factor(int c, int p);
 std::uint8_t FAC_Quantise_Point(int c, int p);
 // The byte under which axis value v of curve c travels (5.20's five kinds), nothing stored.
 std::uint8_t FAC_Axis_Byte(int c, std::int32_t v);
+// The byte the controller gave for axis point p of curve c, while the point still reads as that
+// byte through the curve's conversion (the sensor's table in force for a temperature); nothing
+// otherwise. Several bytes can read alike (a sensor table repeats its end value): the controller's
+// own byte goes back, not another of its run.
+std::optional<std::uint8_t> FAC_Axis_Byte_Read(int c, int p);
 // The whole degree at or below a temperature in tenths: rounded toward the colder side, also below 0.
 std::int32_t FAC_Whole_Degree_Below(std::int32_t tenths);
-// How an axis point becomes its byte. Build 5.12 knew four curve kinds, took temperatures through
-// the one table it had and kept the stored values as they were.
+// How an axis point becomes its byte. Build 5.12 knew four curve kinds and kept the stored values
+// as they were.
 class FAC_Axis_Quantising
 {
 public:

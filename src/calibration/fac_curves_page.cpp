@@ -17,6 +17,7 @@
 #include "mainwindow/startup_deferral.h"
 #include "link/calibration_data.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QSignalBlocker>
 #include <QLabel>
@@ -177,6 +178,27 @@ void Drag_To(QPoint design)
     const std::int32_t d_axis = (p == 0 || p == 7) ? 0 : FAC_Axis_At(c, design.x()) - FAC_Axis(c, p);
     if (FAC_Point_Move(c, p, d_axis, d_factor))
         FAC_Diagram_Draw();
+}
+
+// The picked point follows the pointer while the left button holds it, once the pointer has gone
+// the desktop's drag distance from where the button went down: a click a pixel beside the point,
+// or a hand that shakes, leaves it where it was. From then on it follows every pixel.
+void Drag_Follow(int x, int y)
+{
+    if (!FAC_Diagram.Dragging)
+        return;
+    if (!FAC_Page.Drag_Started
+        && (QPoint(x, y) - FAC_Page.Press).manhattanLength() < QApplication::startDragDistance())
+        return;
+    FAC_Page.Drag_Started = true;
+    Drag_To(Design_Point(x, y));
+}
+
+bool Same_Curves(const std::array<FAC_Curve_Record, 6> &a, const std::array<FAC_Curve_Record, 6> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), [](const FAC_Curve_Record &x, const FAC_Curve_Record &y) {
+        return x.Axis == y.Axis && x.Correction == y.Correction;
+    });
 }
 
 } // namespace
@@ -477,30 +499,36 @@ void FAC_Mouse_Down(bool right, int x, int y)
     const QPoint design = Design_Point(x, y);
     if (!right && FAC_Page.Label_FAC_Hover)
         FAC_Page.Label_FAC_Hover->hide();
-    if (FAC_Pick(FAC_Page.Image, right, design.x(), design.y(), Extra_On()))
-        FAC_Diagram_Draw();
+    if (!FAC_Pick(FAC_Page.Image, right, design.x(), design.y(), Extra_On()))
+        return;
+    if (FAC_Diagram.Dragging) {
+        FAC_Page.Press = QPoint(x, y);
+        FAC_Page.Drag_Started = false;
+        FAC_Page.Before_Press = Calibration_Data.FAC_Curve_Table;
+    }
+    FAC_Diagram_Draw();
 }
 
 void FAC_Mouse_Move(int x, int y)
 {
     if (!Page_Exists())
         return;
-    const QPoint design = Design_Point(x, y);
-    if (FAC_Diagram.Dragging)
-        Drag_To(design);
-    Hover(design);
+    Drag_Follow(x, y);
+    Hover(Design_Point(x, y));
 }
 
 void FAC_Mouse_Up(int x, int y)
 {
     if (!Page_Exists())
         return;
-    const bool was_dragging = FAC_Diagram.Dragging;
-    if (was_dragging)
-        Drag_To(Design_Point(x, y));
+    Drag_Follow(x, y);
     FAC_Diagram.Dragging = false;
+    FAC_Page.Drag_Started = false;
+    // Only a point the pointer moved goes to the controller: a click that picked it changed nothing.
+    const bool moved = FAC_Page.Before_Press && !Same_Curves(*FAC_Page.Before_Press, Calibration_Data.FAC_Curve_Table);
+    FAC_Page.Before_Press.reset();
     if (FAC_Page.Label_FAC_Hover)
         FAC_Page.Label_FAC_Hover->hide();
-    if (CFG_Transfer.CFG_Controls_Ready && Settings.Send_Immediately && Link_Connected)
+    if (moved && CFG_Transfer.CFG_Controls_Ready && Settings.Send_Immediately && Link_Connected)
         CFG_Request(32);
 }

@@ -259,6 +259,16 @@ Car_File_Result Examine(const QString &path, QByteArray &bytes)
 
 } // namespace
 
+void CFG_Fields_Not_Of_Build_Copy(const Config_Class &from)
+{
+    const Program_Build build = Program_Build_Current();
+    for (const Config_Field &f : CFG_Field_Table()) {
+        if (!f.has_key || Key_Of_Build(QLatin1String(f.name), build))
+            continue;
+        std::visit([&](auto member) { Config_Object.*member = from.*member; }, f.member);
+    }
+}
+
 QStringList Car_File_Key_Order(bool auto_corr_map, bool fac_diagram_on, bool pi_extra_on, int obd_errors)
 {
     return Of_Build_In_Force(Expand(auto_corr_map, fac_diagram_on, pi_extra_on, qBound(0, obd_errors, CFG_OBD_Error_Max)));

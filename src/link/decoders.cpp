@@ -379,6 +379,8 @@ int Reply_Curve_Decode(int c, int pos)
         *held = FAC_Temp_Axis_Reply{};
         held->Before = curve.Axis;
     }
+    auto &bytes = Decoders.FAC_Axis_Bytes[size_t(c)];
+    bytes.fill(-1);
     const int last = Link_Frames.Link_Rx_Expected - 2;
     for (int i = 0; i <= 7; ++i) {
         pos += 3;
@@ -388,6 +390,7 @@ int Reply_Curve_Decode(int c, int pos)
         pos += 1;
         if (pos - 1 > last)
             break;
+        bytes[size_t(i)] = rx[pos - 1];
         if (held) {
             held->Bytes[size_t(i)] = rx[pos - 1];
             held->Points = i + 1;

@@ -67,7 +67,7 @@
 #include <cmath>
 
 Interface_Slot<Program_Interface> Program("Program");
-QString Data_Folder_Problem;
+Data_Folder_State Data_Folder;
 QString Application_Title;
 
 namespace {
@@ -169,17 +169,11 @@ namespace {
 
 void Data_Folder_Message()
 {
-    if (Data_Folder_Problem.isEmpty() || !Form_Orvix)
+    const QString text = Data_Folder_Message_Text(Data_Folder);
+    if (text.isEmpty() || !Form_Orvix)
         return;
     // Shown once the main window shows, and kept centred on it while a window manager places it.
-    Modal_Tell_Later(Application_Title,
-                     QCoreApplication::translate("Orvix", "The data folder\n%1\ncannot be created or "
-                                                          "written to (no permission, or the disk is "
-                                                          "full).\n\nThe program runs with its default "
-                                                          "settings; settings and car files cannot be "
-                                                          "saved there until this is put right.")
-                         .arg(QDir::toNativeSeparators(Data_Folder_Problem)),
-                     QStringLiteral("Data_Folder_Message"));
+    Modal_Tell_Later(Application_Title, text, QStringLiteral("Data_Folder_Message"));
 }
 
 // Hints of float spin edits sit below the control and are as wide as it.
@@ -206,6 +200,26 @@ protected:
 };
 
 } // namespace
+
+QString Data_Folder_Message_Text(const Data_Folder_State &state)
+{
+    if (state.Problem.isEmpty())
+        return QString();
+    // The data folder missing: nothing was read from it, and nothing can be saved in it. There but
+    // unwritable: the settings file in it was read when there was one; the settings are written
+    // through a new file beside it, so no change reaches it. Writable, with a folder in it that
+    // could not be made: the settings come and go as ever, only that folder's files cannot.
+    const char *fault = "Data_Folder_Not_Made", *outcome = "Data_Folder_Defaults_Used";
+    if (state.Made && !state.Writable) {
+        fault = "Data_Folder_Not_Writable";
+        outcome = state.Settings_Read ? "Data_Folder_Settings_Read" : "Data_Folder_Defaults_Not_Saved";
+    } else if (state.Made) {
+        fault = "Data_Folder_Part_Not_Made";
+        outcome = "Data_Folder_Part_Not_Saved";
+    }
+    return LNG_Text_Or_Key(fault) + QLatin1Char('\n') + QDir::toNativeSeparators(state.Problem) + QStringLiteral("\n\n")
+           + LNG_Text_Or_Key(outcome);
+}
 
 QSize Window_Size_From_Stored(int stored_width, int stored_height, int menu_bar_height)
 {

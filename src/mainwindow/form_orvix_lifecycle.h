@@ -11,9 +11,19 @@
 class QFont;
 class QWidget;
 
-// Set when the data folder cannot be created or written at start-up: the folder, for the one
-// message shown after creation. The program runs on with its defaults; nothing is saved there.
-extern QString Data_Folder_Problem;
+// What the start found of the data folder (the settings file's folder, with the car files',
+// recordings' and prints' folders in it), for the one message shown once the main window shows.
+struct Data_Folder_State
+{
+    QString Problem;               // the folder the message names; empty when all is well
+    bool Made = false;             // the data folder exists
+    bool Writable = false;         // a file can be written into the data folder
+    bool Settings_Read = false;    // the settings came from its settings file (else the defaults)
+};
+extern Data_Folder_State Data_Folder;
+// The message's text: what could not be done at which folder, and what the program runs with.
+// Empty when all is well.
+QString Data_Folder_Message_Text(const Data_Folder_State &state);
 // Application title: Program_Name + "  V" + Program_Version_Text.
 extern QString Application_Title;
 

@@ -124,11 +124,34 @@ protected:
         auto *w = static_cast<QWidget *>(watched);
         std::erase_if(order_, [w](const QPointer<QWidget> &p) { return !p || p == w; });
         order_.emplace_back(w);
+        // A window that shows or is raised by the program after a box: once it is mapped (its
+        // show has sent it to the window manager by then), the boxes go back above it.
+        if (type != QEvent::WindowActivate && !qobject_cast<QMessageBox *>(w))
+            QMetaObject::invokeMethod(this, [this, later = QPointer<QWidget>(w)] { Boxes_Above(later); },
+                                      Qt::QueuedConnection);
         return false;
     }
 
 private:
     using QObject::QObject;
+
+    // A message stands to be read above the windows that open after it: a window manager puts a
+    // window that stays on top and opens (or is raised by the program) at the top of the layer the
+    // boxes stand in, and a box would stand under it, its text hidden (the port search at a first
+    // start over the data folder's message). The boxes open, oldest first, so the latest stays
+    // uppermost. A window the user brings to the front stays there until it opens or is raised again.
+    void Boxes_Above(const QPointer<QWidget> &later)
+    {
+        if (!later || !Stays_On_Top(later))
+            return;
+        std::vector<QPointer<QWidget>> boxes;
+        for (const QPointer<QWidget> &w : order_)
+            if (w && w->isVisible() && dynamic_cast<Modal_Box *>(w.data()))
+                boxes.push_back(w);
+        for (const QPointer<QWidget> &box : boxes)
+            if (box)
+                box->raise();
+    }
     static inline Window_Order *Instance = nullptr;
     std::vector<QPointer<QWidget>> order_;
 };

@@ -5,6 +5,8 @@
 // to a window of the program chosen by one rule (Modal_Layer_Owner), never to another box; it stays
 // on top itself (as the chat, password and tool windows do, which would cover it otherwise), comes
 // to the front and takes the keyboard when it shows, and is as wide as its text and its buttons.
+// An open box is raised again above a window of the program that stays on top and shows, or is
+// raised by the program, after it (a window manager puts that window at the top of their layer).
 
 #include <QMessageBox>
 #include <QString>

@@ -22,9 +22,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace {
 
 const QString Temp_Name = QStringLiteral("Temp.cfg");
+// The configuration as the controller had it when the load began: a restore gives back from it what
+// the car file of this build does not carry (a build before 5.20 writes no sensor types).
+std::optional<Config_Class> Before_Load;
 // The restore's car file that was not written (empty when it was): its end names it.
 QString Restore_Write_Failure;
 
@@ -45,6 +50,7 @@ Car_File_Summary Summary_Now()
 
 bool Loader_Configuration_Save()
 {
+    Before_Load = Config_Object;
     CFG_Save();
     Loader_CFG_Name = Settings.CFG_File_Name;
     // A car file that could not be written keeps its message (the restore then reads Temp.cfg).
@@ -108,6 +114,8 @@ bool Loader_Config_Restore()
     CFG_File_Read_All(source, data, options);
     CFG_Curve_Read(source);
     CFG_Car_File_Data_Apply(data);
+    if (Before_Load)
+        CFG_Fields_Not_Of_Build_Copy(*Before_Load);
     Calibration_Reply_Views().Inject_Factor_Show();
     Config_Class &c = Config_Object;
     c.Car_Number.clear();

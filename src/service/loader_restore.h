@@ -15,8 +15,9 @@ bool Loader_Configuration_Save();
 // After the load, once the controller is connected: the car file name back into the settings and
 // the restore queued (action 49).
 void Loader_Restore_Queue();
-// Action 49: defaults, the saved file read, the new firmware's information and its defaults, the
-// file written back and the pages refilled; then actions 46 and 5 are queued. False (nothing queued,
+// Action 49: defaults, the saved file read, what the build's car file does not carry (the sensor
+// types before 5.20) as the controller had it when the load began, the new firmware's information
+// and its defaults, the file written back and the pages refilled; then actions 46 and 5 are queued. False (nothing queued,
 // an error shown) when no file could be read. A car file that could not be written back is told at
 // once and again at the end (action 46), beside the configuration restored.
 bool Loader_Config_Restore();

@@ -132,10 +132,13 @@ std::uint8_t FAC_Axis_Quantise_Four_Kinds::FAC_Quantise_Point(int c, int p)
     if (c < 1 || c > 5 || p < 0 || p > 7)
         return 0;
     const std::int32_t v = FAC_Axis(c, p);
-    // A fifth curve (a controller newer than the build) is placed on its axis as its own build
-    // places it, so that the controller's curve goes back as it came; the stored value stays.
-    if (c == 5)
-        return FAC_Axis_Byte(5, v);
+    if (const std::optional<std::uint8_t> read = FAC_Axis_Byte_Read(c, p))
+        return *read;
+    // A temperature goes back through the table its bytes are read with: the sensor's table of the
+    // type the controller reports (type 0 where it reports none). The fifth curve (a controller
+    // newer than the build) is placed on its axis the same way; the stored value stays.
+    if (c == 2 || c == 5)
+        return FAC_Axis_Byte(c, v);
     std::int32_t n = 0;
     switch (c) {
     case 1:
@@ -150,10 +153,6 @@ std::uint8_t FAC_Axis_Quantise_Four_Kinds::FAC_Quantise_Point(int c, int p)
             ++n;
         break;
     default:
-        // From the colder whole degree: the search only lowers the byte (temperatures fall as it rises).
-        n = std::clamp(DATA_Temp_Type_To_Raw(0, FAC_Whole_Degree_Below(v)) / 4, 0, 255);
-        while (n > 0 && DATA_Temp_Type_From_Table(0, 4 * n) < v)
-            --n;
         break;
     }
     return std::uint8_t(std::clamp(n, 0, 255));

@@ -75,9 +75,10 @@ public:
 
 // ---- 5.12: four curve kinds --------------------------------------------------------------------
 // Kinds 1 and 4 (pressure) and 3 (engine speed) raise the byte while its value stays below the
-// stored one (at most 255 steps); kind 2 (temperature, through the type-0 table) lowers it, down to
-// 0 at the lowest. The result is 0..255; the stored value is left as it is. A fifth curve, which
-// the build did not know, travels with the bytes 5.20 gives its axis.
+// stored one (at most 255 steps); kind 2 (temperature, through the gas sensor's table, the one its
+// bytes are read with) lowers it, down to 0 at the lowest. The result is 0..255; the stored value
+// is left as it is. A fifth curve, which the build did not know, travels with the bytes 5.20 gives
+// its axis. A point that still reads as the byte the controller gave travels as that byte.
 class FAC_Axis_Quantise_Four_Kinds final : public FAC_Axis_Quantising
 {
 public:

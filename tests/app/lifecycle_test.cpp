@@ -70,6 +70,7 @@
 #include <QSet>
 #include <QMessageBox>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -845,7 +846,9 @@ TEST_F(Program_Run, CreationDerivesTheFoldersFromTheWorkingDirectory)
     EXPECT_TRUE(QFileInfo(Print_Dir).isDir());
     EXPECT_TRUE(QFileInfo(program_dir + QStringLiteral("/Viewer/Data")).isDir());
     EXPECT_TRUE(QFileInfo(program_dir + QStringLiteral("/Messanger")).isDir());
-    EXPECT_TRUE(Data_Folder_Problem.isEmpty());
+    EXPECT_TRUE(Data_Folder.Problem.isEmpty());
+    EXPECT_TRUE(Data_Folder.Made && Data_Folder.Writable);
+    EXPECT_TRUE(Data_Folder_Message_Text(Data_Folder).isEmpty());
     EXPECT_TRUE(Application_Title.endsWith(QStringLiteral("  V5.20")));
     // A fresh installation: defaults, maximised, no controller controls enabled.
     EXPECT_TRUE(Settings.Full_Screen);
@@ -1153,6 +1156,88 @@ TEST_F(Program_Run, OscilloscopeScaleOutsideItsControlReadsAsTheDefault)
     EXPECT_EQ(Settings.OSC_Max_Bar, 150);
 }
 
+namespace {
+
+// The data folder's message box of the start, null when none.
+QMessageBox *Data_Folder_Box()
+{
+    QMessageBox *found = nullptr;
+    int count = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->objectName() == QLatin1String("Data_Folder_Message")) {
+            found = box;
+            ++count;
+        }
+    return count == 1 ? found : nullptr;
+}
+
+// A folder nobody can write to, root either (immutable for root): set for the block, checked with a
+// file that must not come into being.
+class Unwritable_Folder
+{
+public:
+    explicit Unwritable_Folder(const QString &folder) : folder_(folder)
+    {
+        Set(true);
+        QFile probe(folder + QStringLiteral("/probe"));
+        made_ = !probe.open(QIODevice::WriteOnly);
+        if (!made_)
+            probe.remove();
+    }
+    ~Unwritable_Folder() { Set(false); }
+    bool Made() const { return made_; }
+
+private:
+    void Set(bool on)
+    {
+        if (::geteuid() == 0)
+            QProcess::execute(QStringLiteral("chattr"), {on ? QStringLiteral("+i") : QStringLiteral("-i"), folder_});
+        else
+            QFile::setPermissions(folder_, on ? QFile::ReadOwner | QFile::ExeOwner
+                                              : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString folder_;
+    bool made_ = false;
+};
+
+} // namespace
+
+// What the data folder's message says: where the fault lies and what the program runs with.
+TEST(Data_Folder_Message, SaysWhatWasReadAndWhatCannotBeSaved)
+{
+    struct Row
+    {
+        const char *name;
+        Data_Folder_State state;
+        const char *fault, *outcome; // language keys; none when all is well
+    };
+    const QString folder = QStringLiteral("/home/user/Documents/Tools/ORVIX 5");
+    const Row rows[] = {
+        {"all is well", {QString(), true, true, true}, nullptr, nullptr},
+        {"not made: nothing read", {folder, false, false, false}, "Data_Folder_Not_Made", "Data_Folder_Defaults_Used"},
+        {"there, unwritable, its settings read", {folder, true, false, true}, "Data_Folder_Not_Writable",
+         "Data_Folder_Settings_Read"},
+        {"there, unwritable, no settings in it", {folder, true, false, false}, "Data_Folder_Not_Writable",
+         "Data_Folder_Defaults_Not_Saved"},
+        {"writable, a folder in it not made", {folder + QStringLiteral("/Config"), true, true, true},
+         "Data_Folder_Part_Not_Made", "Data_Folder_Part_Not_Saved"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString text = Data_Folder_Message_Text(row.state);
+        if (!row.fault) {
+            EXPECT_TRUE(text.isEmpty());
+            continue;
+        }
+        const QString fault = LNG_Text(row.fault), outcome = LNG_Text(row.outcome);
+        ASSERT_FALSE(fault.isEmpty());
+        ASSERT_FALSE(outcome.isEmpty());
+        EXPECT_EQ(text, fault + QLatin1Char('\n') + row.state.Problem + QStringLiteral("\n\n") + outcome);
+        // Default settings are named only where none were read.
+        EXPECT_EQ(text.contains(QStringLiteral("default settings")), !row.state.Settings_Read) << text.toStdString();
+    }
+}
+
 TEST_F(Program_Run, UnwritableDataFolderGivesOneMessageAndTheProgramRuns)
 {
     // A file where the data folder should be.
@@ -1161,26 +1246,59 @@ TEST_F(Program_Run, UnwritableDataFolderGivesOneMessageAndTheProgramRuns)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     Start();
-    EXPECT_FALSE(Data_Folder_Problem.isEmpty());
+    EXPECT_EQ(Data_Folder.Problem, blocker.fileName());
+    EXPECT_FALSE(Data_Folder.Made);
+    EXPECT_FALSE(Data_Folder.Settings_Read);
     // It belongs to a window of the program by the modal boxes' rule (a stay-on-top window of the start
     // while one shows), never to another box.
-    QList<QMessageBox *> boxes;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->objectName() == QLatin1String("Data_Folder_Message"))
-            boxes << box;
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes.first()->parentWidget(), Modal_Layer_Owner(Form_Orvix));
+    const QPointer<QMessageBox> box = Data_Folder_Box();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->parentWidget(), Modal_Layer_Owner(Form_Orvix));
+    EXPECT_EQ(box->text(), Data_Folder_Message_Text(Data_Folder));
+    EXPECT_TRUE(box->text().contains(LNG_Text("Data_Folder_Defaults_Used")));
     // Shown once the main window shows, so that it is placed over it where a window manager put it.
-    const QPointer<QMessageBox> box = boxes.first();
     EXPECT_TRUE(Wait_Until([&] { return box && box->isVisible(); }, Event_Timeout, "the message"));
-    EXPECT_FALSE(boxes.first()->isModal());
+    EXPECT_FALSE(box->isModal());
     // Above the program's windows that stay on top, as every message is.
-    EXPECT_TRUE(boxes.first()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(Main_Shown);
     Form_Orvix->close();
     EXPECT_TRUE(Wait_Closed(3000));
     Windows_Destroy(windows); // the settings cannot be written: no crash, nothing else touched
     EXPECT_TRUE(QFileInfo(blocker.fileName()).isFile());
+}
+
+// The data folder there with its settings file, but unwritable: the settings are read and used,
+// and the message says so, not that the program runs with its defaults; the file stays as it was.
+TEST_F(Program_Run, ReadOnlyDataFolderTellsThatItsSettingsAreUsed)
+{
+    const QString data = QFileInfo(Expected_Settings_File()).absolutePath();
+    for (const char *sub : {"/Config", "/Oscilloscope", "/Print"})
+        QDir().mkpath(data + QLatin1String(sub));
+    ASSERT_TRUE(PRM_Write_Key(Expected_Settings_File(), QStringLiteral("OSC_Max_Bar"), QStringLiteral("150")));
+    QFile file(Expected_Settings_File());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    const Unwritable_Folder unwritable(data);
+    ASSERT_TRUE(unwritable.Made()) << "the folder stayed writable";
+    Start();
+    EXPECT_EQ(Settings.OSC_Max_Bar, 150);
+    EXPECT_EQ(Data_Folder.Problem, data);
+    EXPECT_TRUE(Data_Folder.Made);
+    EXPECT_FALSE(Data_Folder.Writable);
+    EXPECT_TRUE(Data_Folder.Settings_Read);
+    const QPointer<QMessageBox> box = Data_Folder_Box();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), Data_Folder_Message_Text(Data_Folder));
+    EXPECT_TRUE(box->text().contains(LNG_Text("Data_Folder_Settings_Read")));
+    EXPECT_FALSE(box->text().contains(QStringLiteral("default settings")));
+    Form_Orvix->close();
+    EXPECT_TRUE(Wait_Closed(3000));
+    Windows_Destroy(windows);
+    windows.clear();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before) << "the settings file was changed";
 }
 
 // A box still waiting after a while: ended, and the test told so (a start or a close held behind it).

@@ -51,36 +51,54 @@ INSTANTIATE_TEST_SUITE_P(Families, FacCurvesOnTheLine, ::testing::Values(385, 68
 // The connect script reads the fifth curve (193) before the parameter block (36) that brings the
 // controller's sensor types. A controller whose vaporiser sensor is of type 1 (parameter 180 = 6):
 // the program, which held type 0, holds its curve in type-1 temperatures and sends it back byte
-// for byte. Then, without a restart, a controller of type 0 with the same bytes: its curve in
-// type-0 temperatures, back byte for byte.
+// for byte. Then, without a restart, controllers of other types: each curve back byte for byte,
+// the gas-temperature curve (points 1..6; its ends are the program's own) too, also where a byte
+// lies in the run of bytes at a table's end that all read the same temperature (type 0: 250..255,
+// type 1: 237..255, type 2: 0..16).
 using FifthCurveOnTheLine = Calibration_On_The_Line;
 
 TEST_P(FifthCurveOnTheLine, GoesBackByteForByteWhateverTheSensorTypes)
 {
     const model_test::Shipped_Temp_Tables tables;
-    const QByteArray axis = QByteArray::fromHex("ECE6DCD2C8BEB4AA");
     const QByteArray factors = QByteArray::fromHex("868482817F7E7D7C");
+    struct Row { int types; const char *curve5, *curve2; };
+    const Row rows[] = {
+        {6, "ECE6DCD2C8BEB4AA", "FFC8B4A08C786400"}, // vaporiser type 1, gas type 2
+        {0, "ECE6DCD2C8BEB4AA", "FFC8B4A08C786400"},
+        {6, "F4E6DCD2C8BEB4AA", "FFC8B4A08C780C00"}, // F4 in type 1's cold run, 0C in type 2's hot run
+        {1, "F4E6DCD2C8BEB4AA", "FFC8B4A08C786400"}, // gas type 1, vaporiser type 0
+        {8, "FBE6DCD2C8BEB4AA", "FFFCB4A08C780300"}, // vaporiser type 2, gas type 0: both runs
+    };
     Config_Object.TS_Type = 0;
-    for (const int types : {6, 0}) {
-        SCOPED_TRACE(testing::Message() << "parameter 180 = " << types);
+    for (const Row &row : rows) {
+        const QByteArray axis5 = QByteArray::fromHex(row.curve5), axis2 = QByteArray::fromHex(row.curve2);
+        SCOPED_TRACE(testing::Message() << "parameter 180 = " << row.types << ", curve 5 " << row.curve5
+                                        << ", curve 2 " << row.curve2);
         line.Close();
         line.prepare = [&](sim::Sim_Controller &c) {
-            c.set_param(180, quint16(types << 8));
+            c.set_param(180, quint16(row.types << 8));
             sim::Sim_Tables t;
-            t.curve_axis[5] = axis;
+            t.curve_axis[5] = axis5;
             t.curve[5] = factors;
+            t.curve_axis[2] = axis2;
             sim::Sim_Tables_Apply(t, c);
         };
         Connect();
-        QByteArray held;
-        sim.with_controller([&](sim::Sim_Controller &c) { held = c.curve5(); });
-        ASSERT_EQ(held.mid(3, 1), axis.left(1));
-        ASSERT_EQ(Config_Object.TS_Type, types);
-        const int vaporiser = (types >> 2) & 3;
+        QByteArray held5, held;
+        sim.with_controller([&](sim::Sim_Controller &c) {
+            held5 = c.curve5();
+            held = c.curves();
+        });
+        ASSERT_EQ(held5.mid(3, 1), axis5.left(1));
+        ASSERT_EQ(Config_Object.TS_Type, row.types);
+        const int gas = row.types & 3, vaporiser = (row.types >> 2) & 3;
         for (int p = 0; p < 8; ++p)
-            EXPECT_EQ(FAC_Axis(5, p), DATA_Temp_Type_From_Table(vaporiser, 4 * quint8(axis[p]))) << "point " << p;
+            EXPECT_EQ(FAC_Axis(5, p), DATA_Temp_Type_From_Table(vaporiser, 4 * quint8(axis5[p]))) << "point " << p;
+        for (int p = 1; p < 7; ++p)
+            EXPECT_EQ(FAC_Axis(2, p), DATA_Temp_Type_From_Table(gas, 4 * quint8(axis2[p]))) << "point " << p;
 
         const int from = sim.frame_count();
+        FAC_Diagram.Page_Laid_Out = true; // the curves' page was shown: S sends curves 1..4 too
         CFG_Transmit(5);
         ASSERT_GE(sim.wait_for_command(192, 4000, from), 0) << "the fifth curve was not sent";
         Wait_Polls(1);
@@ -88,13 +106,23 @@ TEST_P(FifthCurveOnTheLine, GoesBackByteForByteWhateverTheSensorTypes)
         ASSERT_EQ(sent.size(), 1u);
         for (int p = 0; p < 8; ++p) {
             EXPECT_EQ(quint8(sent[0][2 + 4 * p + 2]), quint8(factors[p])) << "point " << p;
-            EXPECT_EQ(quint8(sent[0][2 + 4 * p + 3]), quint8(axis[p])) << "point " << p;
+            EXPECT_EQ(quint8(sent[0][2 + 4 * p + 3]), quint8(axis5[p])) << "point " << p;
         }
-        QByteArray after;
-        sim.with_controller([&](sim::Sim_Controller &c) { after = c.curve5(); });
+        const std::vector<QByteArray> curves = Requests(200, from);
+        ASSERT_EQ(curves.size(), 1u) << "the curves were not sent";
+        for (int p = 1; p < 7; ++p)
+            EXPECT_EQ(quint8(curves[0][2 + 32 + 4 * p + 3]), quint8(axis2[p])) << "curve 2 point " << p;
+        QByteArray after5, after;
+        sim.with_controller([&](sim::Sim_Controller &c) {
+            after5 = c.curve5();
+            after = c.curves();
+        });
         for (int p = 0; p < 8; ++p)
-            EXPECT_EQ(after.mid(4 * p + 2, 2), held.mid(4 * p + 2, 2)) << "the controller's point " << p;
+            EXPECT_EQ(after5.mid(4 * p + 2, 2), held5.mid(4 * p + 2, 2)) << "the controller's point " << p;
+        for (int p = 1; p < 7; ++p)
+            EXPECT_EQ(after.mid(32 + 4 * p + 3, 1), held.mid(32 + 4 * p + 3, 1)) << "the controller's curve 2 point " << p;
     }
+    FAC_Diagram.Page_Laid_Out = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, FifthCurveOnTheLine, ::testing::Values(387, 687));

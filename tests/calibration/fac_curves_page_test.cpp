@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
+#include "link/calibration_data.h"
 #include "link/cfg_transfer.h"
 #include "link/codec.h"
 #include "link/config_class.h"
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -148,6 +150,73 @@ TEST_F(FacCurvesPage, DragOnTheImageSendsTheCurvesOnRelease)
     QTest::mouseRelease(FAC_Diagram_Page().Image_FAC, Qt::LeftButton, {}, from - QPoint(0, 30));
     EXPECT_FALSE(FAC_Diagram.Dragging);
     EXPECT_GT(FAC_Factor(3, 2), before + 2000);
+    EXPECT_EQ(Action_Queue_Take(), 32);
+}
+
+TEST_F(FacCurvesPage, AClickThatPicksAPointChangesNothing)
+{
+    // Five curves apart from each other, so that the pointer finds the curve it was put on.
+    FAC_Page.Curve_Boxes[5]->setChecked(true);
+    for (int c = 1; c <= 5; ++c) {
+        FAC_Curve_Factory(c);
+        for (int p = 0; p < 8; ++p)
+            FAC_Factor(c, p) = 3000 + 2800 * (c - 1) + 100 * p;
+    }
+    FAC_Diagram_Draw();
+    struct Row
+    {
+        int curve, point;
+        QPoint at, release; // the press beside the point, the release beside the press
+    };
+    std::vector<Row> rows;
+    const QPoint beside[] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (int c = 1; c <= 5; ++c) {
+        for (const int p : {2, 5})
+            for (const QPoint at : beside)
+                rows.push_back({c, p, at, {}});
+        // The end points sit on the plot's edge: beside them up and down only.
+        for (const int p : {0, 7})
+            for (const QPoint at : {QPoint(0, 1), QPoint(0, -1)})
+                rows.push_back({c, p, at, {}});
+        // A hand that shakes by a pixel between press and release.
+        rows.push_back({c, 3, {}, {1, 0}});
+        rows.push_back({c, 4, {0, 1}, {0, -1}});
+    }
+    QLabel *image = FAC_Diagram_Page().Image_FAC;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(testing::Message() << "curve " << row.curve << " point " << row.point << " pressed at ("
+                                        << row.at.x() << ", " << row.at.y() << "), released "
+                                        << row.release.x() << ", " << row.release.y() << " further");
+        const auto table = Calibration_Data.FAC_Curve_Table;
+        Action_Queue_Clear();
+        CFG_Transfer.CFG_Write_Pending = false;
+        const QPoint press = Widget_Point(row.curve, row.point) + row.at;
+        QTest::mousePress(image, Qt::LeftButton, {}, press);
+        ASSERT_EQ(FAC_Diagram.Current_Curve, row.curve);
+        ASSERT_EQ(FAC_Diagram.Selected_Point, row.point);
+        if (!row.release.isNull())
+            QTest::mouseMove(image, press + row.release);
+        QTest::mouseRelease(image, Qt::LeftButton, {}, press + row.release);
+        EXPECT_FALSE(FAC_Diagram.Dragging);
+        EXPECT_EQ(FAC_Diagram.Selected_Point, row.point) << "the click keeps the point picked";
+        for (int c = 1; c <= 5; ++c) {
+            EXPECT_EQ(Calibration_Data.FAC_Curve_Table[size_t(c)].Axis, table[size_t(c)].Axis) << "axes of curve " << c;
+            EXPECT_EQ(Calibration_Data.FAC_Curve_Table[size_t(c)].Correction, table[size_t(c)].Correction)
+                << "factors of curve " << c;
+        }
+        EXPECT_EQ(Action_Queue_Take(), 0) << "nothing is sent";
+        EXPECT_FALSE(CFG_Transfer.CFG_Write_Pending);
+        EXPECT_FALSE(CFG_Timer_Transmit()->isActive());
+        Calibration_Data.FAC_Curve_Table = table; // the next row starts from the same curves
+        FAC_Diagram_Draw();
+    }
+    // A drag from the same place still moves the point, and sends it once released.
+    const QPoint from = Widget_Point(4, 5);
+    const std::int32_t before = FAC_Factor(4, 5);
+    QTest::mousePress(image, Qt::LeftButton, {}, from);
+    QTest::mouseMove(image, from - QPoint(0, 20));
+    QTest::mouseRelease(image, Qt::LeftButton, {}, from - QPoint(0, 20));
+    EXPECT_GT(FAC_Factor(4, 5), before + 1000);
     EXPECT_EQ(Action_Queue_Take(), 32);
 }
 

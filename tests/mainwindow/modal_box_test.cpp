@@ -231,6 +231,90 @@ TEST_F(ModalBox, OfTwoStayOnTopWindowsABoxBelongsToTheLatest)
     }
 }
 
+namespace {
+
+// Counts the raises of a window by the program, and notes which came after a show of `after`.
+class Raise_Watch : public QObject
+{
+public:
+    Raise_Watch(QWidget *box, QWidget *after) : box_(box), after_(after)
+    {
+        box->installEventFilter(this);
+        after->installEventFilter(this);
+    }
+    int raised_after = 0; // raises of the box since the last show or raise of `after`
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::ZOrderChange) {
+            if (watched == after_)
+                raised_after = 0;
+            else if (watched == box_ && event->type() == QEvent::ZOrderChange)
+                ++raised_after;
+        }
+        return false;
+    }
+
+private:
+    QWidget *box_, *after_;
+};
+
+} // namespace
+
+// A message to be read stands above a window that stays on top and opens after it (the port
+// search at a first start over the data folder's message), or that the program raises again: a
+// window manager puts such a window at the top of the layer the box stands in. A plain window stands
+// under the box anyway, and a window the user brings to the front stays there.
+TEST_F(ModalBox, AMessageIsRaisedAboveAStayOnTopWindowThatOpensAfterIt)
+{
+    form->setGeometry(100, 100, 600, 400);
+    ASSERT_TRUE(Activate(form.get()));
+    Modal_Tell_Later(QString(), QStringLiteral("The data folder cannot be created."), QStringLiteral("Message"));
+    const QPointer<QMessageBox> box = Shown_Box(QStringLiteral("Message"));
+    ASSERT_TRUE(box);
+    enum class Step { Show, Raise, Activate };
+    struct Row
+    {
+        const char *name;
+        Qt::WindowFlags flags;
+        Step step;
+        bool box_raised;
+    };
+    const Row rows[] = {
+        {"a window that stays on top opens", Qt::Window | Qt::WindowStaysOnTopHint, Step::Show, true},
+        {"a tool window that stays on top opens (the port search)", Qt::Tool | Qt::WindowStaysOnTopHint, Step::Show, true},
+        {"the program raises it again", Qt::Tool | Qt::WindowStaysOnTopHint, Step::Raise, true},
+        {"the user brings it to the front", Qt::Tool | Qt::WindowStaysOnTopHint, Step::Activate, false},
+        {"a plain window opens", Qt::Window, Step::Show, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QWidget later;
+        later.setWindowFlags(row.flags);
+        later.setGeometry(150, 150, 200, 200);
+        if (row.step != Step::Show) {
+            later.show();
+            QApplication::processEvents();
+        }
+        Raise_Watch watch(box, &later);
+        switch (row.step) {
+        case Step::Show: later.show(); break;
+        case Step::Raise: later.raise(); break;
+        case Step::Activate:
+            later.activateWindow();
+            ASSERT_TRUE(Wait_Until([&] { return QApplication::activeWindow() == &later; },
+                                   std::chrono::milliseconds(2000), "the window active"));
+            break;
+        }
+        QApplication::processEvents(); // the raise waits for the window's show to have gone out
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(watch.raised_after > 0, row.box_raised) << watch.raised_after << " raises of the message";
+    }
+    box->button(QMessageBox::Ok)->click();
+}
+
 // On an X server: two messages that nothing waits for over the main window, with the chat open;
 // after OK on the first the second stands whole (pictures modal_boxes_both.png and
 // modal_boxes_second.png).

@@ -4,7 +4,7 @@ part side by side):
 
     python3 tests/mainwindow/xvfb_desktop_windows_check.py <build folder> <folder for the pictures> <part>
 
-Each part starts an X server of its own at 1024 x 768 (Xvfb) with openbox managing it (as
+Each part starts an X server of its own at 1024 x 768 (data_folder: 1366 x 768) (Xvfb) with openbox managing it (as
 xvfb_desktop_check.py does), and the program from a program folder of links of its own with a
 temporary HOME:
 
@@ -35,19 +35,25 @@ temporary HOME:
   which hands the newsletter to a stand-in for the desktop's program (link_openers): it is given
   the display transport as the user had it (unset), not the program's own choice.
 
+- data_folder: a first start without a controller, the data folder impossible to make (a file
+  where its group folder belongs), then there with its settings and sub-folders but unwritable
+  (immutable when run as root): the data folder's message stands above the port search, which
+  stays on top and opens after it, with no window of the program over it, its text and button whole
+  (data_folder_<case>.png, data_folder_<case>_screen.png); a click on OK answers it.
+
 The companions of the messenger are copies of the shell in the part's own program folder, and are
 stopped by the process ids they note, never looked for by name among the user's processes.
 
 Uses only libX11 and libXtst. Exits with a message and status 1 when a check fails.
 """
-import ctypes, os, shutil, sys, tempfile, time, zlib
+import ctypes, os, shutil, subprocess, sys, tempfile, time, zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "service"))
 from xvfb_pages_check import I, U, UL, V, XWindowAttributes, click, fail, grab, key, save_png, wait_until, x11  # noqa: E402
 from xvfb_desktop_check import (Desktop, Place, atom, cardinals, client_titled, clients, is_main, picture,  # noqa: E402
-                                settled_start, shown_panel, stop, title, work_area)
+                                settled_start, shown_panel, start, stop, title, work_area)
 from xvfb_session import close_menus, open_first_menu  # noqa: E402
 from xvfb_simulated import PROGRAM_NAME, own_program_folder, settings_file, simulated_program, write_settings  # noqa: E402
 
@@ -535,8 +541,119 @@ def part_offers(desk, build, out):
     shutil.rmtree(top, ignore_errors=True)
 
 
+# ---- The data folder's message at a first start, over the port search ---------------------------
+
+DATA_FOLDER_SIZE = "1366x768"
+
+
+def is_dialog(desk, window):
+    return atom(desk.d, "_NET_WM_WINDOW_TYPE_DIALOG") in cardinals(desk.d, window, "_NET_WM_WINDOW_TYPE")
+
+
+def data_folder_message(desk):
+    """The data folder's message: the dialog titled as the program (the main window is no dialog)."""
+    for t, place in clients(desk.d, desk.root):
+        if is_main(t) and is_dialog(desk, place.window):
+            return place
+    return None
+
+
+def unwritable(folder):
+    """Makes a folder that exists unwritable also to root (immutable there): answers how to undo it."""
+    if os.geteuid() == 0:
+        if subprocess.run(["chattr", "+i", folder], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode:
+            fail("the folder cannot be made unwritable to root here (chattr +i): %s" % folder)
+        undo = ["chattr", "-i", folder]
+    else:
+        os.chmod(folder, 0o555)
+        undo = ["chmod", "755", folder]
+    try:
+        with open(os.path.join(folder, "probe"), "wb"):
+            pass
+    except OSError:
+        return undo
+    subprocess.run(undo)
+    fail("the folder stayed writable: %s" % folder)
+
+
+def part_data_folder(desk, build, out):
+    """At 1366 x 768 and a first start without a controller: the data folder (a) impossible to make,
+    a file standing where its group folder belongs, no settings; (b) there, with its settings file
+    and sub-folders, but not writable. Its message stands above the port search ("Find ports", which
+    stays on top and opens after it) with no window of the program over it, and shows its text and
+    button whole (data_folder_<case>.png, data_folder_<case>_screen.png); a click on OK answers it."""
+    screen = tuple(int(v) for v in DATA_FOLDER_SIZE.split("x"))
+    for case in ("not_made", "read_only"):
+        home = tempfile.mkdtemp(prefix="orvix_desktop_windows_")
+        undo = None
+        try:
+            with own_program_folder(build, prefix="orvix_desktop_windows_") as own:
+                program = os.path.join(own, "program", PROGRAM_NAME)
+                ini = settings_file(home, own)
+                data = os.path.dirname(ini)
+                if case == "not_made":
+                    group = os.path.dirname(data)
+                    os.makedirs(os.path.dirname(group))
+                    with open(group, "wb") as f:
+                        f.write(b"not a folder")
+                else:
+                    write_settings(ini, {"Sound_ON": "False"})
+                    for sub in ("Config", "Oscilloscope", "Print"):
+                        os.makedirs(os.path.join(data, sub))
+                    undo = unwritable(data)
+                proc = start(program, home)
+                try:
+                    def both():
+                        return data_folder_message(desk) is not None and \
+                            client_titled(desk.d, desk.root, lambda t: t == "Find ports") is not None
+                    if not wait_until(both, 40):
+                        fail("%s: the message and the port search did not both come up: %s"
+                             % (case, [t for t, _ in clients(desk.d, desk.root)]))
+                    quiet(desk)
+                    message = data_folder_message(desk)
+                    search = client_titled(desk.d, desk.root, lambda t: t == "Find ports")
+                    places = stacked_places(desk)
+                    order = [(t, p.window) for t, p in places]
+                    print("%s: message %s; port search %s; stacking, bottom first: %s"
+                          % (case, message, search, [t for t, _ in places]))
+                    picture(desk, (0, 0) + screen, os.path.join(out, "data_folder_%s_screen.png" % case))
+                    picture(desk, message.frame, os.path.join(out, "data_folder_%s.png" % case))
+                    if not overlap(message.frame, search.frame):
+                        fail("%s: the port search does not stand where the message is: nothing to show" % case)
+                    mine = order.index(("Find ports", search.window)), next(
+                        i for i, (_, w) in enumerate(order) if w == message.window)
+                    if mine[1] < mine[0]:
+                        fail("%s: the message stands under the port search: %s" % (case, [t for t, _ in places]))
+                    for t, place in places[mine[1] + 1:]:
+                        if overlap(place.frame, message.frame):
+                            fail("%s: the window \"%s\" covers the message: %s over %s" % (case, t, place, message))
+                    x, y, w, h = message.frame
+                    if x < 0 or y < 0 or x + w > screen[0] or y + h > screen[1]:
+                        fail("%s: the message is not wholly on the screen: %s" % (case, message))
+                    margin = right_margin(desk, message)
+                    print("%s: %d columns of ground at the message's right edge" % (case, margin))
+                    if margin < 6:
+                        fail("%s: the message is too narrow for its text (%d columns at its right edge)" % (case, margin))
+                    found = buttons(desk, message)
+                    print("%s: the message's buttons: %s" % (case, found))
+                    if not found:
+                        fail("%s: the message's OK was not found" % case)
+                    x, y, w, h = found[-1]
+                    click(desk.d, x + w // 2, y + h // 2)
+                    if not wait_until(lambda: data_folder_message(desk) is None, STEP_TIMEOUT):
+                        fail("%s: a click on OK did not answer the message" % case)
+                finally:
+                    stop(proc)
+        finally:
+            if undo:
+                subprocess.run(undo)
+            shutil.rmtree(home, ignore_errors=True)
+
+
 PARTS = {"tools": part_tools, "ico": part_ico, "question": part_question,
-         "question_unlocked": part_question_unlocked, "offers": part_offers}
+         "question_unlocked": part_question_unlocked, "offers": part_offers,
+         "data_folder": part_data_folder}
+SIZES = {"data_folder": DATA_FOLDER_SIZE}
 
 
 def main():
@@ -545,7 +662,7 @@ def main():
     os.makedirs(out, exist_ok=True)
     started = time.monotonic()
     home = tempfile.mkdtemp(prefix="orvix_desktop_windows_wm_")
-    desk = Desktop(SIZE, home)
+    desk = Desktop(SIZES.get(part, SIZE), home)
     try:
         PARTS[part](desk, build, out)
     finally:

@@ -19,6 +19,11 @@
 #include "link/action_queue.h"
 #include "link/config_class.h"
 #include "link/ident.h"
+#include "link/calibration_data.h"
+#include "link/codec.h"
+#include "link/decoders_state.h"
+#include "link/model_test_util.h"
+#include "calibration/fac_curves.h"
 #include "mainwindow/car_file_status.h"
 #include "service/loader_exchange.h"
 #include "service/loader_restore.h"
@@ -434,6 +439,53 @@ TEST_F(OlderCarSave, TheLoadersRestoreReadsAndWritesTheCarFileInTheSettingsFolde
     EXPECT_TRUE(Read_Bytes(cars + QStringLiteral("/QV000012.cfg")).contains(Line("Program_Version", "6.80")));
     Loader_State = Loader_State_Class{};
     Loader_CFG_Name.clear();
+}
+
+// A load that resets the controller, in 5.12 on a controller with sensor types of its own: the
+// build's car file carries no sensor types, so the restore gives back those the controller had when
+// the load began, and its fifth curve goes back with the bytes it held (before: parameter 180 as
+// (0, 0) and the curve through the type-0 table, F9 F6 F2 ED E8 E2 DC D5). The car file keeps the
+// build's form: no "TS_Type" key.
+TEST_F(OlderCarSave, TheLoadersRestoreGivesBackTheSensorTypesTheBuildsCarFileCannotCarry)
+{
+    const model_test::Shipped_Temp_Tables tables;
+    const QString cars = Cars_Folder(dir);
+    QDir().mkpath(cars);
+    Variants_Select(Program_Build::B5_12);
+    Settings.CFG_File_Path = cars;
+    Loader_State = Loader_State_Class{};
+    Loader_State.File_Info.Ok = true;
+    Loader_State.File_Info.Info_Found = true;
+    Loader_State.File_Info.Info = {QStringLiteral("BVflux6        "), QStringLiteral("2020.03.14"), QStringLiteral("6.87"), 687};
+    FW_Ident.FW_Version_Number = 687;
+    FW_Ident.FW_Small_Family_Flag = false;
+    FW_Ident.FW_Byte_Order_Flag = true;
+    const std::uint8_t bytes[8] = {0xEC, 0xE6, 0xDC, 0xD2, 0xC8, 0xBE, 0xB4, 0xAA};
+    for (const int types : {6, 8}) { // vaporiser type 1, type 2
+        SCOPED_TRACE(testing::Message() << "parameter 180 = " << types);
+        Config_Object.TS_Type = quint8(types);
+        Config_Object.FAC_Diagram_ON = true;
+        Decoders.FAC_Axis_Bytes = FAC_No_Axis_Bytes();
+        for (int p = 0; p < 8; ++p)
+            FAC_Axis(5, p) = DATA_Temp_Type_From_Table(types >> 2, 4 * bytes[p]);
+        ASSERT_TRUE(Loader_Configuration_Save());
+        ASSERT_FALSE(Read_Bytes(cars + QStringLiteral("/QV000012.cfg")).contains("TS_Type"));
+        // The load resets the controller, and the connection after it reads its reset form.
+        Config_Object.TS_Type = 0;
+        FAC_Curve_Factory(5);
+        Action_Queue_Clear();
+        MSG_Text.clear();
+        ASSERT_TRUE(Loader_Config_Restore()) << qPrintable(MSG_Text);
+        EXPECT_EQ(Config_Object.TS_Type, types);
+        QByteArray sent;
+        for (int p = 0; p < 8; ++p)
+            sent.append(char(FAC_Quantise_Point(5, p)));
+        EXPECT_EQ(sent.toHex(' ').toStdString(), QByteArray(reinterpret_cast<const char *>(bytes), 8).toHex(' ').toStdString());
+        EXPECT_FALSE(Read_Bytes(cars + QStringLiteral("/QV000012.cfg")).contains("TS_Type"));
+    }
+    Loader_State = Loader_State_Class{};
+    Loader_CFG_Name.clear();
+    Calibration_Data.FAC_Curve_Table = {};
 }
 
 // The clients database lists the folder's car files and loads the chosen one from there.

@@ -274,6 +274,102 @@ TEST_F(Variants, Build512GivesATypeOneControllersFifthCurveBackAfterTheConnect)
     Decoders = Decoders_State_Class{};
 }
 
+// The controller's correction curves as replies 199 (curves 1..4) and 193 (curve 5) bring them, then
+// its parameter block with the sensor types: each point [slope][slope][factor 128][axis byte].
+void Curves_And_Types_Received(const QByteArray &axis2, const QByteArray &axis5, int types)
+{
+    auto curve = [](const QByteArray &axis) {
+        QByteArray bytes;
+        for (const char b : axis)
+            bytes.append(char(1)).append(char(0)).append(char(128)).append(b);
+        return bytes;
+    };
+    const QByteArray neutral = curve(QByteArray(8, char(0x40)));
+    engine_test::Reply_Set(199, neutral + curve(axis2) + neutral + neutral);
+    Reply_Injector_Tables();
+    engine_test::Reply_Set(193, curve(axis5));
+    Reply_Injector_Table_5();
+    Param_List_Build();
+    QByteArray block(2 * Param_ID_List.Count, '\0');
+    block[Param_Reply_Index(180) - 2] = char(types);
+    engine_test::Reply_Set(36, block);
+    Reply_Param_Block();
+}
+
+// What S sends of the temperature curves' axes: curve 2's points 1..6 (its ends are the program's
+// own), curve 5's eight points.
+QByteArray Temperature_Axes_Sent()
+{
+    QByteArray sent;
+    for (int p = 1; p < 7; ++p)
+        sent.append(char(FAC_Quantise_Point(2, p)));
+    for (int p = 0; p < 8; ++p)
+        sent.append(char(FAC_Quantise_Point(5, p)));
+    return sent;
+}
+
+// The 5.12 build on controllers with sensor types of their own: the gas-temperature curve and the
+// fifth curve go back through the table their bytes were read with, at S, after R and S again and
+// from the temperatures alone (a car file, a new program), with nothing drifting. Before, curve 2
+// went back through the type-0 table (gas type 2: C8 B4 A0 8C 78 64 became A5 88 6E 57 44 33).
+TEST_F(Variants, Build512SendsTheTemperatureCurvesThroughTheTablesTheyWereReadWith)
+{
+    const model_test::Shipped_Temp_Tables tables;
+    Variants_Select(Program_Build::B5_12);
+    struct Row { int types; const char *note; };
+    const Row rows[] = {{6, "gas type 2, vaporiser type 1"}, {1, "gas type 1"}, {9, "gas type 1, vaporiser type 2"},
+                        {0, "type 0"}};
+    const QByteArray axis2 = QByteArray::fromHex("FFC8B4A08C786400"), axis5 = QByteArray::fromHex("ECE6DCD2C8BEB4AA");
+    const QByteArray expected = axis2.mid(1, 6) + axis5;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.note);
+        Config_Object.TS_Type = 0;
+        ASSERT_TRUE(model_test::Identify_Version(687));
+        Curves_And_Types_Received(axis2, axis5, row.types);
+        ASSERT_EQ(Config_Object.TS_Type, row.types);
+        for (int round = 1; round <= 3; ++round) {
+            SCOPED_TRACE(testing::Message() << "S number " << round);
+            const QByteArray sent = Temperature_Axes_Sent();
+            EXPECT_EQ(sent.toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+            Curves_And_Types_Received(QByteArray(1, char(0xFF)) + sent.left(6) + QByteArray(1, '\0'), sent.mid(6),
+                                      row.types); // R
+        }
+        // The temperatures alone, as a car file gives them.
+        Decoders.FAC_Axis_Bytes = FAC_No_Axis_Bytes();
+        EXPECT_EQ(Temperature_Axes_Sent().toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+    }
+    Calibration_Data.FAC_Curve_Table = {};
+    Decoders = Decoders_State_Class{};
+}
+
+// Every axis byte of the temperature curves comes back as the controller gave it, in every build
+// and for every sensor type, the bytes of a table's flat ends too (type 0: 250..255 and 0..5 read
+// one temperature each, type 1: 237..255 and 0..3, type 2: 251..255 and 0..16), which went back as
+// the other end of their run (F4 as FF, 0C as 10).
+TEST_F(Variants, EveryTemperatureAxisByteGoesBackAsTheControllerGaveIt)
+{
+    const model_test::Shipped_Temp_Tables tables;
+    for (const Program_Build build : {Program_Build::B5_20, Program_Build::B5_12}) {
+        Variants_Select(build);
+        for (const int type : {0, 1, 2}) {
+            ASSERT_TRUE(model_test::Identify_Version(687));
+            int flat = 0;
+            for (int b = 0; b <= 255; ++b) {
+                SCOPED_TRACE(testing::Message() << Program_Build_Identity_Of(build).Option << ", type " << type
+                                                << ", byte " << b);
+                const QByteArray axis(8, char(b));
+                Curves_And_Types_Received(axis, axis, type | type << 2);
+                flat += (b > 0 && DATA_Temp_Type_From_Table(type, 4 * b) == DATA_Temp_Type_From_Table(type, 4 * (b - 1)));
+                const QByteArray sent = Temperature_Axes_Sent();
+                ASSERT_EQ(sent, QByteArray(14, char(b))) << sent.toHex(' ').constData();
+            }
+            EXPECT_GE(flat, 8) << "type " << type; // the table has flat ends to test
+        }
+    }
+    Calibration_Data.FAC_Curve_Table = {};
+    Decoders = Decoders_State_Class{};
+}
+
 // One table for all sensors before 5.20: a missing table greys the vaporiser-temperature limit and
 // hides the temperature panel; found again, both come back; the variant controllers never show the
 // panel. The stock build greys the sensor's own controls and leaves the panel alone.
