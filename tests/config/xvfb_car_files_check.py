@@ -25,8 +25,12 @@ curves' points 0..7 with it; configuration page 9 shows the curves (big_family_p
 it, the same program opens and saves the file as a four-curve build writes it (no FAC_5_ keys): the
 fifth curve is saved in its factory form, not as zeros. Then a fresh program connected to a
 simulated 6.87 controller whose vaporiser sensor is of type 1 (parameter 180 = 6), which holds a
-fifth curve of its own (axis bytes EC .. AA, -39.5 .. -7.6 degC in that sensor's table), opens the
-four-curve file with "Send_Immediately": the simulator's frame log shows the fifth curve read
+fifth curve of its own (axis bytes F4 E6 .. AA, -40.0 .. -7.6 degC in that sensor's table, F4
+among the bytes 237 .. 255 that all read -40.0) and whose gas sensor, of type 2, has a curve whose
+point 6 is 0C (among the bytes 0 .. 16 that all read 150.0 degC in the type-2 table), is first
+saved before any file is opened (the Save As dialog cancelled, as S does): the send that follows
+gives the controller both curves back with the axis bytes it holds (commands 192 and 200). It then
+opens the four-curve file with "Send_Immediately": the simulator's frame log shows the fifth curve read
 (193) before the parameter block (36) at the connection, command 200 with the file's eight points
 of curves 1 to 4, command 192 with the controller's fifth curve as it was (factors and axis bytes)
 and parameter 92 with the switching's bit 6 set; the save afterwards (the Save As dialog
@@ -346,12 +350,17 @@ def big_family_offline(build, out, sample_path):
 
 
 # The 6.87 controller's own fifth curve (vaporiser temperature): axis bytes all below 0 degC in the
-# table of its sensor (type 1), and factor bytes other than 1.00; the controller's sensor types
-# (parameter 180): gas sensor type 2, vaporiser sensor type 1.
-CONTROLLER_CURVE_5 = ([0xEC, 0xE6, 0xDC, 0xD2, 0xC8, 0xBE, 0xB4, 0xAA], [134, 132, 130, 129, 127, 126, 125, 124])
+# table of its sensor (type 1), the first in the run of bytes that read the table's coldest
+# temperature, and factor bytes other than 1.00; the controller's sensor types (parameter 180): gas
+# sensor type 2, vaporiser sensor type 1.
+CONTROLLER_CURVE_5 = ([0xF4, 0xE6, 0xDC, 0xD2, 0xC8, 0xBE, 0xB4, 0xAA], [134, 132, 130, 129, 127, 126, 125, 124])
 CONTROLLER_SENSOR_TYPES = 6
-# Those bytes in the shipped type-1 table, tenths of a degree (the type-0 table reads -220 .. 104).
-CONTROLLER_CURVE_5_DEGREES = [-395, -349, -287, -235, -191, -150, -112, -76]
+# Those bytes in the shipped type-1 table, tenths of a degree (the type-0 table reads -305 .. 104).
+CONTROLLER_CURVE_5_DEGREES = [-400, -349, -287, -235, -191, -150, -112, -76]
+# The axis bytes of the controller's gas-temperature curve (type-2 sensor): points 1 .. 6 travel
+# back (the program keeps its own first and last), point 6 in the run of bytes that read the
+# table's hottest temperature.
+CONTROLLER_CURVE_2_AXIS = [0xF0, 0xC8, 0xB4, 0xA0, 0x8C, 0x78, 0x0C, 0x04]
 
 
 def four_curve_file(sample, path):
@@ -389,6 +398,7 @@ def big_family_simulated(build, out, sample_path):
     with open(tables, "w") as f:
         f.write("curve-axis 5 " + " ".join(str(b) for b in axis) + "\n")
         f.write("curve 5 " + " ".join(f"{r / 128:.7f}" for r in raws) + "\n")
+        f.write("curve-axis 2 " + " ".join(str(b) for b in CONTROLLER_CURVE_2_AXIS) + "\n")
     d, root = open_display()
     settings = {"CFG_File_Name": "", "Send_Immediately": "True"}
     with simulated_program(build, home=home, sim_args=["--steady", "--version", "687", "--cylinders", "6",
@@ -398,6 +408,36 @@ def big_family_simulated(build, out, sample_path):
         main_window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 40)
         dismiss_start_messages(d, root, quiet=1.0)
+
+        def fifth_sent(frames):
+            fifth = [f for f in frames if f[:2] == [0x1A, 192]][-1]
+            return [fifth[2 + 4 * i + 3] for i in range(8)], [fifth[2 + 4 * i + 2] for i in range(8)]
+
+        # Saved before any file (the dialog cancelled, as S does): the send that follows gives the
+        # controller its curves back with the axis bytes it holds, those that read the ends of their
+        # sensors' tables too.
+        frames_before_save = len(received_frames(run.log_path))
+
+        def first_send():
+            frames = received_frames(run.log_path)[frames_before_save:]
+            return frames if any(f[:2] == [0x1A, 192] for f in frames) \
+                and any(f[:2] == [0x1A, 200] for f in frames) else None
+        file_menu_item(d, root, main_window, attrs, "Save As")
+        key(d, "Escape", pause=0.3)
+        wait_gone(d, root, "Save As")
+        if not wait_until(first_send, 20):
+            fail("the first save sent no correction curves (commands 200 and 192)")
+        got = fifth_sent(first_send())
+        if got != CONTROLLER_CURVE_5:
+            fail(f"the first save sent the fifth curve as {got}, the controller holds {CONTROLLER_CURVE_5}")
+        curves = [f for f in first_send() if f[:2] == [0x1A, 200]][-1]
+        axis_2 = [curves[2 + 32 + 4 * i + 3] for i in range(8)]
+        if axis_2[1:7] != CONTROLLER_CURVE_2_AXIS[1:7]:
+            fail(f"the first save sent the gas-temperature curve's points 1-6 with the axis bytes {axis_2[1:7]}, "
+                 f"the controller holds {CONTROLLER_CURVE_2_AXIS[1:7]}")
+        print(f"first save: the fifth curve {got} and the gas-temperature curve's points 1-6 {axis_2[1:7]} "
+              "sent back as the controller holds them", flush=True)
+
         open_car_file(d, root, main_window, attrs, "QV000007.cfg")
         marker = 'car ID written "QV000007"'
 
@@ -437,10 +477,6 @@ def big_family_simulated(build, out, sample_path):
             fail(f"the connection did not read the fifth curve (193) before the parameter block (36): {commands[:20]}")
         if not wait_until(lambda: any(f[:2] == [0x1A, 192] for f in after()), 30):
             fail("opening QV000007.cfg sent no fifth curve (command 192)")
-
-        def fifth_sent(frames):
-            fifth = [f for f in frames if f[:2] == [0x1A, 192]][-1]
-            return [fifth[2 + 4 * i + 3] for i in range(8)], [fifth[2 + 4 * i + 2] for i in range(8)]
         got = fifth_sent(after())
         if got != CONTROLLER_CURVE_5:
             fail(f"the fifth curve went back with the axis and factor bytes {got}, the controller holds {CONTROLLER_CURVE_5}")

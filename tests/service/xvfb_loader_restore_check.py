@@ -24,16 +24,28 @@ silent for a while.
    back. The curve it is sent is the one it held before the load, not the default curve; the car
    file keeps that curve too; the gas-temperature curve goes back with the controller's axis bytes
    (those below 0 degC too), the fifth curve with factors 1.00 (loader_restored.png).
+
+The part "older" (... xvfb_loader_restore_check.py <build folder> <folder for the pictures> older)
+runs the program built as 5.12 instead (the build's orvix_5_12 target, <build folder>/older-5.12/
+program), whose car file carries no sensor types, against a 5.88 controller (sensor types and a
+fifth curve) whose gas sensor is of type 2 and vaporiser sensor of type 1 (parameter 180 = 6) and
+whose fifth curve holds the axis bytes EC E6 DC D2 C8 BE B4 AA. The bootloader expects the 5.90 file
+and the load resets the controller: it returns with the sensor types (0, 0) and its fifth curve in
+its factory form. Tools, Loader, Load (older_loader_list.png): after the restore the controller must
+have been sent parameter 180 as it held it before the load, (6, 0), and the fifth curve (command
+192) with the axis bytes it held (older_loader_restored.png).
 Uses only libX11 and libXtst.
 """
-import glob, os, re, sys
+import glob, os, re, shutil, sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "variants"))
 from xvfb_pages_check import click, fail, grab, steady_shot, wait_until, window_titled, x11  # noqa: E402
 from xvfb_simulated import (arguments, open_display, own_program_folder, read_text,  # noqa: E402
                             settings_file, simulated_program)
 from xvfb_loader_check import LOADER_TITLE, firmware_folder, list_rows, listed_and_selected, log_after, open_loader  # noqa: E402
+from xvfb_older_build_check import combined_folder, older_program  # noqa: E402
 
 # The controller's curve (petrol, gas in microseconds): not the default one, whose gas starts at 2000.
 CURVE = [(0, 0), (2000, 2400), (3000, 3600), (4000, 4800), (5500, 6600), (7000, 8400), (9000, 10800),
@@ -90,6 +102,19 @@ def curve_blocks_sent(lines, command):
     return block
 
 
+def params_sent(lines, id):
+    """The (high, low) bytes of every write of parameter id (commands 50 to 52) in the log lines given."""
+    values = []
+    for line in lines:
+        m = RX.match(line + " ")
+        if not m:
+            continue
+        frame = [int(b, 16) for b in m.group(1).split()]
+        if len(frame) >= 6 and frame[0] == 0x1A and frame[1] in (50, 51, 52):
+            values += [(frame[i + 1], frame[i + 2]) for i in range(2, len(frame) - 3, 3) if frame[i] == id]
+    return values
+
+
 def car_file_keys(path):
     keys = {}
     with open(path, "rb") as f:
@@ -131,8 +156,76 @@ def click_load(d, w, log_path, marker_count):
     fail("Load sent no record")
 
 
+# The 5.12 program's restore (part "older"): the controller before the load, a level with sensor
+# types and a fifth curve; its sensor types (parameter 180: gas type 2, vaporiser type 1) and the
+# fifth curve's axis bytes (below 0 degC in the type-1 table).
+OLDER_VERSION = 588
+OLDER_SENSOR_TYPES = 6
+OLDER_CURVE_5_AXIS = [0xEC, 0xE6, 0xDC, 0xD2, 0xC8, 0xBE, 0xB4, 0xAA]
+
+
+def older_build_restore(real_build, out):
+    """The 5.12 program through a load that resets the controller: the restore gives it back the
+    sensor types and the fifth curve it held before the load."""
+    d, root = open_display()
+    fake = combined_folder(real_build, older_program(real_build))
+    try:
+        hex_dir, letter, _ = firmware_folder(fake, LOADED)
+        tables = os.path.join(fake, "controller_tables.txt")
+        with open(tables, "w") as f:
+            f.write("curve-axis 5 " + " ".join(str(b) for b in OLDER_CURVE_5_AXIS) + "\n")
+        sim_args = ["--version", str(OLDER_VERSION), "--name", "BVflux4", "--steady", "--tables", tables,
+                    "--param", f"180={OLDER_SENSOR_TYPES << 8}",
+                    "--boot-file", os.path.join(hex_dir, LOADED), "--boot-family", letter, "--boot-version", "12"]
+        with simulated_program(fake, sim_args=sim_args) as run:
+            main_window, attrs = run.main_window(d, root, 30)
+            run.wait_polling(3, 30)
+            window, w = open_loader(d, root, main_window, attrs)
+            x11.XRaiseWindow(d, window)
+            x11.XSync(d, 0)
+            if not wait_until(lambda: listed_and_selected(list_rows(d, root, w)) is not None, 30):
+                steady_shot(d, root, w, os.path.join(out, "older_loader_no_list.png"))
+                fail("the loader window lists no firmware file selected")
+            steady_shot(d, root, w, os.path.join(out, "older_loader_list.png"))
+            click_load(d, w, run.log_path, 0)
+            if not wait_until(lambda: "load complete" in read_text(run.log_path), 40):
+                fail("the load did not complete:\n" + read_text(run.log_path)[-3000:])
+
+            def restored():
+                after = log_after(run.log_path, "load complete")
+                return any(" TX " in line and " 35 2E 39 30 " in line for line in after) \
+                    and params_sent(after, 180) and curve_blocks_sent(after, 192) is not None \
+                    and window_titled(d, root, LOADER_TITLE)[0] is None
+            if not wait_until(restored, 40):
+                fail("the controller did not return as 5.90 with its sensor types and fifth curve written back:\n"
+                     + "\n".join(log_after(run.log_path, "load complete")[-60:]))
+            # Whatever the restore sends goes before the polls after it.
+            run.wait_more_polls(3, 30)
+            after = log_after(run.log_path, "load complete")
+            types = params_sent(after, 180)
+            if types[-1] != (OLDER_SENSOR_TYPES, 0):
+                fail(f"after the load the controller was sent the sensor types {types} (parameter 180), "
+                     f"it held {(OLDER_SENSOR_TYPES, 0)} before the load")
+            fifth = curve_blocks_sent(after, 192)
+            axis_5 = [fifth[4 * i + 3] for i in range(8)]
+            if axis_5 != OLDER_CURVE_5_AXIS:
+                fail(f"after the load the fifth curve went out with the axis bytes {[f'{b:02X}' for b in axis_5]}, "
+                     f"the controller held {[f'{b:02X}' for b in OLDER_CURVE_5_AXIS]} before the load")
+            print(f"the 5.12 program's restore: sensor types {types[-1]} and the fifth curve's axis bytes "
+                  f"{[f'{b:02X}' for b in axis_5]} as the controller held them before the load", flush=True)
+            x11.XRaiseWindow(d, main_window)
+            x11.XSync(d, 0)
+            steady_shot(d, root, attrs, os.path.join(out, "older_loader_restored.png"))
+    finally:
+        shutil.rmtree(fake, ignore_errors=True)
+    print("the 5.12 program's restore after a load that resets the controller, from outside: ok", flush=True)
+
+
 def main():
     real_build, out = arguments()
+    if sys.argv[3:] == ["older"]:
+        older_build_restore(real_build, out)
+        return
     d, root = open_display()
     with own_program_folder(real_build, "orvix_loader_restore_") as build:
         hex_dir, letter, _ = firmware_folder(build, LOADED)

@@ -8,15 +8,19 @@ The 5.12 program is the build's orvix_5_12 target, in <build folder>/older-5.12/
 with a temporary HOME, the simulator of the main build beside it, and settings whose "CFG_File_Path"
 names a folder that does not exist and with "Send_Immediately" on.
 
-The simulated 6.87 controller's vaporiser sensor is of type 1 (parameter 180 = 6) and its fifth
-curve holds the axis bytes EC .. AA (below 0 degC in that sensor's table), which the connection reads
-(193) before the parameter block (36) that brings the type.
+The simulated 6.87 controller's gas sensor is of type 2 and its vaporiser sensor of type 1 (parameter
+180 = 6). Its fifth curve holds the axis bytes F4 E6 .. AA (below 0 degC in the vaporiser sensor's
+table, F4 among the bytes 237 .. 255 that all read its coldest temperature), which the connection
+reads (193) before the parameter block (36) that brings the types; its gas-temperature curve's points
+1 .. 6 hold C8 B4 A0 8C 78 0C (0C among the bytes 0 .. 16 that all read the type-2 table's hottest
+temperature).
 Configuration page 8: the MAP sensor type box is opened (map_types.png: the three types of 5.12) and
 its third type chosen and sent. The car file is saved through the File menu (the dialog
 cancelled): the file must be in the data folder's
 "Config" (not in the missing folder) with "APP_Version" 5.12 and "APP_Date" 2018.03.22, and the
 send that follows (Send_Immediately) must give the controller its fifth curve back as it holds it
-(command 192: factor and axis bytes). F4 shows the
+(command 192: factor and axis bytes) and its gas-temperature curve's points 1 .. 6 with the axis
+bytes it holds (command 200), each read and written back through its own sensor's table. F4 shows the
 oscilloscope page with the lambda column's own labels (osc_lambda_labels.png). After the program
 closed, the settings file must name the "Config" folder in "CFG_File_Path".
 
@@ -45,8 +49,11 @@ from xvfb_simulated import (ROOT_DIR, arguments, config_icon, config_next_button
                             simulated_program)
 
 OPTION = "5.12"
-# The controller's fifth curve (axis bytes, factor bytes) and sensor types (parameter 180).
-CURVE_5 = ([0xEC, 0xE6, 0xDC, 0xD2, 0xC8, 0xBE, 0xB4, 0xAA], [134, 132, 130, 129, 127, 126, 125, 124])
+# The controller's fifth curve (axis bytes, factor bytes), the axis bytes of its gas-temperature curve
+# (points 1 .. 6 travel back; the program keeps its own first and last) and its sensor types
+# (parameter 180: gas type 2, vaporiser type 1).
+CURVE_5 = ([0xF4, 0xE6, 0xDC, 0xD2, 0xC8, 0xBE, 0xB4, 0xAA], [134, 132, 130, 129, 127, 126, 125, 124])
+CURVE_2_AXIS = [0xF0, 0xC8, 0xB4, 0xA0, 0x8C, 0x78, 0x0C, 0x04]
 SENSOR_TYPES = 6
 
 
@@ -103,6 +110,7 @@ def save_part(build, out):
         with open(tables, "w") as f:
             f.write("curve-axis 5 " + " ".join(str(b) for b in CURVE_5[0]) + "\n")
             f.write("curve 5 " + " ".join(f"{r / 128:.7f}" for r in CURVE_5[1]) + "\n")
+            f.write("curve-axis 2 " + " ".join(str(b) for b in CURVE_2_AXIS) + "\n")
         sim_args = ["--steady", "--tables", tables, "--param", f"180={SENSOR_TYPES << 8}"]
         with simulated_program(fake, home=home, sim_args=sim_args, settings=settings) as run:
             window, attrs = run.main_window(d, root, 30)
@@ -166,6 +174,17 @@ def save_part(build, out):
             if got != CURVE_5:
                 pages.fail(f"the fifth curve went back with the axis and factor bytes {got}, the controller holds {CURVE_5}")
             print("fifth curve sent back as the type-1 controller holds it:", got, flush=True)
+            # The gas-temperature curve (type 2) goes back in the same send with the axis bytes held.
+            def curves_sent():
+                return [f for f in received_frames(run.log_path)[frames_before_save:] if f[:2] == [0x1A, 200]]
+            if not pages.wait_until(curves_sent, 20, step=0.2):
+                pages.fail("the save sent no correction curves (command 200)")
+            axis_2 = [curves_sent()[-1][2 + 32 + 4 * i + 3] for i in range(8)]
+            if axis_2[1:7] != CURVE_2_AXIS[1:7]:
+                pages.fail(f"the gas-temperature curve went back with the axis bytes {axis_2[1:7]} at points 1-6, "
+                           f"the type-2 controller holds {CURVE_2_AXIS[1:7]}")
+            print("gas-temperature curve's points 1-6 sent back as the type-2 controller holds them:", axis_2[1:7],
+                  flush=True)
 
             # The oscilloscope page with the lambda column's own labels.
             pages.click(d, *at(700, 530))

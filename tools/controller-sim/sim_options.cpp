@@ -228,6 +228,7 @@ QString Sim_Usage()
                "                         complete load (of --boot-file when given)\n"
                "  --boot-file FILE       the firmware file the bootloader expects: records are compared as\n"
                "                         they arrive; after the last the controller runs the file's firmware\n"
+               "                         from its factory configuration (sensor types 0, curves reset)\n"
                "  --boot-withhold N      leave out the reply to the N-th data frame (may be repeated)\n"
                "  --boot-power-loss N    lose power at the N-th data frame (back in the bootloader)\n"
                "  --boot-power-off N     bootloader frames left unanswered after the loss (default 8)\n"
