@@ -10,6 +10,7 @@
 #include "config/cfg_car_page_controls.h"
 #include "config/cfg_page_controls.h"
 #include "config/config_implementation.h"
+#include "support/connect_script_scope.h"
 #include "support/fake_config_editor.h"
 #include "core/globals.h"
 #include "core/lng.h"
@@ -184,15 +185,7 @@ TEST_F(Form_PRN_Test, Destroying_The_Open_Window_Saves_The_Page)
 // meanwhile, and the rebuilt page keeps it. With no connect script the car file is written at once.
 TEST_F(Form_PRN_Test, The_Car_File_Save_Waits_For_The_Connect_Script)
 {
-    struct Link_Back
-    {
-        ~Link_Back()
-        {
-            Link_Connected = false;
-            Scripts_State.Connect_Script_Running = false;
-            Action_Queue_Clear();
-        }
-    } link_back;
+    const Connect_Script_Scope link_back;
     const QString car = Config_Dir + QStringLiteral("/000042.cfg");
     const struct
     {

@@ -11,6 +11,7 @@
 #include "core/prm_file.h"
 #include "link/config_editor_data.h"
 #include "link/decoders.h"
+#include "support/connect_script_scope.h"
 #include "support/fake_calibration.h"
 #include "support/file_size_limit.h"
 #include "support/named_pipe.h"
@@ -317,15 +318,7 @@ TEST_F(LoaderRestore, TheCarFileHoldsTheFactorTextsOnlyUnderTheKeysOfItsSwitch)
 // restore reads follow it. With no connect script all of it is written at once.
 TEST_F(LoaderRestore, TheSaveBeforeALoadWaitsForTheConnectScript)
 {
-    struct Link_Back
-    {
-        ~Link_Back()
-        {
-            Link_Connected = false;
-            Scripts_State.Connect_Script_Running = false;
-            Action_Queue_Clear();
-        }
-    } link_back;
+    const Connect_Script_Scope link_back;
     const QString car = dir.filePath(QStringLiteral("car.cfg")), temp = dir.filePath(QStringLiteral("Temp.cfg"));
     for (const bool connecting : {true, false}) {
         SCOPED_TRACE(connecting ? "the connect script runs" : "no connect script");
