@@ -127,6 +127,8 @@ QByteArray Windows_Car_File(bool fac_diagram_on = true)
                 value = "text " + k;
             else if (k.startsWith("SoftWare_"))
                 value = "0";
+            else if (k.startsWith("FAC_") && k.contains("_X_"))
+                value = QByteArray::number(n); // each point of a curve beyond the one before it
             else
                 value = QByteArray::number(n % 50);
         }
