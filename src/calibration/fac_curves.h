@@ -10,7 +10,7 @@
 
 #include "core/color_items.h"
 #include "core/variant_slot.h"
-#include "link/calibration_data.h"   // FAC_Factor_Max, the rule every curve keeps
+#include "link/fac_curve_rule.h"   // FAC_Factor_Max, the rule every curve keeps
 
 #include <QColor>
 #include <QImage>

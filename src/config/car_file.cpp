@@ -13,6 +13,7 @@
 #include "link/config_class.h"
 #include "link/ident.h"
 #include "link/calibration_data.h"
+#include "link/fac_curve_rule.h"
 #include "link/wire_format.h"
 
 #include <QFileInfo>
