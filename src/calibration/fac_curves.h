@@ -10,6 +10,7 @@
 
 #include "core/color_items.h"
 #include "core/variant_slot.h"
+#include "link/fac_curve_rule.h"   // FAC_Factor_Max, the rule every curve keeps
 
 #include <QColor>
 #include <QImage>
@@ -33,7 +34,6 @@ struct FAC_Curve_Info
 // [1..5]: differential pressure, gas temperature, supply voltage, manifold pressure, vaporiser temperature.
 extern const std::array<FAC_Curve_Info, 6> FAC_Curve_Infos;
 
-constexpr std::int32_t FAC_Factor_Max = 19900;
 constexpr std::int32_t FAC_Factor_Tolerance = 500;
 
 // The diagram's own state (the points themselves are the calibration state's FAC_Curve_Table).

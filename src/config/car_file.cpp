@@ -13,6 +13,8 @@
 #include "link/config_class.h"
 #include "link/ident.h"
 #include "link/calibration_data.h"
+#include "link/fac_curve_rule.h"
+#include "link/wire_format.h"
 
 #include <QFileInfo>
 
@@ -522,6 +524,49 @@ void CFG_Car_Owner_Keys_Read()
     Car_File_Service_Book().PRN_Cells_Car_File_Read();
 }
 
+namespace {
+
+// The first key the reader would take whose value cannot go to the controller as it stands (empty
+// when none): a number outside what its parameter carries, or a point of a correction curve that the
+// diagram could never hold. A value that does not parse is not taken, so it damages nothing.
+QString Damaged_Key(const Car_File_Data &data, const Car_File_Read_Options &options)
+{
+    const Config_Class &c = Config_Object;
+    // The temperatures go with the file's own sensor types, else with those in force (older files).
+    quint8 types = c.TS_Type;
+    if (const auto t = Decimal<qint32>(QStringLiteral("TS_Type")); t && *t >= 0 && *t <= 255)
+        types = quint8(*t);
+    const bool fac_on = PRM_Get_Boolean(QStringLiteral("FAC_Diagram_ON")).value_or(c.FAC_Diagram_ON);
+    const bool extra_on = PRM_Get_Boolean(QStringLiteral("CFG_PI_Extra_ON")).value_or(c.CFG_PI_Extra_ON);
+    const qint32 obd_errors = Decimal<qint32>(QStringLiteral("OBD_ERR_Error")).value_or(c.OBD_ERR_Error);
+    for (const QString &key : Expand(false, false, extra_on, OBD_Error_Count(obd_errors))) {
+        qint64 min = 0, max = 0;
+        if (!Param_Field_Bounds(key, types, min, max))
+            continue;
+        if (const auto n = Decimal<qint32>(key); n && (*n < min || *n > max))
+            return key;
+    }
+    if (!fac_on || !options.FAC_Diagram_Exists)
+        return {};
+    // A curve of which the file holds points, as it will stand once they are read.
+    for (int curve = 1; curve <= 5; ++curve) {
+        FAC_Curve_Record r = data.FAC_Curve_Table[size_t(curve)];
+        bool held = false;
+        for (int i = 0; i <= 7; ++i) {
+            if (const auto n = Decimal<qint32>(Curve_Key(curve, "X", i))) r.Axis[size_t(i)] = *n, held = true;
+            if (const auto n = Decimal<qint32>(Curve_Key(curve, "Y", i))) r.Correction[size_t(i)] = *n, held = true;
+        }
+        if (!held)
+            continue;
+        const FAC_Point_Fault fault = FAC_Curve_Fault(curve, r, FAC_Axis_Span_Of(curve, types));
+        if (fault.Point >= 0)
+            return Curve_Key(curve, fault.Axis ? "X" : "Y", fault.Point);
+    }
+    return {};
+}
+
+} // namespace
+
 Car_File_Result CFG_File_Read_All(const QString &path, Car_File_Data &data, const Car_File_Read_Options &options)
 {
     Car_File_Error.clear();
@@ -542,6 +587,13 @@ Car_File_Result CFG_File_Read_All(const QString &path, Car_File_Data &data, cons
             PRM_Values.removeLast();
             result = Fail(Car_File_Result::Truncated, QStringLiteral("Car file \"%1\" ends inside a line").arg(path));
         }
+    }
+    // Nothing of a damaged file is taken: what it holds never reaches the controller.
+    if (const QString key = Damaged_Key(data, options); !key.isEmpty()) {
+        const QString value = PRM_Get_Text(key).value_or(QString()).trimmed();
+        PRM_Free();
+        return Fail(Car_File_Result::Damaged, path + QLatin1Char('\n') + LNG_Text(QStringLiteral("Error_CFG_data_bad"))
+                                                  + QStringLiteral(": ") + key + QLatin1Char(' ') + value);
     }
     CFG_File_Read(data, options);
     // The per-cylinder injection factors, for the file's own cylinder count just read.

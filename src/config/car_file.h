@@ -69,6 +69,7 @@ enum class Car_File_Result {
     Missing,       // nothing read, nothing changed
     Empty,         // nothing read, nothing changed
     Binary,        // not a parameter file: nothing read, nothing changed, never written over
+    Damaged,       // a value the controller could not be sent as it stands: nothing read, nothing changed
     Write_Failed,  // the old file stands whole (Car_File_Error says why)
 };
 // Message text of the last result other than Done.
@@ -116,5 +117,9 @@ void CFG_Car_Owner_Clear();
 void CFG_Car_Owner_Keys_Read();
 // Loads the file and reads it whole (CFG_File_Read, the per-cylinder injection factors for the
 // cylinder count read, CFG_Car_Owner_Clear, CFG_Car_Owner_Keys_Read), then frees the store. On
-// Missing, Empty and Binary nothing changes.
+// Missing, Empty, Binary and Damaged nothing changes. A file is damaged at the first key the reader
+// would take whose number its parameter does not carry as it stands (Param_Field_Bounds: wrapped
+// into other bits or clamped into another value), or at a correction curve's point that breaks the
+// rule every curve keeps (FAC_Curve_Fault); Car_File_Error names the key and its value. The file's
+// own sensor types (else those in force) give the temperatures' bounds.
 Car_File_Result CFG_File_Read_All(const QString &path, Car_File_Data &data, const Car_File_Read_Options &options);

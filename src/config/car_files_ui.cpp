@@ -290,7 +290,9 @@ void Config_Editor_Implementation::CFG_Apply()
         Failure_Message(path + QLatin1Char('\n') + LNG_Text(QStringLiteral("Error_File_not_found")));
         return;
     }
-    if (result == Car_File_Result::Empty || result == Car_File_Result::Binary) {
+    // A damaged file sends nothing either: the configuration before it stays, in the program and
+    // in the controller.
+    if (result == Car_File_Result::Empty || result == Car_File_Result::Binary || result == Car_File_Result::Damaged) {
         Config_Object = before;
         Failure_Message(Car_File_Error);
         return;

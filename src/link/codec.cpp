@@ -194,9 +194,7 @@ int TMP_Sensor_Type_Get(int sensor)
 {
     if (!FW_Level_85())
         Config_Object.TS_Type = 0;
-    if (sensor < 1 || sensor > 3)
-        return 0;
-    return (Config_Object.TS_Type >> (2 * (sensor - 1))) & 3;
+    return TMP_Sensor_Type_Of(Config_Object.TS_Type, sensor);
 }
 
 QString DATA_Temp_Table_Path(int type)
@@ -352,6 +350,26 @@ qint32 DATA_Temp_From_Bytes(int sensor, quint8 hi, quint8 lo)
 qint32 DATA_Temp_To_Raw(int sensor, qint32 degrees)
 {
     return DATA_Temp_Type_To_Raw(TMP_Sensor_Type_Get(sensor), degrees);
+}
+
+bool DATA_Temp_Type_Span(int type, qint32 &coldest, qint32 &hottest)
+{
+    const Temp_Table &table = temp_table(DATA_Temp_Table_Path(type));
+    // A table shorter than the sensor's 1024 readings tells nothing of its ends.
+    const int count = int(table.Bytes.size() / 2);
+    if (!table.Present || count < 1024)
+        return false;
+    coldest = hottest = table_entry(table.Bytes, 0);
+    for (int i = 1; i < 1024; ++i) {
+        coldest = qMin(coldest, table_entry(table.Bytes, i));
+        hottest = qMax(hottest, table_entry(table.Bytes, i));
+    }
+    return true;
+}
+
+int TMP_Sensor_Type_Of(quint8 types, int sensor)
+{
+    return sensor < 1 || sensor > 3 ? 0 : (types >> (2 * (sensor - 1))) & 3;
 }
 
 qint32 DATA_Temp_Type_From_Table(int type, qint32 raw)

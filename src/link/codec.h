@@ -55,6 +55,11 @@ void DATA_Temp_To_Bytes(int sensor, qint32 degrees, quint8 &hi, quint8 &lo);
 // The same by table type (0..3) instead of sensor, without the missing-table check.
 qint32 DATA_Temp_Type_From_Table(int type, qint32 raw);  // tenths of a degree; 0 without table
 qint32 DATA_Temp_Type_To_Raw(int type, qint32 degrees);  // nearest table index; 0 without table
+// The coldest and the hottest entry of the table of a sensor type (0..3), tenths of a degree: what
+// that sensor's readings can carry. False without the table, or with one shorter than 1024 entries.
+bool DATA_Temp_Type_Span(int type, qint32 &coldest, qint32 &hottest);
+// The type (0..3) of a sensor (1 gas, 2 vaporizer, 3 inside) in a types byte of parameter 180.
+int TMP_Sensor_Type_Of(quint8 types, int sensor);
 
 // ---- RPM ----------------------------------------------------------------------------------------
 qint32 DATA_RPM_From_Period(quint8 hi, quint8 lo);    // 0 for 0 / 65535, 8000 below 3750

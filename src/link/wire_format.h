@@ -9,6 +9,7 @@
 
 #include "core/variant_slot.h"
 
+#include <QString>
 #include <QtGlobal>
 
 struct Config_Class;
@@ -50,3 +51,21 @@ extern qint32 Controller_Car_ID;
 // of 128), the factor limit routines FAC_*_Limits (147, 148, 150, 151, 153); the factor bytes come
 // from FAC_Encode_Scaled, FAC_Encode_Percent and FAC_Encode_Signed (core/factor_codec.h).
 
+
+// ---- What a field's parameter carries ------------------------------------------------------------
+// The values of a field (by its car-file key) that the wire form of its parameter or frame carries
+// as they are: a value outside would go out wrapped into other bits or clamped into another value.
+// Temperatures are carried as far as the table of their sensor reaches. A key that names a list
+// (the trouble codes, the petrol-by-RPM table) is given without its number ("OBD_ERR_Error_").
+enum class Param_Range_Kind { Fixed, Temp_Gas, Temp_Vap };
+struct Param_Field_Range
+{
+    const char *Key;
+    qint64 Min = 0, Max = 0;
+    Param_Range_Kind Kind = Param_Range_Kind::Fixed;
+};
+// The range of a key, or nullptr when what it holds goes to the controller as no number.
+const Param_Field_Range *Param_Field_Range_Of(const QString &key);
+// The bounds of a key's values with the sensor types `types` (the byte of parameter 180); false when
+// the key has none or its sensor's table is missing (nothing is known of what it carries).
+bool Param_Field_Bounds(const QString &key, quint8 types, qint64 &min, qint64 &max);

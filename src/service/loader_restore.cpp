@@ -115,7 +115,12 @@ bool Loader_Config_Restore()
     if (result != Car_File_Result::Done && result != Car_File_Result::Truncated) {
         Config_Object = before;
         const QString name = source.isEmpty() ? In_Config(Loader_CFG_Name) : source;
-        MSG_Show(MSG_Kinds::Text, name + QStringLiteral("\n\r") + LNG_Text(QStringLiteral("Error_File_not_found")), clRed);
+        // A damaged file names the key at which it is.
+        MSG_Show(MSG_Kinds::Text,
+                 result == Car_File_Result::Damaged
+                     ? Car_File_Error
+                     : name + QStringLiteral("\n\r") + LNG_Text(QStringLiteral("Error_File_not_found")),
+                 clRed);
         return false;
     }
     // The calibration's defaults, then the file read again over them: its injection factors with

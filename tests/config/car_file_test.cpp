@@ -5,6 +5,7 @@
 #include "config/car_file.h"
 
 #include "core/globals.h"
+#include "core/lng.h"
 #include "core/prm_file.h"
 #include "link/calibration_data.h"
 #include "link/codec.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -170,7 +172,8 @@ protected:
                 {"Auto_Corr_MAP", "False"},
                 {"FAC_Diagram_ON", "False"},
                 {"CFG_PI_Extra_ON", "False"},
-                {"OBD_ERR_Error", "0"}};
+                {"OBD_ERR_Error", "0"},
+                {"PS_Press_Type", "1"}};   // four bits of parameter 179
     }
 
     QTemporaryDir dir;
@@ -360,8 +363,8 @@ TEST_F(CarFile, ValuesAreReadKeyByKeyAndBadOnesSkipped)
         {"OBD_ERR_Counter", "-1", [] { return Config_Object.OBD_ERR_Counter == 5u; }},
         {"RPM_Source", "1:11", [] { return Config_Object.RPM_Source == QStringLiteral("1:2"); }},
         {"RPM_Source", "1:10", [] { return Config_Object.RPM_Source == QStringLiteral("1:10"); }},
-        {"Software_ETALON", "70000", [] { return Config_Object.Software_ETALON == 70000 % 65536; }},
-        {"TS_Type", "258", [] { return Config_Object.TS_Type == 2; }},
+        {"Software_ETALON", "65535", [] { return Config_Object.Software_ETALON == 65535; }},
+        {"TS_Type", "255", [] { return Config_Object.TS_Type == 255; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.key.constData() << " = " << c.value.constData());
@@ -709,6 +712,182 @@ TEST_F(CarFile, InjectionFactorsAreReadForTheFilesOwnCylinderCount)
     ASSERT_EQ(CFG_File_Read_All(path, data, {}), Car_File_Result::Done);
     ::testing::Mock::VerifyAndClear(&Fake_Calibration().Calibration_Car_File);
     EXPECT_EQ(cylinders_at_read, 6);
+}
+
+// ---- What cannot go to the controller ------------------------------------------------------------
+
+// The three sensor types' temperature tables as the program ships them: 1024 readings falling from
+// 150.0 degrees to -40.0, flat at both ends.
+class CarFileTables : public CarFile
+{
+protected:
+    void SetUp() override
+    {
+        CarFile::SetUp();
+        saved_program_dir = Program_Dir;
+        saved_dat = Dat_File_Name;
+        ASSERT_TRUE(tables.isValid());
+        Program_Dir = tables.path();
+        Dat_File_Name = QStringLiteral("ORVIX 5.dat");
+        QByteArray table;
+        for (int i = 0; i < 1024; ++i) {
+            const qint16 t = qint16(std::clamp(1500 - (i - 20) * 1900 / 960, -400, 1500));
+            table.append(char(t & 0xFF)).append(char((t >> 8) & 0xFF));
+        }
+        for (int type = 0; type <= 2; ++type)
+            Write_Bytes(DATA_Temp_Table_Path(type), table);
+        DATA_Temp_Tables_Check_Now();
+        FW_Ident = FW_Ident_Class{};   // a fresh program: the file's firmware would set the family
+        Config_Object.TS_Type = 6;
+        Config_Object.PG_Delay = 7;
+        Config_Object.User_Name = QStringLiteral("Kept");
+    }
+    void TearDown() override
+    {
+        Program_Dir = saved_program_dir;
+        Dat_File_Name = saved_dat;
+        DATA_Temp_Tables_Check_Now();
+        CarFile::TearDown();
+    }
+    // The lines of a case after the firmware and a value that a read would take.
+    QByteArray File_With(const QByteArray &lines)
+    {
+        return Line("Program_Name", "QV - KA") + Line("Program_Version", "6.87") + lines + Line("PG_Delay", "9")
+               + Line("User_Name", "Read");
+    }
+    // A file that was not taken: nothing of it reached the configuration, the firmware's family, the
+    // owner's data or the calibration's tables.
+    void Expect_Nothing_Read(Car_File_Result result, const QString &key)
+    {
+        EXPECT_EQ(result, Car_File_Result::Damaged);
+        EXPECT_TRUE(Car_File_Error.contains(path)) << Car_File_Error.toStdString();
+        EXPECT_TRUE(Car_File_Error.contains(LNG_Text(QStringLiteral("Error_CFG_data_bad")) + QStringLiteral(": ") + key + QLatin1Char(' ')))
+            << Car_File_Error.toStdString();
+        EXPECT_EQ(Config_Object.PG_Delay, 7);
+        EXPECT_EQ(Config_Object.TS_Type, 6);
+        EXPECT_EQ(Config_Object.User_Name, QStringLiteral("Kept"));
+        EXPECT_EQ(FW_Ident.FW_Version_Number, 0);
+        EXPECT_FALSE(PRM_Held);
+    }
+    QTemporaryDir tables;
+    QString saved_program_dir, saved_dat;
+};
+
+// A number that its parameter cannot carry as it stands (it would go out wrapped into other bits or
+// clamped into another value) damages the file at its key: nothing of the file is read. The values
+// at the ends of what is carried are read.
+TEST_F(CarFileTables, AValueItsParameterCannotCarryDamagesTheFile)
+{
+    struct Case {
+        const char *name;
+        QByteArray lines;
+        const char *damaged;   // nullptr: the file is read
+    } cases[] = {
+        {"sensor types above a byte (256 went out as 0)", Line("TS_Type", "256"), "TS_Type"},
+        {"sensor types below 0 (-1 was saved back as 255)", Line("TS_Type", "-1"), "TS_Type"},
+        {"sensor types 255", Line("TS_Type", "255"), nullptr},
+        {"level 1024 sets the LANOS flag bit", Line("Level1", "1024"), "Level1"},
+        {"level 1023", Line("Level1", "1023"), nullptr},
+        {"reference time above a word", Line("Software_ETALON", "70000"), "Software_ETALON"},
+        {"260 cylinders went out as 4", Line("Inject_Num", "260"), "Inject_Num"},
+        {"MAP sensor type above four bits", Line("PS_Press_Type", "16"), "PS_Press_Type"},
+        {"MAP offset above twelve bits", Line("PS_PressOffset", "4096"), "PS_PressOffset"},
+        {"a factor of 100 % takes the sign bit", Line("Infl_DiffPress_S", "100"), "Infl_DiffPress_S"},
+        {"a factor of -99 %", Line("Infl_DiffPress_S", "-99"), nullptr},
+        {"a negative power factor", Line("Infl_Power", "-1"), "Infl_Power"},
+        {"injector range above a word in microseconds", Line("Inject_Range", "66"), "Inject_Range"},
+        {"switching time above a byte", Line("GP_Time", "256"), "GP_Time"},
+        {"a negative RPM", Line("PG_RPM", "-1"), "PG_RPM"},
+        {"a temperature beyond the sensor's table", Line("PG_Temper", "151"), "PG_Temper"},
+        {"a temperature at the table's end", Line("PG_Temper", "150"), nullptr},
+        {"a gas temperature below the table", Line("Inject_AutoTempGas", "-41"), "Inject_AutoTempGas"},
+        {"a trouble code above a word", Line("OBD_ERR_Error", "1") + Line("OBD_ERR_Error_1", "65536"), "OBD_ERR_Error_1"},
+        {"a trouble code past the count is not read", Line("OBD_ERR_Error", "1") + Line("OBD_ERR_Error_2", "65536"), nullptr},
+        {"cycles of the petrol-by-RPM table above a byte", Line("GPG_PET_RPM_Cyc_3", "256"), "GPG_PET_RPM_Cyc_3"},
+        {"the enrichment's vacuum while it is on", Line("CFG_PI_Extra_ON", "True") + Line("CFG_PI_Extra_Vacuum", "-5"),
+         "CFG_PI_Extra_Vacuum"},
+        {"the enrichment's vacuum while it is off is not read",
+         Line("CFG_PI_Extra_ON", "False") + Line("CFG_PI_Extra_Vacuum", "-5"), nullptr},
+        {"a value that does not parse is skipped as before", Line("TS_Type", "1e3"), nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Config_Object.TS_Type = 6;
+        Config_Object.PG_Delay = 7;
+        Config_Object.User_Name = QStringLiteral("Kept");
+        FW_Ident = FW_Ident_Class{};
+        Write_Bytes(path, File_With(c.lines));
+        EXPECT_CALL(Fake_Calibration().Calibration_Car_File, TAB_Car_File_Read).Times(c.damaged ? 0 : 1);
+        EXPECT_CALL(Fake_Calibration().Calibration_Car_File, ADJ_Factors_Car_File_Read).Times(c.damaged ? 0 : 1);
+        Car_File_Data data;
+        const Car_File_Result result = CFG_File_Read_All(path, data, {});
+        ::testing::Mock::VerifyAndClearExpectations(&Fake_Calibration().Calibration_Car_File);
+        if (c.damaged) {
+            Expect_Nothing_Read(result, QLatin1String(c.damaged));
+        } else {
+            EXPECT_EQ(result, Car_File_Result::Done) << Car_File_Error.toStdString();
+            EXPECT_EQ(Config_Object.PG_Delay, 9);
+        }
+    }
+}
+
+// A curve point read from a file keeps the rule a point moved on the diagram keeps: factors within
+// 0 .. 1.99, axis values within what the sensor's bytes carry and each beyond the one before.
+// Curves 1-4 keep the fixed ends the program gives them, and the flat ends of a temperature table
+// hold several points: files the program writes itself are read.
+TEST_F(CarFileTables, CurvePointsTheDiagramCouldNeverHoldDamageTheFile)
+{
+    struct Case {
+        const char *name;
+        QList<QPair<QByteArray, std::int32_t>> points;   // over the curves of a real car
+        const char *damaged;
+        bool diagram_on = true;
+    } cases[] = {
+        {"vaporiser curve falling", {{"FAC_5_X_1", -100}, {"FAC_5_X_2", -300}}, "FAC_5_X_2"},
+        {"vaporiser curve three times at one value", {{"FAC_5_X_0", -250}, {"FAC_5_X_1", -250}, {"FAC_5_X_2", -250}},
+         "FAC_5_X_1"},
+        {"vaporiser curve below its sensor's table (went out as FF)", {{"FAC_5_X_0", -900}}, "FAC_5_X_0"},
+        {"vaporiser curve above its sensor's table (went out as 00)", {{"FAC_5_X_7", 2000}}, "FAC_5_X_7"},
+        {"gas curve falling between its interior points", {{"FAC_2_X_4", 0}}, "FAC_2_X_4"},
+        {"voltage curve above its ten bits", {{"FAC_3_X_6", 2100}, {"FAC_3_X_7", 2200}}, "FAC_3_X_6"},
+        {"a factor above 1.99", {{"FAC_3_Y_4", 19901}}, "FAC_3_Y_4"},
+        {"a factor below 0", {{"FAC_1_Y_0", -1}}, "FAC_1_Y_0"},
+        {"gas curve's point 6 beyond its fixed end, as a controller gives it", {{"FAC_2_X_6", 1500}}, nullptr},
+        {"two points at the table's cold end, as a controller gives them", {{"FAC_5_X_0", -400}, {"FAC_5_X_1", -400}},
+         nullptr},
+        {"a real car's curves", {}, nullptr},
+        {"curves that are not read while the file's view is numeric", {{"FAC_5_X_1", -100}, {"FAC_5_X_2", -300}}, nullptr,
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Config_Object.TS_Type = 6;
+        Config_Object.PG_Delay = 7;
+        Config_Object.User_Name = QStringLiteral("Kept");
+        FW_Ident = FW_Ident_Class{};
+        QByteArray lines = Line("FAC_Diagram_ON", c.diagram_on ? "True" : "False");
+        for (int curve = 1; curve <= 5; ++curve)
+            for (int i = 0; i <= 7; ++i)
+                for (const char xy : {'X', 'Y'}) {
+                    const QByteArray key = Curve_Key_Bytes(curve, xy, i);
+                    std::int32_t value = xy == 'X' ? Curve_Axis(curve, i) : DATA_Factor_From_Raw(Curve_Raw(curve, i));
+                    for (const auto &[k, v] : c.points)
+                        if (k == key)
+                            value = v;
+                    lines += Line(key, QByteArray::number(value));
+                }
+        Write_Bytes(path, File_With(lines));
+        Car_File_Data data;
+        data.FAC_Curve_Table[5].Axis.fill(-7);   // the curves before the file
+        const Car_File_Result result = CFG_File_Read_All(path, data, {false, true});
+        if (c.damaged) {
+            Expect_Nothing_Read(result, QLatin1String(c.damaged));
+            EXPECT_EQ(data.FAC_Curve_Table[5].Axis[0], -7);
+        } else {
+            EXPECT_EQ(result, Car_File_Result::Done) << Car_File_Error.toStdString();
+            EXPECT_EQ(Config_Object.PG_Delay, 9);
+        }
+    }
 }
 
 } // namespace

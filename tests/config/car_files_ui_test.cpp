@@ -128,6 +128,8 @@ QByteArray Windows_Car_File(bool fac_diagram_on = true)
                 value = "text " + k;
             else if (k.startsWith("SoftWare_"))
                 value = "0";
+            else if (k.startsWith("FAC_") && k.contains("_X_"))
+                value = QByteArray::number(n); // each point of a curve beyond the one before it
             else
                 value = QByteArray::number(n % 50);
         }
@@ -431,6 +433,54 @@ TEST_F(CarFilesUi, NewCarSaveGetsTheNextNumberOfflineWithoutARegisterLine)
     EXPECT_EQ(page->Edit_Car_Data_Number->text(), QStringLiteral("QV000043"));
     EXPECT_TRUE(QFileInfo::exists(Config_File(QStringLiteral("QV000043.cfg"))));
     EXPECT_EQ(Read_Bytes(Config_File(QStringLiteral("Config.log"))), QByteArray("QV000041 01.01.2020\r\n"));
+}
+
+// A file holding a value that its parameter cannot carry is told as damaged at that key and, opened
+// while connected with "Send_Immediately", sends nothing: the configuration before it stays, in the
+// program and in the controller. The same file with the value mended is sent whole.
+TEST_F(CarFilesUi, ADamagedFileOpenedConnectedSendsNothing)
+{
+    Link_Connected = true;
+    Temperature_Tables();
+    Settings.Send_Immediately = true;
+    struct Case
+    {
+        const char *name;
+        QByteArray line;
+        const char *told;   // nullptr: the file is read and sent
+    } cases[] = {
+        {"sensor types 256 (went out as 0 over the controller's 6)", Line("TS_Type", "256"), "TS_Type 256"},
+        {"a level that would set the LANOS flag", Line("Level1", "1024"), "Level1 1024"},
+        {"sensor types 6", Line("TS_Type", "6"), nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray file = Windows_Car_File(false);
+        const QByteArray key = c.line.left(c.line.indexOf(' ')) + ' ';
+        const int at = file.indexOf("\n" + key) + 1;
+        ASSERT_GT(at, 0);
+        file.replace(at, file.indexOf('\n', at) + 1 - at, c.line);
+        Write_Bytes(Config_File(QStringLiteral("QV000005.cfg")), file);
+        Config_Object.TS_Type = 2;
+        Config_Object.Car_Model = QStringLiteral("Before");
+        MSG_Text.clear();
+        Action_Queue_Clear();
+        CFG_Open_Dialog_Answer(true, Config_File(QStringLiteral("QV000005.cfg")));
+        ASSERT_TRUE(Queued(9));
+        Action_Queue_Clear();
+        CFG_Apply();
+        if (c.told) {
+            EXPECT_FALSE(Queued(5)) << "the configuration was sent";
+            EXPECT_EQ(Config_Object.TS_Type, 2);
+            EXPECT_EQ(Config_Object.Car_Model, QStringLiteral("Before"));
+            EXPECT_TRUE(MSG_Text.contains(QLatin1String(c.told))) << MSG_Text.toStdString();
+            EXPECT_TRUE(MSG_Text.contains(LNG_Text(QStringLiteral("Error_CFG_data_bad")))) << MSG_Text.toStdString();
+        } else {
+            EXPECT_TRUE(Queued(5));
+            EXPECT_EQ(Config_Object.Car_Model, QString::fromLatin1("Peugeot 206 \xE9t\xE9"));
+        }
+    }
+    Link_Connected = false;
 }
 
 TEST_F(CarFilesUi, ConnectedSaveRunsAsActionTenAndSendsOnlyWithSendImmediately)

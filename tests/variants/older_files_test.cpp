@@ -3,6 +3,7 @@
 // the folder the settings name.
 #include "variants/variants.h"
 
+#include "calibration/fac_curves.h"
 #include "config/car_file.h"
 #include "config/car_files_ui.h"
 #include "config/car_page.h"
@@ -235,6 +236,9 @@ protected:
         CFG_Car_Page_Register();
         Open_Main_Window();
         Settings.CFG_File_Name = QStringLiteral("QV000012.cfg");
+        // The correction curves the program holds from its start, which its car files carry.
+        saved_curves = Calibration_Data.FAC_Curve_Table;
+        FAC_Curves_Factory();
     }
     void TearDown() override
     {
@@ -245,8 +249,10 @@ protected:
         FW_Ident = saved_ident;
         Config_Dir = saved_config_dir;
         Car_Files = Car_Files_Class{};
+        Calibration_Data.FAC_Curve_Table = saved_curves;
         OlderFiles::TearDown();
     }
+    std::array<FAC_Curve_Record, 6> saved_curves{};
     QString Data_Config() const { return Data_Dir + QStringLiteral("/Config"); }
 };
 

@@ -234,21 +234,23 @@ void Sim_Controller::defaults()
     // RPM table: 8 x 12 (small) or 13 x 24 (big), neutral cells.
     set_table_size(big ? 13 : 8, big ? 24 : 12);
 
-    // Correction curves: eight points of slope 1.0, correction 1.0 and rising axis bytes.
-    auto curve = [this](int first_axis) {
+    // Correction curves: eight points of slope 1.0, correction 1.0 and axis bytes along the axis: rising
+    // for the pressures and the voltage, falling for the temperatures (a temperature sensor's reading
+    // falls as it warms), clear of the flat ends of every sensor's table.
+    auto curve = [this](int first_axis, int step) {
         QByteArray c;
         for (int i = 0; i < 8; ++i) {
             word_out(c, 128);
             c.append(char(128));
-            c.append(char(first_axis + 28 * i));
+            c.append(char(first_axis + step * i));
         }
         return c;
     };
-    curves_ = curve(20) + curve(10) + curve(30) + curve(20);
+    curves_ = curve(20, 28) + curve(220, -28) + curve(30, 28) + curve(20, 28);
     // Fifth curve (from level 86) and, for the small family, eight RPM points of the switching table.
     curve5_.clear();
     if (Level(v, 86))
-        curve5_ = curve(16);
+        curve5_ = curve(226, -28);
     if (!big) {
         static constexpr std::array<int, 8> rpm{5300, 5400, 5500, 5600, 5700, 5800, 5900, 5000};
         for (int i = 0; i < 8; ++i) {
