@@ -103,6 +103,18 @@ QStringList Of_Build_In_Force(QStringList keys)
 
 QString Curve_Key(int c, const char *axis, int i) { return QStringLiteral("FAC_%1_%2_%3").arg(c).arg(QLatin1String(axis)).arg(i); }
 
+// A curve whose sixteen keys the file holds, every one 0: the form a program writes of a curve no
+// controller gave it (a controller without that curve). It is no curve at all (its factors 0 would
+// take the gas away), so it is not taken: the curve stays as the program holds it.
+bool Curve_Never_Given(int c)
+{
+    for (int i = 0; i <= 7; ++i)
+        for (const char *axis : {"X", "Y"})
+            if (PRM_Get_Text(Curve_Key(c, axis, i)).value_or(QString()).trimmed() != QLatin1String("0"))
+                return false;
+    return true;
+}
+
 // Number of trouble-code words a count stands for.
 int OBD_Error_Count(qint32 n)
 {
@@ -479,6 +491,7 @@ void CFG_File_Read(Car_File_Data &data, const Car_File_Read_Options &options)
         } else if (key.startsWith(QLatin1String("FAC_")) && key != QLatin1String("FAC_Diagram_ON")) {
             if (!c.FAC_Diagram_ON || !options.FAC_Diagram_Exists) continue;
             const QStringList p = key.split(QLatin1Char('_'));
+            if (Curve_Never_Given(p[1].toInt())) continue;
             FAC_Curve_Record &curve = data.FAC_Curve_Table[p[1].toInt()];
             if (const auto n = Decimal<qint32>(key)) (p[2] == QLatin1String("X") ? curve.Axis : curve.Correction)[p[3].toInt()] = *n;
         } else if (key == QLatin1String("CFG_PI_Extra_Vacuum")) {
@@ -550,6 +563,8 @@ QString Damaged_Key(const Car_File_Data &data, const Car_File_Read_Options &opti
         return {};
     // A curve of which the file holds points, as it will stand once they are read.
     for (int curve = 1; curve <= 5; ++curve) {
+        if (Curve_Never_Given(curve))
+            continue;
         FAC_Curve_Record r = data.FAC_Curve_Table[size_t(curve)];
         bool held = false;
         for (int i = 0; i <= 7; ++i) {

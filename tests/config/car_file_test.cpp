@@ -842,6 +842,7 @@ TEST_F(CarFileTables, CurvePointsTheDiagramCouldNeverHoldDamageTheFile)
         QList<QPair<QByteArray, std::int32_t>> points;   // over the curves of a real car
         const char *damaged;
         bool diagram_on = true;
+        int zero_curve = 0;   // a curve whose sixteen keys are all 0
     } cases[] = {
         {"vaporiser curve falling", {{"FAC_5_X_1", -100}, {"FAC_5_X_2", -300}}, "FAC_5_X_2"},
         {"vaporiser curve three times at one value", {{"FAC_5_X_0", -250}, {"FAC_5_X_1", -250}, {"FAC_5_X_2", -250}},
@@ -858,6 +859,10 @@ TEST_F(CarFileTables, CurvePointsTheDiagramCouldNeverHoldDamageTheFile)
         {"a real car's curves", {}, nullptr},
         {"curves that are not read while the file's view is numeric", {{"FAC_5_X_1", -100}, {"FAC_5_X_2", -300}}, nullptr,
          false},
+        // The form a program writes of a curve no controller gave it: no curve, left as the program
+        // holds it, and the rest of the file read.
+        {"a fifth curve of zeros, as a controller without one leaves it", {}, nullptr, true, 5},
+        {"a gas curve of zeros", {}, nullptr, true, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -874,11 +879,14 @@ TEST_F(CarFileTables, CurvePointsTheDiagramCouldNeverHoldDamageTheFile)
                     for (const auto &[k, v] : c.points)
                         if (k == key)
                             value = v;
+                    if (curve == c.zero_curve)
+                        value = 0;
                     lines += Line(key, QByteArray::number(value));
                 }
         Write_Bytes(path, File_With(lines));
         Car_File_Data data;
         data.FAC_Curve_Table[5].Axis.fill(-7);   // the curves before the file
+        data.FAC_Curve_Table[2].Axis.fill(-7);
         const Car_File_Result result = CFG_File_Read_All(path, data, {false, true});
         if (c.damaged) {
             Expect_Nothing_Read(result, QLatin1String(c.damaged));
@@ -886,6 +894,8 @@ TEST_F(CarFileTables, CurvePointsTheDiagramCouldNeverHoldDamageTheFile)
         } else {
             EXPECT_EQ(result, Car_File_Result::Done) << Car_File_Error.toStdString();
             EXPECT_EQ(Config_Object.PG_Delay, 9);
+            if (c.zero_curve)
+                EXPECT_EQ(data.FAC_Curve_Table[size_t(c.zero_curve)].Axis[3], -7);
         }
     }
 }
