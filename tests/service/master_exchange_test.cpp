@@ -193,8 +193,9 @@ TEST_F(MasterExchangeTest, ALinkAtAnExchangeFileIsNeverFollowed)
             ASSERT_TRUE(QDir().mkpath(Viewer_Data_Dir()));
             const QString at = Viewer_Dir() + QLatin1String(name);
             const bool flag = QByteArray(name) == "Data.ok"; // a flag is made afresh: the link comes after
-            if (!flag)
+            if (!flag) {
                 ASSERT_TRUE(link.make(users, at));
+            }
             Viewer_Windows_State state;
             state.Page = 2;
             Viewer_Windows_File_Write(state);
@@ -211,8 +212,9 @@ TEST_F(MasterExchangeTest, ALinkAtAnExchangeFileIsNeverFollowed)
             EXPECT_EQ(File_Mode(users), 0644);
             for (const char *sent : {"10.1.2.3.set", "10.1.2.3.ok"}) {
                 QFile on_server(Server(sent));
-                if (on_server.open(QIODevice::ReadOnly))
+                if (on_server.open(QIODevice::ReadOnly)) {
                     EXPECT_FALSE(on_server.readAll().contains("the user's own")) << sent;
+                }
             }
             Ini_File set;
             if (set.Load(Server("10.1.2.3.set"))) {
@@ -233,8 +235,9 @@ TEST_F(MasterExchangeTest, ALinkAsTheViewerFolderIsNotUsed)
         SCOPED_TRACE(folder);
         QDir(Viewer_Dir()).removeRecursively();
         QFile::remove(QDir::cleanPath(Viewer_Dir()));
-        if (QByteArray(folder) == "Viewer/Data")
+        if (QByteArray(folder) == "Viewer/Data") {
             ASSERT_TRUE(QDir().mkpath(Viewer_Dir()));
+        }
         const QString at = program.path() + QLatin1Char('/') + QLatin1String(folder);
         ASSERT_TRUE(QFile::link(users.path(), at));
         Viewer_Windows_State state;

@@ -236,7 +236,9 @@ TEST_F(MessengerTest, ALinkAsTheMessengerFolderIsNotUsed)
     EXPECT_FALSE(Messenger_Folder_Make(Messenger_Dir));
     for (const bool companion : {false, true}) {
         SCOPED_TRACE(companion ? "the companion runs" : "no companion");
-        companion ? running << QStringLiteral("Messanger.exe") : running.clear();
+        running.clear();
+        if (companion)
+            running << QStringLiteral("Messanger.exe");
         Messenger_Poll(true);
         Messenger_Poll(false);
         EXPECT_FALSE(Messenger_Send(QStringLiteral("hello")));
