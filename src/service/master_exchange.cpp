@@ -129,8 +129,10 @@ void Master_Exchange::Send_Step()
     Sending_Restore();
     // A link where the data file or its flag should be is no data of the program's: nothing is sent.
     const QString data = Local(QStringLiteral("Data.ini"));
-    if (QFileInfo::exists(data) && !Sendable(data) && !refused_told_) {
-        refused_told_ = true;
+    if (Sendable(data)) {
+        refused_told_ = false;
+    } else if (QFileInfo::exists(data) && !refused_told_) {
+        refused_told_ = true; // once while it lasts
         qWarning("The data file %s is a link or a second name of another file: it is not sent", qPrintable(data));
     }
     if (Sendable(Local(QStringLiteral("Data.ok"))) && Sendable(data) && Master_Sending) {

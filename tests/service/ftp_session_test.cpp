@@ -85,20 +85,12 @@ TEST_F(FtpSessionTest, AnUploadOfTheProgramsOwnFileRefusesALink)
     Ftp_Session s(Endpoint(server.Port()));
     auto r = Run_Op(s, [&] { return s.Login(); });
     ASSERT_TRUE(r && r->Ok) << (r ? r->Error.toStdString() : "no result");
-    const struct
-    {
-        const char *kind;
-        std::function<bool(const QString &target, const QString &name)> make;
-    } links[] = {
-        {"symbolic link", [](const QString &t, const QString &n) { return QFile::link(t, n); }},
-        {"second name", Hard_Link},
-    };
-    for (const auto &link : links)
+    for (const Link_Kind &link : Link_Kinds)
         for (const bool append : {false, true}) {
-            SCOPED_TRACE(std::string(link.kind) + (append ? ", appended" : ", stored"));
+            SCOPED_TRACE(std::string(link.Kind) + (append ? ", appended" : ", stored"));
             QFile::remove(Local("own.set"));
             QFile::remove(server.Root() + "/own.set");
-            ASSERT_TRUE(link.make(Local("users.txt"), Local("own.set")));
+            ASSERT_TRUE(link.Make(Local("users.txt"), Local("own.set")));
             const auto upload = [&](File_Links links) {
                 return append ? s.Append(Local("own.set"), QStringLiteral("own.set"), -1, links)
                               : s.Put(Local("own.set"), QStringLiteral("own.set"), links);

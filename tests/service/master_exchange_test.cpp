@@ -173,17 +173,9 @@ TEST_F(MasterExchangeTest, ALinkAtAnExchangeFileIsNeverFollowed)
     QTemporaryDir users_dir;
     const QString users = users_dir.filePath(QStringLiteral("notes.ini"));
     const QByteArray own = "[Windows]\r\nPage=7\r\n[Notes]\r\nText=the user's own\r\n";
-    const struct
-    {
-        const char *kind;
-        std::function<bool(const QString &target, const QString &name)> make;
-    } links[] = {
-        {"symbolic link", [](const QString &t, const QString &n) { return QFile::link(t, n); }},
-        {"second name", Hard_Link},
-    };
-    for (const auto &link : links)
+    for (const Link_Kind &link : Link_Kinds)
         for (const char *name : {"Data.ini", "Data.snd", "Data.ok"}) {
-            SCOPED_TRACE(std::string(link.kind) + " at " + name);
+            SCOPED_TRACE(std::string(link.Kind) + " at " + name);
             QDir(Viewer_Dir()).removeRecursively();
             QDir(server.Root() + "/Viewer").removeRecursively();
             QFile::remove(users);
@@ -194,14 +186,14 @@ TEST_F(MasterExchangeTest, ALinkAtAnExchangeFileIsNeverFollowed)
             const QString at = Viewer_Dir() + QLatin1String(name);
             const bool flag = QByteArray(name) == "Data.ok"; // a flag is made afresh: the link comes after
             if (!flag) {
-                ASSERT_TRUE(link.make(users, at));
+                ASSERT_TRUE(link.Make(users, at));
             }
             Viewer_Windows_State state;
             state.Page = 2;
             Viewer_Windows_File_Write(state);
             if (flag) {
                 ASSERT_TRUE(QFile::remove(at));
-                ASSERT_TRUE(link.make(users, at));
+                ASSERT_TRUE(link.Make(users, at));
             }
             x.Master_Sending = true;
             x.Master_Sent_Waiting = false;

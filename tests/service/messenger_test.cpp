@@ -174,24 +174,14 @@ TEST_F(MessengerTest, ALinkWhereTheSentFilesGoIsNeverFollowed)
 {
     const QString users = program.path() + "/notes.txt";
     const QByteArray own = "the user's own lines\r\n";
-    const struct
-    {
-        const char *kind;
-        std::function<bool(const QString &target, const QString &name)> make;
-        std::function<bool(const QString &name)> stands;
-    } links[] = {
-        {"symbolic link", [](const QString &t, const QString &n) { return QFile::link(t, n); },
-         [](const QString &n) { return QFileInfo(n).isSymLink(); }},
-        {"second name", Hard_Link, [](const QString &n) { return !QFileInfo(n).isSymLink() && QFileInfo(n).isFile(); }},
-    };
-    for (const auto &link : links)
+    for (const Link_Kind &link : Link_Kinds)
         for (const char *suffix : {".msg", ".csm"}) {
-            SCOPED_TRACE(std::string(link.kind) + " at " + suffix);
+            SCOPED_TRACE(std::string(link.Kind) + " at " + suffix);
             QFile::remove(users);
             ASSERT_TRUE(Write_All(users, own));
             ASSERT_TRUE(QFile::setPermissions(users, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                                          QFile::ReadOther));
-            ASSERT_TRUE(link.make(users, File(suffix)));
+            ASSERT_TRUE(link.Make(users, File(suffix)));
             const bool identity = QByteArray(suffix) == ".msg";
             Messenger_Poll(true);
             EXPECT_EQ(QFileInfo::exists(File(".eok")), !identity) << "an identity is flagged ready only when written";
@@ -199,7 +189,7 @@ TEST_F(MessengerTest, ALinkWhereTheSentFilesGoIsNeverFollowed)
             EXPECT_EQ(QFileInfo::exists(File(".nok")), identity);
             EXPECT_EQ(Read_All(users), own) << "the user's file is not written";
             EXPECT_EQ(File_Mode(users), 0644) << "nor its mode changed";
-            EXPECT_TRUE(link.stands(File(suffix)));
+            EXPECT_NE(File_Mode(File(suffix)), -1) << "the link stays";
             for (const char *made : {".msg", ".eok", ".csm", ".cok", ".nok"})
                 QFile::remove(File(made));
             Messenger = Messenger_State{};

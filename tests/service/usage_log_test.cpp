@@ -313,17 +313,9 @@ TEST_F(UsageLogUpload, ALinkAtTheLogFilesNamesIsNeverFollowed)
 {
     const QString users = web_dir.path() + "/notes.txt";
     const QByteArray own = "the user's own lines\r\n";
-    const struct
-    {
-        const char *kind;
-        std::function<bool(const QString &target, const QString &name)> make;
-    } links[] = {
-        {"symbolic link", [](const QString &t, const QString &n) { return QFile::link(t, n); }},
-        {"second name", Hard_Link},
-    };
-    for (const auto &link : links)
+    for (const Link_Kind &link : Link_Kinds)
         for (const QString &name : {Local_Log(), program.path() + "/Address.log"}) {
-            SCOPED_TRACE(link.kind + (" at " + name.toStdString()));
+            SCOPED_TRACE(link.Kind + (" at " + name.toStdString()));
             Usage_Log::Instance().Log_FTP_Close();
             Usage_Log::Instance().Reset();
             retry.stop();
@@ -332,7 +324,7 @@ TEST_F(UsageLogUpload, ALinkAtTheLogFilesNamesIsNeverFollowed)
             ASSERT_TRUE(Write_All(users, own));
             ASSERT_TRUE(QFile::setPermissions(users, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                                          QFile::ReadOther));
-            ASSERT_TRUE(link.make(users, name));
+            ASSERT_TRUE(link.Make(users, name));
             done.reset();
             if (Usage_Log::Instance().Log_Event(2, QString())) {
                 ASSERT_TRUE(Wait_Done());

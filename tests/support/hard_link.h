@@ -13,6 +13,17 @@ inline bool Hard_Link(const QString &target, const QString &name)
     return ::link(QFile::encodeName(target).constData(), QFile::encodeName(name).constData()) == 0;
 }
 
+// The two kinds of link a user may put at a name: each makes name lead to the file target.
+struct Link_Kind
+{
+    const char *Kind;
+    bool (*Make)(const QString &target, const QString &name);
+};
+inline const Link_Kind Link_Kinds[] = {
+    {"symbolic link", [](const QString &target, const QString &name) { return QFile::link(target, name); }},
+    {"second name", Hard_Link},
+};
+
 // The permission bits of the file at path (without following a link); -1 when there is none.
 inline int File_Mode(const QString &path)
 {
