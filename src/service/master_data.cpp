@@ -2,7 +2,6 @@
 #include "service/service_implementation_class.h"
 #include "service/messenger.h"
 #include "service/flag_file.h"
-#include "service/service_implementation.h"
 
 #include "core/file_routines.h"
 #include "core/globals.h"
