@@ -23,6 +23,7 @@
 #include "service/firmware_file.h"
 #include "service/ftp_services.h"
 #include "service/internet_menus.h"
+#include "service/master_data.h"
 #include "service/service_implementation.h"
 #include "mainwindow/range_check_page.h"
 #include "mainwindow/status_line.h"

@@ -65,6 +65,22 @@ int Look(const QByteArray &name, struct stat &st, File_Links links)
     return links == File_Links::Followed ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st);
 }
 
+// What a look (or the check of what was opened) found: a file of more than one name counts as a
+// link of its own when links are Refused (another of its names may lie anywhere, a file of the
+// user's).
+File_Kind Kind_Of(const struct stat &st, File_Links links)
+{
+    if (S_ISLNK(st.st_mode))
+        return File_Kind::Link;
+    if (S_ISREG(st.st_mode))
+        return links == File_Links::Refused && st.st_nlink > 1 ? File_Kind::Named_Twice : File_Kind::Regular;
+    if (S_ISDIR(st.st_mode))
+        return File_Kind::Folder;
+    if (S_ISFIFO(st.st_mode))
+        return File_Kind::Pipe;
+    return File_Kind::Other;
+}
+
 // The open of a file on the disk that never waits: a look first (a pipe, a device or a folder is not
 // opened at all: opening a serial line alone can reset what hangs on it), then a non-blocking open
 // checked again on what was opened: should the name meanwhile stand for a pipe or a device, open()
@@ -73,8 +89,9 @@ int Look(const QByteArray &name, struct stat &st, File_Links links)
 // look and by the open itself (O_NOFOLLOW). With O_CREAT and made given, made says whether this
 // open made the file: it is made when the name is free and opened when a file stands there; a file
 // taken away between the two tries (a reader that read and removed it) is made anew, and a link to
-// nothing is refused rather than followed to make what it names. opened, when given, gets what the
-// check found of the file opened.
+// nothing is refused rather than followed to make what it names. With links Refused a file of more
+// than one name (a hard link) is refused too, by the look and by the check of what was opened.
+// opened, when given, gets what the check found of the file opened.
 int Regular_Descriptor(const QString &path, int flags, mode_t mode, File_Read_Result &result, QString &error,
                        bool *made = nullptr, File_Links links = File_Links::Followed, struct stat *opened = nullptr)
 {
@@ -98,7 +115,7 @@ int Regular_Descriptor(const QString &path, int flags, mode_t mode, File_Read_Re
         if (!create || path.isEmpty() || code != ENOENT)
             return failed(code);
         exists = false;
-    } else if (!S_ISREG(st.st_mode)) {
+    } else if (Kind_Of(st, links) != File_Kind::Regular) {
         return refuse();
     }
     flags |= O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW);
@@ -134,7 +151,7 @@ int Regular_Descriptor(const QString &path, int flags, mode_t mode, File_Read_Re
         const int code = errno;
         return code == ELOOP && !follow ? refuse() : failed(code);
     }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || Kind_Of(st, links) != File_Kind::Regular) {
         ::close(fd);
         return refuse();
     }
@@ -204,12 +221,13 @@ bool File_Create_Regular(const QString &path, QFile &file, QIODevice::OpenMode m
     return false;
 }
 
-File_Read_Result File_Read_Regular(const QString &path, qint64 max_bytes, QByteArray &bytes)
+File_Read_Result File_Read_Regular(const QString &path, qint64 max_bytes, QByteArray &bytes, File_Links links)
 {
     bytes.clear();
     QFile file;
     // Unbuffered: the file is read whole into one array, a read-ahead buffer would only be copied.
-    const File_Read_Result opened = File_Open_Regular(path, file, QIODevice::ReadOnly | QIODevice::Unbuffered);
+    const File_Read_Result opened =
+        File_Open_Regular(path, file, QIODevice::ReadOnly | QIODevice::Unbuffered, nullptr, links);
     if (opened != File_Read_Result::Read)
         return opened;
     const qint64 size = file.size();
@@ -228,11 +246,19 @@ File_Read_Result File_Read_Regular(const QString &path, qint64 max_bytes, QByteA
 QString File_Disk_Full_Text() { return QStringLiteral("the disk is full"); }
 QString File_Not_Regular_Text() { return QStringLiteral("not a regular file"); }
 
+File_Kind File_Kind_At(const QString &path, File_Links links)
+{
+    struct stat st;
+    if (path.isEmpty() || Look(QFile::encodeName(path), st, links) != 0)
+        return File_Kind::Missing;
+    return Kind_Of(st, links);
+}
+
 bool File_Writable_Name(const QString &path, QString *error, File_Links links)
 {
     // A look only: a pipe or a device is never opened (an open for writing would wait for a reader).
-    struct stat st;
-    if (path.isEmpty() || Look(QFile::encodeName(path), st, links) != 0 || S_ISREG(st.st_mode))
+    const File_Kind kind = File_Kind_At(path, links);
+    if (kind == File_Kind::Missing || kind == File_Kind::Regular)
         return true;
     if (error)
         *error = File_Not_Regular_Text();
@@ -250,11 +276,11 @@ bool File_Write_Atomic(const QString &path, const QByteArray &bytes, QString *er
         return false;
     QSaveFile file(path);
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    // The open chose where the file goes: a link that came to stand at the name meanwhile is
-    // refused too (one that comes after is replaced by the rename, never followed).
-    struct stat st;
-    if (ok && links == File_Links::Refused && ::lstat(QFile::encodeName(path).constData(), &st) == 0
-        && S_ISLNK(st.st_mode)) {
+    // The open chose where the file goes: a link (or a second name of another file) that came to
+    // stand at the name meanwhile is refused too (one that comes after is replaced by the rename,
+    // never followed).
+    const File_Kind now = ok && links == File_Links::Refused ? File_Kind_At(path, links) : File_Kind::Missing;
+    if (now != File_Kind::Missing && now != File_Kind::Regular) {
         file.cancelWriting();
         if (error)
             *error = File_Not_Regular_Text();
@@ -359,9 +385,18 @@ bool File_Append_Undo(const QString &path, const File_Append_Mark &mark)
 
 bool File_Remove_Regular(const QString &path, File_Links links)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st;
-    return !path.isEmpty() && Look(name, st, links) == 0 && S_ISREG(st.st_mode) && ::unlink(name.constData()) == 0;
+    return File_Kind_At(path, links) == File_Kind::Regular && ::unlink(QFile::encodeName(path).constData()) == 0;
+}
+
+bool File_Folder_Make(const QString &folder, File_Links links)
+{
+    // Without its last "/": a look at "name/" would go through a link standing at the name.
+    if (folder.isEmpty())
+        return false;
+    const QString name = QDir::cleanPath(folder);
+    if (File_Kind_At(name, links) == File_Kind::Missing)
+        QDir().mkpath(name); // one made meanwhile by another process does as well
+    return File_Kind_At(name, links) == File_Kind::Folder;
 }
 
 // ---- System -----------------------------------------------------------------------------------

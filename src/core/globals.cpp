@@ -1,4 +1,5 @@
 #include "core/globals.h"
+#include "core/file_routines.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -6,6 +7,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 QString Command_Arg_1;
@@ -118,15 +121,27 @@ Folder_Names Folder_Names_Derive(const QString &working_dir, const QString &prog
 bool Messenger_Folder_Make(const QString &folder)
 {
     // The technician's identity and chats: the folder is its owner's alone. One left open by an
-    // older run is closed too, when it is this user's.
-    constexpr QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    constexpr QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
-                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
-    const QFileInfo info(folder);
-    if (info.isDir())
-        return info.ownerId() != ::getuid() || !(info.permissions() & others) || QFile::setPermissions(folder, owner);
-    QDir().mkpath(QFileInfo(QDir::cleanPath(folder)).path());
-    return QDir().mkdir(folder, owner);
+    // older run is closed too, when it is this user's. A link standing at its name (to a folder of
+    // the user's, say) is no folder of the program's: nothing is made through it, the mode of the
+    // folder it names stays, and the messenger does not use it (Messenger_Poll says so).
+    const QString name = QDir::cleanPath(folder);
+    const File_Kind kind = File_Kind_At(name, File_Links::Refused);
+    if (kind == File_Kind::Missing) {
+        QDir().mkpath(QFileInfo(name).path());
+        return QDir().mkdir(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    if (kind != File_Kind::Folder)
+        return false;
+    // Closed through the folder opened, never through a link that took its name meanwhile.
+    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok && st.st_uid == ::getuid() && (st.st_mode & 077))
+        ok = ::fchmod(fd, 0700) == 0;
+    ::close(fd);
+    return ok;
 }
 
 bool Folders_Apply(const Folder_Names &f, QString *failed_folder)

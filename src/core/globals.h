@@ -89,7 +89,8 @@ Folder_Names Folder_Names_Derive(const QString &working_dir, const QString &prog
 // data folder that could not be made (Messenger_Dir, in the program folder, is not reported).
 bool Folders_Apply(const Folder_Names &names, QString *failed_folder = nullptr);
 // The messenger's exchange folder, made for its owner alone (0700); a folder of this user that
-// others could open is closed to them. False when it could not be made or closed.
+// others could open is closed to them. A link standing at its name is left as it is, and so is the
+// mode of the folder it names. False when it could not be made or closed, or a link stands there.
 bool Messenger_Folder_Make(const QString &folder);
 
 // ---- Run state ---------------------------------------------------------------------------------

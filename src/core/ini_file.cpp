@@ -88,20 +88,20 @@ QByteArray Ini_File::Bytes() const
     return out;
 }
 
-bool Ini_File::Load(const QString &path)
+bool Ini_File::Load(const QString &path, File_Links links)
 {
     *this = Ini_File{};
     QByteArray bytes;
-    if (File_Read_Regular(path, Max_Bytes, bytes) != File_Read_Result::Read)
+    if (File_Read_Regular(path, Max_Bytes, bytes, links) != File_Read_Result::Read)
         return false;
     *this = Parse(bytes);
     return true;
 }
 
-bool Ini_File::Save(const QString &path, File_Access access) const
+bool Ini_File::Save(const QString &path, File_Access access, File_Links links) const
 {
     QString error;
-    if (!File_Write_Atomic(path, Bytes(), &error, access)) {
+    if (!File_Write_Atomic(path, Bytes(), &error, access, links)) {
         Last_Error = error;
         return false;
     }

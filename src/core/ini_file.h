@@ -25,12 +25,14 @@ public:
     // The file's text, CR LF after every line.
     QByteArray Bytes() const;
 
-    // False (file untouched: empty) when the file is missing, not a regular file, larger than
-    // Max_Bytes or cannot be read.
-    bool Load(const QString &path);
+    // False (file untouched: empty) when the file is missing, not a regular file (with links Refused:
+    // a link or a file of more than one name), larger than Max_Bytes or cannot be read.
+    bool Load(const QString &path, File_Links links = File_Links::Followed);
     // Written atomically: the old file stays when the write fails. False with Error() set on failure.
-    // Owner_Only: the file is for its owner's eyes only (0600) from the moment it exists.
-    bool Save(const QString &path, File_Access access = File_Access::Kept) const;
+    // Owner_Only: the file is for its owner's eyes only (0600) from the moment it exists. links as
+    // File_Write_Atomic takes them.
+    bool Save(const QString &path, File_Access access = File_Access::Kept,
+              File_Links links = File_Links::Followed) const;
     QString Error() const { return Last_Error; }
 
     bool Has_Section(const QByteArray &section) const;

@@ -79,15 +79,35 @@ void Warn(const QString &text)
         OBD_Recording_Prompts.Warning(text);
 }
 
-// The working file could not be written: one message, naming the folder, until it works again.
+// Why the working file could not be written: what stands at its name when that is no file of the
+// program's (a folder, a named pipe, a link, a device or a socket), else the folder, which cannot be
+// written then.
+QString Scan_File_Failure_Text()
+{
+    const QString scan = OBD_Scan_File();
+    const char *key = nullptr;
+    switch (File_Kind_At(scan, File_Links::Refused)) {
+    case File_Kind::Folder: key = "OBD_Scan_File_Is_Folder"; break;
+    case File_Kind::Pipe: key = "OBD_Scan_File_Is_Pipe"; break;
+    case File_Kind::Link: key = "OBD_Scan_File_Is_Link"; break;
+    case File_Kind::Other: key = "OBD_Scan_File_Is_Other"; break;
+    case File_Kind::Missing:
+    case File_Kind::Regular:
+    case File_Kind::Named_Twice:
+        return LNG_Text_Or_Key("OBD_Scan_File_Not_Written") + QStringLiteral(":\n")
+               + QDir::toNativeSeparators(Oscilloscope_Dir);
+    }
+    return LNG_Text_Or_Key(key) + QStringLiteral(":\n") + QDir::toNativeSeparators(scan);
+}
+
+// The working file could not be written: one message, saying why, until it works again.
 void Scan_File_Failed()
 {
     if (Scan_File_Failure_Told)
         return;
     Scan_File_Failure_Told = true;
     if (OBD_Recording_Prompts.Notice)
-        OBD_Recording_Prompts.Notice(LNG_Text_Or_Key(QStringLiteral("OBD_Scan_File_Not_Written")) + QStringLiteral(":\n")
-                                     + QDir::toNativeSeparators(Oscilloscope_Dir));
+        OBD_Recording_Prompts.Notice(Scan_File_Failure_Text());
 }
 
 bool Row_Valid(int row) { return row >= 1 && row <= 8; }

@@ -589,10 +589,11 @@ bool Ftp_Session::Get(const QString &name, const QString &local_path)
            Start(Operation::Get, Folder_Url(dir_) + QString::fromLatin1(Url_Segment(name)), local_path, {});
 }
 
-bool Ftp_Session::Put(const QString &local_path, const QString &name)
+bool Ftp_Session::Put(const QString &local_path, const QString &name, File_Links links)
 {
     return Plain_Name(name) && !local_path.isEmpty() &&
-           Start(Operation::Put, Folder_Url(dir_) + QString::fromLatin1(Url_Segment(name)), local_path, {});
+           Start(Operation::Put, Folder_Url(dir_) + QString::fromLatin1(Url_Segment(name)), local_path, {}, -1,
+                 links);
 }
 
 bool Ftp_Session::Append(const QString &local_path, const QString &name, qint64 max_bytes, File_Links links)

@@ -68,7 +68,8 @@ public:
     // Fetches into local_path through a temporary name beside it, renamed when complete; fails when
     // local_path exists already (no overwrite, no resume).
     bool Get(const QString &name, const QString &local_path);
-    bool Put(const QString &local_path, const QString &name);    // stores, replacing
+    // Stores, replacing; links as File_Open_Regular takes them for the local file.
+    bool Put(const QString &local_path, const QString &name, File_Links links = File_Links::Followed);
     // Appends, creating when missing; with max_bytes at most that many bytes from the file's start,
     // whatever is added to the file while it is on its way. links: what a link at local_path is
     // taken for (Refused: the upload fails, nothing is read through it).

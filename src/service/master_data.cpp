@@ -16,15 +16,16 @@
 
 namespace {
 
+// The frame files go into the data file that is sent on: never written or read through a link.
 bool Write_File(const QString &path, const QByteArray &bytes)
 {
-    return File_Write_Atomic(path, bytes);
+    return File_Write_Atomic(path, bytes, nullptr, File_Access::Kept, Viewer_Sent_Files);
 }
 
 QByteArray Read_File(const QString &path)
 {
     QByteArray bytes;
-    File_Read_Regular(path, Link_Buffer_Size * 64, bytes);   // empty unless read
+    File_Read_Regular(path, Link_Buffer_Size * 64, bytes, Viewer_Sent_Files);   // empty unless read
     return bytes;
 }
 
@@ -43,10 +44,6 @@ QString Id_File()
     return Viewer_Data_Dir() + QLatin1String("Data_CMD.24");
 }
 
-bool Folders()
-{
-    return QDir().mkpath(Viewer_Data_Dir());
-}
 
 quint8 Sum(const QByteArray &bytes)
 {
@@ -82,6 +79,26 @@ QString Viewer_Data_Dir()
 {
     return Viewer_Dir() + QLatin1String("Data/");
 }
+
+bool Viewer_Folders()
+{
+    // The exchange files are sent on: a link standing at a folder's name (to a folder of the user's,
+    // say) is not used. Said once on the error output while it lasts.
+    static bool told = false;
+    for (const QString &folder : {Viewer_Dir(), Viewer_Data_Dir()}) {
+        if (File_Folder_Make(folder, Viewer_Sent_Files))
+            continue;
+        if (!told && File_Kind_At(QDir::cleanPath(folder), Viewer_Sent_Files) != File_Kind::Missing)
+            qWarning("The viewer's folder %s is no folder of the program's (a link or a file stands there): "
+                     "its data is not written there nor sent",
+                     qPrintable(QDir::cleanPath(folder)));
+        told = true;
+        return false;
+    }
+    told = false;
+    return true;
+}
+
 
 QByteArray Master_Frame_Hex(const QByteArray &frame)
 {
@@ -125,7 +142,7 @@ bool Viewer_Swap_Parameter(quint8 id, bool byte_order_family, bool level_63)
 
 void Viewer_Reply_Save(const QByteArray &frame)
 {
-    if (frame.size() < 3 || !Folders())
+    if (frame.size() < 3 || !Viewer_Folders())
         return;
     const quint8 code = static_cast<quint8>(frame[1]);
     if (code == 0x39)
@@ -143,7 +160,7 @@ void Viewer_Reply_Save(const QByteArray &frame)
 
 void Viewer_Frame_Save(const QByteArray &frame)
 {
-    if (frame.size() < 3 || !Folders())
+    if (frame.size() < 3 || !Viewer_Folders())
         return;
     const quint8 command = static_cast<quint8>(frame[1]);
     const QByteArray body = frame.mid(2, frame.size() - 3); // without address, command and sum
@@ -253,7 +270,7 @@ std::optional<Ini_File> Viewer_Master_File_Take(const QString &ip)
         return std::nullopt;
     File_Remove_Regular(flag);
     Ini_File ini;
-    const bool read = ini.Load(file);
+    const bool read = ini.Load(file, Viewer_Sent_Files);
     File_Remove_Regular(file);
     if (!read)
         return std::nullopt;
@@ -262,7 +279,7 @@ std::optional<Ini_File> Viewer_Master_File_Take(const QString &ip)
 
 bool Viewer_Data_Write(const Ini_File &own_sections, const QString &ip)
 {
-    if (!Folders())
+    if (!Viewer_Folders())
         return false;
     Ini_File data = Viewer_Data_Build();
     bool arrived = false;
@@ -271,27 +288,27 @@ bool Viewer_Data_Write(const Ini_File &own_sections, const QString &ip)
         const QString file = Viewer_Master_File(ip, ".ini");
         if (!file.isEmpty() && QFileInfo::exists(file) && QFileInfo::exists(Viewer_Master_File(ip, ".ok"))) {
             Ini_File master;
-            if (master.Load(file))
+            if (master.Load(file, Viewer_Sent_Files))
                 Viewer_Data_Merge(data, master, true);
             arrived = true;
         }
     }
     const QString built = Viewer_Data_Dir() + QLatin1String("Data.ini");
     File_Remove_Regular(built);
-    data.Save(built);
+    data.Save(built, File_Access::Kept, Viewer_Sent_Files);
     const QString passed = Viewer_Dir() + QLatin1String("Data.ini");
     const QString flag = Viewer_Dir() + QLatin1String("Data.ok");
     if (!(QFileInfo::exists(passed) && QFileInfo::exists(flag))) {
-        if (data.Save(passed)) {
+        if (data.Save(passed, File_Access::Kept, Viewer_Sent_Files)) {
             Flag_File_Create(flag);
         }
     } else if (Master_Mode) {
         // The master's last file still waits to be sent: the newer frames join it (its window state
         // and gas buttons stay), or the change would never reach the client.
         Ini_File waiting;
-        if (waiting.Load(passed)) {
+        if (waiting.Load(passed, Viewer_Sent_Files)) {
             Viewer_Data_Merge(waiting, data, false);
-            waiting.Save(passed);
+            waiting.Save(passed, File_Access::Kept, Viewer_Sent_Files);
         }
     }
     return arrived;

@@ -15,6 +15,14 @@
 QString Viewer_Dir();      // Program_Dir/Viewer/
 QString Viewer_Data_Dir(); // Program_Dir/Viewer/Data/
 
+// The files of these folders go to the peer (the data file, its flag, the request flag, and the frame
+// files the data file is built from): a link standing at their names, or a second name of another
+// file, is never written, read, merged or sent through.
+constexpr File_Links Viewer_Sent_Files = File_Links::Refused;
+// Makes both folders; false when one cannot be made or a link (or anything but a folder) stands at
+// its name, which is then left as it is and said once on the error output.
+bool Viewer_Folders();
+
 // A frame of the controller's reply form (address, command, data, 8-bit sum) from hexadecimal text:
 // false, and frame untouched, unless the text has an even length of hex digits only, fits a reply
 // buffer (max_bytes when above 0), and the frame carries the application address, the expected

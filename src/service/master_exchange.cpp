@@ -22,6 +22,13 @@ constexpr int Master_Timeout_ms = 3000;
 // change made meanwhile writes a new "Data.ini" with its flag, which waits for the next exchange.
 const QString Sending_Name = QStringLiteral("Data.snd");
 
+// A file of the exchange that may go to the server: the program's own regular file, no link and no
+// second name of another file (Viewer_Sent_Files).
+bool Sendable(const QString &path)
+{
+    return File_Kind_At(path, Viewer_Sent_Files) == File_Kind::Regular;
+}
+
 } // namespace
 
 Master_Exchange &Master_Exchange::Instance()
@@ -47,7 +54,8 @@ bool Master_Exchange::Session_Start(const QString &ip)
     Ftp_Endpoint endpoint;
     if (!FTP_Server_Endpoint(FTP_Server_User(), Master_Timeout_ms, endpoint))
         return false;
-    QDir().mkpath(Viewer_Data_Dir());
+    if (!Viewer_Folders())
+        return false;
     ip_ = ip;
     session_ = std::make_unique<Ftp_Session>(endpoint);
     connect(session_.get(), &Ftp_Session::Finished, this, &Master_Exchange::On_Result);
@@ -91,7 +99,7 @@ void Master_Exchange::Request_Place()
         return;
     }
     step_ = Step::Request;
-    if (!session_->Put(Local(name), name))
+    if (!session_->Put(Local(name), name, Viewer_Sent_Files))
         End();
 }
 
@@ -99,18 +107,18 @@ void Master_Exchange::Request_Place()
 void Master_Exchange::Sending_Restore()
 {
     const QString sending = Local(Sending_Name), data = Local(QStringLiteral("Data.ini"));
-    if (!QFileInfo::exists(sending))
-        return;
+    // Only the program's own file goes back: a link (or a second name) there is left as it is.
     Ini_File file;
-    file.Load(sending);
+    if (!file.Load(sending, Viewer_Sent_Files))
+        return;
     if (QFileInfo::exists(data)) {
         Ini_File newer;
-        if (newer.Load(data))
+        if (newer.Load(data, Viewer_Sent_Files))
             Viewer_Data_Merge(file, newer, false);
     }
-    if (!file.Save(data))
+    if (!file.Save(data, File_Access::Kept, Viewer_Sent_Files))
         return;
-    File_Remove_Regular(sending);
+    File_Remove_Regular(sending, Viewer_Sent_Files);
     const QString flag = Local(QStringLiteral("Data.ok"));
     if (!QFileInfo::exists(flag))
         Flag_File_Create(flag);
@@ -119,8 +127,15 @@ void Master_Exchange::Sending_Restore()
 void Master_Exchange::Send_Step()
 {
     Sending_Restore();
-    if (QFileInfo::exists(Local(QStringLiteral("Data.ok"))) && QFileInfo::exists(Local(QStringLiteral("Data.ini"))) &&
-        Master_Sending) {
+    // A link where the data file or its flag should be is no data of the program's: nothing is sent.
+    const QString data = Local(QStringLiteral("Data.ini"));
+    if (Sendable(data)) {
+        refused_told_ = false;
+    } else if (QFileInfo::exists(data) && !refused_told_) {
+        refused_told_ = true; // once while it lasts
+        qWarning("The data file %s is a link or a second name of another file: it is not sent", qPrintable(data));
+    }
+    if (Sendable(Local(QStringLiteral("Data.ok"))) && Sendable(data) && Master_Sending) {
         step_ = Step::Send_Check;
         if (!session_->Size(ip_ + QLatin1String(".ok")))
             End();
@@ -188,7 +203,7 @@ void Master_Exchange::On_Result(const Ftp_Session::Result &r)
         if (!QFile::rename(Local(QStringLiteral("Data.ini")), Local(Sending_Name)))
             return End();
         step_ = Step::Send_Set;
-        if (!session_->Put(Local(Sending_Name), ip_ + QLatin1String(".set"))) {
+        if (!session_->Put(Local(Sending_Name), ip_ + QLatin1String(".set"), Viewer_Sent_Files)) {
             Sending_Restore();
             End();
         }
@@ -199,13 +214,13 @@ void Master_Exchange::On_Result(const Ftp_Session::Result &r)
             return End();
         }
         step_ = Step::Send_Ok;
-        if (!session_->Put(Local(QStringLiteral("Data.ok")), ip_ + QLatin1String(".ok")))
+        if (!session_->Put(Local(QStringLiteral("Data.ok")), ip_ + QLatin1String(".ok"), Viewer_Sent_Files))
             End();
         return;
     case Step::Send_Ok:
         if (!r.Ok)
             return End(); // the file goes out again with the next exchange, flag and all
-        File_Remove_Regular(Local(Sending_Name));
+        File_Remove_Regular(Local(Sending_Name), Viewer_Sent_Files);
         // A change written while the file was on its way keeps its flag for the next exchange.
         if (!QFileInfo::exists(Local(QStringLiteral("Data.ini"))))
             File_Remove_Regular(Local(QStringLiteral("Data.ok")));

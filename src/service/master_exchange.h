@@ -68,5 +68,6 @@ private:
 
     std::unique_ptr<Ftp_Session> session_;
     Step step_ = Step::None;
+    bool refused_told_ = false; // a link at the data file was said on the error output
     QString ip_;
 };

@@ -16,6 +16,7 @@
 #include "service/usage_log.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -74,15 +75,37 @@ bool Write_Atomic(const QString &path, const QByteArray &bytes, File_Links links
 }
 
 // The identity and the outgoing messages are the program's own files, which the companion sends
-// on: a link standing at their names (to a file of the user's, say) is refused as a named pipe is,
-// so that nothing of the user's is written over or sent through it.
+// on: a link standing at their names (to a file of the user's, say), or a second name of another
+// file, is refused as a named pipe is, so that nothing of the user's is written over or sent
+// through it.
 constexpr File_Links Sent_Files = File_Links::Refused;
+
+// The exchange folder is the program's own only as a folder standing at its name: a link there (to
+// a folder of the user's, say) is not used, so that nothing is written, read or sent through it and
+// no companion is started to use it. Said once on the error output while it lasts.
+bool Folder_Own()
+{
+    static bool told = false;
+    const File_Kind kind = File_Kind_At(QDir::cleanPath(Messenger_Dir), Sent_Files);
+    if (kind == File_Kind::Folder) {
+        told = false;
+        return true;
+    }
+    if (!told && kind != File_Kind::Missing) {
+        told = true;
+        qWarning("The messenger's folder %s is no folder of the program's (a link or a file stands there): the "
+                 "messenger does not use it",
+                 qPrintable(QDir::cleanPath(Messenger_Dir)));
+    }
+    return false;
+}
 
 void Messenger_Client_Info()
 {
     const QString identity = Messenger_File(QStringLiteral(".msg"));
-    // A link there is no identity of the program's: refused below, and no flag raised for it.
-    if (!Exists(identity) || QFileInfo(identity).isSymLink()) {
+    // A link or a second name of another file there is no identity of the program's: refused below,
+    // and no flag raised for it.
+    if (File_Kind_At(identity, Sent_Files) != File_Kind::Regular) {
         QByteArray text = Address_Log_Text(IP_Data);
         text += "Program Name: " + Program_Name.toUtf8() + "\r\n";
         text += QByteArray("Program Version: ") + Program_Version_Text + "\r\n";
@@ -326,7 +349,7 @@ void Messenger_Companion_Retry() { Service_Implementation::Instance().Messenger_
 
 void Messenger_Poll(bool write_identity)
 {
-    if (Master_Mode)
+    if (Master_Mode || !Folder_Own())
         return;
     // The address keys every file name: only a literal address ever becomes part of a path.
     if (IP_Literal(FTP_Services.Client_IP)) {
@@ -347,7 +370,7 @@ void Messenger_Poll(bool write_identity)
 
 bool Messenger_Send(const QString &text)
 {
-    if (!IP_Literal(FTP_Services.Client_IP) || text.trimmed().isEmpty())
+    if (!IP_Literal(FTP_Services.Client_IP) || text.trimmed().isEmpty() || !Folder_Own())
         return false;
     const QDateTime now = QDateTime::currentDateTime();
     Messenger_Message m{now.toString(QStringLiteral("yyyy.MM.dd")), now.toString(QStringLiteral("hh:mm:ss")),
@@ -358,8 +381,10 @@ bool Messenger_Send(const QString &text)
     // A named pipe, a device or a link where the outgoing file should be is refused, never waited on.
     // The lines are appended to the file itself, whole, to the file standing there or to a new one
     // when the companion has just taken it away: the companion may take it whenever it likes and
-    // never meets a line twice; it meets every line when it takes the file away (renames it, or
-    // holds it open) before reading it, and loses those written between a read and its removal.
+    // never meets a line twice. An append that opened the file before the companion renamed it
+    // away writes into the renamed file, maybe after the companion's read: the companion meets
+    // every line when it reads the renamed file (on from where it stopped) once such an append
+    // has ended, and loses those written between a read and a removal.
     const QString outgoing = Messenger_File(QStringLiteral(".csm"));
     File_Append_Mark appended;
     const QByteArray lines = "D=" + m.Date.toUtf8() + "\r\nT=" + m.Time.toUtf8() + "\r\n" + m.Text.toUtf8() + "\r\n";
@@ -389,7 +414,7 @@ void Messenger_Incoming_Mark() { Service_Implementation::Instance().Messenger_In
 
 void Service_Implementation::Messenger_History_Load()
 {
-    if (!Exists(Messenger_History_Path()))
+    if (!Folder_Own() || !Exists(Messenger_History_Path()))
         return;
     Messenger.Chat.clear();
     const Ini_File history = History_Read();
@@ -409,7 +434,7 @@ void Messenger_History_Load() { Service_Implementation::Instance().Messenger_His
 
 void Service_Implementation::Messenger_History_Clear()
 {
-    if (Exists(Messenger_History_Path())) {
+    if (Folder_Own() && Exists(Messenger_History_Path())) {
         Messenger.Chat.clear();
         File_Remove_Regular(Messenger_History_Path());
         File_Remove_Regular(Messenger_File(QStringLiteral(".csm")), Sent_Files);

@@ -4,8 +4,10 @@
 // the consultant's messages and requests picked up by a poll every second, and the chat history
 // "Messanger.ini" (one section per day), every one of them for the owner's eyes only. The companion
 // programs are started detached; the copy started is remembered and asked first, so that a
-// companion run by an interpreter is never started twice. No window here: the chat window shows
-// Chat_Rows.
+// companion run by an interpreter is never started twice. A link (or anything but a folder) standing
+// at the folder's name is not used: no file is written, read or removed through it, no companion is
+// started, a message is not sent, and the error output says so once. No window here: the chat window
+// shows Chat_Rows.
 
 #include "service/messenger_state.h"
 

@@ -29,13 +29,6 @@
 #include <QLineEdit>
 #include <QTimer>
 
-bool Viewer_Folders()
-{
-    const QString viewer = Program_Dir + QLatin1String("/Viewer/");
-    const QString data = viewer + QLatin1String("Data/");
-    return (QFileInfo(viewer).isDir() || QDir().mkpath(viewer)) && (QFileInfo(data).isDir() || QDir().mkpath(data));
-}
-
 namespace {
 
 // The usage log's retry timer is the main window's.

@@ -18,6 +18,5 @@
 void Service_Register_All();
 
 // The service functions' part of the start-up.
-bool Viewer_Folders(); // the viewer's folders under the program folder; false when one cannot be created
 void Log_Timer_Set(int ms); // the usage log's first upload
 void Messenger_Timer_Set(int ms); // the messenger's poll timer (the main window's)

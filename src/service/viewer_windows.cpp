@@ -77,27 +77,27 @@ QString Viewer_Client_Caption(const Ini_File &ini)
 
 bool Viewer_Windows_File_Write(const Viewer_Windows_State &state)
 {
-    if (!QDir().mkpath(Viewer_Data_Dir()))
+    if (!Viewer_Folders())
         return false;
     const QString path = Viewer_Dir() + QLatin1String("Data.ini");
     Ini_File ini;
-    ini.Load(path); // what the file holds stays: frames or gas buttons not taken yet
+    ini.Load(path, Viewer_Sent_Files); // what the file holds stays: frames or gas buttons not taken yet
     Viewer_Windows_Put(ini, state, false);
-    return ini.Save(path) && Flag_File_Create(Viewer_Dir() + QLatin1String("Data.ok"));
+    return ini.Save(path, File_Access::Kept, Viewer_Sent_Files) && Flag_File_Create(Viewer_Dir() + QLatin1String("Data.ok"));
 }
 
 bool Viewer_GAS_File_Write(bool mode, const QList<bool> &down, const Viewer_Windows_State &state)
 {
-    if (down.isEmpty() || !QDir().mkpath(Viewer_Data_Dir()))
+    if (down.isEmpty() || !Viewer_Folders())
         return false;
     const QString path = Viewer_Dir() + QLatin1String("Data.ini");
     Ini_File ini;
-    ini.Load(path);
+    ini.Load(path, Viewer_Sent_Files);
     ini.Set_Flag("GAS", "Mode", mode);
     ini.Set_Integer("GAS", "Number", down.size());
     for (int c = 0; c < down.size(); ++c)
         ini.Set_Flag("GAS", QByteArray::number(c + 1), down[c]);
-    if (!ini.Save(path))
+    if (!ini.Save(path, File_Access::Kept, Viewer_Sent_Files))
         return false;
     return Viewer_Windows_File_Write(state);
 }

@@ -1496,7 +1496,9 @@ TEST_F(Program_Run, WhatIsNoFileWhereTheScannerRecordingGoesHoldsNothingBackAndS
             ASSERT_TRUE(Wait_Until([&] { return notice() && notice()->isVisible(); }, Event_Timeout, "the message"));
             EXPECT_TRUE(Main_Shown);
             EXPECT_FALSE(notice()->isModal());
-            EXPECT_TRUE(notice()->text().contains(QStringLiteral("Oscilloscope"))) << notice()->text().toStdString();
+            // What stands at the name is said, not the folder, which can be written.
+            EXPECT_TRUE(notice()->text().contains(QStringLiteral("a folder stands at its name"))) << notice()->text().toStdString();
+            EXPECT_TRUE(notice()->text().endsWith(QDir::toNativeSeparators(scan))) << notice()->text().toStdString();
         }
         EXPECT_TRUE(c.stands()) << "after the start";
 

@@ -2,6 +2,7 @@
 #include "core/ini_file.h"
 #include "core/lng.h"
 #include "support/file_size_limit.h"
+#include "support/hard_link.h"
 #include "support/named_pipe.h"
 #include "support/qt_print.h"
 #include "support/temp_home.h"
@@ -237,8 +238,9 @@ TEST(FileRoutines, WritersRefuseWhatIsNoRegularFileAtOnce)
 }
 
 // The program's own working files refuse a link standing at their name as they refuse a pipe: the
-// file it names is neither written, nor read, nor made; the link stays. Followed, the link leads to
-// its file as for the files a user names.
+// file it names is neither written, nor read, nor made; the link stays. So is a second name of a
+// file of the user's (a hard link): its lines, its mode and both its names stay. Followed, the link
+// leads to its file as for the files a user names.
 TEST(FileRoutines, WritersOfTheProgramsOwnFilesRefuseALink)
 {
     QTemporaryDir dir;
@@ -258,7 +260,7 @@ TEST(FileRoutines, WritersOfTheProgramsOwnFilesRefuseALink)
         {"whole file", [](const QString &p, QString *e, File_Links l) {
              return File_Write_Atomic(p, "program", e, File_Access::Owner_Only, l); }, "program"},
         {"append", [](const QString &p, QString *e, File_Links l) {
-             return File_Append_Atomic(p, "program", e, File_Access::Kept, nullptr, File_Append_Max_Bytes, l); },
+             return File_Append_Atomic(p, "program", e, File_Access::Owner_Only, nullptr, File_Append_Max_Bytes, l); },
          "user's linesprogram"},
         {"read", [](const QString &p, QString *e, File_Links l) {
              QFile f;
@@ -294,6 +296,24 @@ TEST(FileRoutines, WritersOfTheProgramsOwnFilesRefuseALink)
         QFile::remove(link);
         ASSERT_TRUE(File_Write_Atomic(link, "own"));
         EXPECT_TRUE(u.use(link, &error, File_Links::Refused)) << error.toStdString();
+
+        // A second name of the user's file.
+        QFile::remove(link);
+        ASSERT_TRUE(File_Write_Atomic(users, "user's lines"));
+        ASSERT_TRUE(QFile::setPermissions(users, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                     QFile::ReadOther));
+        ASSERT_TRUE(Hard_Link(users, link));
+        error.clear();
+        EXPECT_FALSE(u.use(link, &error, File_Links::Refused));
+        EXPECT_EQ(error, File_Not_Regular_Text());
+        ASSERT_EQ(File_Read_Regular(users, 64, bytes), File_Read_Result::Read);
+        EXPECT_EQ(bytes, QByteArray("user's lines"));
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(link).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644u) << "the mode stays";
+        EXPECT_EQ(st.st_nlink, 2u) << "both names stay";
+        EXPECT_TRUE(u.use(link, &error, File_Links::Followed)) << error.toStdString();
+        QFile::remove(link);
     }
 }
 
@@ -372,8 +392,11 @@ TEST(FileRoutines, AnAppendWritesTheFileItselfBesideAReaderThatTakesItAway)
 // A reader takes the file away while appends go on in another thread, as a companion does at any
 // moment: every append succeeds (one that finds the file gone between its look and its open makes
 // it anew) and each line goes whole into exactly one file. A reader that renames the file away and
-// reads it afterwards meets every line once, in order; one that reads the file and then removes it
-// meets no line twice, but loses what was written between its read and its removal.
+// reads it at once may miss the lines of an append that had opened the file before the rename: they
+// land in the renamed file after what it read, so its read is only the start of that file, and
+// reading the renamed files again once the appends have ended meets every line once, in order. One
+// that reads the file and then removes it meets no line twice, but loses what was written between
+// its read and its removal.
 TEST(FileRoutines, AppendsGoOnWhileAReaderTakesTheFileAway)
 {
     struct Reader
@@ -389,6 +412,7 @@ TEST(FileRoutines, AppendsGoOnWhileAReaderTakesTheFileAway)
         const QByteArray name = QFile::encodeName(path);
         std::atomic<bool> writing{true};
         QList<QByteArray> taken;   // renamed away, in order
+        QList<QByteArray> first;   // what the reader read of each right after renaming it
         QByteArray read;           // read, then removed
         std::thread companion([&] {
             for (int n = 0; writing.load();) {
@@ -396,6 +420,10 @@ TEST(FileRoutines, AppendsGoOnWhileAReaderTakesTheFileAway)
                     const QByteArray to = QFile::encodeName(dir.filePath(QStringLiteral("taken.%1").arg(n)));
                     if (::rename(name.constData(), to.constData()) == 0) {
                         taken << to;
+                        const int fd = ::open(to.constData(), O_RDONLY);
+                        first << (fd >= 0 ? Read_Fd(fd) : QByteArray("unreadable"));
+                        if (fd >= 0)
+                            ::close(fd);
                         ++n;
                     }
                 } else {
@@ -421,11 +449,15 @@ TEST(FileRoutines, AppendsGoOnWhileAReaderTakesTheFileAway)
         File_Read_Regular(path, 1 << 24, rest);
         if (reader.renames) {
             QByteArray received;
-            for (const QByteArray &file : taken) {
+            int late = 0; // lines that reached a renamed file after the reader's first read of it
+            for (qsizetype k = 0; k < taken.size(); ++k) {
                 QByteArray bytes;
-                ASSERT_EQ(File_Read_Regular(QFile::decodeName(file), 1 << 24, bytes), File_Read_Result::Read);
+                ASSERT_EQ(File_Read_Regular(QFile::decodeName(taken[k]), 1 << 24, bytes), File_Read_Result::Read);
+                EXPECT_TRUE(bytes.startsWith(first[k])) << "a renamed file is only added to after its read";
+                late += int(bytes.mid(first[k].size()).count('\n'));
                 received += bytes;
             }
+            RecordProperty("lines_after_the_first_read", late);
             QByteArray sent;
             for (int i = 0; i < Lines; ++i)
                 sent += "line " + QByteArray::number(i) + "\r\n";
@@ -528,6 +560,9 @@ TEST(FileRoutines, RemoveRegularLeavesPipesDevicesAndFolders)
         {"regular file, links refused", [](const QString &p) { return File_Write_Atomic(p, "x"); }, true,
          File_Links::Refused},
         {"link to a regular file, links refused", [&](const QString &p) { return QFile::link(target, p); }, false,
+         File_Links::Refused},
+        {"second name of a file", [&](const QString &p) { return Hard_Link(target, p); }, true},
+        {"second name of a file, links refused", [&](const QString &p) { return Hard_Link(target, p); }, false,
          File_Links::Refused},
     };
     for (const Row &r : rows) {

@@ -123,6 +123,28 @@ TEST(FolderNames, TheMessengerFolderIsItsOwnersAlone)
     EXPECT_EQ(mode(Messenger_Dir), 0700);
 }
 
+// A link to a folder of the user's where the messenger's folder should be is no folder of the
+// program's: the folder it names keeps its mode, nothing is made in it, and the link stays.
+TEST(FolderNames, ALinkAsTheMessengerFolderIsLeftAsItIs)
+{
+    Temp_Home home;
+    const QString program = home.path() + QStringLiteral("/Work/Orvix");
+    const QString users = home.path() + QStringLiteral("/shared");
+    ASSERT_TRUE(QDir().mkpath(program));
+    ASSERT_TRUE(QDir().mkpath(users));
+    ASSERT_TRUE(QFile::setPermissions(users, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                 QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    const Folder_Names f = Folder_Names_Derive(program, QStringLiteral("Orvix"), home.documents());
+    ASSERT_TRUE(QFile::link(users, QDir::cleanPath(f.Messenger_Dir)));
+    EXPECT_TRUE(Folders_Apply(f)) << "the data folders are made; the messenger's is not reported";
+    EXPECT_FALSE(Messenger_Folder_Make(f.Messenger_Dir));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(users).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u) << "the user's folder keeps its mode";
+    EXPECT_TRUE(QFileInfo(QDir::cleanPath(f.Messenger_Dir)).isSymLink());
+    EXPECT_TRUE(QDir(users).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
 TEST(FolderNames, DataFolderThatCannotBeMadeIsReportedAndTheNamesAreStillSet)
 {
     Temp_Home home;

@@ -33,6 +33,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray Bytes(std::initializer_list<int> values)
@@ -316,6 +323,67 @@ TEST_F(OBD_Recording, AnUnwritableFolderIsToldOnce)
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings.front().contains(QDir::toNativeSeparators(Oscilloscope_Dir))) << warnings.front().toStdString();
     EXPECT_FALSE(QFile::exists(OBD_Scan_File()));
+}
+
+// What stands at the working file's name when it cannot be written is what the message names, in
+// the language table's words; the folder is named only when it cannot be written itself.
+TEST_F(OBD_Recording, TheMessageSaysWhatStandsAtTheWorkingFilesName)
+{
+    const QString scan = OBD_Scan_File();
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkdir(elsewhere));
+    const auto socket_make = [](const QString &p) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(p);
+        if (name.size() >= qsizetype(sizeof address.sun_path))
+            return false;
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return bound;
+    };
+    const struct
+    {
+        const char *name;
+        std::function<bool()> make;
+        const char *says; // the English table's words
+        QString where;
+    } rows[] = {
+        {"folder", [&] { return QDir().mkdir(scan); }, "a folder stands at its name", scan},
+        {"named pipe", [&] { return Named_Pipe_Make(scan); }, "a named pipe stands at its name", scan},
+        {"link to /dev/null", [&] { return QFile::link(QStringLiteral("/dev/null"), scan); },
+         "a link stands at its name", scan},
+        {"link to a folder", [&] { return QFile::link(elsewhere, scan); }, "a link stands at its name", scan},
+        {"socket", [&] { return socket_make(scan); }, "another kind of file stands at its name", scan},
+        {"nothing, the folder cannot be written",
+         [&] {
+             // A folder under a plain file cannot be written, not even by root.
+             Oscilloscope_Dir = dir.filePath(QStringLiteral("blocker/Oscilloscope/"));
+             Write_All(dir.filePath(QStringLiteral("blocker")), QByteArray("x"));
+             return QFileInfo(dir.filePath(QStringLiteral("blocker"))).isFile();
+         },
+         "cannot be written to the folder", dir.filePath(QStringLiteral("blocker/Oscilloscope/"))},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        Oscilloscope_Dir = dir.path() + QLatin1Char('/');
+        OBD_Scan_File_Create(); // written: the next failure is told
+        ASSERT_TRUE(QFile::remove(scan));
+        warnings.clear();
+        ASSERT_TRUE(r.make());
+        OBD_Scan_File_Create();
+        OBD_Scan_File_Append();
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("The scanner recording cannot be written"))) << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].contains(QLatin1String(r.says))) << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].endsWith(QStringLiteral(":\n") + QDir::toNativeSeparators(r.where)))
+            << warnings[0].toStdString();
+        QFile::remove(scan);
+        QDir().rmdir(scan);
+    }
 }
 
 TEST_F(OBD_Recording, SaveMovesTheWorkingFile)

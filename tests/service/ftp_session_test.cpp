@@ -2,6 +2,7 @@
 #include "service/ftp_session.h"
 #include "service/ftp_peer.h"
 
+#include "support/hard_link.h"
 #include "support/library_loaded.h"
 #include "support/wait_until.h"
 
@@ -74,6 +75,35 @@ protected:
     QTemporaryDir local;
     QString Local(const QString &name) const { return local.path() + QLatin1Char('/') + name; }
 };
+
+// An upload of one of the program's own files refuses a link or a second name of another file at the
+// local name, whether it stores or appends: nothing of the file behind it reaches the server.
+// Followed, the file behind it goes as any.
+TEST_F(FtpSessionTest, AnUploadOfTheProgramsOwnFileRefusesALink)
+{
+    ASSERT_TRUE(Write_All(Local("users.txt"), "the user's own\r\n"));
+    Ftp_Session s(Endpoint(server.Port()));
+    auto r = Run_Op(s, [&] { return s.Login(); });
+    ASSERT_TRUE(r && r->Ok) << (r ? r->Error.toStdString() : "no result");
+    for (const Link_Kind &link : Link_Kinds)
+        for (const bool append : {false, true}) {
+            SCOPED_TRACE(std::string(link.Kind) + (append ? ", appended" : ", stored"));
+            QFile::remove(Local("own.set"));
+            QFile::remove(server.Root() + "/own.set");
+            ASSERT_TRUE(link.Make(Local("users.txt"), Local("own.set")));
+            const auto upload = [&](File_Links links) {
+                return append ? s.Append(Local("own.set"), QStringLiteral("own.set"), -1, links)
+                              : s.Put(Local("own.set"), QStringLiteral("own.set"), links);
+            };
+            r = Run_Op(s, [&] { return upload(File_Links::Refused); });
+            ASSERT_TRUE(r.has_value());
+            EXPECT_FALSE(r->Ok);
+            EXPECT_FALSE(QFileInfo::exists(server.Root() + "/own.set"));
+            r = Run_Op(s, [&] { return upload(File_Links::Followed); });
+            ASSERT_TRUE(r && r->Ok) << (r ? r->Error.toStdString() : "no result");
+            EXPECT_EQ(Read_All(server.Root() + "/own.set"), QByteArray("the user's own\r\n"));
+        }
+}
 
 TEST_F(FtpSessionTest, EveryOperationWorksAgainstAServer)
 {

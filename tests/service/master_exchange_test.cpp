@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "core/settings.h"
+#include "support/hard_link.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -159,6 +162,87 @@ TEST_F(MasterExchangeTest, FileCutOffOnItsWayGoesOutWithTheLaterChanges)
     for (const char *name : {"Data.snd", "Data.ini", "Data.ok"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(QFileInfo::exists(Viewer_Dir() + name));
+    }
+}
+
+// A link to a file of the user's, or a second name of one, where a file of the exchange lies: the
+// master's change is never merged with it, written through it or sent through it. The user's file
+// keeps its lines and its mode, and nothing of it reaches the server.
+TEST_F(MasterExchangeTest, ALinkAtAnExchangeFileIsNeverFollowed)
+{
+    QTemporaryDir users_dir;
+    const QString users = users_dir.filePath(QStringLiteral("notes.ini"));
+    const QByteArray own = "[Windows]\r\nPage=7\r\n[Notes]\r\nText=the user's own\r\n";
+    for (const Link_Kind &link : Link_Kinds)
+        for (const char *name : {"Data.ini", "Data.snd", "Data.ok"}) {
+            SCOPED_TRACE(std::string(link.Kind) + " at " + name);
+            QDir(Viewer_Dir()).removeRecursively();
+            QDir(server.Root() + "/Viewer").removeRecursively();
+            QFile::remove(users);
+            ASSERT_TRUE(Write_All(users, own));
+            ASSERT_TRUE(QFile::setPermissions(users, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                         QFile::ReadOther));
+            ASSERT_TRUE(QDir().mkpath(Viewer_Data_Dir()));
+            const QString at = Viewer_Dir() + QLatin1String(name);
+            const bool flag = QByteArray(name) == "Data.ok"; // a flag is made afresh: the link comes after
+            if (!flag) {
+                ASSERT_TRUE(link.Make(users, at));
+            }
+            Viewer_Windows_State state;
+            state.Page = 2;
+            Viewer_Windows_File_Write(state);
+            if (flag) {
+                ASSERT_TRUE(QFile::remove(at));
+                ASSERT_TRUE(link.Make(users, at));
+            }
+            x.Master_Sending = true;
+            x.Master_Sent_Waiting = false;
+            ASSERT_TRUE(Run());
+            QFile user_file(users);
+            ASSERT_TRUE(user_file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(user_file.readAll(), own) << "the user's file is not written";
+            EXPECT_EQ(File_Mode(users), 0644);
+            for (const char *sent : {"10.1.2.3.set", "10.1.2.3.ok"}) {
+                QFile on_server(Server(sent));
+                if (on_server.open(QIODevice::ReadOnly)) {
+                    EXPECT_FALSE(on_server.readAll().contains("the user's own")) << sent;
+                }
+            }
+            Ini_File set;
+            if (set.Load(Server("10.1.2.3.set"))) {
+                EXPECT_EQ(set.Integer("Windows", "Page", -1), 2) << "only the master's change goes";
+            }
+        }
+}
+
+// A link to a folder of the user's where the viewer's folder should be: nothing is made, written or
+// read there, the folder keeps its mode, no exchange starts, and the link stays.
+TEST_F(MasterExchangeTest, ALinkAsTheViewerFolderIsNotUsed)
+{
+    QTemporaryDir users;
+    ASSERT_TRUE(QFile::setPermissions(users.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                        QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                        QFile::ExeOther));
+    for (const char *folder : {"Viewer", "Viewer/Data"}) {
+        SCOPED_TRACE(folder);
+        QDir(Viewer_Dir()).removeRecursively();
+        QFile::remove(QDir::cleanPath(Viewer_Dir()));
+        if (QByteArray(folder) == "Viewer/Data") {
+            ASSERT_TRUE(QDir().mkpath(Viewer_Dir()));
+        }
+        const QString at = program.path() + QLatin1Char('/') + QLatin1String(folder);
+        ASSERT_TRUE(QFile::link(users.path(), at));
+        Viewer_Windows_State state;
+        state.Page = 2;
+        EXPECT_FALSE(Viewer_Windows_File_Write(state));
+        EXPECT_FALSE(Viewer_Data_Write());
+        Viewer_Reply_Save(Viewer_Frame_Make(0x21, QByteArray(4, '\x01')));
+        x.Master_Sending = true;
+        EXPECT_FALSE(x.Start(QStringLiteral("10.1.2.3")));
+        EXPECT_TRUE(QDir(users.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_EQ(File_Mode(users.path()), 0755);
+        EXPECT_TRUE(QFileInfo(at).isSymLink());
+        ASSERT_TRUE(QFile::remove(at));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "service/messenger_window.h"
 #include "mainwindow/design_geometry.h"
 #include "support/main_window_test.h"
+#include "support/hard_link.h"
 #include "support/named_pipe.h"
 
 #include "core/globals.h"
@@ -165,30 +166,88 @@ TEST_F(MessengerTest, TheIdentityNamesTheControllerOnlyWhileOneIsConnected)
     }
 }
 
-// A link to a file of the user's where the identity or the outgoing messages go: the companion sends
-// these files on, so they are never written through a link. The user's file stays as it was, the
-// identity is not flagged ready, the message is not taken as sent, and the link stays.
+// A link to a file of the user's, or a second name of one (a hard link), where the identity or the
+// outgoing messages go: the companion sends these files on, so they are never written through a
+// link. The user's file stays as it was (its lines and its mode), the identity is not flagged ready,
+// the message is not taken as sent, and the link stays.
 TEST_F(MessengerTest, ALinkWhereTheSentFilesGoIsNeverFollowed)
 {
     const QString users = program.path() + "/notes.txt";
     const QByteArray own = "the user's own lines\r\n";
-    for (const char *suffix : {".msg", ".csm"}) {
-        SCOPED_TRACE(suffix);
-        ASSERT_TRUE(Write_All(users, own));
-        ASSERT_TRUE(QFile::link(users, File(suffix)));
-        const bool identity = QByteArray(suffix) == ".msg";
-        Messenger_Poll(true);
-        EXPECT_EQ(QFileInfo::exists(File(".eok")), !identity) << "an identity is flagged ready only when written";
-        EXPECT_EQ(Messenger_Send(QStringLiteral("hello")), identity) << "a message is sent only when written";
-        EXPECT_EQ(QFileInfo::exists(File(".nok")), identity);
-        EXPECT_EQ(Read_All(users), own) << "the user's file is not written";
-        EXPECT_TRUE(QFileInfo(File(suffix)).isSymLink());
-        for (const char *made : {".msg", ".eok", ".csm", ".cok", ".nok"})
-            if (!QFileInfo(File(made)).isSymLink())
+    for (const Link_Kind &link : Link_Kinds)
+        for (const char *suffix : {".msg", ".csm"}) {
+            SCOPED_TRACE(std::string(link.Kind) + " at " + suffix);
+            QFile::remove(users);
+            ASSERT_TRUE(Write_All(users, own));
+            ASSERT_TRUE(QFile::setPermissions(users, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                         QFile::ReadOther));
+            ASSERT_TRUE(link.Make(users, File(suffix)));
+            const bool identity = QByteArray(suffix) == ".msg";
+            Messenger_Poll(true);
+            EXPECT_EQ(QFileInfo::exists(File(".eok")), !identity) << "an identity is flagged ready only when written";
+            EXPECT_EQ(Messenger_Send(QStringLiteral("hello")), identity) << "a message is sent only when written";
+            EXPECT_EQ(QFileInfo::exists(File(".nok")), identity);
+            EXPECT_EQ(Read_All(users), own) << "the user's file is not written";
+            EXPECT_EQ(File_Mode(users), 0644) << "nor its mode changed";
+            EXPECT_NE(File_Mode(File(suffix)), -1) << "the link stays";
+            for (const char *made : {".msg", ".eok", ".csm", ".cok", ".nok"})
                 QFile::remove(File(made));
-        QFile::remove(File(suffix));
-        Messenger = Messenger_State{};
+            Messenger = Messenger_State{};
+        }
+}
+
+// A link to a folder of the user's where the messenger's folder should be: the messenger does not
+// use it. Nothing of the program's is written, read or removed there (no identity, no flag, no
+// message, no history), no companion is started, a message is not sent, the folder keeps its mode,
+// and the error output says so once.
+TEST_F(MessengerTest, ALinkAsTheMessengerFolderIsNotUsed)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        if (type == QtWarningMsg)
+            warnings << text;
+    });
+    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    QTemporaryDir users;
+    ASSERT_TRUE(users.isValid());
+    const QByteArray history = "[2020.05.25]\r\nConsultant_10:00:01=the user's own\r\n";
+    ASSERT_TRUE(Write_All(users.path() + "/Messanger.ini", history));
+    ASSERT_TRUE(Write_All(users.path() + "/10.1.2.3.msm", "D=2020.05.25\r\nT=10:00:01\r\nHello\r\n"));
+    ASSERT_TRUE(Write_All(users.path() + "/10.1.2.3.mok", "\xF1"));
+    ASSERT_TRUE(QFile::setPermissions(users.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                        QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                        QFile::ExeOther));
+    const QStringList before = QDir(users.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    ASSERT_TRUE(QDir(Messenger_Dir).removeRecursively());
+    ASSERT_TRUE(QFile::link(users.path(), QDir::cleanPath(Messenger_Dir)));
+    ASSERT_TRUE(Write_All(program.path() + "/Messanger.exe", "x"));
+
+    EXPECT_FALSE(Messenger_Folder_Make(Messenger_Dir));
+    for (const bool companion : {false, true}) {
+        SCOPED_TRACE(companion ? "the companion runs" : "no companion");
+        running.clear();
+        if (companion)
+            running << QStringLiteral("Messanger.exe");
+        Messenger_Poll(true);
+        Messenger_Poll(false);
+        EXPECT_FALSE(Messenger_Send(QStringLiteral("hello")));
+        Messenger_History_Load();
+        Service_Implementation::Instance().Messenger_History_Clear();
     }
+    EXPECT_TRUE(started.isEmpty()) << "no companion started to use the folder";
+    EXPECT_TRUE(Messenger.Chat.isEmpty()) << "nothing read there";
+    EXPECT_EQ(QDir(users.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(Read_All(users.path() + "/Messanger.ini"), history);
+    EXPECT_EQ(File_Mode(users.path()), 0755);
+    EXPECT_TRUE(QFileInfo(QDir::cleanPath(Messenger_Dir)).isSymLink());
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(warnings[0].contains(QDir::cleanPath(Messenger_Dir))) << warnings[0].toStdString();
+
+    // A folder of the program's own there again: the messenger uses it.
+    ASSERT_TRUE(QFile::remove(QDir::cleanPath(Messenger_Dir)));
+    EXPECT_TRUE(Messenger_Folder_Make(Messenger_Dir));
+    EXPECT_TRUE(Messenger_Send(QStringLiteral("hello")));
 }
 
 // The installer's identity and chats are for the owner's eyes only, whatever the umask.

@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/settings.h"
+#include "support/hard_link.h"
 #include "support/named_pipe.h"
 #include "support/wait_until.h"
 
@@ -305,31 +306,36 @@ TEST_F(UsageLogUpload, ALineThatCannotBeWrittenIsKeptUntilItCanBe)
     EXPECT_EQ(warnings.size(), 1) << "said once";
 }
 
-// A link to a file of the user's where the usage log or the address file should be: the program's
-// own files are never written or read through a link. The user's file is neither written over nor
-// sent, and the link stays.
+// A link to a file of the user's, or a second name of one (a hard link), where the usage log or the
+// address file should be: the program's own files are never written or read through a link. The
+// user's file is neither written over nor appended to nor sent, its mode stays, and the link stays.
 TEST_F(UsageLogUpload, ALinkAtTheLogFilesNamesIsNeverFollowed)
 {
     const QString users = web_dir.path() + "/notes.txt";
     const QByteArray own = "the user's own lines\r\n";
-    for (const QString &name : {Local_Log(), program.path() + "/Address.log"}) {
-        SCOPED_TRACE(name.toStdString());
-        Usage_Log::Instance().Log_FTP_Close();
-        Usage_Log::Instance().Reset();
-        retry.stop();
-        QFile::remove(Server_Log());
-        ASSERT_TRUE(Write_All(users, own));
-        ASSERT_TRUE(QFile::link(users, name));
-        done.reset();
-        if (Usage_Log::Instance().Log_Event(2, QString())) {
-            ASSERT_TRUE(Wait_Done());
+    for (const Link_Kind &link : Link_Kinds)
+        for (const QString &name : {Local_Log(), program.path() + "/Address.log"}) {
+            SCOPED_TRACE(link.Kind + (" at " + name.toStdString()));
+            Usage_Log::Instance().Log_FTP_Close();
+            Usage_Log::Instance().Reset();
+            retry.stop();
+            QFile::remove(Server_Log());
+            QFile::remove(users);
+            ASSERT_TRUE(Write_All(users, own));
+            ASSERT_TRUE(QFile::setPermissions(users, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                         QFile::ReadOther));
+            ASSERT_TRUE(link.Make(users, name));
+            done.reset();
+            if (Usage_Log::Instance().Log_Event(2, QString())) {
+                ASSERT_TRUE(Wait_Done());
+            }
+            EXPECT_EQ(Read_All(users), own) << "the user's file is not written over";
+            EXPECT_EQ(File_Mode(users), 0644);
+            EXPECT_FALSE(Read_All(Server_Log()).contains("the user's own")) << Read_All(Server_Log()).toStdString();
+            EXPECT_TRUE(QFileInfo(name).isSymLink() || QFileInfo(name).isFile()) << "the link stays";
+            QFile::remove(name);
+            QFile::remove(Local_Log());
         }
-        EXPECT_EQ(Read_All(users), own) << "the user's file is not written over";
-        EXPECT_FALSE(Read_All(Server_Log()).contains("the user's own")) << Read_All(Server_Log()).toStdString();
-        EXPECT_TRUE(QFileInfo(name).isSymLink());
-        QFile::remove(name);
-        QFile::remove(Local_Log());
-    }
 }
 
 TEST_F(UsageLogUpload, ThreeFailedRetriesDeleteTheLog)
