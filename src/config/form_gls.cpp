@@ -1,5 +1,4 @@
 #include "config/form_gls.h"
-#include "config/car_files_ui.h"
 #include "config/config_implementation_class.h"
 #include "config/gls_group_controls.h"
 
@@ -226,7 +225,7 @@ void GLS_Window_Update(bool bars)
 void GLS_Calibration_Reset()
 {
     GLS_Calibration_Reset_State(GLS_Calibration, Config_Object, Live.Live_Level);
-    CFG_Save(); // while the connect script runs, after it
+    Config_Editor_Implementation::Instance().CFG_Save(); // while the connect script runs, after it
     GLS_Window_Update(true);
 }
 
