@@ -7,6 +7,7 @@
 #include "service/master_window.h"
 #include "service/messenger_window.h"
 #include "mainwindow/design_geometry.h"
+#include "support/warnings_capture.h"
 #include "support/main_window_test.h"
 #include "support/hard_link.h"
 #include "support/named_pipe.h"
@@ -202,13 +203,8 @@ TEST_F(MessengerTest, ALinkWhereTheSentFilesGoIsNeverFollowed)
 // and the error output says so once.
 TEST_F(MessengerTest, ALinkAsTheMessengerFolderIsNotUsed)
 {
-    static QStringList warnings;
-    warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
-        if (type == QtWarningMsg)
-            warnings << text;
-    });
-    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    const Warnings_Capture capture;
+    QStringList &warnings = capture.Warnings();
     QTemporaryDir users;
     ASSERT_TRUE(users.isValid());
     const QByteArray history = "[2020.05.25]\r\nConsultant_10:00:01=the user's own\r\n";

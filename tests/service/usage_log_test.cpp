@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/settings.h"
+#include "support/warnings_capture.h"
 #include "support/hard_link.h"
 #include "support/named_pipe.h"
 #include "support/wait_until.h"
@@ -275,13 +276,8 @@ TEST_F(UsageLogUpload, ANamedPipeAsALogIsNeverWaitedOn)
 // error output; once the log can be written it goes there and to the server with the next event's.
 TEST_F(UsageLogUpload, ALineThatCannotBeWrittenIsKeptUntilItCanBe)
 {
-    static QStringList warnings;
-    warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
-        if (type == QtWarningMsg)
-            warnings << text;
-    });
-    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    const Warnings_Capture capture;
+    QStringList &warnings = capture.Warnings();
     ASSERT_TRUE(Named_Pipe_Make(Local_Log()));
     bool started = false;
     EXPECT_TRUE(Returns_At_Once(Local_Log(), [&] { started = Usage_Log::Instance().Log_Event(2, QString()); }));
