@@ -784,7 +784,7 @@ const Param_Field_Range Field_Ranges[] = {
     {"Level1", 0, 1023},                              // 84..88: ten bits, flags above them
     {"Level2", 0, 1023},
     {"Level3", 0, 1023},
-    {"Level4", 0, 1023},
+    {"Level4", 0, 0, K::Level4},                      // as its decoding gives it
     {"Level5", 0, 1023},
     {"Software_ETALON", 0, Word_Max},                 // 154
     {"RPM_Sensitiv", 0, 0x1FFF * 2 + 1},              // 128: as a voltage, half of it below the flag bits
@@ -870,6 +870,11 @@ bool Param_Field_Bounds(const QString &key, quint8 types, qint64 &min, qint64 &m
     if (range->Kind == Param_Range_Kind::Fixed) {
         min = range->Min;
         max = range->Max;
+        return true;
+    }
+    if (range->Kind == Param_Range_Kind::Level4) {
+        min = 0;
+        max = Level4_Decoder().Level4_Max();
         return true;
     }
     // Whole degrees, as the decoding takes them from the table.

@@ -40,6 +40,9 @@ class Level4_Decoding
 public:
     virtual ~Level4_Decoding() = default;
     virtual void Level4_Decode(quint16 word, Config_Class &c) = 0;
+    // The largest level the decoding gives, and so what a car file's level may hold: ten bits with
+    // the flags above them read apart, the whole word where the word is the level.
+    virtual qint32 Level4_Max() const { return 1023; }
 };
 extern Variant_Slot<Level4_Decoding> Level4_Decoder;
 
@@ -57,7 +60,7 @@ extern qint32 Controller_Car_ID;
 // as they are: a value outside would go out wrapped into other bits or clamped into another value.
 // Temperatures are carried as far as the table of their sensor reaches. A key that names a list
 // (the trouble codes, the petrol-by-RPM table) is given without its number ("OBD_ERR_Error_").
-enum class Param_Range_Kind { Fixed, Temp_Gas, Temp_Vap };
+enum class Param_Range_Kind { Fixed, Temp_Gas, Temp_Vap, Level4 };
 struct Param_Field_Range
 {
     const char *Key;

@@ -209,6 +209,9 @@ TEST_F(OlderFiles, ScanFileOfTheOlderBuildsLivesInTheDataFoldersOscilloscope)
 
 namespace {
 
+// The settings' car-file folder of a test.
+QString Cars_Folder(const QTemporaryDir &dir) { return dir.filePath(QStringLiteral("my cars")); }
+
 class OlderCarSave : public Main_Window_Test<OlderFiles>
 {
 protected:
@@ -254,6 +257,22 @@ protected:
     }
     std::array<FAC_Curve_Record, 6> saved_curves{};
     QString Data_Config() const { return Data_Dir + QStringLiteral("/Config"); }
+    // A load of firmware `version` (`number`) into a big-family controller, with the settings'
+    // car-file folder made: that folder.
+    QString Loaded_Into_Car_Folder(const QString &version, int number)
+    {
+        const QString cars = Cars_Folder(dir);
+        QDir().mkpath(cars);
+        Settings.CFG_File_Path = cars;
+        Loader_State = Loader_State_Class{};
+        Loader_State.File_Info.Ok = true;
+        Loader_State.File_Info.Info_Found = true;
+        Loader_State.File_Info.Info = {QStringLiteral("BVflux6        "), QStringLiteral("2020.03.14"), version, number};
+        FW_Ident.FW_Version_Number = number;
+        FW_Ident.FW_Small_Family_Flag = false;
+        FW_Ident.FW_Byte_Order_Flag = true;
+        return cars;
+    }
 };
 
 } // namespace
@@ -332,7 +351,6 @@ TEST_F(OlderCarSave, AFileOrAnEmptyNameCountsAsMissing)
 
 namespace {
 
-QString Cars_Folder(const QTemporaryDir &dir) { return dir.filePath(QStringLiteral("my cars")); }
 
 } // namespace
 
@@ -411,18 +429,9 @@ TEST_F(OlderCarSave, AMissingFolderIsReadWhereTheSaveWillGo)
 // same folder: no second car file of that name in the stock folder, no fall-back to "Temp.cfg".
 TEST_F(OlderCarSave, TheLoadersRestoreReadsAndWritesTheCarFileInTheSettingsFolder)
 {
-    const QString cars = Cars_Folder(dir);
-    QDir().mkpath(cars);
     Variants_Select(Program_Build::B5_14);
-    Settings.CFG_File_Path = cars;
-    Loader_State = Loader_State_Class{};
-    Loader_State.File_Info.Ok = true;
-    Loader_State.File_Info.Info_Found = true;
-    Loader_State.File_Info.Info = {QStringLiteral("BVflux6        "), QStringLiteral("2020.03.14"), QStringLiteral("6.80"), 680};
     // The controller runs the new firmware (a family of up to eight cylinders).
-    FW_Ident.FW_Version_Number = 680;
-    FW_Ident.FW_Small_Family_Flag = false;
-    FW_Ident.FW_Byte_Order_Flag = true;
+    const QString cars = Loaded_Into_Car_Folder(QStringLiteral("6.80"), 680);
     Config_Object.Inject_Num = 6;
     ASSERT_TRUE(Loader_Configuration_Save());
     ASSERT_TRUE(QFileInfo::exists(cars + QStringLiteral("/QV000012.cfg")));
@@ -455,17 +464,8 @@ TEST_F(OlderCarSave, TheLoadersRestoreReadsAndWritesTheCarFileInTheSettingsFolde
 TEST_F(OlderCarSave, TheLoadersRestoreGivesBackTheSensorTypesTheBuildsCarFileCannotCarry)
 {
     const model_test::Shipped_Temp_Tables tables;
-    const QString cars = Cars_Folder(dir);
-    QDir().mkpath(cars);
     Variants_Select(Program_Build::B5_12);
-    Settings.CFG_File_Path = cars;
-    Loader_State = Loader_State_Class{};
-    Loader_State.File_Info.Ok = true;
-    Loader_State.File_Info.Info_Found = true;
-    Loader_State.File_Info.Info = {QStringLiteral("BVflux6        "), QStringLiteral("2020.03.14"), QStringLiteral("6.87"), 687};
-    FW_Ident.FW_Version_Number = 687;
-    FW_Ident.FW_Small_Family_Flag = false;
-    FW_Ident.FW_Byte_Order_Flag = true;
+    const QString cars = Loaded_Into_Car_Folder(QStringLiteral("6.87"), 687);
     const std::uint8_t bytes[8] = {0xEC, 0xE6, 0xDC, 0xD2, 0xC8, 0xBE, 0xB4, 0xAA};
     for (const int types : {6, 8}) { // vaporiser type 1, type 2
         SCOPED_TRACE(testing::Message() << "parameter 180 = " << types);

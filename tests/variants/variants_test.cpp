@@ -81,6 +81,8 @@ TEST_F(Variants, EachBuildSavesItsOwnVersionAndDateInACarFile)
 TEST_F(Variants, Parameter87IsTheWholeWordOnlyIn514)
 {
     struct Row { Program_Build build; int level; bool flags; };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
     const Row rows[] = {
         {Program_Build::B5_20, 476, true}, {Program_Build::B5_17, 476, true},
         {Program_Build::B5_14, 1500, false}, {Program_Build::B5_14_0529, 1500, false},
@@ -102,6 +104,15 @@ TEST_F(Variants, Parameter87IsTheWholeWordOnlyIn514)
             // The pair: 0x05DC.
             ASSERT_TRUE(byte_order ? Param_Decode_Bytes(87, 0xDC, 0x05) : Param_Decode_Bytes(87, 0x05, 0xDC));
             EXPECT_EQ(Config_Object.Level4, row.level);
+            // The level goes into the build's car file and comes back from it as it is.
+            ASSERT_TRUE(byte_order ? Param_Decode_Bytes(87, lo, hi) : Param_Decode_Bytes(87, hi, lo));
+            const qint32 level = Config_Object.Level4;
+            ASSERT_EQ(CFG_File_Write_All(dir.filePath(QStringLiteral("level.cfg")), {}, {}), Car_File_Result::Done);
+            Config_Object.Level4 = 0;
+            Car_File_Data data;
+            EXPECT_EQ(CFG_File_Read_All(dir.filePath(QStringLiteral("level.cfg")), data, {}), Car_File_Result::Done)
+                << Car_File_Error.toStdString();
+            EXPECT_EQ(Config_Object.Level4, level);
         }
 }
 
