@@ -349,11 +349,6 @@ TEST_F(OlderCarSave, AFileOrAnEmptyNameCountsAsMissing)
 
 // ---- Every reader of car files takes the folder the build saves to ---------------------------------
 
-namespace {
-
-
-} // namespace
-
 // The open dialog, the apply, the car and owner read, the status beside the car number, the
 // numbering and the register, and the firmware loader's restore source: all in "CFG_File_Path",
 // none in the stock folder.
