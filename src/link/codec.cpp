@@ -429,7 +429,9 @@ void DATA_RPM_To_Period(qint32 rpm, quint8 &hi, quint8 &lo)
         lo = 0;
         return;
     }
-    Int_To_Hi_Lo((30000000 / rpm) & 0xFFFF, hi, lo);
+    // Below 458 rpm the period would not fit its word: the longest period that reads as an RPM
+    // (65535 reads as none) goes out instead of the period's low bits, which read as another RPM.
+    Int_To_Hi_Lo(qMin<qint32>(30000000 / rpm, 65534), hi, lo);
 }
 
 // ---- RPM signal threshold, filter ---------------------------------------------------------------

@@ -63,7 +63,7 @@ int TMP_Sensor_Type_Of(quint8 types, int sensor);
 
 // ---- RPM ----------------------------------------------------------------------------------------
 qint32 DATA_RPM_From_Period(quint8 hi, quint8 lo);    // 0 for 0 / 65535, 8000 below 3750
-void DATA_RPM_To_Period(qint32 rpm, quint8 &hi, quint8 &lo);   // 30,000,000 div rpm; 0 -> 0, 0
+void DATA_RPM_To_Period(qint32 rpm, quint8 &hi, quint8 &lo);   // 30,000,000 div rpm, at most 65534; 0 -> 0, 0
 
 // ---- RPM signal threshold, filter ---------------------------------------------------------------
 qint32 DATA_Sens_From_Bytes(quint8 hi, quint8 lo);

@@ -16,8 +16,27 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <array>
 #include <variant>
 #include <vector>
+
+// The bytes the controller gave the values of its configuration in, as its last reply of each held
+// them. Several bytes can read as one value (a temperature at a flat end of its sensor's table, a
+// pressure at the sensor's full scale, the longest RPM periods): a value that still reads as its
+// bytes goes back to the controller as those bytes, so that a read and a save change nothing. They
+// are part of the configuration, so a copy of it (the one kept across a firmware load) keeps them.
+struct CFG_Wire_Bytes {
+    static constexpr qint32 None = -1;
+    // Each parameter's two bytes in the order of the line (first byte high); None where none was read.
+    std::array<qint32, 256> Param = Nothing_Read();
+
+    static constexpr std::array<qint32, 256> Nothing_Read()
+    {
+        std::array<qint32, 256> a{};
+        a.fill(None);
+        return a;
+    }
+};
 
 struct Config_Class {
     // Program that last wrote the loaded car file
@@ -261,6 +280,9 @@ struct Config_Class {
     qint32 GLS_CNP_Timer = 0;               // 181 (one byte)
     qint32 GLS_CNP_RPM = 0;                 // 182
     qint32 GLS_CNP_Show_Level = 0;          // 180 (one byte)
+
+    // The bytes the values above came in from the controller (no car-file key).
+    CFG_Wire_Bytes Wire_Read;
 };
 
 // The one configuration object of the program.

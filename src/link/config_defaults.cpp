@@ -241,7 +241,11 @@ void CFG_Type_Defaults()
 
 void CFG_DIC_Flags_From_OBD()
 {
-    Config_Class &c = Config_Object;
+    CFG_DIC_Flags_From_OBD(Config_Object);
+}
+
+void CFG_DIC_Flags_From_OBD(Config_Class &c)
+{
     if (!c.Auto_Corr_MAP)
         return;
     c.DIC_Power_ON = true;
@@ -255,12 +259,18 @@ void CFG_DIC_Flags_From_OBD()
     }
 }
 
-void CFG_Cylinders_Set(qint32 n)
+qint32 CFG_Cylinders_Allowed(qint32 n)
 {
     if (FW_Ident.FW_Small_Family_Flag || (FW_Ident.FW_Version_Number >= 500 && FW_Ident.FW_Version_Number <= 599))
         n = qMin(n, 4);
     if (n < FW_Ident.FW_Cylinders_Min)
         n = FW_Ident.FW_Cylinders_Min;
+    return n;
+}
+
+void CFG_Cylinders_Set(qint32 n)
+{
+    n = CFG_Cylinders_Allowed(n);
     Config_Object.Inject_Num = n;
     Config_Page_Readers().Cylinders_Set(n);
 }

@@ -223,9 +223,10 @@ bool Ident_Decode(const quint8 *reply, int length)
     Link_Frames.Reply_Length_64 = reply[47];
 
     // A controller identified: its sensor types are not known until its parameter block, and no
-    // curve axis byte read before is its own.
+    // byte read before is its own.
     Decoders.TS_Type_Read = -1;
     Decoders.FAC_Axis_Bytes = FAC_No_Axis_Bytes();
+    Config_Object.Wire_Read = CFG_Wire_Bytes{};
 
     // Family.
     FW_Family_Set(FW_Ident.FW_Version_Number);

@@ -16,9 +16,38 @@ qint32 Controller_Car_ID = 0;
 
 namespace {
 
+// The configuration the encoders and decoders work on: the program's own, or the copy of a check
+// (Wire_Target_Scope), for which nothing outside the copy is touched or asked.
+Config_Class *Wire_Target = &Config_Object;
+
 Config_Class &Cfg()
 {
-    return Config_Object;
+    return *Wire_Target;
+}
+
+bool Quiet()
+{
+    return Wire_Target != &Config_Object;
+}
+
+class Wire_Target_Scope
+{
+public:
+    explicit Wire_Target_Scope(Config_Class &c) : Old(Wire_Target) { Wire_Target = &c; }
+    ~Wire_Target_Scope() { Wire_Target = Old; }
+    Wire_Target_Scope(const Wire_Target_Scope &) = delete;
+    Wire_Target_Scope &operator=(const Wire_Target_Scope &) = delete;
+
+private:
+    Config_Class *Old;
+};
+
+// The table type of temperature sensor s (1 gas, 2 vaporiser) in the configuration worked on.
+int Sensor_Type(int sensor)
+{
+    if (!Quiet())
+        return TMP_Sensor_Type_Get(sensor);
+    return TMP_Sensor_Type_Of(FW_Level_85() ? Cfg().TS_Type : 0, sensor);
 }
 
 quint8 Hi(qint32 w)
@@ -49,7 +78,14 @@ qint32 Flag(bool f, int n)
 // temp(s): whole degrees of the table entry of W.
 qint32 Temp(int sensor, qint32 w)
 {
-    return DATA_Temp_From_Table(sensor, w) / 10;
+    if (!Quiet())
+        return DATA_Temp_From_Table(sensor, w) / 10;
+    return DATA_Temp_Type_From_Table(Sensor_Type(sensor), w & 1023) / 10;
+}
+
+qint32 Temp_Raw(int sensor, qint32 degrees)
+{
+    return DATA_Temp_Type_To_Raw(Sensor_Type(sensor), degrees);
 }
 
 qint32 Map(qint32 w)
@@ -99,7 +135,7 @@ void Factor_Encode(int id, const qint32 &field, double divisor, qint32 scale, qi
         FAC_Encode_Scaled(field, divisor, d1, d2);
         return;
     }
-    switch (id) {
+    switch (Quiet() ? 0 : id) {
     case 147: Calibration_Frame_Inputs().FAC_DiffPressS_Limits(); break;
     case 148: Calibration_Frame_Inputs().FAC_DiffPressB_Limits(); break;
     case 150: Calibration_Frame_Inputs().FAC_TempGasS_Limits(); break;
@@ -184,7 +220,10 @@ void Decode_Word(int id, qint32 w)
         c.PS_PressOffset = MAP_Types.isEmpty() ? 41 : MAP_Types.first().Offset;
         break;
     case 91: c.SaveMap_TempVap = Temp(2, w); break;
-    case 95: Controller_Car_ID = w; break;
+    case 95:
+        if (!Quiet())
+            Controller_Car_ID = w;
+        break;
     case 128:
         c.RPM_Engine_OFF_VAC = Bit(hi, 6);
         c.RPM_Engine_OFF_VOLT = Bit(hi, 5);
@@ -255,7 +294,10 @@ void Decode_Pair(int id, quint8 d1, quint8 d2)
         break;
     case 70:
         c.Inject_Type = Array_Item(d1, Injector_Type_Names);
-        CFG_Cylinders_Set(d2);
+        if (Quiet())
+            c.Inject_Num = CFG_Cylinders_Allowed(d2);
+        else
+            CFG_Cylinders_Set(d2);
         break;
     case 79:
         c.Period_Save_Map = d1;
@@ -376,7 +418,7 @@ void Decode_Pair(int id, quint8 d1, quint8 d2)
         c.OBD_Corr_IR_ON = Bit(bits, 5);
         c.OBD_Corr_PW_ON = Bit(bits, 6);
         c.OBD_Corr_Mode_ON = Bit(bits, 7);
-        CFG_DIC_Flags_From_OBD();
+        CFG_DIC_Flags_From_OBD(c);
         break;
     }
     case 175:
@@ -401,7 +443,7 @@ qint32 Encode_Word(int id)
 {
     Config_Class &c = Cfg();
     switch (id) {
-    case 65: return DATA_Temp_To_Raw(2, c.PG_Temper);
+    case 65: return Temp_Raw(2, c.PG_Temper);
     case 66: return DATA_MAP_To_Raw(10, c.PG_Pressure);
     case 67: return Rpm_Inverse(c.PG_RPM);
     case 68: return DATA_MAP_To_Raw(10, c.GP_Pressure);
@@ -448,9 +490,10 @@ qint32 Encode_Word(int id)
     case 88: return c.Level5;
     case 89: return c.Petrol_Filter;
     case 90: return c.Pressure_1_Bar;
-    case 91: return DATA_Temp_To_Raw(2, c.SaveMap_TempVap);
+    case 91: return Temp_Raw(2, c.SaveMap_TempVap);
     case 95:
-        Config_Hooks().CFG_Car_ID_New();
+        if (!Quiet())
+            Config_Hooks().CFG_Car_ID_New();
         return c.Car_ID;
     case 128: {
         quint8 hi = 0;
@@ -465,7 +508,7 @@ qint32 Encode_Word(int id)
                 w = Join(hi, lo) | 0x2000;
             }
         }
-        if (Calibration_Run_State().RPM_Start_Down())
+        if (!Quiet() && Calibration_Run_State().RPM_Start_Down())
             w |= 0x8000;
         return w;
     }
@@ -490,13 +533,13 @@ qint32 Encode_Word(int id)
     case 144: return c.Param_Raw_144;
     case 145: return c.Param_Raw_145;
     case 146: return Supp_DiffPress_Raw();
-    case 149: return DATA_Temp_To_Raw(1, c.Supp_TempGas);
+    case 149: return Temp_Raw(1, c.Supp_TempGas);
     case 152: return DATA_Half(c.Supp_Power);
     case 154: return c.Software_ETALON;
     case 155: return c.PG_Preheating_ms * 1000;
-    case 156: return DATA_Temp_To_Raw(2, c.GP_TempVap);
+    case 156: return Temp_Raw(2, c.GP_TempVap);
     case 157: return c.Inject_Start_2;
-    case 158: return DATA_Temp_To_Raw(1, c.Inject_AutoTempGas);
+    case 158: return Temp_Raw(1, c.Inject_AutoTempGas);
     case 160: return c.Param_Raw_160;
     case 161: return c.Param_Raw_161;
     case 162: return c.Param_Raw_162;
@@ -511,7 +554,7 @@ qint32 Encode_Word(int id)
         return DATA_MAP_To_Raw(10, c.Blow_Off_Press_High)
                | ((Flag(c.Blow_Off_Valve_ON, 5) | Flag(c.Blow_Off_Full_Group_ON, 6) | Flag(c.Blow_Off_Mode_ON, 7)) << 8);
     case 171: return DATA_MAP_To_Raw(10, c.Blow_Off_Press_Low);
-    case 173: return DATA_Temp_To_Raw(1, c.PG_Preheating_Temp);
+    case 173: return Temp_Raw(1, c.PG_Preheating_Temp);
     case 176: return c.OBD_Idle_Run * 100;
     case 177: return c.Inject_Min;
     case 178: return DATA_MAP_To_Raw(1, c.OBD_Vacuum);
@@ -632,7 +675,7 @@ void Encode_Pair(int id, quint8 &d1, quint8 &d2)
         d2 = byte(Flag(c.OBD_ON, 0) | Flag(c.OBD_Corr_ON, 1) | Flag(c.OBD_Short_Trim_ON, 2) | Flag(c.OBD_Long_Trim_ON, 3)
                   | Flag(c.GPG_PET_RPM_On, 4) | Flag(c.OBD_Corr_IR_ON, 5) | Flag(c.OBD_Corr_PW_ON, 6)
                   | Flag(c.OBD_Corr_Mode_ON, 7));
-        CFG_DIC_Flags_From_OBD();
+        CFG_DIC_Flags_From_OBD(c);
         break;
     case 175: {
         qint32 b = qBound(0, c.OBD_Range * 128 / 100, 255);
@@ -674,7 +717,10 @@ Param_Kind Param_Wire_Kind(int id)
     }
 }
 
-bool Param_Encode_Bytes(int id, quint8 &b1, quint8 &b2)
+namespace {
+
+// The bytes the encoder gives for an ID on the configuration worked on (b1 goes first).
+bool Encode_Bytes(int id, quint8 &b1, quint8 &b2)
 {
     switch (Param_Wire_Kind(id)) {
     case Param_Kind::Word: {
@@ -696,7 +742,7 @@ bool Param_Encode_Bytes(int id, quint8 &b1, quint8 &b2)
     return false;
 }
 
-bool Param_Decode_Bytes(int id, quint8 b1, quint8 b2)
+bool Decode_Bytes(int id, quint8 b1, quint8 b2)
 {
     switch (Param_Wire_Kind(id)) {
     case Param_Kind::Word:
@@ -708,6 +754,71 @@ bool Param_Decode_Bytes(int id, quint8 b1, quint8 b2)
     case Param_Kind::None: break;
     }
     return false;
+}
+
+// The bytes an ID's value came in from the controller, in the order they are sent (a word high byte
+// first), when the value still reads as them: the encoder gives, for what they decode to, the bytes
+// (e1, e2) it gives for the value held. Parameter 79 always sends its fixed period byte and 95 the
+// car identity the program gives: neither goes back as read.
+bool Bytes_Read_For(int id, quint8 e1, quint8 e2, quint8 &b1, quint8 &b2)
+{
+    if (id == 79 || id == 95 || id < 0 || id > 255)
+        return false;
+    const qint32 read = Cfg().Wire_Read.Param[size_t(id)];
+    if (read < 0)
+        return false;
+    const quint8 r1 = Hi(read);
+    const quint8 r2 = Lo(read);
+    Config_Class as_read = Cfg();
+    quint8 a1 = 0;
+    quint8 a2 = 0;
+    {
+        const Wire_Target_Scope scope(as_read);
+        Decode_Bytes(id, r1, r2);
+        Encode_Bytes(id, a1, a2);
+    }
+    if (a1 != e1 || a2 != e2)
+        return false;
+    const bool swapped = Param_Wire_Kind(id) == Param_Kind::Word && FW_Ident.FW_Byte_Order_Flag;
+    b1 = swapped ? r2 : r1;
+    b2 = swapped ? r1 : r2;
+    return true;
+}
+
+} // namespace
+
+bool Param_Encode_Bytes(int id, quint8 &b1, quint8 &b2)
+{
+    if (!Encode_Bytes(id, b1, b2))
+        return false;
+    if (!Quiet())
+        Bytes_Read_For(id, b1, b2, b1, b2);
+    return true;
+}
+
+bool Param_Decode_Bytes(int id, quint8 b1, quint8 b2)
+{
+    if (!Decode_Bytes(id, b1, b2))
+        return false;
+    if (!Quiet())
+        Cfg().Wire_Read.Param[size_t(id)] = Join(b1, b2);
+    return true;
+}
+
+bool Param_Encode_Bytes_Of(Config_Class &c, int id, quint8 &b1, quint8 &b2)
+{
+    if (&c == &Config_Object)
+        return Param_Encode_Bytes(id, b1, b2);
+    const Wire_Target_Scope scope(c);
+    return Encode_Bytes(id, b1, b2);
+}
+
+bool Param_Decode_Bytes_Into(Config_Class &c, int id, quint8 b1, quint8 b2)
+{
+    if (&c == &Config_Object)
+        return Param_Decode_Bytes(id, b1, b2);
+    const Wire_Target_Scope scope(c);
+    return Decode_Bytes(id, b1, b2);
 }
 
 bool Param_Decode(int id, const quint8 *reply, int length, int pos)

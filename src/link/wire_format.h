@@ -26,8 +26,16 @@ Param_Kind Param_Wire_Kind(int id);
 // side effects (Period_Save_Map := 242, a new Car_ID, the factor limits, the DIC/OBD exchange).
 // False, bytes untouched, for an ID that does not exist.
 bool Param_Encode_Bytes(int id, quint8 &b1, quint8 &b2);
-// Decodes the two bytes of an ID as received (b1 first on the line). False for an unknown ID.
+// A value that still reads as the bytes it came in from the controller (Config_Class::Wire_Read)
+// goes as those bytes.
+// Decodes the two bytes of an ID as received (b1 first on the line) and keeps them in
+// Config_Object.Wire_Read. False for an unknown ID.
 bool Param_Decode_Bytes(int id, quint8 b1, quint8 b2);
+// The same two routines on a configuration of a check: they change nothing but `c`, ask no other
+// unit and keep no bytes (the temperatures go through the tables of c's sensor types). On
+// Config_Object they are the routines above.
+bool Param_Encode_Bytes_Of(Config_Class &c, int id, quint8 &b1, quint8 &b2);
+bool Param_Decode_Bytes_Into(Config_Class &c, int id, quint8 b1, quint8 b2);
 // Decodes the value of an ID at reply bytes pos and pos + 1; false (nothing changed) when the
 // reply is too short for it or the ID does not exist.
 bool Param_Decode(int id, const quint8 *reply, int length, int pos);

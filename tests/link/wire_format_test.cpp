@@ -558,3 +558,74 @@ TEST_F(WireFormat, MapOffsetAndSensorWord)
     EXPECT_EQ(Config_Object.PS_PressOffset, 42);
     EXPECT_EQ(Send(179), std::make_pair(0x30, 0x2A));
 }
+
+// A value read from the controller goes back as the bytes it came in while it still reads as them:
+// bytes at the ends of a wire form (a flat end of a temperature table, a pressure at full scale,
+// the longest RPM periods, a word the decoding divides) decode to a value whose own encoding is
+// other bytes. A value changed is encoded; set back to what the bytes read, it goes as them again.
+TEST_F(WireFormat, ValuesGoBackAsTheBytesTheyCameIn)
+{
+    // The tables give five readings to each whole degree: reading 3 is 149.4 degrees, taken as 149,
+    // whose own reading is 5.
+    struct Held {
+        int id;
+        quint16 word;
+    };
+    const Held held[] = {{65, 0x0000}, {65, 0x0003}, {91, 0x03FF}, {66, 0x03FF}, {67, 0xFFFE},
+                         {131, 0xFFFE}, {71, 0xFFFF}, {130, 0xFFFF}, {155, 0xFFFF}, {176, 0xFFFF},
+                         {158, 0x0003}, {173, 0x0003}, {156, 0x03FF}, {132, 0xFFFE}, {182, 0x0001}};
+    for (int version : {387, 687}) {
+        for (const Held &h : held) {
+            SCOPED_TRACE(testing::Message() << "version " << version << " parameter " << h.id << " word "
+                                            << std::hex << h.word);
+            Model_Reset();
+            Identify_Version(version, "2020.01.01");
+            Sample_Config();
+            Echo(h.id, quint8(h.word >> 8), quint8(h.word & 0xFF));
+            EXPECT_EQ(Send(h.id), std::make_pair(h.word >> 8, h.word & 0xFF));
+            // Through a copy of the configuration, as kept across a firmware load.
+            const Config_Class kept = Config_Object;
+            Config_Object = Config_Class{};
+            Config_Object = kept;
+            EXPECT_EQ(Send(h.id), std::make_pair(h.word >> 8, h.word & 0xFF));
+        }
+        // A changed value is encoded; set back, it goes as read.
+        Model_Reset();
+        Identify_Version(version, "2020.01.01");
+        Sample_Config();
+        Echo(65, 0x00, 0x03);
+        ASSERT_EQ(Config_Object.PG_Temper, 149);
+        Config_Object.PG_Temper = 120;
+        const auto changed = Send(65);
+        EXPECT_NE(changed, std::make_pair(0x00, 0x03));
+        Echo(65, quint8(changed.first), quint8(changed.second));
+        EXPECT_EQ(Config_Object.PG_Temper, 120);
+        Echo(65, 0x00, 0x03);
+        Config_Object.PG_Temper = 120;
+        Config_Object.PG_Temper = 149;
+        EXPECT_EQ(Send(65), std::make_pair(0x00, 0x03));
+        // Another controller identified: nothing read before is its own.
+        Identify_Version(version, "2020.01.01");
+        EXPECT_EQ(Send(65), std::make_pair(0x00, 0x05));
+    }
+}
+
+// No RPM goes out as bytes that read as another: below 458 rpm the period does not fit its word,
+// and the longest period that reads as an RPM goes instead of the period's low bits.
+TEST_F(WireFormat, AnRpmBelowTheLongestPeriodGoesAsThatPeriod)
+{
+    Identify_Version(687, "2020.01.01");
+    struct Case {
+        qint32 rpm;
+        quint16 period;
+        qint32 reads;
+    };
+    for (const Case &c : {Case{457, 0xFFFE, 457}, Case{300, 0xFFFE, 457}, Case{100, 0xFFFE, 457},
+                          Case{458, 65502, 458}, Case{8000, 3750, 8000}, Case{0, 0, 0}}) {
+        Config_Object.PG_RPM = c.rpm;
+        EXPECT_EQ(Send(67), std::make_pair(c.period >> 8, c.period & 0xFF)) << c.rpm;
+        Echo(67, quint8(c.period >> 8), quint8(c.period & 0xFF));
+        EXPECT_EQ(Config_Object.PG_RPM, c.reads) << c.rpm;
+        Config_Object.Wire_Read = CFG_Wire_Bytes{};
+    }
+}
