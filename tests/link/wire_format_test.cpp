@@ -373,8 +373,10 @@ TEST_F(WireFormat, PetrolValveBitSetsYellowWire)
     Param_Decode_Bytes(159, 0x20, 0);
     EXPECT_TRUE(Config_Object.PG_Petrol_Valve);
     EXPECT_EQ(Config_Object.PG_Yellow_Wire, 2);
-    Param_Decode_Bytes(159, 0, 0x20);   // bit 5 of byte 2 is ignored
-    EXPECT_EQ(Send(159).second, 0);
+    Param_Decode_Bytes(159, 0, 0x20);   // bit 5 of byte 2 is read into no field
+    EXPECT_EQ(Send(159).second, 0x20);  // and goes back as read while nothing changed
+    Config_Object.GP_Link = true;
+    EXPECT_EQ(Send(159), std::make_pair(0x01, 0));
     Ident_Fields f;
     f.name = "BVfluxKB";
     Identify(f);
