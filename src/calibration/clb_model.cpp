@@ -251,6 +251,17 @@ std::int32_t CLB_Snap(std::int32_t v)
     return r == 0 ? v : v - r + (v < 0 ? -50 : 50);
 }
 
+namespace {
+
+// A target coordinate of the gas view: snapped, unless it is the drag origin's own, which a point
+// keeps as it is along the axis it was not moved on.
+std::int32_t Snap_Target(std::int32_t v, std::int32_t origin)
+{
+    return v == origin ? v : CLB_Snap(v);
+}
+
+} // namespace
+
 void CLB_Gas_Respread(CLB_Model &m, std::int32_t a, int end, int p, int from, int to)
 {
     CLB_Nine &gas = m.Points.Gas;
@@ -312,8 +323,8 @@ void CLB_Gas_Drag(CLB_Model &m, std::int32_t x, std::int32_t y)
     const int n = m.Diagram.Gas_Selected;
     if (n < 0 || n > 8 || !m.Diagram.Drag_Active)
         return;
-    x = CLB_Snap(x);
-    y = CLB_Snap(y);
+    x = Snap_Target(x, m.Diagram.Origin_Petrol);
+    y = Snap_Target(y, m.Diagram.Origin_Value);
     CLB_Nine &gas = m.Points.Gas;
     CLB_Nine &petrol = m.Points.Petrol;
     gas = m.Points.Saved_Gas;
@@ -372,12 +383,12 @@ void CLB_Gas_Drag_Outside(CLB_Model &m, std::int32_t x, std::int32_t y)
     if (y >= m.Scale.Max && x < CLB_Petrol_Limit) {
         if (m.Diagram.Last_Point_On_Right)
             CLB_Last_Point_Move(m, CLB_Petrol_Limit, pivot);
-        CLB_Last_Point_Move(m, std::max(CLB_Snap(x), 10000), pivot);
+        CLB_Last_Point_Move(m, std::max(Snap_Target(x, m.Diagram.Origin_Petrol), 10000), pivot);
     } else if (x >= CLB_Petrol_Limit && y < m.Scale.Max) {
         if (!m.Diagram.Last_Point_On_Right)
-            CLB_Last_Point_Move(m, CLB_Petrol_Limit + m.Points.Gas[8] - std::max(CLB_Snap(y), 0), pivot);
+            CLB_Last_Point_Move(m, CLB_Petrol_Limit + m.Points.Gas[8] - std::max(Snap_Target(y, m.Diagram.Origin_Value), 0), pivot);
         else
-            CLB_Gas_Respread(m, CLB_Snap(y), 8, pivot, pivot + 1, 8);
+            CLB_Gas_Respread(m, Snap_Target(y, m.Diagram.Origin_Value), 8, pivot, pivot + 1, 8);
     } else if (m.Diagram.Last_Point_On_Right) {
         CLB_Last_Point_Move(m, CLB_Petrol_Limit, pivot);
     }
@@ -479,6 +490,89 @@ void CLB_Factor_Drag(CLB_Model &m, std::int32_t x, std::int32_t v)
         f[size_t(n)] = v;
     }
     CLB_Gas_From_Factors(m);
+}
+
+// ---- Drag by the pointer --------------------------------------------------------------------------
+
+void CLB_Drag_Begin(CLB_Model &m)
+{
+    CLB_Drag_Start_Record &s = m.Drag_Start;
+    s.Taken = true;
+    s.Petrol = m.Points.Petrol;
+    s.Gas = m.Points.Gas;
+    s.Factor = m.Points.Factor;
+    s.Last_Point_On_Right = m.Diagram.Last_Point_On_Right;
+    s.Point = CLB_Selected(m);
+    if (s.Point < 0 || s.Point > 8) {
+        s.Point = -1;
+        return;
+    }
+    s.Point_Petrol = m.Points.Petrol[size_t(s.Point)];
+    s.Point_Value = (m.Env.Factor_View ? m.Points.Factor : m.Points.Gas)[size_t(s.Point)];
+    m.Diagram.Origin_Petrol = s.Point_Petrol;
+    m.Diagram.Origin_Value = s.Point_Value;
+}
+
+CLB_Axes CLB_Drag_Axes(const CLB_Model &m, int n)
+{
+    if (n < 0 || n > 8)
+        return {};
+    if (n == 0)
+        return {false, true};
+    if (n == 8) {
+        const bool on_right = m.Drag_Start.Taken ? m.Drag_Start.Last_Point_On_Right : m.Diagram.Last_Point_On_Right;
+        if (m.Env.Factor_View || on_right)
+            return {false, true};
+        return {true, false};
+    }
+    return {true, true};
+}
+
+void CLB_Drag_To(CLB_Model &m, std::int32_t petrol, std::int32_t value, CLB_Axes moved)
+{
+    const CLB_Drag_Start_Record &s = m.Drag_Start;
+    const int n = CLB_Selected(m);
+    if (!s.Taken || n < 0 || n != s.Point || !m.Diagram.Drag_Active)
+        return;
+    const CLB_Axes can = CLB_Drag_Axes(m, n);
+    moved.Petrol = moved.Petrol && can.Petrol;
+    moved.Value = moved.Value && can.Value;
+    if (!moved.Petrol && !moved.Value) {
+        // Back where the press found it, or moved only where it cannot go: the curve as it was.
+        m.Points.Petrol = s.Petrol;
+        m.Points.Gas = s.Gas;
+        m.Points.Factor = s.Factor;
+        m.Diagram.Last_Point_On_Right = s.Last_Point_On_Right;
+        m.Diagram.Origin_Petrol = s.Point_Petrol;
+        m.Diagram.Origin_Value = s.Point_Value;
+        CLB_Save_Copies(m);
+        return;
+    }
+    const std::int32_t x = moved.Petrol ? petrol : s.Point_Petrol;
+    const std::int32_t y = moved.Value ? value : s.Point_Value;
+    const bool inside = x >= 0 && x <= CLB_Petrol_Limit && y >= 0 && y <= m.Scale.Max;
+    if (m.Env.Factor_View) {
+        if (inside)
+            CLB_Factor_Drag(m, x, y);
+        return;
+    }
+    // The gas view snaps the pointer's coordinates and keeps the press's: its origin is the press's place.
+    m.Diagram.Origin_Petrol = s.Point_Petrol;
+    m.Diagram.Origin_Value = s.Point_Value;
+    if (inside)
+        CLB_Gas_Drag(m, x, y);
+    else
+        CLB_Gas_Drag_Outside(m, x, y);
+}
+
+bool CLB_Drag_End(CLB_Model &m)
+{
+    CLB_Drag_Start_Record &s = m.Drag_Start;
+    if (!s.Taken)
+        return false;
+    s.Taken = false;
+    s.Point = -1;
+    return m.Points.Petrol != s.Petrol || m.Points.Gas != s.Gas;
 }
 
 void CLB_Factor_Release_Scale(CLB_Model &m)
@@ -598,6 +692,8 @@ bool CLB_Key_Move(CLB_Model &m, std::uint16_t key)
     if (n == 8)
         return Last_Point_Key(m, key);
     std::int32_t x = m.Points.Petrol[size_t(n)], y = m.Points.Gas[size_t(n)];
+    m.Diagram.Origin_Petrol = x; // each key moves the point from where it is, along one axis
+    m.Diagram.Origin_Value = y;
     switch (key) {
     case 37: x -= 50; break;
     case 39: x += 50; break;
@@ -696,6 +792,8 @@ void CLB_Curve_Received(CLB_Model &m, bool enrichment_on, std::int32_t mls)
 {
     m.Diagram.Gas_Selected = -1;
     m.Diagram.Factor_Selected = -1;
+    m.Drag_Start.Taken = false; // a held point is let go: the curve is the controller's now
+    m.Drag_Start.Point = -1;
     m.Diagram.Last_Point_On_Right = m.Points.Petrol[8] >= CLB_Petrol_Limit;
     m.Diagram.Fixed_Point = enrichment_on ? CLB_Nearest_Point(m, mls) : 0;
     if (m.Diagram.Fixed_Point > 7)

@@ -87,6 +87,18 @@ struct CLB_Proposed_Record
     void Clear();
 };
 
+// The curve as the left button found it when it went down: a drag starts from it, a drag that has
+// moved its point along no axis the point can take puts it back exactly, and the release sends the
+// curve only when it differs from it.
+struct CLB_Drag_Start_Record
+{
+    bool Taken = false; // a press took it and no release or curve reply has ended it
+    CLB_Nine Petrol{}, Gas{}, Factor{};
+    bool Last_Point_On_Right = true;
+    int Point = -1;                                 // the held point, -1 none
+    std::int32_t Point_Petrol = 0, Point_Value = 0; // its place (value: gas, or factor in the factor view)
+};
+
 struct CLB_Model
 {
     CLB_Points_Record Points;
@@ -94,6 +106,7 @@ struct CLB_Model
     CLB_Diagram_State_Record Diagram;
     CLB_Environment Env;
     CLB_Proposed_Record Proposed;
+    CLB_Drag_Start_Record Drag_Start;
     explicit CLB_Model(Calibration_State &s) : Points(s.CLB_Points), Scale(s.CLB_Point_Maximum), Diagram(s) {}
 };
 
@@ -134,14 +147,34 @@ std::int32_t CLB_Y_To_Value(const CLB_Model &m, std::int32_t y);
 // cannot be picked while the idle box is ticked).
 int CLB_Pick(const CLB_Model &m, std::int32_t petrol, std::int32_t value);
 
+// ---- Drag by the pointer --------------------------------------------------------------------------
+// The left button went down (on the selected point, or anywhere): the curve as it stands and the
+// selected point's place are what the drag starts from; the drag origin is that place.
+void CLB_Drag_Begin(CLB_Model &m);
+struct CLB_Axes
+{
+    bool Petrol = false, Value = false;
+};
+// The axes along which point n can be dragged, as the drag found it: point 0 and the factor view's
+// point 8 up and down only, the gas view's point 8 along the edge it lay on, the others both.
+CLB_Axes CLB_Drag_Axes(const CLB_Model &m, int n);
+// One step of the drag of the held point: petrol and value under the pointer, and the axes along
+// which the pointer has left the pixel of the press. Along an axis the pointer has not left, or one
+// the point cannot take, the point keeps the place it had at the press, exactly; moved along none,
+// the curve is the one the press found. The target goes to the drag routine of the view in use.
+void CLB_Drag_To(CLB_Model &m, std::int32_t petrol, std::int32_t value, CLB_Axes moved);
+// The button let go: whether the curve differs from the one the press found (false without a press).
+bool CLB_Drag_End(CLB_Model &m);
+
 // ---- Edits ----------------------------------------------------------------------------------------
 // A target is snapped to the 50 inside its hundred (multiples of 100 stay).
 std::int32_t CLB_Snap(std::int32_t v);
 void CLB_Gas_Respread(CLB_Model &m, std::int32_t target, int end, int pivot, int from, int to);
 void CLB_Last_Point_Move(CLB_Model &m, std::int32_t petrol, int pivot);
-// The gas view's drag of the selected point to (petrol, gas), targets snapped.
+// The gas view's drag of the selected point to (petrol, gas); a target coordinate that is not the
+// drag origin's is snapped, the origin's own stays exact.
 void CLB_Gas_Drag(CLB_Model &m, std::int32_t petrol, std::int32_t gas);
-// Point 8 dragged outside the plot.
+// Point 8 dragged outside the plot (targets snapped as above).
 void CLB_Gas_Drag_Outside(CLB_Model &m, std::int32_t petrol, std::int32_t gas);
 void CLB_Factor_Respread(CLB_Model &m, std::int32_t target, int end, int pivot, int from, int to);
 // The factor view's drag of the selected point to (petrol, factor), in whole steps of 50 from the origin.

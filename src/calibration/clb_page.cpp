@@ -277,25 +277,22 @@ QPoint To_Plot(int x, int y)
     return {x * (CLB_Page.W0 * 1000 / w) / 1000 - 30, y * (CLB_Page.H0 * 1000 / h) / 1000 - 20};
 }
 
+// A pointer position: a hover while no point is held, else a step of the drag (Point_Hold: none
+// before the drag distance, and the point keeps its value along an axis the pointer did not leave).
 void Apply_Position(int x, int y)
 {
     CLB_Model &m = CLB();
     const QPoint p = To_Plot(x, y);
     const std::int32_t petrol = CLB_X_To_Petrol(m, p.x());
     const std::int32_t value = CLB_Y_To_Value(m, p.y());
-    const bool inside = petrol >= 0 && petrol <= CLB_Petrol_Limit && value >= 0 && value <= m.Scale.Max;
-    if (!m.Diagram.Drag_Active || CLB_Selected(m) < 0) {
+    if (!CLB_Page.Hold.Held() || !m.Diagram.Drag_Active || CLB_Selected(m) < 0) {
         Hover(petrol, value);
         return;
     }
-    if (m.Env.Factor_View) {
-        if (inside)
-            CLB_Factor_Drag(m, petrol, value);
-    } else if (inside) {
-        CLB_Gas_Drag(m, petrol, value);
-    } else {
-        CLB_Gas_Drag_Outside(m, petrol, value);
-    }
+    if (!CLB_Page.Hold.Follows({x, y}))
+        return;
+    const Point_Hold::Axes moved = CLB_Page.Hold.Moved(p);
+    CLB_Drag_To(m, petrol, value, {moved.X, moved.Y});
     const int n = CLB_Selected(m);
     if (n >= 0)
         Readout(n, m.Points.Petrol[size_t(n)], (m.Env.Factor_View ? m.Points.Factor : m.Points.Gas)[size_t(n)]);
@@ -1189,6 +1186,10 @@ void CLB_Mouse_Down(int x, int y, bool right)
     if (m.Env.Factor_View)
         CLB_Factors_From_Gas(m);
     CLB_Save_Copies(m);
+    CLB_Drag_Begin(m);
+    CLB_Page.Hold.Let_Go();
+    if (!right && CLB_Selected(m) >= 0)
+        CLB_Page.Hold.Press({x, y}, To_Plot(x, y));
 }
 
 void CLB_Mouse_Move(int x, int y)
@@ -1217,17 +1218,20 @@ void CLB_Mouse_Up(int x, int y, bool right)
     } else if (!m.Diagram.Right_Click) {
         Apply_Position(x, y);
     }
+    CLB_Page.Hold.Let_Go();
     m.Diagram.Drag_Active = false;
     m.Diagram.Right_Click = false;
     m.Diagram.Gas_Selected = -1;
     m.Diagram.Factor_Selected = -1;
+    const bool changed = CLB_Drag_End(m);
     if (m.Env.Factor_View) {
         CLB_Factor_Release_Scale(m);
         CLB_Page_Axis_Captions();
     }
     CLB_Page_Diagram_Draw();
-    // Every release sends the curve as it now stands (nothing without a connection).
-    if (Send_Allowed())
+    // The release sends the curve when the press and the drag changed it (nothing without a
+    // connection): a click, on a point or beside it, sends nothing.
+    if (changed && Send_Allowed())
         CFG_Transmit(13);
 }
 

@@ -5,6 +5,7 @@
 // The numbers live in clb_model.h; this unit converts pixels and events and draws.
 
 #include "calibration/clb_markers.h"
+#include "core_ui/point_hold.h"
 #include "mainwindow/calibration_window_interface.h"
 
 #include <QImage>
@@ -96,6 +97,7 @@ struct CLB_Page_State_Record
     std::array<std::vector<QRect>, 2> Work_Marks;
     int Work_Next = 0, Work_Shown = -1;
     CLB_Marker_Cache Markers;
+    Point_Hold Hold; // the left button's hold of a picked point
 };
 extern CLB_Page_State_Record CLB_Page;
 // The page's labels and legend belong to the main window in use (not to one already gone).

@@ -17,7 +17,6 @@
 #include "mainwindow/startup_deferral.h"
 #include "link/calibration_data.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QSignalBlocker>
 #include <QLabel>
@@ -168,37 +167,46 @@ void Hover(QPoint design)
     Place_Label(label, design, 12, 17);
 }
 
-// Moves the selected point to a design position: end points only vertically.
-void Drag_To(QPoint design)
-{
-    const int c = FAC_Diagram.Current_Curve, p = FAC_Diagram.Selected_Point;
-    if (p < 0)
-        return;
-    const std::int32_t d_factor = FAC_Factor_At(design.y()) - FAC_Factor(c, p);
-    const std::int32_t d_axis = (p == 0 || p == 7) ? 0 : FAC_Axis_At(c, design.x()) - FAC_Axis(c, p);
-    if (FAC_Point_Move(c, p, d_axis, d_factor))
-        FAC_Diagram_Draw();
-}
-
-// The picked point follows the pointer while the left button holds it, once the pointer has gone
-// the desktop's drag distance from where the button went down: a click a pixel beside the point,
-// or a hand that shakes, leaves it where it was. From then on it follows every pixel.
-void Drag_Follow(int x, int y)
-{
-    if (!FAC_Diagram.Dragging)
-        return;
-    if (!FAC_Page.Drag_Started
-        && (QPoint(x, y) - FAC_Page.Press).manhattanLength() < QApplication::startDragDistance())
-        return;
-    FAC_Page.Drag_Started = true;
-    Drag_To(Design_Point(x, y));
-}
-
 bool Same_Curves(const std::array<FAC_Curve_Record, 6> &a, const std::array<FAC_Curve_Record, 6> &b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), [](const FAC_Curve_Record &x, const FAC_Curve_Record &y) {
         return x.Axis == y.Axis && x.Correction == y.Correction;
     });
+}
+
+// Moves the held point toward a design position. Along the axis the pointer has left the press's
+// pixel on it takes the value under the pointer; along the other it keeps the value it had at the
+// press. The end points move only vertically. Moved along no axis it can take, the curves are the
+// ones the press found.
+void Drag_To(QPoint design)
+{
+    const int c = FAC_Diagram.Current_Curve, p = FAC_Diagram.Selected_Point;
+    if (p < 0 || !FAC_Page.Before_Press)
+        return;
+    const FAC_Curve_Record &start = (*FAC_Page.Before_Press)[size_t(c)];
+    Point_Hold::Axes moved = FAC_Page.Hold.Moved(design);
+    moved.X = moved.X && p != 0 && p != 7;
+    if (!moved.Any()) {
+        if (!Same_Curves(*FAC_Page.Before_Press, Calibration_Data.FAC_Curve_Table)) {
+            Calibration_Data.FAC_Curve_Table = *FAC_Page.Before_Press;
+            FAC_Diagram_Draw();
+        }
+        return;
+    }
+    const std::int32_t axis = moved.X ? FAC_Axis_At(c, design.x()) : start.Axis[size_t(p)];
+    const std::int32_t factor = moved.Y ? FAC_Factor_At(design.y()) : start.Correction[size_t(p)];
+    const std::int32_t d_axis = axis - FAC_Axis(c, p), d_factor = factor - FAC_Factor(c, p);
+    if ((d_axis != 0 || d_factor != 0) && FAC_Point_Move(c, p, d_axis, d_factor))
+        FAC_Diagram_Draw();
+}
+
+// The picked point follows the pointer while the left button holds it (Point_Hold: not before the
+// desktop's drag distance; a click a pixel beside the point, or a hand that shakes, leaves it).
+void Drag_Follow(int x, int y)
+{
+    if (!FAC_Diagram.Dragging || !FAC_Page.Hold.Follows({x, y}))
+        return;
+    Drag_To(Design_Point(x, y));
 }
 
 } // namespace
@@ -501,9 +509,9 @@ void FAC_Mouse_Down(bool right, int x, int y)
         FAC_Page.Label_FAC_Hover->hide();
     if (!FAC_Pick(FAC_Page.Image, right, design.x(), design.y(), Extra_On()))
         return;
+    FAC_Page.Hold.Let_Go();
     if (FAC_Diagram.Dragging) {
-        FAC_Page.Press = QPoint(x, y);
-        FAC_Page.Drag_Started = false;
+        FAC_Page.Hold.Press({x, y}, design);
         FAC_Page.Before_Press = Calibration_Data.FAC_Curve_Table;
     }
     FAC_Diagram_Draw();
@@ -523,7 +531,7 @@ void FAC_Mouse_Up(int x, int y)
         return;
     Drag_Follow(x, y);
     FAC_Diagram.Dragging = false;
-    FAC_Page.Drag_Started = false;
+    FAC_Page.Hold.Let_Go();
     // Only a point the pointer moved goes to the controller: a click that picked it changed nothing.
     const bool moved = FAC_Page.Before_Press && !Same_Curves(*FAC_Page.Before_Press, Calibration_Data.FAC_Curve_Table);
     FAC_Page.Before_Press.reset();

@@ -4,6 +4,7 @@
 // grid and support check boxes beside it, the hover and point labels, the mouse handlers and the
 // numeric/diagram switch. The curves themselves are fac_curves.h.
 
+#include "core_ui/point_hold.h"
 #include "link/calibration_data.h"
 
 #include <QImage>
@@ -25,10 +26,8 @@ struct FAC_Page_Controls
     QLabel *Label_CFG_Fac_Diagram = nullptr, *Label_CFG_Fac_DD_Grid = nullptr, *Label_CFG_Fac_DD_Support = nullptr;
     QLabel *Label_FAC_Hover = nullptr, *Label_FAC_Point = nullptr;
     QImage Image; // the picture as last drawn, at design size: picking reads it
-    // The left button's hold of a picked point: where it went down (widget position), whether the
-    // pointer has gone far enough from there to drag, and the curves as they were before.
-    QPoint Press;
-    bool Drag_Started = false;
+    // The left button's hold of a picked point, and the curves as they were when it went down.
+    Point_Hold Hold;
     std::optional<std::array<FAC_Curve_Record, 6>> Before_Press;
     QPointer<QLabel> Owner; // Image_FAC of the window the controls were made for
 };

@@ -348,6 +348,32 @@ TEST(CalibrationCurve, KeysSelectDeselectAndMoveOnePoint)
     EXPECT_EQ(f.m.Diagram.Gas_Selected, -1);
 }
 
+// An arrow moves the point along its own axis: the other coordinate is kept to the microsecond, also
+// off the 50 grid; only the coordinate it moved is snapped.
+TEST(CalibrationCurve, ArrowKeysKeepTheCoordinateTheyDoNotMove)
+{
+    struct Case
+    {
+        std::uint16_t key;
+        std::int32_t petrol, gas;
+    };
+    const Case cases[] = {
+        {37, 5950, 7537}, // Left
+        {39, 6050, 7537}, // Right
+        {38, 6037, 7550}, // Up
+        {40, 6037, 7450}, // Down
+    };
+    for (const Case &c : cases) {
+        Fixture f;
+        f.m.Points.Petrol[3] = 6037;
+        f.m.Points.Gas[3] = 7537;
+        CLB_Key_Select(f.m, '3');
+        EXPECT_TRUE(CLB_Key_Move(f.m, c.key));
+        EXPECT_EQ(f.m.Points.Petrol[3], c.petrol) << "key " << c.key;
+        EXPECT_EQ(f.m.Points.Gas[3], c.gas) << "key " << c.key;
+    }
+}
+
 TEST(CalibrationCurve, FixedPointByRightClick)
 {
     Fixture f;

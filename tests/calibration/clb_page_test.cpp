@@ -46,6 +46,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -190,7 +191,7 @@ TEST_F(CalibrationPage, NothingIsSentWithoutAConnectionOrWithoutSendImmediately)
     }
 }
 
-TEST_F(CalibrationPage, AClickWithoutAPointChangesNothingAndSendsTheCurveAsItStands)
+TEST_F(CalibrationPage, AClickWithoutAPointChangesNothingAndSendsNothing)
 {
     Link_Connected = true;
     const CLB_Nine before = CLB().Points.Gas;
@@ -198,8 +199,127 @@ TEST_F(CalibrationPage, AClickWithoutAPointChangesNothingAndSendsTheCurveAsItSta
     Mouse(QEvent::MouseButtonPress, At(3000, 25000));
     Mouse(QEvent::MouseMove, At(3500, 20000));
     Mouse(QEvent::MouseButtonRelease, At(3500, 20000));
-    EXPECT_TRUE(Queued(13));
+    EXPECT_FALSE(Queued(13));
     EXPECT_EQ(CLB().Points.Gas, before);
+}
+
+// A point on the diagram moves only along the axis the pointer moved it on, and only once the
+// pointer has gone the drag distance: a click, a hand that shakes, a move along an axis the point
+// cannot take, or a drag that comes back to where it started leave the curve as it was, to the
+// microsecond, and the release sends nothing.
+TEST_F(CalibrationPage, AClickOrAMoveThePointCannotTakeLeavesTheCurveAndSendsNothing)
+{
+    Link_Connected = true;
+    FW_Ident.FW_Version_Number = 400; // factors free of their neighbours' order
+    struct Row
+    {
+        const char *what;
+        bool factor_view;
+        int point;
+        std::vector<QPoint> path; // pointer positions after the press, relative to it
+    };
+    const Row rows[] = {
+        {"a click, gas view", false, 5, {}},
+        {"a click, factor view", true, 4, {}},
+        {"a click on a point off the 50 grid", false, 3, {}},
+        {"a hand that shakes", false, 5, {{1, 0}, {0, -1}, {1, 1}}},
+        {"a hand that shakes, factor view", true, 4, {{-1, 0}, {0, 1}}},
+        {"point 0 sideways", false, 0, {{30, 0}}},
+        {"point 0 sideways, factor view", true, 0, {{30, 0}}},
+        {"point 8 on the right edge sideways", false, 8, {{-40, 0}}},
+        {"point 8 sideways, factor view", true, 8, {{-40, 0}}},
+        {"up and back to the press", false, 5, {{0, -30}, {0, 0}}},
+        {"round and back to the press, factor view", true, 4, {{20, -30}, {0, 0}}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        Settings.CLB_Diagram = row.factor_view;
+        CLB_Page_Alt_Diagram_Switch();
+        CLB_Model &m = CLB();
+        CLB_Page_Default_Points();
+        m.Points.Gas[3] = 7537;  // off the 50 grid, as a controller may give it
+        m.Points.Gas[4] = 9289;  // petrol 9000: factor 10321
+        m.Points.Gas[5] = 14400; // petrol 12000
+        m.Points.Saved_Gas = m.Points.Gas;
+        m.Diagram.Last_Point_On_Right = true;
+        CLB_Page_Diagram_Draw();
+        const CLB_Nine petrol = m.Points.Petrol, gas = m.Points.Gas;
+        const std::int32_t value = (row.factor_view ? m.Points.Factor : gas)[size_t(row.point)];
+        if (row.factor_view && row.point == 4)
+            ASSERT_EQ(value, 10321);
+        const QPoint press = At(petrol[size_t(row.point)], value);
+        Action_Queue_Clear();
+        Mouse(QEvent::MouseMove, press);
+        ASSERT_EQ(CLB_Selected(m), row.point);
+        Mouse(QEvent::MouseButtonPress, press);
+        for (const QPoint step : row.path)
+            Mouse(QEvent::MouseMove, press + step);
+        const QPoint release = press + (row.path.empty() ? QPoint() : row.path.back());
+        Mouse(QEvent::MouseButtonRelease, release);
+        EXPECT_EQ(m.Points.Petrol, petrol);
+        EXPECT_EQ(m.Points.Gas, gas);
+        EXPECT_FALSE(Queued(13)) << "nothing is sent";
+    }
+}
+
+// A real drag still moves the point: by the value under the pointer along the axis it went, the
+// other coordinate kept exactly; the release sends the curve.
+TEST_F(CalibrationPage, ADragMovesThePointOnlyAlongTheAxisItWent)
+{
+    Link_Connected = true;
+    FW_Ident.FW_Version_Number = 400;
+    struct Row
+    {
+        const char *what;
+        bool factor_view;
+        int point;
+        QPoint by;
+        bool petrol_moves, value_moves;
+    };
+    const Row rows[] = {
+        {"sideways, gas view", false, 3, {25, 0}, true, false},
+        {"up, gas view", false, 3, {0, -25}, false, true},
+        {"sideways, factor view", true, 4, {25, 0}, true, false},
+        {"up, factor view", true, 4, {0, -25}, false, true},
+        {"point 8 up the right edge", false, 8, {0, 30}, false, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        Settings.CLB_Diagram = row.factor_view;
+        CLB_Page_Alt_Diagram_Switch();
+        CLB_Model &m = CLB();
+        CLB_Page_Default_Points();
+        m.Points.Gas[3] = 7537;
+        m.Points.Gas[4] = 9289;
+        m.Points.Saved_Gas = m.Points.Gas;
+        m.Diagram.Last_Point_On_Right = true;
+        CLB_Page_Diagram_Draw();
+        const std::size_t n = std::size_t(row.point);
+        const std::int32_t petrol = m.Points.Petrol[n], gas = m.Points.Gas[n];
+        const std::int32_t factor = m.Points.Factor[n];
+        const QPoint press = At(petrol, row.factor_view ? factor : gas);
+        Action_Queue_Clear();
+        Mouse(QEvent::MouseMove, press);
+        ASSERT_EQ(CLB_Selected(m), row.point);
+        Mouse(QEvent::MouseButtonPress, press);
+        Mouse(QEvent::MouseMove, press + row.by / 2);
+        Mouse(QEvent::MouseMove, press + row.by);
+        EXPECT_FALSE(Queued(13)) << "nothing is sent while the button is down";
+        Mouse(QEvent::MouseButtonRelease, press + row.by);
+        EXPECT_TRUE(Queued(13));
+        EXPECT_EQ(m.Points.Petrol[n] != petrol, row.petrol_moves) << m.Points.Petrol[n];
+        if (row.petrol_moves && !row.factor_view)
+            EXPECT_EQ(m.Points.Petrol[n] % 50, 0) << "the pointer's petrol is snapped";
+        if (row.factor_view) {
+            // The factor view keeps the factor of a sideways move: the gas follows the petrol.
+            if (!row.value_moves)
+                EXPECT_EQ(m.Points.Gas[n], std::int64_t(m.Points.Petrol[n]) * factor / 10000);
+            else
+                EXPECT_GT(m.Points.Gas[n], gas);
+        } else {
+            EXPECT_EQ(m.Points.Gas[n] != gas, row.value_moves) << m.Points.Gas[n];
+        }
+    }
 }
 
 TEST_F(CalibrationPage, BothViewsDrawAndTheFactorViewRescales)
@@ -678,6 +798,55 @@ TEST_F(CalibrationPage, XvfbProposedCurvePicture)
     ASSERT_TRUE(Answer("Error_MAP_Ctrl_Transmit", "No"));
     EXPECT_FALSE(CLB().Proposed.Present());
     Decoders = Decoders_State_Class{};
+}
+
+// Page 0 on an X server before and after point 3 is dragged up (xvfb_clb/clb_dragged.png, the two
+// side by side): the point is drawn at its new place, the rest of the page as before.
+TEST_F(CalibrationPage, XvfbPictureAfterADrag)
+{
+    const QString out = qEnvironmentVariable("ORVIX_XVFB_SHOT_DIR");
+    if (out.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "only on an X server";
+    QDir().mkpath(out);
+    Color_Defaults();
+    Color_Cache_Refresh();
+    LNG_Apply_Main();
+    Settings.CLB_Map_Points = false;
+    Settings.CLB_View_Grid = true;
+    form->setGeometry(40, 40, 816, 598);
+    form->show();
+    QLabel *image = CLB_Diagram_Page().Image_CLB;
+    ASSERT_TRUE(Wait_Until([&] { return image->isVisible() && !image->pixmap().isNull(); }, std::chrono::milliseconds(3000),
+                           "the diagram shown"));
+    CLB_Model &m = CLB();
+    CLB_Page_Default_Points();
+    CLB_Page_Diagram_Draw();
+    const QImage before = image->grab().toImage();
+    const QImage plot_before = CLB_Page.Last_Image;
+    const QPoint old_centre(CLB_Petrol_To_X(m, m.Points.Petrol[3]) + 30, CLB_Value_To_Y(m, m.Points.Gas[3]) + 20);
+    const QPoint press = At(m.Points.Petrol[3], m.Points.Gas[3]);
+    Mouse(QEvent::MouseMove, press);
+    ASSERT_EQ(m.Diagram.Gas_Selected, 3);
+    Mouse(QEvent::MouseButtonPress, press);
+    Mouse(QEvent::MouseMove, press - QPoint(0, 20));
+    Mouse(QEvent::MouseMove, press - QPoint(0, 40));
+    Mouse(QEvent::MouseButtonRelease, press - QPoint(0, 40));
+    EXPECT_EQ(m.Points.Petrol[3], 6000) << "straight up: the petrol stays";
+    EXPECT_GT(m.Points.Gas[3], 9000);
+    QApplication::processEvents();
+    const QImage after = image->grab().toImage();
+    EXPECT_NE(after, before);
+    const QPoint new_centre(CLB_Petrol_To_X(m, m.Points.Petrol[3]) + 30, CLB_Value_To_Y(m, m.Points.Gas[3]) + 20);
+    EXPECT_EQ(CLB_Page.Last_Image.pixelColor(new_centre), plot_before.pixelColor(old_centre))
+        << "the point's marker at its new place";
+    QImage picture(before.width() * 2 + 8, before.height(), QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    {
+        QPainter p(&picture);
+        p.drawImage(0, 0, before);
+        p.drawImage(before.width() + 8, 0, after);
+    }
+    EXPECT_TRUE(picture.save(out + QStringLiteral("/clb_dragged.png")));
 }
 
 TEST_F(CalibrationPage, ARightClickOnTheMapBoxOpensTheDicGroup)

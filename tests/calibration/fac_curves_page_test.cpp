@@ -220,6 +220,54 @@ TEST_F(FacCurvesPage, AClickThatPicksAPointChangesNothing)
     EXPECT_EQ(Action_Queue_Take(), 32);
 }
 
+// A drag straight sideways moves a point along its axis only: its factor keeps its byte, and an end
+// point, which has no axis to go along, stays as it is and nothing is sent.
+TEST_F(FacCurvesPage, ASidewaysDragKeepsTheFactorOfThePoint)
+{
+    // Five curves apart from each other, their factors as the controller gives them (whole bytes).
+    FAC_Page.Curve_Boxes[5]->setChecked(true);
+    for (int c = 1; c <= 5; ++c) {
+        FAC_Curve_Factory(c);
+        for (int p = 0; p < 8; ++p)
+            FAC_Factor(c, p) = DATA_Factor_From_Raw(40 + 36 * (c - 1) + p);
+    }
+    FAC_Diagram_Draw();
+    QLabel *image = FAC_Diagram_Page().Image_FAC;
+    for (int c = 1; c <= 5; ++c) {
+        for (const int p : {0, 2, 3, 5, 7}) {
+            for (const int dx : {-15, 15}) {
+                SCOPED_TRACE(testing::Message() << "curve " << c << " point " << p << " by " << dx);
+                const auto table = Calibration_Data.FAC_Curve_Table;
+                Action_Queue_Clear();
+                CFG_Transfer.CFG_Write_Pending = false;
+                const QPoint press = Widget_Point(c, p);
+                QTest::mousePress(image, Qt::LeftButton, {}, press);
+                ASSERT_EQ(FAC_Diagram.Current_Curve, c);
+                ASSERT_EQ(FAC_Diagram.Selected_Point, p);
+                QTest::mouseMove(image, press + QPoint(dx / 2, 0));
+                QTest::mouseMove(image, press + QPoint(dx, 0));
+                QTest::mouseRelease(image, Qt::LeftButton, {}, press + QPoint(dx, 0));
+                const FAC_Curve_Record &now = Calibration_Data.FAC_Curve_Table[size_t(c)];
+                for (int i = 0; i < 8; ++i)
+                    EXPECT_EQ(DATA_Factor_To_Raw(now.Correction[size_t(i)]),
+                              DATA_Factor_To_Raw(table[size_t(c)].Correction[size_t(i)])) << "factor byte of point " << i;
+                EXPECT_EQ(now.Correction, table[size_t(c)].Correction);
+                if (p == 0 || p == 7) {
+                    EXPECT_EQ(now.Axis, table[size_t(c)].Axis);
+                    EXPECT_EQ(Action_Queue_Take(), 0) << "nothing is sent";
+                    EXPECT_FALSE(CFG_Transfer.CFG_Write_Pending);
+                } else {
+                    EXPECT_EQ(dx < 0, now.Axis[size_t(p)] < table[size_t(c)].Axis[size_t(p)]) << "the axis follows";
+                    EXPECT_NE(now.Axis[size_t(p)], table[size_t(c)].Axis[size_t(p)]);
+                    EXPECT_EQ(Action_Queue_Take(), 32);
+                }
+                Calibration_Data.FAC_Curve_Table = table; // the next row starts from the same curves
+                FAC_Diagram_Draw();
+            }
+        }
+    }
+}
+
 TEST_F(FacCurvesPage, ArrowKeysReportTheChangeForTheQuietTime)
 {
     Calibration_Hot_Keys().FAC_Point_Key_Select('2');
