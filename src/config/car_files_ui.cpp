@@ -260,14 +260,33 @@ Variant_Slot<CFG_Saving> CFG_Saver(&CFG_Saving_Standard_Form);
 
 namespace {
 
+// A save taken on and not made: the user is told why (`reason`, a text key), a name given for it
+// whose file was never written gives way to `name_before`, and what was to follow the save runs,
+// finding nothing written.
+void Save_Not_Made(const char *reason, const QString &name_before, const std::vector<std::function<void()>> &followers)
+{
+    Last_Save_Written = false;
+    Temp_Copy_Written = false;
+    const QString name = Settings.CFG_File_Name;
+    if (name != name_before && !(CFG_Car_File_Name_Plain(name) && QFileInfo::exists(Config_Path(name)))) {
+        File_Name_Store(name_before);
+        File_Name_Show();
+    }
+    MSG_Show(MSG_Kinds::Text,
+             LNG_Text(QLatin1String(reason)) + QStringLiteral("\n\r") + (name.isEmpty() ? Car_File_Dir() : Config_Path(name)),
+             clRed);
+    for (const std::function<void()> &then : followers)
+        if (then)
+            then();
+}
+
 // The save as action 10, once however often it is asked before it runs. `name_before` is the car
 // file's name when the caller asked (the save dialog names the file before it asks).
 void Save_Queue(std::function<void()> then, CFG_Save_Also also, const QString &name_before)
 {
     Action_Queue_Add(10);
     if (!Action_Queue_Holds(10)) {
-        // The queue is full: the save is not taken on, and the user hears of it.
-        MSG_Show(MSG_Kinds::Text, LNG_Text(QStringLiteral("Error_CFG_Save_Not_Queued")), clRed);
+        Save_Not_Made("Error_CFG_Save_Not_Queued", name_before, {std::move(then)}); // the queue is full
         return;
     }
     Waiting_Save_State &w = Waiting_Save;
@@ -286,12 +305,12 @@ bool Save_Must_Wait() { return Scripts_State.Config_Read_Running; }
 
 void CFG_Save(std::function<void()> then, CFG_Save_Also also)
 {
-    if (Save_Must_Wait() || (Waiting_Save.Waiting && Action_Queue_Holds(10))) {
-        // A save that waits takes this one with it: the saves run in the order asked.
+    if (Save_Must_Wait()) {
         Save_Queue(std::move(then), also, Settings.CFG_File_Name);
         return;
     }
-    // A save left waiting without its action (the queue emptied otherwise) runs with this one.
+    // A save that still waits (the read has ended, action 10 has not run yet) is made by this one,
+    // what was to follow it first; action 10 then finds nothing waiting.
     Waiting_Save_State w = std::exchange(Waiting_Save, {});
     w.Followers.push_back(std::move(then));
     Car_File_Saves::Run(w.Temp_Copy || also == CFG_Save_Also::Temp_Copy, w.Followers);
@@ -305,8 +324,6 @@ void CFG_Save_Waited()
     Car_File_Saves::Run(w.Temp_Copy, w.Followers);
 }
 
-bool CFG_Save_Waiting() { return Waiting_Save.Waiting; }
-
 void CFG_Save_Waiting_End(bool whole)
 {
     if (!Waiting_Save.Waiting)
@@ -316,16 +333,7 @@ void CFG_Save_Waiting_End(bool whole)
         return;
     }
     const Waiting_Save_State w = std::exchange(Waiting_Save, {});
-    // A name given for this save whose file was never written is not the current file's name.
-    const QString name = Settings.CFG_File_Name;
-    if (name != w.Name_Before && !(CFG_Car_File_Name_Plain(name) && QFileInfo::exists(Config_Path(name)))) {
-        File_Name_Store(w.Name_Before);
-        File_Name_Show();
-    }
-    MSG_Show(MSG_Kinds::Text,
-             LNG_Text(QStringLiteral("Error_CFG_Save_Not_Made")) + QStringLiteral("\n\r")
-                 + (name.isEmpty() ? Car_File_Dir() : Config_Path(name)),
-             clRed);
+    Save_Not_Made("Error_CFG_Save_Not_Made", w.Name_Before, w.Followers);
 }
 
 void Config_Editor_Implementation::CFG_Save() { ::CFG_Save(); }

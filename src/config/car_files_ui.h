@@ -29,13 +29,15 @@ QDateTime Car_Files_Now();
 // script from the identification on, and the read-again scripts) the save waits for the read's
 // end: the curves read before the parameter block with the controller's sensor types are decoded
 // for good only by it. It then runs as action 10, which the poll's idle word takes after the
-// script; at any other time it runs at once. `then` is what the caller does after the save (reads
+// script; at any other time it runs at once, and makes a save that still waits with it (what was to
+// follow that one runs first). `then` is what the caller does after the save (reads
 // what it wrote, writes more beside it): it runs right after the save, whichever way that ran,
 // never before.
 // A save that waits is not dropped: when the link ends (or the program closes) first, it is made
 // then with what the program holds when the read had ended (CFG_Save_Waiting_End), else the user
-// is told that it was not made, its `then` goes with it, and a file name given for it whose file was
-// never written gives way to the name before. A save the full queue cannot take is told at once.
+// is told that it was not made, a file name given for it whose file was never written gives way to
+// the name before, and its `then` runs after that, finding nothing written. A save the full queue
+// cannot take is told so at once, in the same way.
 enum class CFG_Save_Also { Nothing, Temp_Copy };
 void CFG_Save(std::function<void()> then = {}, CFG_Save_Also also = CFG_Save_Also::Nothing);
 // Action 10: the save that waited, then what the callers asked to follow it; nothing when no save
@@ -44,8 +46,6 @@ void CFG_Save_Waited();
 // The link ended, or the program closes, with a save waiting: made now when `whole` (no read of the
 // configuration was cut short), else told as not made. Nothing when no save waits.
 void CFG_Save_Waiting_End(bool whole);
-// Whether a save waits for the read's end.
-bool CFG_Save_Waiting();
 // What a build's saver is handed by CFG_Save: the save under way. Nobody else makes one, so the
 // savers run only from CFG_Save.
 class CFG_Save_Step
