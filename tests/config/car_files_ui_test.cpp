@@ -711,8 +711,9 @@ TEST_F(CarFilesUi, ASaveWaitingWhenTheLinkEndsIsMadeWhenWholeElseTold)
         EXPECT_FALSE(Queued(10));
         if (reading) {
             EXPECT_FALSE(QFileInfo::exists(car)) << "a configuration read in part was saved";
-            EXPECT_TRUE(MSG_Text_Fill().contains(LNG_Text(QStringLiteral("Error_CFG_Save_Not_Made"))))
-                << MSG_Text_Fill().toStdString();
+            const QString told = LNG_Text(QStringLiteral("Error_CFG_Save_Not_Made"));
+            EXPECT_FALSE(told.isEmpty());
+            EXPECT_TRUE(!told.isEmpty() && MSG_Text_Fill().contains(told)) << MSG_Text_Fill().toStdString();
             EXPECT_TRUE(Settings.CFG_File_Name.isEmpty()) << Settings.CFG_File_Name.toStdString();
             EXPECT_EQ(PRM_Read_Key_Of_File(Settings_File, QStringLiteral("CFG_File_Name")).value_or(QStringLiteral("?")),
                       QString());
