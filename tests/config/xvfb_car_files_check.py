@@ -228,8 +228,9 @@ def refused_file_part(d, root, main_window, attrs, config, sample):
     open_car_file(d, root, main_window, attrs, "QV000006.cfg")
     if not wait_until(lambda: "Message" in titles(d, root), 10):
         fail("opening the damaged QV000006.cfg told nothing")
-    steady_shot(d, root, titles(d, root)["Message"][1], os.path.join(OUT, "refused_message.png"))
-    key(d, "Escape", pause=0.3)
+    message = titles(d, root)["Message"][1]
+    steady_shot(d, root, message, os.path.join(OUT, "refused_message.png"))
+    click(d, message.x + message.width // 2, message.y + message.height * 9 // 10)  # its OK button
     wait_gone(d, root, "Message")
     x11.XRaiseWindow(d, main_window)
     x11.XSync(d, 0)
