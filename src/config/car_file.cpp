@@ -307,6 +307,9 @@ QString Car_File_Text(const QString &value)
 }
 
 // ---- Writing -------------------------------------------------------------------------------------
+namespace {
+
+// The table's keys from Config_Object and `data` into the held store, in table order (PRM_Set_Text).
 void CFG_File_Write(const Car_File_Data &data)
 {
     const Config_Class &c = Config_Object;
@@ -343,6 +346,8 @@ void CFG_File_Write(const Car_File_Data &data)
     Calibration_Car_File().TAB_Car_File_Write();
 }
 
+} // namespace
+
 void CFG_Error_Summary_Write(const Car_File_Summary &summary)
 {
     if (!summary.Connected) return;
@@ -378,8 +383,8 @@ void CFG_Error_Summary_Write(const Car_File_Summary &summary)
     }
 }
 
-Car_File_Result CFG_File_Write_All(const QString &path, const Car_File_Data &data, const Car_File_Summary &summary,
-                                   Car_File_Factor_Keys factor_keys)
+Car_File_Result CFG_File_Write_All(const Car_File_Write_Key &, const QString &path, const Car_File_Data &data,
+                                   const Car_File_Summary &summary, Car_File_Factor_Keys factor_keys)
 {
     Car_File_Error.clear();
     // A named pipe, a device or a folder where the file should go: nothing can be written there (it

@@ -86,8 +86,18 @@ QStringList Car_File_Key_Order(bool auto_corr_map, bool fac_diagram_on, bool pi_
 void CFG_Fields_Not_Of_Build_Copy(const Config_Class &from);
 
 // ---- Writing -------------------------------------------------------------------------------------
-// The table's keys from Config_Object and `data` into the held store, in table order (PRM_Set_Text).
-void CFG_File_Write(const Car_File_Data &data);
+// What writing a car file asks for. Only the saving routines of config/car_files_ui.cpp
+// (Car_File_Saves) make one, so that every save goes their way (CFG_Save); the tests of the file
+// format make theirs through tests/support/car_file_write_key.h. It is neither copied nor moved:
+// nobody keeps one for later.
+class Car_File_Write_Key
+{
+    Car_File_Write_Key() = default;
+    Car_File_Write_Key(const Car_File_Write_Key &) = delete;
+    Car_File_Write_Key &operator=(const Car_File_Write_Key &) = delete;
+    friend class Car_File_Saves;
+    friend struct Car_File_Write_Key_For_Tests;
+};
 // While connected: the summary lines of earlier saves go (read back as key "TOTAL", value "error
 // ..."), the current one is appended in the Windows form ("Total error <n>"). Offline nothing
 // changes: those lines stay as any unknown key.
@@ -96,11 +106,13 @@ void CFG_Error_Summary_Write(const Car_File_Summary &summary);
 // keeps them as it keeps every key it does not write; a write that switched Auto_Corr_MAP itself
 // (the restore after a firmware load, with the new firmware's defaults) leaves only its own.
 enum class Car_File_Factor_Keys { Others_Kept, Own_Only };
-// One complete write of one file: load it (or start empty), the table, the summary, save
+// One complete write of one file: load it (or start empty), the table's keys from Config_Object and
+// `data` in table order, the summary, save
 // atomically. A file that is not a parameter file is never written over. A name that stands for no
 // regular file (a named pipe, a device, a folder) is left as it is: Write_Failed, and Car_File_Error
 // says the file could not be written.
-Car_File_Result CFG_File_Write_All(const QString &path, const Car_File_Data &data, const Car_File_Summary &summary,
+Car_File_Result CFG_File_Write_All(const Car_File_Write_Key &key, const QString &path, const Car_File_Data &data,
+                                   const Car_File_Summary &summary,
                                    Car_File_Factor_Keys factor_keys = Car_File_Factor_Keys::Others_Kept);
 // A text value as it goes into the file: characters outside one byte through the language's code
 // page, a lone line feed as carriage return and line feed, "{" left out (the store ends values there).

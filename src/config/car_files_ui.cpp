@@ -6,6 +6,7 @@
 #include "config/cfg_car_page_controls.h"
 #include "config/calibration_car_file_interface.h"
 #include "link/calibration_link_interface.h"
+#include "core/file_routines.h"
 #include "core/globals.h"
 #include "core_ui/desktop_open.h"
 #include "core/lng.h"
@@ -101,15 +102,15 @@ void Data_Apply(const Car_File_Data &data)
 
 void Failure_Message(const QString &text) { MSG_Show(MSG_Kinds::Key_Text, text, clRed); }
 
-// One complete write; a message when it failed.
-bool Write_One(const QString &path)
+// The summary a save writes: what the controller reported last, when one is connected.
+Car_File_Summary Summary_Now()
 {
     Car_File_Summary summary;
     summary.Connected = Link_Connected;
     summary.Sensor_Flags = Live.Fault_Byte_36;
     summary.Error_Flags = Live.Fault_Byte_37;
     summary.Open_Injector_Check = Link_Connected && Fault_Check_Inputs().Open_Injector_Check();
-    return CFG_File_Write_Told(path, Data_Now(), summary);
+    return summary;
 }
 
 // The chosen name into the settings and the settings file at once.
@@ -120,27 +121,84 @@ void File_Name_Store(const QString &name)
         PRM_Write_Key(Settings_File, QStringLiteral("CFG_File_Name"), name);
 }
 
+// The current name on page 10 (number edit and file status) and in the status line.
+void File_Name_Show()
+{
+    if (CFG_Car_Page_Controls *f = CFG_Car_Page()) {
+        f->Edit_Car_Data_Number->setText(LNG_Bytes_To_Display(File_Base_Name(Settings.CFG_File_Name)));
+        f->Label_Car_Data_File->setText(CFG_Car_File_Status());
+    }
+    Link_Indicators().Info_Line_Update();
+}
+
+const QString Temp_Name = QStringLiteral("Temp.cfg");
+
+bool Last_Save_Written = false;
+bool Temp_Copy_Written = false;
+
+// The save that waits for the read of the configuration to end (action 10).
+struct Waiting_Save_State
+{
+    bool Waiting = false;
+    bool Temp_Copy = false;                       // Temp.cfg follows the car file
+    QString Name_Before;                          // the car file's name when the save was asked for
+    std::vector<std::function<void()>> Followers; // what the callers do after it, in the order asked
+};
+Waiting_Save_State Waiting_Save;
+
 } // namespace
 
-bool CFG_File_Write_Told(const QString &path, const Car_File_Data &data, const Car_File_Summary &summary,
-                        Car_File_Factor_Keys factor_keys)
+// Every write of a car file: the only maker of the writer's key.
+class Car_File_Saves
 {
-    if (CFG_File_Write_All(path, data, summary, factor_keys) == Car_File_Result::Done)
+public:
+    // One complete write of one file; a failure is told in red, with what went wrong when that is
+    // known. False when the file was not written.
+    static bool Write(const QString &path, const Car_File_Data &data, const Car_File_Summary &summary,
+                      Car_File_Factor_Keys factor_keys = Car_File_Factor_Keys::Others_Kept)
+    {
+        if (CFG_File_Write_All(Car_File_Write_Key{}, path, data, summary, factor_keys) == Car_File_Result::Done)
+            return true;
+        Failure_Message(Car_File_Error.isEmpty() ? path : Car_File_Error);
+        return false;
+    }
+
+    // The save itself, by the build's saver, then Temp.cfg when asked, then the followers.
+    static void Run(bool temp_copy, const std::vector<std::function<void()>> &followers)
+    {
+        Last_Save_Written = false;
+        CFG_Saver().CFG_Save(CFG_Save_Step{});
+        if (temp_copy)
+            Temp_Copy_Written = Temp_Copy_Write();
+        for (const std::function<void()> &then : followers)
+            if (then)
+                then();
+    }
+
+private:
+    // Temp.cfg anew with the content of the car file (the tables as their pages hold them now),
+    // and its history copy. A failure is not told here: the caller's message says what was saved.
+    static bool Temp_Copy_Write()
+    {
+        const QString temp = Car_File_Dir() + QLatin1Char('/') + Temp_Name;
+        File_Remove_Regular(temp);
+        Car_File_Summary summary;
+        summary.Connected = Link_Connected;
+        if (CFG_File_Write_All(Car_File_Write_Key{}, temp, Data_Now(), summary) != Car_File_Result::Done)
+            return false;
+        CFG_History_Copy(Car_File_Dir(), Temp_Name, Car_Files_Now());
         return true;
-    Failure_Message(Car_File_Error.isEmpty() ? path : Car_File_Error);
-    return false;
-}
+    }
+};
 
 QDateTime Car_Files_Now() { return Car_Files.Clock_Fixed.isValid() ? Car_Files.Clock_Fixed : QDateTime::currentDateTime(); }
 
 // ---- Saving -------------------------------------------------------------------------------------------
-namespace {
-bool Last_Save_Written = false;
-} // namespace
-
 bool CFG_Last_Save_Written() { return Last_Save_Written; }
 
-bool CFG_Save_In(const QString &folder, const QDateTime &now)
+bool CFG_Temp_Copy_Written() { return Temp_Copy_Written; }
+
+bool CFG_Save_Step::In(const QString &folder, const QDateTime &now) const
 {
     Last_Save_Written = false;
     CFG_Car_File_Register();
@@ -155,7 +213,7 @@ bool CFG_Save_In(const QString &folder, const QDateTime &now)
         Failure_Message(QStringLiteral("Error_CFG_File_Name"));
         return false;
     }
-    if (!Write_One(folder + QLatin1Char('/') + name))
+    if (!Car_File_Saves::Write(folder + QLatin1Char('/') + name, Data_Now(), Summary_Now()))
         return false;
     Last_Save_Written = true;
     // Only a car file that was written is registered.
@@ -165,21 +223,33 @@ bool CFG_Save_In(const QString &folder, const QDateTime &now)
     return true;
 }
 
+bool CFG_Save_Step::Copy_To(const QString &folder) const
+{
+    return Car_File_Saves::Write(folder + QLatin1Char('/') + Settings.CFG_File_Name, Data_Now(), Summary_Now());
+}
+
+bool CFG_Save_Restored(const QString &name, const Car_File_Data &data)
+{
+    Car_File_Summary summary;
+    summary.Connected = Link_Connected;
+    return Car_File_Saves::Write(Car_File_Dir() + QLatin1Char('/') + name, data, summary, Car_File_Factor_Keys::Own_Only);
+}
+
 namespace {
 
 class CFG_Saving_Standard final : public CFG_Saving
 {
 public:
-    void CFG_Save() override
+    void CFG_Save(const CFG_Save_Step &step) override
     {
         const QString second = Car_Files.Second_Folder;
         Car_Files.Second_Folder.clear();
-        if (!CFG_Save_In(Config_Dir, Car_Files_Now()) || second.isEmpty())
+        if (!step.In(Config_Dir, Car_Files_Now()) || second.isEmpty())
             return;
         if (!QDir().mkpath(second))
             Failure_Message(QStringLiteral("Folder \"%1\" cannot be created").arg(second));
         else
-            Write_One(second + QLatin1Char('/') + Settings.CFG_File_Name);
+            step.Copy_To(second);
     }
 };
 CFG_Saving_Standard CFG_Saving_Standard_Form;
@@ -190,43 +260,87 @@ Variant_Slot<CFG_Saving> CFG_Saver(&CFG_Saving_Standard_Form);
 
 namespace {
 
-// What the saves waiting as action 10 have their callers do after them, in the order asked.
-std::vector<std::function<void()>> Save_Followers;
-
-// The save as action 10, once however often it is asked before it runs. A lost link empties the
-// queue: a save it dropped drops what was to follow it, so that this never runs after another save.
-void Save_Queue(std::function<void()> then)
+// A save taken on and not made: the user is told why (`reason`, a text key), a name given for it
+// whose file was never written gives way to `name_before`, and what was to follow the save runs,
+// finding nothing written.
+void Save_Not_Made(const char *reason, const QString &name_before, const std::vector<std::function<void()>> &followers)
 {
-    if (!Action_Queue_Holds(10))
-        Save_Followers.clear();
-    Action_Queue_Add(10);
-    if (then && Action_Queue_Holds(10))
-        Save_Followers.push_back(std::move(then));
+    Last_Save_Written = false;
+    Temp_Copy_Written = false;
+    const QString name = Settings.CFG_File_Name;
+    if (name != name_before && !(CFG_Car_File_Name_Plain(name) && QFileInfo::exists(Config_Path(name)))) {
+        File_Name_Store(name_before);
+        File_Name_Show();
+    }
+    MSG_Show(MSG_Kinds::Text,
+             LNG_Text(QLatin1String(reason)) + QStringLiteral("\n\r") + (name.isEmpty() ? Car_File_Dir() : Config_Path(name)),
+             clRed);
+    for (const std::function<void()> &then : followers)
+        if (then)
+            then();
 }
+
+// The save as action 10, once however often it is asked before it runs. `name_before` is the car
+// file's name when the caller asked (the save dialog names the file before it asks).
+void Save_Queue(std::function<void()> then, CFG_Save_Also also, const QString &name_before)
+{
+    Action_Queue_Add(10);
+    if (!Action_Queue_Holds(10)) {
+        Save_Not_Made("Error_CFG_Save_Not_Queued", name_before, {std::move(then)}); // the queue is full
+        return;
+    }
+    Waiting_Save_State &w = Waiting_Save;
+    if (!w.Waiting)
+        w.Name_Before = name_before;
+    w.Waiting = true;
+    w.Temp_Copy = w.Temp_Copy || also == CFG_Save_Also::Temp_Copy;
+    if (then)
+        w.Followers.push_back(std::move(then));
+}
+
+// Whether a save now would come between two replies of a read of the configuration.
+bool Save_Must_Wait() { return Scripts_State.Config_Read_Running; }
 
 } // namespace
 
-void CFG_Save(std::function<void()> then)
+void CFG_Save(std::function<void()> then, CFG_Save_Also also)
 {
-    if (Link_Connected && Scripts_State.Connect_Script_Running) {
-        Save_Queue(std::move(then));
+    if (Save_Must_Wait()) {
+        Save_Queue(std::move(then), also, Settings.CFG_File_Name);
         return;
     }
-    CFG_Saver().CFG_Save();
-    if (then)
-        then();
+    // A save that still waits (the read has ended, action 10 has not run yet) is made by this one,
+    // what was to follow it first; action 10 then finds nothing waiting.
+    Waiting_Save_State w = std::exchange(Waiting_Save, {});
+    w.Followers.push_back(std::move(then));
+    Car_File_Saves::Run(w.Temp_Copy || also == CFG_Save_Also::Temp_Copy, w.Followers);
 }
 
 void CFG_Save_Waited()
 {
-    CFG_Saver().CFG_Save();
-    for (const std::function<void()> &then : std::exchange(Save_Followers, {}))
-        then();
+    Waiting_Save_State w = std::exchange(Waiting_Save, {});
+    if (!w.Waiting)
+        return;
+    Car_File_Saves::Run(w.Temp_Copy, w.Followers);
+}
+
+void CFG_Save_Waiting_End(bool whole)
+{
+    if (!Waiting_Save.Waiting)
+        return;
+    if (whole) {
+        CFG_Save_Waited(); // with what the program holds: the read had ended
+        return;
+    }
+    const Waiting_Save_State w = std::exchange(Waiting_Save, {});
+    Save_Not_Made("Error_CFG_Save_Not_Made", w.Name_Before, w.Followers);
 }
 
 void Config_Editor_Implementation::CFG_Save() { ::CFG_Save(); }
 
 void Config_Editor_Implementation::CFG_Save_Waited() { ::CFG_Save_Waited(); }
+
+void Config_Editor_Implementation::CFG_Save_Waiting_End(bool whole) { ::CFG_Save_Waiting_End(whole); }
 
 // Save command: the dialog, then Save_Dialog_Answer.
 void Config_Editor_Implementation::CFG_Save_Dialog()
@@ -248,6 +362,7 @@ void Config_Editor_Implementation::CFG_Save_Dialog()
 
 void CFG_Save_Dialog_Answer(bool accepted, const QString &path)
 {
+    const QString name_before = Settings.CFG_File_Name;
     if (accepted) {
         const std::optional<Folder_And_Name> split = Path_Split(path);
         if (split && !CFG_Car_File_Name_Plain(split->Name)) {
@@ -255,16 +370,13 @@ void CFG_Save_Dialog_Answer(bool accepted, const QString &path)
         } else if (split) {
             Car_Files.Second_Folder = Same_Folder(split->Folder, Car_File_Dir()) ? QString() : split->Folder;
             File_Name_Store(split->Name);
-            if (CFG_Car_Page_Controls *f = CFG_Car_Page()) {
-                f->Edit_Car_Data_Number->setText(LNG_Bytes_To_Display(File_Base_Name(split->Name)));
-                f->Label_Car_Data_File->setText(CFG_Car_File_Status());
-            }
+            File_Name_Show();
         }
     }
     // Saved in every case, also when the dialog was cancelled.
-    if (Link_Connected) {
-        Save_Queue({}); // at the idle word, also after the connect script: its send follows it
-        if (Settings.Send_Immediately)
+    if (Link_Connected || Save_Must_Wait()) {
+        Save_Queue({}, CFG_Save_Also::Nothing, name_before); // at the idle word, also after a read: its send follows it
+        if (Link_Connected && Settings.Send_Immediately)
             CFG_Transmit(11);
     } else {
         CFG_Save();
@@ -275,11 +387,16 @@ void CFG_Save_Dialog_Answer(bool accepted, const QString &path)
 // ---- Loading ------------------------------------------------------------------------------------------
 void Config_Editor_Implementation::CFG_Apply()
 {
-    if (Car_Registry.CFG_File_Path.isEmpty() && !CFG_Car_File_Name_Plain(Settings.CFG_File_Name)) {
+    // A file chosen becomes the current one only once it was read.
+    const CFG_Chosen_File chosen = std::exchange(Car_Registry.Chosen, {});
+    const bool choice = !chosen.File_Path.isEmpty();
+    if (!choice && Car_Registry.CFG_File_Path.isEmpty() && !CFG_Car_File_Name_Plain(Settings.CFG_File_Name)) {
         Failure_Message(QStringLiteral("Error_CFG_File_Name")); // a settings name that leaves the car-file folder
         return;
     }
-    const QString path = Car_Registry.CFG_File_Path.isEmpty() ? Config_Path(Settings.CFG_File_Name) : Car_Registry.CFG_File_Path;
+    const QString path = choice                                 ? chosen.File_Path
+                         : Car_Registry.CFG_File_Path.isEmpty() ? Config_Path(Settings.CFG_File_Name)
+                                                                : Car_Registry.CFG_File_Path;
     Car_File_Data data = CFG_Car_File_Data_For_Read();
     const Car_File_Read_Options options = CFG_Car_File_Read_Options();
     // Read into a copy first: a file that cannot be read changes nothing and sends nothing.
@@ -299,6 +416,10 @@ void Config_Editor_Implementation::CFG_Apply()
     }
     if (result == Car_File_Result::Truncated)
         Failure_Message(Car_File_Error); // the whole lines were read
+    if (choice) {
+        Car_Registry.CFG_File_Path = chosen.File_Path;
+        File_Name_Store(chosen.File_Name);
+    }
     Data_Apply(data);
     // The feature switches follow the firmware (offline: the one the file names).
     CFG_Features_Apply_Keeping_File();
@@ -306,12 +427,9 @@ void Config_Editor_Implementation::CFG_Apply()
     Car_Data_To_Controls();
     CFG_Curve_Read(path);
     Calibration_Reply_Views().CLB_Diagram_Draw();
-    if (Link_Connected) {
-        if (Settings.Send_Immediately)
-            CFG_Transmit(5);
-    } else {
-        Link_Indicators().Info_Line_Update();
-    }
+    Link_Indicators().Info_Line_Update();
+    if (Link_Connected && Settings.Send_Immediately)
+        CFG_Transmit(5);
 }
 
 void CFG_Apply() { Config_Editor_Implementation::Instance().CFG_Apply(); }
@@ -389,7 +507,6 @@ void CFG_Open_Dialog_Answer(bool accepted, const QString &path)
         return;
     if (!CFG_Name_From_Path(split->Folder, split->Name))
         return;
-    File_Name_Store(Settings.CFG_File_Name);
     if (Link_Connected)
         Action_Queue_Add(9);
     else

@@ -356,7 +356,6 @@ bool CFG_Name_From_Path(const QString &folder, const QString &name)
         MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_CFG_File_Name"), clRed);
         return false;
     }
-    Settings.CFG_File_Name = chosen.File_Name;
-    Car_Registry.CFG_File_Path = chosen.File_Path;
+    Car_Registry.Chosen = chosen;
     return true;
 }

@@ -86,7 +86,10 @@ CFG_Chosen_File CFG_Chosen_File_Of(const QString &folder, const QString &name);
 // ---- The editor's routines on the program's state --------------------------------------------------
 struct Car_Registry_Class
 {
-    QString CFG_File_Path; // the car file last chosen to read
+    QString CFG_File_Path; // the car file last read (a copy under History is read as it is)
+    // The file chosen to read next (open dialog, car list): it becomes the current car file, its
+    // name Settings.CFG_File_Name and its path CFG_File_Path, only once CFG_Apply has read it.
+    CFG_Chosen_File Chosen;
 };
 extern Car_Registry_Class Car_Registry;
 
@@ -104,6 +107,6 @@ QString CFG_Log_Line(const QDateTime &now);
 // While a controller is connected: the current car's line into the register of the car-file
 // folder; a failure gives its message (kind 3).
 void CFG_Log_Update(const QDateTime &now);
-// Settings.CFG_File_Name and Car_Registry.CFG_File_Path from a chosen file; a name that is not
-// plain gives a message and changes nothing (false).
+// Car_Registry.Chosen from a chosen file; a name that is not plain gives a message and changes
+// nothing (false). The current car file stays until the chosen one is read.
 bool CFG_Name_From_Path(const QString &folder, const QString &name);

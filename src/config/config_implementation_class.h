@@ -38,6 +38,7 @@ public:
     void CFG_Apply() override;
     void CFG_Save() override;
     void CFG_Save_Waited() override;
+    void CFG_Save_Waiting_End(bool whole) override;
     void CFG_Open_Dialog() override;
     void CFG_Save_Dialog() override;
     void CFG_To_Controls() override;

@@ -225,7 +225,7 @@ void GLS_Window_Update(bool bars)
 void GLS_Calibration_Reset()
 {
     GLS_Calibration_Reset_State(GLS_Calibration, Config_Object, Live.Live_Level);
-    Config_Editor_Implementation::Instance().CFG_Save(); // while the connect script runs, after it
+    Config_Editor_Implementation::Instance().CFG_Save(); // while the configuration is read, after it
     GLS_Window_Update(true);
 }
 

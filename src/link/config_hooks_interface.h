@@ -16,8 +16,11 @@ public:
     virtual ~Config_Hooks_Interface() = default;
 
     virtual void CFG_Apply() = 0; // loaded car file -> Config_Object and the window (action 9)
-    virtual void CFG_Save() = 0; // current configuration -> car file, at once or waiting for the connect script
+    virtual void CFG_Save() = 0; // current configuration -> car file, at once or waiting for a read of the configuration
     virtual void CFG_Save_Waited() = 0; // action 10: a save that waited, then what follows it
+    // The link ends (or the program closes) with a save waiting: made now when what the program
+    // holds is whole (no read of the configuration was under way), else the user is told it was not.
+    virtual void CFG_Save_Waiting_End(bool whole) = 0;
     virtual void CFG_To_Controls() = 0; // every configuration control from Config_Object, nothing sent
     virtual bool CFG_Number_Changed() = 0;
     virtual void CFG_Car_ID_New() = 0;

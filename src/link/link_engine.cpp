@@ -294,6 +294,7 @@ void Link_State_Reset()
     step_back_clear();
     step_back_pc = 0;
     Action_Queue_Clear();
+    Scripts_State.Config_Read_Running = false;
     Live.Live_Work_Mode = 2;
 }
 
@@ -535,7 +536,11 @@ void RxTx_On_Disconnected()
         timer_watch->stop();
     Live.Live_CPU_MHz = QStringLiteral("0");
     Live.Link_Initial_Read = false;
+    // A save the queue held is not dropped with it: what a read cut short left is not whole.
+    const bool read_whole = !Scripts_State.Config_Read_Running;
+    Scripts_State.Config_Read_Running = false;
     Action_Queue_Clear();
+    Config_Hooks().CFG_Save_Waiting_End(read_whole);
     step_back_clear();
     emit Link_Connection().Disconnected();
     Config_Hooks().CFG_Group_Close();

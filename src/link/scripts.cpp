@@ -359,10 +359,21 @@ void register_words()
     word(14, Ident_Block_Read);
     word(16, [] { Live.Link_Initial_Read = true; });
     word(17, [] { Live.Link_Initial_Read = false; });
-    word(18, [] { Ident_Decode(Link_Frames.Link_Rx_Frame, Link_Frames.Link_Rx_Expected); });
+    word(18, [] {
+        Ident_Decode(Link_Frames.Link_Rx_Frame, Link_Frames.Link_Rx_Expected);
+        Scripts_State.Config_Read_Running = true; // the whole configuration follows
+    });
     word(20, CFG_Write_Done);
-    word(21, [] { Link_Indicators().Status_Receive_Begin(); });
-    word(22, [] { Link_Indicators().Status_Receive_End(); });
+    word(21, [] {
+        Scripts_State.Config_Read_Running = true;
+        Link_Indicators().Status_Receive_Begin();
+    });
+    word(22, [] {
+        // The connect script reads on after it: its read ends with the script (word 117).
+        if (!Scripts_State.Connect_Script_Running)
+            Scripts_State.Config_Read_Running = false;
+        Link_Indicators().Status_Receive_End();
+    });
     word(23, Param_Length_Announce);
     word(24, Work_Mode_Next_Send);
     word(25, Cylinder_Switch_Send);
@@ -467,6 +478,7 @@ void register_words()
     word(117, [] {
         Viewer_Capture().Viewer_Check();
         Scripts_State.Connect_Script_Running = false;
+        Scripts_State.Config_Read_Running = false;
     });
     word(118, [] {
         Script_Counter_Stop();

@@ -39,41 +39,30 @@ QString In_Config(const QString &name)
     return Car_File_Dir() + QLatin1Char('/') + name;
 }
 
-Car_File_Summary Summary_Now()
-{
-    Car_File_Summary summary;
-    summary.Connected = Link_Connected;
-    return summary;
-}
-
 // Whether the last save before a load wrote Temp.cfg (true while that save waits).
 bool Temp_Written = false;
 
-} // namespace
-
-// The save before a load: the car file's save may wait for the connect script, and what reads or
-// writes beside it follows it.
-bool Loader_Configuration_Save()
-{
-    Temp_Written = true;
-    CFG_Save([] { Temp_Written = Loader_Configuration_Saved(); });
-    return Temp_Written;
-}
-
-bool Loader_Configuration_Saved()
+// Right after that save (CFG_Save wrote Temp.cfg beside the car file): its name kept as
+// Loader_CFG_Name, message kind 2 once the file was written (a file that could not be written keeps
+// the save's message; the restore then reads Temp.cfg).
+void Loader_Configuration_Saved()
 {
     Before_Load = Config_Object;
     Loader_CFG_Name = Settings.CFG_File_Name;
-    // A car file that could not be written keeps its message (the restore then reads Temp.cfg).
     if (CFG_Last_Save_Written())
         MSG_Show(MSG_Kinds::Loader_CFG_Saved, QString(), clBlue);
-    const QString temp = In_Config(Temp_Name);
-    File_Remove_Regular(temp);
-    // The same content as the car file: the tables as their pages hold them now.
-    if (CFG_File_Write_All(temp, CFG_Car_File_Data_Now(), Summary_Now()) != Car_File_Result::Done)
-        return false;
-    CFG_History_Copy(Car_File_Dir(), Temp_Name, Car_Files_Now());
-    return true;
+    Temp_Written = CFG_Temp_Copy_Written();
+}
+
+} // namespace
+
+// The save before a load: the car file's save may wait for a read of the configuration, and what
+// reads beside it follows it.
+bool Loader_Configuration_Save()
+{
+    Temp_Written = true;
+    CFG_Save(Loader_Configuration_Saved, CFG_Save_Also::Temp_Copy);
+    return Temp_Written;
 }
 
 void Loader_Restore_Queue()
@@ -153,8 +142,7 @@ bool Loader_Config_Restore()
     // texts only under the keys of the Auto_Corr_MAP the new firmware's defaults may have switched.
     // A write that fails is told, and the restore goes on: the controller still gets the configuration.
     Restore_Write_Failure.clear();
-    if (!Loader_CFG_Name.isEmpty()
-        && !CFG_File_Write_Told(In_Config(Loader_CFG_Name), data, Summary_Now(), Car_File_Factor_Keys::Own_Only))
+    if (!Loader_CFG_Name.isEmpty() && !CFG_Save_Restored(Loader_CFG_Name, data))
         Restore_Write_Failure = In_Config(Loader_CFG_Name);
     Settings.CFG_File_Name = Loader_CFG_Name;
     CFG_To_Controls();

@@ -8,14 +8,12 @@
 
 #include <QString>
 
-// Before the load: the car file under its current name (CFG_Save), and after it
-// Loader_Configuration_Saved. While the connect script runs the save waits as action 10, and the
-// load queued after it runs after both. False when "Temp.cfg" could not be written at once.
+// Before the load: the car file under its current name and "Temp.cfg" beside it with its history
+// copy (CFG_Save with CFG_Save_Also::Temp_Copy); right after it, its name kept as Loader_CFG_Name
+// (message kind 2 once the file was written; a file that could not be written keeps the save's
+// message). While a read of the configuration runs the save waits as action 10, and the load
+// queued after it runs after both. False when "Temp.cfg" could not be written at once.
 bool Loader_Configuration_Save();
-// Right after that save: its name kept as Loader_CFG_Name (message kind 2 once the file was
-// written; a file that could not be written keeps the save's message), then "Temp.cfg" and its
-// history copy. False when "Temp.cfg" could not be written.
-bool Loader_Configuration_Saved();
 // After the load, once the controller is connected: the car file name back into the settings and
 // the restore queued (action 49).
 void Loader_Restore_Queue();

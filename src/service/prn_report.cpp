@@ -211,7 +211,7 @@ void PRN_Page_Save()
     if (!Service_Functions_Data.PRN_Window_Open)
         return;
     if (PRN_Car_File_Current()) {
-        // The save may wait for the connect script: what it writes of the page is taken now.
+        // The save may wait for a read of the configuration: what it writes of the page is taken now.
         PRN_Report.Save_Page = PRN_Report.Page;
         if (PRN_Report.Printed)
             PRN_Report.Save_Printed = PRN_Printed_Values_Read();

@@ -179,7 +179,11 @@ QString Service_Implementation::Loader_File_Version() { return Form_Loader ? For
 
 QString Service_Implementation::Loader_File_Date() { return Form_Loader ? Form_Loader->Edit_Loader_File_Data->text() : QString(); }
 
-void Service_Implementation::Loader_Restore_Path_Set(const QString &path) { Car_Registry.CFG_File_Path = path; }
+void Service_Implementation::Loader_Restore_Path_Set(const QString &path)
+{
+    Car_Registry.CFG_File_Path = path;
+    Car_Registry.Chosen = {}; // the restore reads this file, not one chosen before
+}
 
 Service_Implementation &Service_Implementation::Instance()
 {

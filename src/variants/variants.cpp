@@ -234,7 +234,7 @@ QString CFG_Path_Folder()
     return CFG_Path_Folder_Usable(folder) ? folder : Data_Config_Folder();
 }
 
-void CFG_Save_In_Path_Folder()
+void CFG_Save_In_Path_Folder(const CFG_Save_Step &step)
 {
     Car_Files.Second_Folder.clear(); // these builds keep one folder, the one of the settings
     QString folder = Settings_Folder();
@@ -249,12 +249,12 @@ void CFG_Save_In_Path_Folder()
         if (!Settings_File.isEmpty() && !PRM_Held)
             PRM_Write_Key(Settings_File, QStringLiteral("CFG_File_Path"), folder);
     }
-    CFG_Save_In(folder, Car_Files_Now());
+    step.In(folder, Car_Files_Now());
 }
 
-void CFG_Save_In_Path::CFG_Save()
+void CFG_Save_In_Path::CFG_Save(const CFG_Save_Step &step)
 {
-    CFG_Save_In_Path_Folder();
+    CFG_Save_In_Path_Folder(step);
 }
 
 // ---- Oscilloscope with fixed quantities ------------------------------------------------------------------

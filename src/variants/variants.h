@@ -114,11 +114,11 @@ QString CFG_Path_Folder();
 // folder: registration, register line, file, history copy. The car file is never written elsewhere.
 // (The earlier builds also marked the History folder for the archive: files on Linux carry no such
 // attribute, so that step is left out.)
-void CFG_Save_In_Path_Folder();
+void CFG_Save_In_Path_Folder(const CFG_Save_Step &step);
 class CFG_Save_In_Path final : public CFG_Saving
 {
 public:
-    void CFG_Save() override;
+    void CFG_Save(const CFG_Save_Step &step) override;
 };
 // Every reader of car files (dialogs, car list, clients database, register, the loader's restore)
 // takes the same folder as the save.

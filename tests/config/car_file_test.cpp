@@ -14,6 +14,7 @@
 #include "link/frame_buffers.h"
 #include "link/frames.h"
 #include "link/ident.h"
+#include "support/car_file_write_key.h"
 #include "support/fake_subsystems.h"
 
 #include <QByteArray>

@@ -32,6 +32,12 @@
 #include "support/main_window_test.h"
 #include "support/named_pipe.h"
 #include "support/source_lines.h"
+#include "link/frame_buffers.h"
+#include "link/link_engine.h"
+#include "link/model_test_util.h"
+#include "link/scripts.h"
+#include "link/sequencer.h"
+#include "link_ui/connection_indicators.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -49,7 +55,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -483,6 +494,237 @@ TEST_F(CarFilesUi, ADamagedFileOpenedConnectedSendsNothing)
     Link_Connected = false;
 }
 
+// A file the open refuses leaves the current file as it was: its name (in the settings and their
+// file, on the status line), the path kept of it, and the file itself; the next save writes the
+// current file, never the refused one.
+TEST_F(CarFilesUi, ARefusedFileStaysAsItWasAndTheNextSaveWritesTheCurrentFile)
+{
+    Temperature_Tables();
+    QByteArray damaged = Windows_Car_File(false);
+    const int at = damaged.indexOf("\nLevel1 ") + 1;
+    ASSERT_GT(at, 0);
+    damaged.replace(at, damaged.indexOf('\n', at) + 1 - at, Line("Level1", "1024"));
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } files[] = {{"empty", QByteArray()}, {"damaged at a key", damaged}};
+    const QString current = Config_File(QStringLiteral("QV000001.cfg"));
+    const QString refused = Config_File(QStringLiteral("QV000002.cfg"));
+    for (const auto &file : files) {
+        for (const bool connected : {false, true}) {
+            SCOPED_TRACE(std::string(file.name) + (connected ? ", connected" : ", offline"));
+            Link_Connected = connected;
+            Action_Queue_Clear();
+            Settings.CFG_File_Name = QStringLiteral("QV000001.cfg");
+            PRM_Write_Key(Settings_File, QStringLiteral("CFG_File_Name"), Settings.CFG_File_Name);
+            Write_Bytes(current, Line("Car_Model", "current"));
+            Car_Registry.CFG_File_Path = current;
+            Write_Bytes(refused, file.bytes);
+            const QString line = Info_Line_Text();
+            MSG_Text.clear();
+            CFG_Open_Dialog_Answer(true, refused); // L
+            if (connected) {
+                ASSERT_TRUE(Queued(9));
+                Action_Queue_Clear();
+                CFG_Apply(); // action 9
+            }
+            EXPECT_FALSE(MSG_Text.isEmpty()) << "the refusal is told";
+            EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("QV000001.cfg"));
+            EXPECT_EQ(PRM_Read_Key_Of_File(Settings_File, QStringLiteral("CFG_File_Name")).value_or(QString()),
+                      QStringLiteral("QV000001.cfg"));
+            EXPECT_EQ(Car_Registry.CFG_File_Path, current);
+            EXPECT_EQ(Info_Line_Text(), line);
+            CFG_Save_Dialog_Answer(false, {}); // S
+            if (connected) {
+                ASSERT_TRUE(Queued(10));
+                CFG_Save_Waited(); // action 10
+            }
+            EXPECT_EQ(Read_Bytes(refused), file.bytes) << "the refused file was written over";
+            EXPECT_FALSE(QFileInfo::exists(Config_File(QStringLiteral("History/QV000002"))));
+            EXPECT_NE(Read_Bytes(current), Line("Car_Model", "current")) << "the current file was saved";
+            QDir(Config_File(QStringLiteral("History"))).removeRecursively();
+        }
+    }
+}
+
+namespace {
+
+// The link's scripts word by word: the words that bound a read of the configuration (18, the
+// identification decoded; 21 and 22, a reading script's first and last; 117, the connect
+// script's end) run as the link has them; every other word is a stand-in that finishes a frame,
+// so that each pass of the sequencer stops after one word, and word 19 (the controller
+// identified) sets the link connected. `At` runs once, when word `Word` comes.
+struct Script_Walk
+{
+    int Word = 0;
+    std::function<void()> At;
+    bool Ran = false;
+
+    static Script_Walk *&Current()
+    {
+        static Script_Walk *walk = nullptr;
+        return walk;
+    }
+    template <int W>
+    static void Stand_In()
+    {
+        if (W == 19)
+            Link_Connected = true;
+        Script_Walk *walk = Current();
+        if (walk && W == walk->Word && !walk->Ran) {
+            walk->Ran = true;
+            walk->At();
+        }
+        Link_Frames.Script_Stop_Flag = true;
+    }
+    template <int... W>
+    static constexpr std::array<Script_Routine, sizeof...(W)> Stand_Ins(std::integer_sequence<int, W...>)
+    {
+        return {Stand_In<W>...};
+    }
+
+    Script_Walk(int word, std::function<void()> at) : Word(word), At(std::move(at))
+    {
+        static constexpr auto stand_ins = Stand_Ins(std::make_integer_sequence<int, 200>{});
+        Current() = this;
+        Link_Words_Register();
+        for (int w = 13; w < 200; ++w)
+            if (w != 18 && w != 21 && w != 22 && w != 117)
+                Script_Word_Set(w, stand_ins[size_t(w)]);
+        // The identification of a controller that reads the fifth curve (193) and the parameter
+        // block (36) in its connect and read-again scripts.
+        model_test::Ident_Fields f;
+        f.version = "5.87";
+        const QByteArray reply = model_test::Ident_Reply(f);
+        std::memcpy(Link_Frames.Link_Rx_Frame, reply.constData(), size_t(reply.size()));
+        Link_Frames.Link_Rx_Expected = quint8(reply.size());
+    }
+    ~Script_Walk()
+    {
+        Current() = nullptr;
+        Link_Engine_Init(nullptr); // every word as the link has it
+        Link_Transmit_Stop();
+        Scripts_State = Scripts_State_Class{};
+    }
+    // Passes until the status poll begins (its first word, 28, heads the program).
+    bool Until_Poll()
+    {
+        for (int pass = 0; pass < 300; ++pass) {
+            if (Script_State.Script_Program[1] == 28)
+                return true;
+            Script_Step();
+        }
+        return false;
+    }
+};
+
+// The scripts that read the configuration: the connect script and the read-again ones (R is
+// action 12; action 6 reads everything, action 8 the car ID and then everything).
+struct Reading_Script
+{
+    const char *name;
+    std::function<void()> start;
+};
+const Reading_Script Reading_Scripts[] = {
+    {"the connect script", [] { Connect_Script_Build(); Script_State.Script_PC = 0; }},
+    {"R (action 12)", [] { Action_Queue_Add(12); Script_Idle_Dispatch(); }},
+    {"action 6", [] { Action_Queue_Add(6); Script_Idle_Dispatch(); }},
+    {"action 8", [] { Action_Queue_Add(8); Script_Idle_Dispatch(); }},
+};
+
+} // namespace
+
+// Nothing is saved between the identification and the end of the read of the configuration: a
+// save asked for meanwhile (S, or a window's save through CFG_Save) runs as action 10 after the
+// script, with what the whole read brought. S right after the identification comes before the
+// controller counts as connected (word 19).
+TEST_F(CarFilesUi, ASaveDuringAReadOfTheConfigurationWaitsForItsEnd)
+{
+    Temperature_Tables();
+    const struct
+    {
+        const char *name;
+        int word; // the save comes when this word runs
+        std::function<void()> save;
+    } saves[] = {
+        {"S right after the identification", 49, [] { CFG_Save_Dialog_Answer(false, {}); }},
+        {"a save between the fifth curve and the parameter block", 37, [] { CFG_Save(); }},
+    };
+    const QString car = Config_File(QStringLiteral("QV000001.cfg"));
+    for (const Reading_Script &script : Reading_Scripts) {
+        for (const auto &save : saves) {
+            if (save.word == 49 && script.name != Reading_Scripts[0].name)
+                continue; // only the connect script identifies
+            SCOPED_TRACE(std::string(script.name) + ": " + save.name);
+            QFile::remove(car);
+            Settings.CFG_File_Name = QStringLiteral("QV000001.cfg");
+            Link_Connected = save.word != 49;
+            Action_Queue_Clear();
+            bool written_at_once = true;
+            Script_Walk walk(save.word, [&] {
+                save.save();
+                written_at_once = QFileInfo::exists(car);
+            });
+            script.start();
+            ASSERT_TRUE(walk.Until_Poll());
+            ASSERT_TRUE(walk.Ran) << "the word came";
+            EXPECT_FALSE(written_at_once) << "saved inside the read";
+            EXPECT_TRUE(Queued(10)) << "the save waits as action 10";
+            CFG_Save_Waited(); // the poll's idle word
+            EXPECT_TRUE(QFileInfo::exists(car)) << "saved after the read";
+            Link_Connected = false;
+        }
+    }
+}
+
+// A save that waits is not dropped when the link ends: made with what the program holds when the
+// read had ended, else told as not made; a name given for it whose file was never written is not
+// left on the status line or in the settings.
+TEST_F(CarFilesUi, ASaveWaitingWhenTheLinkEndsIsMadeWhenWholeElseTold)
+{
+    Temperature_Tables();
+    const QString car = Config_File(QStringLiteral("QV000009.cfg"));
+    for (const bool reading : {false, true}) {
+        SCOPED_TRACE(reading ? "the link ends inside the read" : "the link ends after the read");
+        QFile::remove(car);
+        Settings.CFG_File_Name.clear();
+        PRM_Write_Key(Settings_File, QStringLiteral("CFG_File_Name"), QString());
+        Link_Connected = true;
+        Action_Queue_Clear();
+        MSG_Close();
+        Script_Walk walk(37, [&] {
+            if (reading) {
+                CFG_Save_Dialog_Answer(true, car); // S, a new name
+                RxTx_On_Disconnected();            // the controller pulled
+            }
+        });
+        Action_Queue_Add(12); // R
+        Script_Idle_Dispatch();
+        ASSERT_TRUE(walk.Until_Poll() || !Link_Connected);
+        if (!reading) {
+            CFG_Save_Dialog_Answer(true, car); // S, a new name, queued at the idle word
+            ASSERT_TRUE(Queued(10));
+            RxTx_On_Disconnected(); // the controller pulled before the idle word
+        }
+        EXPECT_FALSE(Link_Connected);
+        EXPECT_FALSE(Queued(10));
+        if (reading) {
+            EXPECT_FALSE(QFileInfo::exists(car)) << "a configuration read in part was saved";
+            const QString told = LNG_Text(QStringLiteral("Error_CFG_Save_Not_Made"));
+            EXPECT_FALSE(told.isEmpty());
+            EXPECT_TRUE(!told.isEmpty() && MSG_Text_Fill().contains(told)) << MSG_Text_Fill().toStdString();
+            EXPECT_TRUE(Settings.CFG_File_Name.isEmpty()) << Settings.CFG_File_Name.toStdString();
+            EXPECT_EQ(PRM_Read_Key_Of_File(Settings_File, QStringLiteral("CFG_File_Name")).value_or(QStringLiteral("?")),
+                      QString());
+            EXPECT_FALSE(Info_Line_Text().contains(QStringLiteral("QV000009")));
+        } else {
+            EXPECT_TRUE(QFileInfo::exists(car)) << "the save was dropped";
+            EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("QV000009.cfg"));
+        }
+    }
+}
+
 TEST_F(CarFilesUi, ConnectedSaveRunsAsActionTenAndSendsOnlyWithSendImmediately)
 {
     Link_Connected = true;
@@ -875,31 +1117,42 @@ TEST_F(CarSearch, ReleasingAfterNothingFoundRestoresTheCarShownBefore)
     EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("QV000012.cfg"));
 }
 
-// Every save of the car file goes through CFG_Save, which lets a save made while the connect script
-// runs wait for its end: no other unit writes it through the build's saver or queues action 10 of its
-// own, and only the link's action 10 runs the save that waited.
+// Every car file is written by the saving routines of car_files_ui.cpp (Car_File_Saves): the writer
+// asks for a key that only they make, and a build's saver runs only with the step CFG_Save hands it.
+// Neither is made, copied or moved elsewhere (a change that opened them fails to compile here);
+// the tests' door to the writer is named nowhere in the program, and the key has no other friend.
+static_assert(!std::is_default_constructible_v<Car_File_Write_Key>);
+static_assert(!std::is_copy_constructible_v<Car_File_Write_Key> && !std::is_move_constructible_v<Car_File_Write_Key>);
+static_assert(!std::is_default_constructible_v<CFG_Save_Step>);
+static_assert(!std::is_copy_constructible_v<CFG_Save_Step> && !std::is_move_constructible_v<CFG_Save_Step>);
+
 TEST(CarFileSavers, EverySaveGoesThroughTheOneRoutine)
 {
-    const struct
-    {
-        const char *name;
-        const char *pattern;
-        QStringList allowed; // the units (below the source tree) that may
-    } rows[] = {
-        {"the build's saver", R"re(\bCFG_Saver\s*\(\s*\)\s*\.)re", {QStringLiteral("src/config/car_files_ui.cpp")}},
-        {"action 10 queued", R"re(\bAction_Queue_Add\s*\(\s*10\s*\))re", {QStringLiteral("src/config/car_files_ui.cpp")}},
-        {"the save that waited", R"re(\bCFG_Save_Waited\s*\(\s*\)\s*[;{])re",
-         {QStringLiteral("src/config/car_files_ui.cpp"), QStringLiteral("src/config/car_files_ui.h"),
-          QStringLiteral("src/link/scripts.cpp")}},
+    const Source_Lines_Found door = Source_Lines_Matching(QRegularExpression(QStringLiteral("Car_File_Write_Key_For_Tests")),
+                                                          [](const QString &path) { return path == QLatin1String("src/config/car_file.h"); });
+    ASSERT_GT(door.Units, 100) << "the sources were found";
+    EXPECT_TRUE(door.Lines.isEmpty()) << door.Lines.join(QLatin1Char('\n')).toStdString();
+    // The key's friends, and the units that name the saving routines: the key's and the step's
+    // headers, and the one unit that defines them.
+    const auto without_numbers = [](QStringList lines) {
+        return lines.replaceInStrings(QRegularExpression(QStringLiteral(R"(:\d+:)")), QStringLiteral(":"));
     };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.name);
-        const QStringList allowed = row.allowed;
-        const Source_Lines_Found found = Source_Lines_Matching(QRegularExpression(QLatin1String(row.pattern)),
-                                                               [&allowed](const QString &path) { return allowed.contains(path); });
-        ASSERT_GT(found.Units, 100) << "the sources were found";
-        EXPECT_TRUE(found.Lines.isEmpty()) << found.Lines.join(QLatin1Char('\n')).toStdString();
-    }
+    const Source_Lines_Found friends = Source_Lines_Matching(QRegularExpression(QStringLiteral(R"(\bfriend\b)")),
+                                                             [](const QString &path) { return path != QLatin1String("src/config/car_file.h"); });
+    EXPECT_EQ(without_numbers(friends.Lines),
+              (QStringList{QStringLiteral("src/config/car_file.h: friend class Car_File_Saves;"),
+                           QStringLiteral("src/config/car_file.h: friend struct Car_File_Write_Key_For_Tests;")}))
+        << friends.Lines.join(QLatin1Char('\n')).toStdString();
+    const Source_Lines_Found saves = Source_Lines_Matching(QRegularExpression(QStringLiteral(R"(\b(class|struct)\s+Car_File_Saves\b)")),
+                                                           [](const QString &) { return false; });
+    QStringList units;
+    for (const QString &line : saves.Lines)
+        units << line.section(QLatin1Char(':'), 0, 0);
+    units.removeDuplicates();
+    units.sort();
+    EXPECT_EQ(units, (QStringList{QStringLiteral("src/config/car_file.h"), QStringLiteral("src/config/car_files_ui.cpp"),
+                                  QStringLiteral("src/config/car_files_ui.h")}))
+        << saves.Lines.join(QLatin1Char('\n')).toStdString();
 }
 
 // Writes the Windows-form car file of these tests where ORVIX_WINDOWS_CAR_FILE names, for the

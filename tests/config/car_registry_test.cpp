@@ -442,19 +442,22 @@ TEST(CarFileNames, AHistoryCopyNamesTheCarsMainFile)
     EXPECT_EQ(CFG_Chosen_File_Of("/d/Config", "../x.cfg").File_Name, QString());
 }
 
-TEST(CarFileNames, NameFromPathSetsTheCurrentFileAndRefusesAPathName)
+// A chosen file is only chosen: the current file, its name and path, stay until it was read.
+TEST(CarFileNames, NameFromPathChoosesTheFileAndRefusesAPathName)
 {
     const QString old_name = Settings.CFG_File_Name, old_path = Car_Registry.CFG_File_Path;
     Settings.CFG_File_Name = "QV000001.cfg";
     Car_Registry.CFG_File_Path = "/d/Config/QV000001.cfg";
     EXPECT_TRUE(CFG_Name_From_Path("/d/Config/History/QV000123/2020.03", "07_14.05.cfg"));
-    EXPECT_EQ(Settings.CFG_File_Name, "QV000123.cfg");
-    EXPECT_EQ(Car_Registry.CFG_File_Path, "/d/Config/History/QV000123/2020.03/07_14.05.cfg");
+    EXPECT_EQ(Car_Registry.Chosen.File_Name, "QV000123.cfg");
+    EXPECT_EQ(Car_Registry.Chosen.File_Path, "/d/Config/History/QV000123/2020.03/07_14.05.cfg");
     EXPECT_FALSE(CFG_Name_From_Path("/d/Config", "../../etc/x.cfg"));
-    EXPECT_EQ(Settings.CFG_File_Name, "QV000123.cfg");
-    EXPECT_EQ(Car_Registry.CFG_File_Path, "/d/Config/History/QV000123/2020.03/07_14.05.cfg");
+    EXPECT_EQ(Car_Registry.Chosen.File_Path, "/d/Config/History/QV000123/2020.03/07_14.05.cfg");
+    EXPECT_EQ(Settings.CFG_File_Name, "QV000001.cfg");
+    EXPECT_EQ(Car_Registry.CFG_File_Path, "/d/Config/QV000001.cfg");
     Settings.CFG_File_Name = old_name;
     Car_Registry.CFG_File_Path = old_path;
+    Car_Registry.Chosen = {};
 }
 
 } // namespace

@@ -106,7 +106,7 @@ protected:
         Window.reset();
         Close_Main_Window();
         Link_Connected = false;
-        Scripts_State.Connect_Script_Running = false;
+        Scripts_State = Scripts_State_Class{};
         FW_Ident.FW_Version_Number = 0;
         Action_Queue_Clear();
         Config_Editor_Register();
@@ -189,10 +189,10 @@ TEST_F(GLS_Group_Test, ChoosingATypeCopiesItsFlagsAndThresholdsClearsTheTankAndS
     EXPECT_EQ(GLS_Group_Page()->Label_CFG_GLS_Level_Max->text(), QStringLiteral("5.0"));
 }
 
-// The window's Start and a type chosen in the group save the car file. While the connect script
-// runs on a connected link the save waits for its end, as action 10 (the script has read the
-// temperature curves, not yet the sensor types that decode them); with no connect script running
-// it is saved at once.
+// The window's Start and a type chosen in the group save the car file. While the configuration is
+// read (the connect script, R and the other read-again scripts) the save waits for the read's end,
+// as action 10 (the script has read the temperature curves, not yet the sensor types that decode
+// them); with no read running it is saved at once.
 TEST_F(GLS_Group_Test, ASaveWaitsForTheConnectScriptAndIsAtOnceWithout)
 {
     Connect_Level_87();
@@ -207,17 +207,17 @@ TEST_F(GLS_Group_Test, ASaveWaitsForTheConnectScriptAndIsAtOnceWithout)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         for (const bool connecting : {true, false}) {
-            SCOPED_TRACE(connecting ? "the connect script runs" : "no connect script");
+            SCOPED_TRACE(connecting ? "the configuration is read" : "no read");
             QFile::remove(Car_Dir.filePath(QStringLiteral("QV000001.cfg")));
             Config_Object.Level_Type = QStringLiteral("DISABLED");
             Action_Queue_Clear();
-            Scripts_State.Connect_Script_Running = connecting;
+            Scripts_State.Config_Read_Running = connecting;
             row.act();
             if (connecting) {
-                EXPECT_TRUE(Saved_Car_File().isEmpty()) << "saved before the connect script ended";
+                EXPECT_TRUE(Saved_Car_File().isEmpty()) << "saved before the read ended";
                 EXPECT_TRUE(Action_Queue_Holds(10));
-                // The script ends; the poll's idle word takes action 10.
-                Scripts_State.Connect_Script_Running = false;
+                // The read ends; the poll's idle word takes action 10.
+                Scripts_State.Config_Read_Running = false;
                 ::CFG_Save_Waited();
             } else {
                 EXPECT_FALSE(Action_Queue_Holds(10));

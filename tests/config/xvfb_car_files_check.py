@@ -12,7 +12,11 @@ Config folder as QV000005.cfg; the program opens it through the File
 menu's Load item and saves it through the Save item (confirming the overwrite). The file must be
 byte-identical afterwards (the sample has the numeric correction view, FAC_Diagram_ON False) and
 its history copy History/QV000005/<yyyy.mm>/<dd>_<hh.mm>.cfg must hold
-the same bytes. The car page (configuration page 10, shown before the load) is saved as car_page.png.
+the same bytes. Then a damaged copy of the sample (Level1 1024), QV000006.cfg, is opened the same
+way: the program refuses it with a message (refused_message.png, refused_status_line.png), and the
+save that follows (the Save As dialog cancelled, as S does) writes QV000005.cfg and leaves
+QV000006.cfg byte for byte as it was, without a history copy. The car page (configuration page 10,
+shown before the load) is saved as car_page.png.
 
 Then with tools/simulate (the controller simulator), a new car whose register ends at QV000041 is
 saved through the Save item with the dialog cancelled: QV000042.cfg must be written, Config.log
@@ -199,12 +203,50 @@ def offline_part(build, out):
             if not f.read().startswith(sample):
                 fail(f"the history copy {history[0]} differs from the file")
         print("load and save byte-identical; history copy", os.path.relpath(history[0], config))
+        refused_file_part(d, root, main_window, attrs, config, sample)
 
         x11.XRaiseWindow(d, main_window)
         x11.XSync(d, 0)
         steady_shot(d, root, attrs, os.path.join(out, "car_page.png"))
     finally:
         stop(proc)
+
+
+def refused_file_part(d, root, main_window, attrs, config, sample):
+    """A damaged car file (Level1 1024, which its parameter cannot carry) opened through Load is
+    refused with a message; the save that follows (the Save As dialog cancelled, as S does) writes
+    the current file, QV000005.cfg, and leaves the refused one's bytes as they were."""
+    refused = os.path.join(config, "QV000006.cfg")
+    lines = sample.split(b"\r\n")
+    if not any(l.startswith(b"Level1 ") for l in lines):
+        fail("the sample holds no Level1 line")
+    damaged = b"\r\n".join(line("Level1", b"1024")[:-2] if l.startswith(b"Level1 ") else l for l in lines)
+    with open(refused, "wb") as f:
+        f.write(damaged)
+    current = os.path.join(config, "QV000005.cfg")
+    saved_at = os.stat(current).st_mtime_ns
+    open_car_file(d, root, main_window, attrs, "QV000006.cfg")
+    if not wait_until(lambda: "Message" in titles(d, root), 10):
+        fail("opening the damaged QV000006.cfg told nothing")
+    message = titles(d, root)["Message"][1]
+    steady_shot(d, root, message, os.path.join(OUT, "refused_message.png"))
+    click(d, message.x + message.width // 2, message.y + message.height * 9 // 10)  # its OK button
+    wait_gone(d, root, "Message")
+    x11.XRaiseWindow(d, main_window)
+    x11.XSync(d, 0)
+    steady_shot(d, root, attrs, os.path.join(OUT, "refused_status_line.png"))
+    file_menu_item(d, root, main_window, attrs, "Save As")
+    key(d, "Escape", pause=0.3)  # cancelled: saved under the current name
+    wait_gone(d, root, "Save As")
+    if not wait_until(lambda: os.stat(current).st_mtime_ns != saved_at, 10):
+        fail("the save after the refused file did not write the current file QV000005.cfg")
+    with open(refused, "rb") as f:
+        now = f.read()
+    if now != damaged:
+        fail(f"the refused QV000006.cfg was written over by the save ({len(damaged)} bytes before, {len(now)} after)")
+    if glob.glob(os.path.join(config, "History", "QV000006", "*", "*.cfg")):
+        fail("the save made a history copy of the refused QV000006.cfg")
+    print("the refused QV000006.cfg kept its bytes; the save wrote QV000005.cfg")
 
 
 def simulated_part(build, out):

@@ -10,6 +10,7 @@
 #include "link/config_class.h"
 #include "link/config_defaults.h"
 #include "link/ident.h"
+#include "support/car_file_write_key.h"
 #include "support/fake_subsystems.h"
 
 #include <QDir>

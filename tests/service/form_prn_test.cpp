@@ -180,9 +180,10 @@ TEST_F(Form_PRN_Test, Destroying_The_Open_Window_Saves_The_Page)
 }
 
 // The page saves the car file with its service book when the window closes and when the page is
-// rebuilt. While the connect script runs on a connected link that save waits for the script's end
-// (action 10): the book typed on the page reaches the car file then, also when the window closed
-// meanwhile, and the rebuilt page keeps it. With no connect script the car file is written at once.
+// rebuilt. While the configuration is read (the connect script, R and the other read-again
+// scripts) that save waits for the read's end (action 10): the book typed on the page reaches the
+// car file then, also when the window closed meanwhile, and the rebuilt page keeps it. With no
+// read running the car file is written at once.
 TEST_F(Form_PRN_Test, The_Car_File_Save_Waits_For_The_Connect_Script)
 {
     const Connect_Script_Scope link_back;
@@ -196,11 +197,11 @@ TEST_F(Form_PRN_Test, The_Car_File_Save_Waits_For_The_Connect_Script)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         for (const bool connecting : {true, false}) {
-            SCOPED_TRACE(connecting ? "the connect script runs" : "no connect script");
+            SCOPED_TRACE(connecting ? "the configuration is read" : "no read");
             Car_Fields();
             QFile::remove(car);
             Link_Connected = true;
-            Scripts_State.Connect_Script_Running = connecting;
+            Scripts_State.Config_Read_Running = connecting;
             Action_Queue_Clear();
             Form_PRN->show();
             PRN_Page_Panel *panel = Form_PRN->Panel_PRN_View;
@@ -212,14 +213,14 @@ TEST_F(Form_PRN_Test, The_Car_File_Save_Waits_For_The_Connect_Script)
             else
                 PRN_Page_Refresh();
             if (connecting) {
-                EXPECT_FALSE(QFileInfo::exists(car)) << "saved before the connect script ended";
+                EXPECT_FALSE(QFileInfo::exists(car)) << "saved before the read ended";
                 EXPECT_TRUE(Action_Queue_Holds(10));
                 if (!row.closes) {
                     ASSERT_FALSE(PRN_Report.Page.Rows.empty());
                     EXPECT_EQ(PRN_Report.Page.Rows[0].Cell[0], book) << "the rebuilt page keeps the book";
                 }
-                // The script ends; the poll's idle word takes action 10.
-                Scripts_State.Connect_Script_Running = false;
+                // The read ends; the poll's idle word takes action 10.
+                Scripts_State.Config_Read_Running = false;
                 CFG_Save_Waited();
             } else {
                 EXPECT_FALSE(Action_Queue_Holds(10));

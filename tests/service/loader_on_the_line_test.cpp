@@ -8,6 +8,7 @@
 #include "config/car_files_ui.h"
 #include "firmware_fixture.h"
 #include "link/engine_test_util.h"
+#include "support/car_file_write_key.h"
 #include "support/fake_link_window.h"
 #include "support/pty_pair.h"
 #include "support/wait_until.h"

@@ -11,6 +11,7 @@
 #include "core/prm_file.h"
 #include "link/config_editor_data.h"
 #include "link/decoders.h"
+#include "support/car_file_write_key.h"
 #include "support/connect_script_scope.h"
 #include "support/fake_calibration.h"
 #include "support/file_size_limit.h"
@@ -313,15 +314,16 @@ TEST_F(LoaderRestore, TheCarFileHoldsTheFactorTextsOnlyUnderTheKeysOfItsSwitch)
     EXPECT_FALSE(written.contains("OBD_FACTOR_PW_K"));
 }
 
-// The save before a load: while the connect script runs on a connected link the car file's save
-// waits for its end (action 10, ahead of the load queued after it), and "Temp.cfg" and the name the
-// restore reads follow it. With no connect script all of it is written at once.
+// The save before a load: while the configuration is read (the connect script, R and the other
+// read-again scripts) the car file's save waits for the read's end (action 10, ahead of the load
+// queued after it), and "Temp.cfg" and the name the restore reads follow it. With no read running
+// all of it is written at once.
 TEST_F(LoaderRestore, TheSaveBeforeALoadWaitsForTheConnectScript)
 {
     const Connect_Script_Scope link_back;
     const QString car = dir.filePath(QStringLiteral("car.cfg")), temp = dir.filePath(QStringLiteral("Temp.cfg"));
     for (const bool connecting : {true, false}) {
-        SCOPED_TRACE(connecting ? "the connect script runs" : "no connect script");
+        SCOPED_TRACE(connecting ? "the configuration is read" : "no read");
         ASSERT_TRUE(QFile::remove(car));
         ASSERT_TRUE(QFile::remove(temp));
         Loader_CFG_Name.clear();
@@ -329,16 +331,16 @@ TEST_F(LoaderRestore, TheSaveBeforeALoadWaitsForTheConnectScript)
         Config_Object.Inject_Num = 5;
         MSG_Close();
         Link_Connected = true;
-        Scripts_State.Connect_Script_Running = connecting;
+        Scripts_State.Config_Read_Running = connecting;
         Action_Queue_Clear();
         EXPECT_TRUE(Loader_Configuration_Save());
         if (connecting) {
-            EXPECT_FALSE(QFile::exists(car)) << "saved before the connect script ended";
+            EXPECT_FALSE(QFile::exists(car)) << "saved before the read ended";
             EXPECT_FALSE(QFile::exists(temp));
             EXPECT_TRUE(Loader_CFG_Name.isEmpty());
             EXPECT_EQ(Queued(), QList<int>{10});
-            // The script ends; the poll's idle word takes action 10.
-            Scripts_State.Connect_Script_Running = false;
+            // The read ends; the poll's idle word takes action 10.
+            Scripts_State.Config_Read_Running = false;
             CFG_Save_Waited();
         } else {
             EXPECT_FALSE(Queued().contains(10));

@@ -1,6 +1,7 @@
 #pragma once
-// A connected link whose connect script runs, for the length of a scope: at its end the link is
-// disconnected, the script ended and the action queue emptied, whatever the test did between.
+// A connected link whose configuration is read (the connect script or a read-again script), for the
+// length of a scope: at its end the link is disconnected, the scripts ended and the action queue
+// emptied, whatever the test did between.
 
 #include "core/globals.h"
 #include "link/action_queue.h"
@@ -14,7 +15,7 @@ struct Connect_Script_Scope
     ~Connect_Script_Scope()
     {
         Link_Connected = false;
-        Scripts_State.Connect_Script_Running = false;
+        Scripts_State = Scripts_State_Class{};
         Action_Queue_Clear();
     }
 };

@@ -49,6 +49,7 @@ public:
     MOCK_METHOD(void, CFG_Apply, (), (override));
     MOCK_METHOD(void, CFG_Save, (), (override));
     MOCK_METHOD(void, CFG_Save_Waited, (), (override));
+    MOCK_METHOD(void, CFG_Save_Waiting_End, (bool), (override));
     MOCK_METHOD(void, CFG_To_Controls, (), (override));
     MOCK_METHOD(bool, CFG_Number_Changed, (), (override));
     MOCK_METHOD(void, CFG_Car_ID_New, (), (override));

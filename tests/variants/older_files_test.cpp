@@ -29,6 +29,7 @@
 #include "service/loader_exchange.h"
 #include "service/loader_restore.h"
 #include "core/lng.h"
+#include "support/car_file_write_key.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "support/main_window_test.h"

@@ -5,6 +5,7 @@
 #include "config/cfg_page_controls.h"
 #include "config/cfg_types_ui.h"
 #include "core_ui/spin_edit_float.h"
+#include "support/car_file_write_key.h"
 #include "support/main_window_test.h"
 #include "config/config_types.h"
 #include "core/globals.h"
