@@ -239,6 +239,9 @@ void TForm_MSG::Button_Create(int slot, int type, int left, int width)
     button->setGeometry(left, 5, width, 30);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::StrongFocus);
+    // Return and Enter press the button that has the keyboard, as Space does: the window is no
+    // dialog, where a button takes them by itself.
+    button->setAutoDefault(true);
     Apply_User_Font(button, UF_Face_Style | UF_Colour);
     button->setText(MSG_Button_Caption(type));
     connect(button, &QPushButton::clicked, this, [type] { MSG_Button_Click(type); });
