@@ -145,6 +145,13 @@ void TForm_MSG::Message_Show()
     Place_Window();
     show();
     raise();
+    // The first button has the keyboard, in every message: the buttons are made afresh for each, and
+    // the one that had it before has gone with its message.
+    for (QPushButton *button : Buttons)
+        if (button) {
+            button->setFocus(Qt::OtherFocusReason);
+            break;
+        }
 }
 
 void TForm_MSG::Buttons_Build(int b1, int b2, int b3, int percent, int auto_ms)

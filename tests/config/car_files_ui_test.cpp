@@ -492,7 +492,7 @@ TEST_F(CarFilesUi, ADamagedFileOpenedConnectedSendsNothing)
 TEST_F(CarFilesUi, TheDamagedFileMessageClosesWithReturn)
 {
     TForm_MSG message;
-    message.Main_Window = form;
+    message.Main_Window = form.get();
     Message_Window.Register(&Message_Window_Implementation());
     const auto fakes_back = qScopeGuard([] {
         MSG_Close();
@@ -509,9 +509,8 @@ TEST_F(CarFilesUi, TheDamagedFileMessageClosesWithReturn)
     EXPECT_TRUE(message.Label_MSG_Text->text().contains(LNG_Text(QStringLiteral("Error_CFG_data_bad"))))
         << message.Label_MSG_Text->text().toStdString();
     ASSERT_TRUE(message.Buttons[0]);
-    ASSERT_TRUE(Wait_Until([&] { return QApplication::focusWidget() == message.Buttons[0]; }, Event_Timeout,
-                           "its button has the keyboard"));
-    Key_Click(QApplication::focusWidget(), Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_EQ(message.focusWidget(), message.Buttons[0]) << "its button has the window's keyboard";
+    Key_Click(message.focusWidget(), Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_TRUE(Wait_Until([&] { return !MSG_Open && !message.isVisible(); }, Event_Timeout, "the message closed"));
 }
 

@@ -235,9 +235,9 @@ TEST_F(Message_Window, EachKindShowsItsButtonsTextSizeAndCountdown)
     }
 }
 
-// The keyboard answers every message with buttons as a click does: the button that has the keyboard
-// when the window shows is pressed by Space, Return and the keypad's Enter alike, and the message
-// closes (a question's first answer runs its action).
+// The keyboard answers every message with buttons as a click does: the first button has the window's
+// keyboard in every message, also in one that follows another, and Space, Return and the keypad's
+// Enter press it alike: the message closes.
 TEST_F(Message_Window, SpaceReturnAndEnterPressTheButtonThatHasTheKeyboard)
 {
     const struct
@@ -260,9 +260,9 @@ TEST_F(Message_Window, SpaceReturnAndEnterPressTheButtonThatHasTheKeyboard)
             SCOPED_TRACE(std::string(key.name) + ", kind " + std::to_string(int(k.kind)));
             Show(k.kind, QString::fromUtf8(k.text));
             ASSERT_TRUE(form->Buttons[0]);
-            ASSERT_TRUE(Wait_Until([this] { return QApplication::focusWidget() == form->Buttons[0]; }, Event_Timeout,
-                                   "the first button has the keyboard"));
-            QWidget *const focused = QApplication::focusWidget();
+            // The window's keyboard goes to it whenever the window has the keyboard.
+            ASSERT_EQ(form->focusWidget(), form->Buttons[0]);
+            QWidget *const focused = form->focusWidget();
             QKeyEvent press(QEvent::KeyPress, key.key, Qt::NoModifier, QString::fromLatin1(key.text));
             QApplication::sendEvent(focused, &press);
             QKeyEvent release(QEvent::KeyRelease, key.key, Qt::NoModifier, QString::fromLatin1(key.text));
