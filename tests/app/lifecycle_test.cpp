@@ -1297,6 +1297,29 @@ TEST_F(Program_Run, UnwritableDataFolderGivesOneMessageAndTheProgramRuns)
     EXPECT_TRUE(QFileInfo(blocker.fileName()).isFile());
 }
 
+// A file where a folder in the data folder belongs (the car files'): the message names that file as
+// what stands there, and the settings are read and saved as ever.
+TEST_F(Program_Run, AFileWhereAFolderInTheDataFolderBelongsIsNamed)
+{
+    const QString data = home.documents() + QStringLiteral("/Tools/") + Program_Name_Of(QCoreApplication::applicationFilePath());
+    ASSERT_TRUE(QDir().mkpath(data));
+    QFile blocker(data + QStringLiteral("/Config"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Start();
+    EXPECT_TRUE(Data_Folder.Made && Data_Folder.Writable);
+    EXPECT_EQ(Data_Folder.Problem, blocker.fileName());
+    EXPECT_EQ(Data_Folder.Standing, File_Kind::Regular);
+    const QString text = Data_Folder_Message_Text(Data_Folder);
+    EXPECT_TRUE(text.startsWith(LNG_Text("Data_Folder_Part_Not_Made_File") + QLatin1Char('\n') + blocker.fileName()))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(LNG_Text("Data_Folder_Part_Not_Saved"))) << text.toStdString();
+    Form_Orvix->close();
+    EXPECT_TRUE(Wait_Closed(3000));
+    Windows_Destroy(windows);
+    EXPECT_TRUE(QFileInfo(blocker.fileName()).isFile());
+}
+
 // The data folder there with its settings file, but unwritable: the settings are read and used,
 // and the message says so, not that the program runs with its defaults; the file stays as it was.
 TEST_F(Program_Run, ReadOnlyDataFolderTellsThatItsSettingsAreUsed)
