@@ -68,6 +68,10 @@ Data_Folder_State Data_Folder_Check(bool created, const QString &failed)
         state.Problem = state.Made || failed.isEmpty() ? Data_Dir : failed;
     else if (!created)
         state.Problem = failed;
+    // A folder not made because something else stands on its path: the message names that.
+    if (!state.Problem.isEmpty() && !(state.Made && !state.Writable))
+        if (const QString blocker = File_Folder_Blocker(state.Problem, &state.Standing); !blocker.isEmpty())
+            state.Problem = blocker;
     return state;
 }
 

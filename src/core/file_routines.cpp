@@ -246,6 +246,20 @@ File_Read_Result File_Read_Regular(const QString &path, qint64 max_bytes, QByteA
 QString File_Disk_Full_Text() { return QStringLiteral("the disk is full"); }
 QString File_Not_Regular_Text() { return QStringLiteral("not a regular file"); }
 
+QString File_Kind_Text(File_Kind kind)
+{
+    switch (kind) {
+    case File_Kind::Missing: return QString();
+    case File_Kind::Regular: return QStringLiteral("a regular file");
+    case File_Kind::Named_Twice: return QStringLiteral("a file of more than one name (a hard link)");
+    case File_Kind::Link: return QStringLiteral("a symbolic link");
+    case File_Kind::Folder: return QStringLiteral("a folder");
+    case File_Kind::Pipe: return QStringLiteral("a named pipe");
+    case File_Kind::Other: return QStringLiteral("a device or a socket");
+    }
+    return QString();
+}
+
 File_Kind File_Kind_At(const QString &path, File_Links links)
 {
     struct stat st;
@@ -397,6 +411,34 @@ bool File_Folder_Make(const QString &folder, File_Links links)
     if (File_Kind_At(name, links) == File_Kind::Missing)
         QDir().mkpath(name); // one made meanwhile by another process does as well
     return File_Kind_At(name, links) == File_Kind::Folder;
+}
+
+QString File_Folder_Blocker(const QString &folder, File_Kind *kind)
+{
+    const QString name = QDir::cleanPath(folder);
+    if (name.isEmpty())
+        return QString();
+    // The names of the path from the top down: the first that is no folder holds the rest back.
+    QStringList names;
+    for (QString at = name;; at = QFileInfo(at).path()) {
+        names.prepend(at);
+        if (QFileInfo(at).path() == at)
+            break;
+    }
+    for (const QString &at : std::as_const(names)) {
+        File_Kind found = File_Kind_At(at);
+        if (found == File_Kind::Folder)
+            continue;
+        // A link that leads nowhere is something standing there all the same.
+        if (found == File_Kind::Missing && File_Kind_At(at, File_Links::Refused) == File_Kind::Link)
+            found = File_Kind::Link;
+        if (found == File_Kind::Missing)
+            return QString(); // the rest can be made
+        if (kind)
+            *kind = found == File_Kind::Named_Twice ? File_Kind::Regular : found;
+        return at;
+    }
+    return QString();
 }
 
 // ---- System -----------------------------------------------------------------------------------

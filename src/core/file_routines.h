@@ -31,6 +31,9 @@ enum class File_Links { Followed, Refused };
 // a regular file of more than one name is Named_Twice.
 enum class File_Kind { Missing, Regular, Named_Twice, Link, Folder, Pipe, Other };
 File_Kind File_Kind_At(const QString &path, File_Links links = File_Links::Followed);
+// What stands at a name, in words for the error output ("a named pipe", "a file of more than one
+// name (a hard link)"); empty for Missing.
+QString File_Kind_Text(File_Kind kind);
 
 // Writes bytes to path through a temporary file beside it and renames it over the old one.
 // False (error text set, old file whole, no temporary left) when anything fails, a short write on a
@@ -96,6 +99,12 @@ bool File_Remove_Regular(const QString &path, File_Links links = File_Links::Fol
 // made through it and it is left as it is. True when a folder (with links Refused: not a link)
 // stands at the name afterwards; false, nothing changed at the name, for anything else.
 bool File_Folder_Make(const QString &folder, File_Links links = File_Links::Followed);
+// What holds a folder back from being made: the first name on its path, from the top down, that
+// stands for something other than a folder (through links: a regular file, a named pipe, a device or
+// a socket, a link to any of them, or a link to nothing, which is then Link), with what stands there
+// in kind (a file of more than one name is Regular). Empty when every name standing on the path is
+// a folder: a folder that cannot be made below them lacks permission or room.
+QString File_Folder_Blocker(const QString &folder, File_Kind *kind);
 
 // Reads a whole regular file of at most max_bytes. Anything else (a folder, a named pipe, a
 // device; with links Refused a link or a file of more than one name) is never opened in a way that

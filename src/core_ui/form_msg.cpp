@@ -145,6 +145,13 @@ void TForm_MSG::Message_Show()
     Place_Window();
     show();
     raise();
+    // The first button has the keyboard, in every message: the buttons are made afresh for each, and
+    // the one that had it before has gone with its message.
+    for (QPushButton *button : Buttons)
+        if (button) {
+            button->setFocus(Qt::OtherFocusReason);
+            break;
+        }
 }
 
 void TForm_MSG::Buttons_Build(int b1, int b2, int b3, int percent, int auto_ms)
@@ -239,6 +246,9 @@ void TForm_MSG::Button_Create(int slot, int type, int left, int width)
     button->setGeometry(left, 5, width, 30);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::StrongFocus);
+    // Return and Enter press the button that has the keyboard, as Space does: the window is no
+    // dialog, where a button takes them by itself.
+    button->setAutoDefault(true);
     Apply_User_Font(button, UF_Face_Style | UF_Colour);
     button->setText(MSG_Button_Caption(type));
     connect(button, &QPushButton::clicked, this, [type] { MSG_Button_Click(type); });

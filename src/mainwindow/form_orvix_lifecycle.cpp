@@ -167,6 +167,22 @@ void Main_Window_Implementation::Menus_Setup()
 
 namespace {
 
+// The fault's key when something other than a folder stands where the data folder (part: a folder in
+// it) should be; null when nothing does.
+const char *Data_Folder_Standing_Key(bool part, File_Kind standing)
+{
+    switch (standing) {
+    case File_Kind::Regular:
+    case File_Kind::Named_Twice: return part ? "Data_Folder_Part_Not_Made_File" : "Data_Folder_Not_Made_File";
+    case File_Kind::Pipe: return part ? "Data_Folder_Part_Not_Made_Pipe" : "Data_Folder_Not_Made_Pipe";
+    case File_Kind::Link: return part ? "Data_Folder_Part_Not_Made_Link" : "Data_Folder_Not_Made_Link";
+    case File_Kind::Other: return part ? "Data_Folder_Part_Not_Made_Other" : "Data_Folder_Not_Made_Other";
+    case File_Kind::Missing:
+    case File_Kind::Folder: return nullptr;
+    }
+    return nullptr;
+}
+
 void Data_Folder_Message()
 {
     const QString text = Data_Folder_Message_Text(Data_Folder);
@@ -217,6 +233,9 @@ QString Data_Folder_Message_Text(const Data_Folder_State &state)
         fault = "Data_Folder_Part_Not_Made";
         outcome = "Data_Folder_Part_Not_Saved";
     }
+    // A folder not made because something else stands where it should be: the fault says what.
+    if (const char *standing = Data_Folder_Standing_Key(state.Made, state.Standing))
+        fault = standing;
     return LNG_Text_Or_Key(fault) + QLatin1Char('\n') + QDir::toNativeSeparators(state.Problem) + QStringLiteral("\n\n")
            + LNG_Text_Or_Key(outcome);
 }

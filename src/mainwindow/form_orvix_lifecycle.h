@@ -3,6 +3,7 @@
 // Start-up and shutdown of the main window, and its small routines that other parts call.
 // The handlers themselves are members of TForm_Orvix (form_orvix.h, "start-up and shutdown").
 
+#include "core/file_routines.h"
 #include "mainwindow/main_window_state.h"
 
 #include <QSize>
@@ -19,6 +20,10 @@ struct Data_Folder_State
     bool Made = false;             // the data folder exists
     bool Writable = false;         // a file can be written into the data folder
     bool Settings_Read = false;    // the settings came from its settings file (else the defaults)
+    // What stands where a folder that could not be made should be (Problem then names that place):
+    // Regular, Pipe, Link (to nothing) or Other; Missing when nothing does, and the folder lacks
+    // permission or room.
+    File_Kind Standing = File_Kind::Missing;
 };
 extern Data_Folder_State Data_Folder;
 // The message's text: what could not be done at which folder, and what the program runs with.

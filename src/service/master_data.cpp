@@ -80,6 +80,11 @@ QString Viewer_Data_Dir()
     return Viewer_Dir() + QLatin1String("Data/");
 }
 
+bool Viewer_File_Remove(const QString &path)
+{
+    return File_Remove_Regular(path, Viewer_Sent_Files);
+}
+
 bool Viewer_Folders()
 {
     // The exchange files are sent on: a link standing at a folder's name (to a folder of the user's,
@@ -148,9 +153,9 @@ void Viewer_Reply_Save(const QByteArray &frame)
     if (code == 0x39)
         return; // the controller's access password stays on this computer
     if (code == 0x2F)
-        File_Remove_Regular(Frame_File(0x37));
+        Viewer_File_Remove(Frame_File(0x37));
     if (code == 0x24)
-        File_Remove_Regular(Id_File());
+        Viewer_File_Remove(Id_File());
     if (code == 0x37 && QFileInfo::exists(Frame_File(0x37))) {
         Chunk_Append(frame, 2);
         return;
@@ -169,7 +174,7 @@ void Viewer_Frame_Save(const QByteArray &frame)
         Write_File(Frame_File(0x2C), Viewer_Frame_Make(0x2C, body));
         return;
     case 46:
-        File_Remove_Regular(Frame_File(0x37));
+        Viewer_File_Remove(Frame_File(0x37));
         Write_File(Frame_File(0x2F), Viewer_Frame_Make(0x2F, body));
         return;
     case 50:
@@ -268,10 +273,10 @@ std::optional<Ini_File> Viewer_Master_File_Take(const QString &ip)
     const QString file = Viewer_Master_File(ip, ".ini"), flag = Viewer_Master_File(ip, ".ok");
     if (file.isEmpty() || !QFileInfo::exists(file) || !QFileInfo::exists(flag))
         return std::nullopt;
-    File_Remove_Regular(flag);
+    Viewer_File_Remove(flag);
     Ini_File ini;
     const bool read = ini.Load(file, Viewer_Sent_Files);
-    File_Remove_Regular(file);
+    Viewer_File_Remove(file);
     if (!read)
         return std::nullopt;
     return ini;
@@ -294,13 +299,13 @@ bool Viewer_Data_Write(const Ini_File &own_sections, const QString &ip)
         }
     }
     const QString built = Viewer_Data_Dir() + QLatin1String("Data.ini");
-    File_Remove_Regular(built);
+    Viewer_File_Remove(built);
     data.Save(built, File_Access::Kept, Viewer_Sent_Files);
     const QString passed = Viewer_Dir() + QLatin1String("Data.ini");
     const QString flag = Viewer_Dir() + QLatin1String("Data.ok");
     if (!(QFileInfo::exists(passed) && QFileInfo::exists(flag))) {
         if (data.Save(passed, File_Access::Kept, Viewer_Sent_Files)) {
-            Flag_File_Create(flag);
+            Flag_File_Create(flag, Viewer_Sent_Files);
         }
     } else if (Master_Mode) {
         // The master's last file still waits to be sent: the newer frames join it (its window state
@@ -320,5 +325,5 @@ void Service_Implementation::Viewer_Data_Clear()
          {std::pair<QString, QStringList>{Viewer_Data_Dir(), {QStringLiteral("Data.*"), QStringLiteral("Data_CMD.*")}},
           {Viewer_Dir(), {QStringLiteral("Data.*")}}})
         for (const QString &file : QDir(dir).entryList(patterns, QDir::Files))
-            File_Remove_Regular(dir + file);
+            Viewer_File_Remove(dir + file);
 }

@@ -19,6 +19,9 @@ QString Viewer_Data_Dir(); // Program_Dir/Viewer/Data/
 // files the data file is built from): a link standing at their names, or a second name of another
 // file, is never written, read, merged or sent through.
 constexpr File_Links Viewer_Sent_Files = File_Links::Refused;
+// Removes a file of these folders when it is the program's own regular file: a link standing at its
+// name, or a second name of another file, stays as it is (the file it names too).
+bool Viewer_File_Remove(const QString &path);
 // Makes both folders; false when one cannot be made or a link (or anything but a folder) stands at
 // its name, which is then left as it is and said once on the error output.
 bool Viewer_Folders();

@@ -42,6 +42,22 @@ QString Master_Exchange::Local(const QString &name) const
     return Viewer_Dir() + name;
 }
 
+bool Master_Exchange::Name_Own(const QString &path)
+{
+    const File_Kind kind = File_Kind_At(path, Viewer_Sent_Files);
+    if (kind == File_Kind::Missing || kind == File_Kind::Regular) {
+        refused_told_.remove(path);
+        return true;
+    }
+    if (!refused_told_.contains(path)) {
+        refused_told_.insert(path); // once while it lasts
+        qWarning("A link, a second name of another file or no regular file stands at %s: it stays as it is, "
+                 "and the exchange does not go through it",
+                 qPrintable(path));
+    }
+    return false;
+}
+
 bool Master_Exchange::Start(const QString &ip)
 {
     if (session_ || !IP_Literal(ip) || Closing)
@@ -94,7 +110,7 @@ void Master_Exchange::End()
 void Master_Exchange::Request_Place()
 {
     const QString name = ip_ + QLatin1String(".get");
-    if (!Flag_File_Create(Local(name))) {
+    if (!Name_Own(Local(name)) || !Flag_File_Create(Local(name), Viewer_Sent_Files)) {
         End();
         return;
     }
@@ -118,10 +134,10 @@ void Master_Exchange::Sending_Restore()
     }
     if (!file.Save(data, File_Access::Kept, Viewer_Sent_Files))
         return;
-    File_Remove_Regular(sending, Viewer_Sent_Files);
+    Viewer_File_Remove(sending);
     const QString flag = Local(QStringLiteral("Data.ok"));
     if (!QFileInfo::exists(flag))
-        Flag_File_Create(flag);
+        Flag_File_Create(flag, Viewer_Sent_Files);
 }
 
 void Master_Exchange::Send_Step()
@@ -129,13 +145,7 @@ void Master_Exchange::Send_Step()
     Sending_Restore();
     // A link where the data file or its flag should be is no data of the program's: nothing is sent.
     const QString data = Local(QStringLiteral("Data.ini"));
-    if (Sendable(data)) {
-        refused_told_ = false;
-    } else if (QFileInfo::exists(data) && !refused_told_) {
-        refused_told_ = true; // once while it lasts
-        qWarning("The data file %s is a link or a second name of another file: it is not sent", qPrintable(data));
-    }
-    if (Sendable(Local(QStringLiteral("Data.ok"))) && Sendable(data) && Master_Sending) {
+    if (Name_Own(data) && Sendable(Local(QStringLiteral("Data.ok"))) && Sendable(data) && Master_Sending) {
         step_ = Step::Send_Check;
         if (!session_->Size(ip_ + QLatin1String(".ok")))
             End();
@@ -199,7 +209,9 @@ void Master_Exchange::On_Result(const Ftp_Session::Result &r)
         if (r.Size >= 0)
             return Waiting_Step(); // the client has not taken the last one yet
         Status = QStringLiteral("sending data to the client");
-        File_Remove_Regular(Local(Sending_Name));
+        if (!Name_Own(Local(Sending_Name)))
+            return End();
+        Viewer_File_Remove(Local(Sending_Name));
         if (!QFile::rename(Local(QStringLiteral("Data.ini")), Local(Sending_Name)))
             return End();
         step_ = Step::Send_Set;
@@ -220,10 +232,10 @@ void Master_Exchange::On_Result(const Ftp_Session::Result &r)
     case Step::Send_Ok:
         if (!r.Ok)
             return End(); // the file goes out again with the next exchange, flag and all
-        File_Remove_Regular(Local(Sending_Name), Viewer_Sent_Files);
+        Viewer_File_Remove(Local(Sending_Name));
         // A change written while the file was on its way keeps its flag for the next exchange.
         if (!QFileInfo::exists(Local(QStringLiteral("Data.ini"))))
-            File_Remove_Regular(Local(QStringLiteral("Data.ok")));
+            Viewer_File_Remove(Local(QStringLiteral("Data.ok")));
         Master_Sent_Waiting = true;
         step_ = Step::Send_Stale;
         session_->Delete(ip_ + QLatin1String(".ini")); // a stale answer, if any
@@ -247,8 +259,12 @@ void Master_Exchange::On_Result(const Ftp_Session::Result &r)
             return End();
         if (r.Size < 0)
             return Request_Place();
+        // The client's data comes in only at a name free for it: an old copy of the program's goes
+        // first, a link standing there stays and nothing is fetched.
+        if (!Name_Own(Local(ip_ + QLatin1String(".ini"))))
+            return End();
         Status = QStringLiteral("processing the input data");
-        File_Remove_Regular(Local(ip_ + QLatin1String(".ini")));
+        Viewer_File_Remove(Local(ip_ + QLatin1String(".ini")));
         step_ = Step::Ini_Get;
         if (!session_->Get(ip_ + QLatin1String(".ini"), Local(ip_ + QLatin1String(".ini"))))
             End();
@@ -265,7 +281,7 @@ void Master_Exchange::On_Result(const Ftp_Session::Result &r)
         Status = QStringLiteral("a request for data from the client");
         return Request_Place();
     case Step::Request:
-        File_Remove_Regular(Local(ip_ + QLatin1String(".get")));
+        Viewer_File_Remove(Local(ip_ + QLatin1String(".get")));
         return End();
     case Step::Clean_Login:
         if (!r.Ok)

@@ -7,6 +7,7 @@
 #include "service/ftp_session.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -65,9 +66,12 @@ private:
     void Sending_Restore();
     void End();
     QString Local(const QString &name) const;
+    // True when nothing or the program's own regular file stands at path; else (a link, a second name
+    // of another file, a named pipe) false, said once on the error output while it lasts.
+    bool Name_Own(const QString &path);
 
     std::unique_ptr<Ftp_Session> session_;
     Step step_ = Step::None;
-    bool refused_told_ = false; // a link at the data file was said on the error output
+    QSet<QString> refused_told_; // the names whose link was said on the error output
     QString ip_;
 };

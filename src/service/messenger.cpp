@@ -103,6 +103,7 @@ bool Folder_Own()
 void Messenger_Client_Info()
 {
     const QString identity = Messenger_File(QStringLiteral(".msg"));
+    const QString ready = Messenger_File(QStringLiteral(".eok"));
     // A link or a second name of another file there is no identity of the program's: refused below,
     // and no flag raised for it.
     if (File_Kind_At(identity, Sent_Files) != File_Kind::Regular) {
@@ -117,11 +118,15 @@ void Messenger_Client_Info()
             text += "ECU Version: " + Config_Object.Program_Version.toUtf8() + "\r\n";
             text += "ECU Date: " + Config_Object.Program_Date.toUtf8() + "\r\n";
         }
-        if (!Write_Atomic(identity, text, Sent_Files))
+        if (!Write_Atomic(identity, text, Sent_Files)) {
+            // No identity of the program's stands there: a flag of an earlier run (the program's own
+            // regular file) comes down, or the companion would send what stands at the name.
+            File_Remove_Regular(ready, Sent_Files);
             return;
+        }
     }
-    if (!Exists(Messenger_File(QStringLiteral(".eok"))))
-        Flag_File_Create(Messenger_File(QStringLiteral(".eok")));
+    if (!Exists(ready))
+        Flag_File_Create(ready);
 }
 
 void Messenger_Master_Check()

@@ -83,7 +83,7 @@ bool Viewer_Windows_File_Write(const Viewer_Windows_State &state)
     Ini_File ini;
     ini.Load(path, Viewer_Sent_Files); // what the file holds stays: frames or gas buttons not taken yet
     Viewer_Windows_Put(ini, state, false);
-    return ini.Save(path, File_Access::Kept, Viewer_Sent_Files) && Flag_File_Create(Viewer_Dir() + QLatin1String("Data.ok"));
+    return ini.Save(path, File_Access::Kept, Viewer_Sent_Files) && Flag_File_Create(Viewer_Dir() + QLatin1String("Data.ok"), Viewer_Sent_Files);
 }
 
 bool Viewer_GAS_File_Write(bool mode, const QList<bool> &down, const Viewer_Windows_State &state)

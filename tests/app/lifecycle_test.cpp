@@ -1221,6 +1221,27 @@ TEST(Data_Folder_Message, SaysWhatWasReadAndWhatCannotBeSaved)
          "Data_Folder_Defaults_Not_Saved"},
         {"writable, a folder in it not made", {folder + QStringLiteral("/Config"), true, true, true},
          "Data_Folder_Part_Not_Made", "Data_Folder_Part_Not_Saved"},
+        // Something else standing where a folder should be is named, not taken for a lack of
+        // permission or room.
+        {"not made: a file stands there", {folder, false, false, false, File_Kind::Regular},
+         "Data_Folder_Not_Made_File", "Data_Folder_Defaults_Used"},
+        {"not made: a second name of a file stands there", {folder, false, false, false, File_Kind::Named_Twice},
+         "Data_Folder_Not_Made_File", "Data_Folder_Defaults_Used"},
+        {"not made: a named pipe stands above it", {QStringLiteral("/home/user/Documents/Tools"), false, false, false,
+                                                    File_Kind::Pipe},
+         "Data_Folder_Not_Made_Pipe", "Data_Folder_Defaults_Used"},
+        {"not made: a link to nothing", {folder, false, false, false, File_Kind::Link}, "Data_Folder_Not_Made_Link",
+         "Data_Folder_Defaults_Used"},
+        {"not made: a device", {folder, false, false, false, File_Kind::Other}, "Data_Folder_Not_Made_Other",
+         "Data_Folder_Defaults_Used"},
+        {"a folder in it: a file stands there", {folder + QStringLiteral("/Config"), true, true, true, File_Kind::Regular},
+         "Data_Folder_Part_Not_Made_File", "Data_Folder_Part_Not_Saved"},
+        {"a folder in it: a named pipe", {folder + QStringLiteral("/Config"), true, true, true, File_Kind::Pipe},
+         "Data_Folder_Part_Not_Made_Pipe", "Data_Folder_Part_Not_Saved"},
+        {"a folder in it: a link to nothing", {folder + QStringLiteral("/Config"), true, true, true, File_Kind::Link},
+         "Data_Folder_Part_Not_Made_Link", "Data_Folder_Part_Not_Saved"},
+        {"a folder in it: a device", {folder + QStringLiteral("/Config"), true, true, true, File_Kind::Other},
+         "Data_Folder_Part_Not_Made_Other", "Data_Folder_Part_Not_Saved"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -1235,6 +1256,9 @@ TEST(Data_Folder_Message, SaysWhatWasReadAndWhatCannotBeSaved)
         EXPECT_EQ(text, fault + QLatin1Char('\n') + row.state.Problem + QStringLiteral("\n\n") + outcome);
         // Default settings are named only where none were read.
         EXPECT_EQ(text.contains(QStringLiteral("default settings")), !row.state.Settings_Read) << text.toStdString();
+        // A lack of permission or room is named only where nothing else stands in the way.
+        EXPECT_EQ(text.contains(QStringLiteral("no permission")), row.state.Standing == File_Kind::Missing)
+            << text.toStdString();
     }
 }
 
@@ -1256,6 +1280,11 @@ TEST_F(Program_Run, UnwritableDataFolderGivesOneMessageAndTheProgramRuns)
     EXPECT_EQ(box->parentWidget(), Modal_Layer_Owner(Form_Orvix));
     EXPECT_EQ(box->text(), Data_Folder_Message_Text(Data_Folder));
     EXPECT_TRUE(box->text().contains(LNG_Text("Data_Folder_Defaults_Used")));
+    // It says what stands there, not that permission or room is lacking.
+    EXPECT_EQ(Data_Folder.Standing, File_Kind::Regular);
+    EXPECT_TRUE(box->text().startsWith(LNG_Text("Data_Folder_Not_Made_File") + QLatin1Char('\n') + blocker.fileName()))
+        << box->text().toStdString();
+    EXPECT_FALSE(box->text().contains(QStringLiteral("no permission"))) << box->text().toStdString();
     // Shown once the main window shows, so that it is placed over it where a window manager put it.
     EXPECT_TRUE(Wait_Until([&] { return box && box->isVisible(); }, Event_Timeout, "the message"));
     EXPECT_FALSE(box->isModal());
@@ -1265,6 +1294,29 @@ TEST_F(Program_Run, UnwritableDataFolderGivesOneMessageAndTheProgramRuns)
     Form_Orvix->close();
     EXPECT_TRUE(Wait_Closed(3000));
     Windows_Destroy(windows); // the settings cannot be written: no crash, nothing else touched
+    EXPECT_TRUE(QFileInfo(blocker.fileName()).isFile());
+}
+
+// A file where a folder in the data folder belongs (the car files'): the message names that file as
+// what stands there, and the settings are read and saved as ever.
+TEST_F(Program_Run, AFileWhereAFolderInTheDataFolderBelongsIsNamed)
+{
+    const QString data = home.documents() + QStringLiteral("/Tools/") + Program_Name_Of(QCoreApplication::applicationFilePath());
+    ASSERT_TRUE(QDir().mkpath(data));
+    QFile blocker(data + QStringLiteral("/Config"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Start();
+    EXPECT_TRUE(Data_Folder.Made && Data_Folder.Writable);
+    EXPECT_EQ(Data_Folder.Problem, blocker.fileName());
+    EXPECT_EQ(Data_Folder.Standing, File_Kind::Regular);
+    const QString text = Data_Folder_Message_Text(Data_Folder);
+    EXPECT_TRUE(text.startsWith(LNG_Text("Data_Folder_Part_Not_Made_File") + QLatin1Char('\n') + blocker.fileName()))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(LNG_Text("Data_Folder_Part_Not_Saved"))) << text.toStdString();
+    Form_Orvix->close();
+    EXPECT_TRUE(Wait_Closed(3000));
+    Windows_Destroy(windows);
     EXPECT_TRUE(QFileInfo(blocker.fileName()).isFile());
 }
 

@@ -14,7 +14,9 @@
 
 #include "core/globals.h"
 #include "core/lng.h"
+#include "core/message_window_interface.h"
 #include "core/msg.h"
+#include "core_ui/form_msg.h"
 #include "core/prm_file.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
@@ -38,6 +40,7 @@
 #include "link/scripts.h"
 #include "link/sequencer.h"
 #include "link_ui/connection_indicators.h"
+#include "support/wait_until.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -50,6 +53,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QKeyEvent>
 
@@ -723,6 +727,31 @@ TEST_F(CarFilesUi, ASaveWaitingWhenTheLinkEndsIsMadeWhenWholeElseTold)
             EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("QV000009.cfg"));
         }
     }
+// The message that names a damaged file closes from the keyboard as from a click: Return presses
+// its button as Space does.
+TEST_F(CarFilesUi, TheDamagedFileMessageClosesWithReturn)
+{
+    TForm_MSG message;
+    message.Main_Window = form.get();
+    Message_Window.Register(&Message_Window_Implementation());
+    const auto fakes_back = qScopeGuard([] {
+        MSG_Close();
+        Message_Window.Register(&Window_Fakes().Message_Window);
+    });
+    QByteArray file = Windows_Car_File(false);
+    const int at = file.indexOf("\nTS_Type ") + 1;
+    ASSERT_GT(at, 0);
+    file.replace(at, file.indexOf('\n', at) + 1 - at, Line("TS_Type", "256"));
+    Write_Bytes(Config_File(QStringLiteral("QV000005.cfg")), file);
+    CFG_Open_Dialog_Answer(true, Config_File(QStringLiteral("QV000005.cfg")));
+    ASSERT_TRUE(Wait_Until([&] { return MSG_Open && message.isVisible(); }, Event_Timeout, "the message shown"));
+    ASSERT_TRUE(message.Label_MSG_Text);
+    EXPECT_TRUE(message.Label_MSG_Text->text().contains(LNG_Text(QStringLiteral("Error_CFG_data_bad"))))
+        << message.Label_MSG_Text->text().toStdString();
+    ASSERT_TRUE(message.Buttons[0]);
+    ASSERT_EQ(message.focusWidget(), message.Buttons[0]) << "its button has the window's keyboard";
+    Key_Click(message.focusWidget(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_TRUE(Wait_Until([&] { return !MSG_Open && !message.isVisible(); }, Event_Timeout, "the message closed"));
 }
 
 TEST_F(CarFilesUi, ConnectedSaveRunsAsActionTenAndSendsOnlyWithSendImmediately)

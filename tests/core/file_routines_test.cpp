@@ -580,6 +580,54 @@ TEST(FileRoutines, RemoveRegularLeavesPipesDevicesAndFolders)
     EXPECT_FALSE(File_Remove_Regular(QString()));
 }
 
+// What holds a folder back from being made: the first name on its path that stands for no folder,
+// at the folder's own name or above it, and what stands there.
+TEST(FileRoutines, AFolderBlockerIsTheFirstNameOnThePathThatIsNoFolder)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe")), target = dir.filePath(QStringLiteral("target"));
+    ASSERT_TRUE(Named_Pipe_Make(pipe));
+    ASSERT_TRUE(File_Write_Atomic(target, "kept"));
+    ASSERT_TRUE(QDir().mkdir(dir.filePath(QStringLiteral("folder"))));
+    const QString group = dir.filePath(QStringLiteral("group")), data = group + QStringLiteral("/ORVIX 5");
+    struct Row
+    {
+        const char *name;
+        std::function<bool()> make;
+        QString blocker; // empty: none
+        File_Kind kind;
+    };
+    const Row rows[] = {
+        {"nothing there", [] { return true; }, QString(), File_Kind::Missing},
+        {"the folder there", [&] { return QDir().mkpath(data); }, QString(), File_Kind::Missing},
+        {"a file at the folder's name", [&] { return QDir().mkpath(group) && File_Write_Atomic(data, "x"); }, data,
+         File_Kind::Regular},
+        {"a file above it", [&] { return File_Write_Atomic(group, "x"); }, group, File_Kind::Regular},
+        {"a second name of a file", [&] { return Hard_Link(target, group); }, group, File_Kind::Regular},
+        {"a named pipe", [&] { return Named_Pipe_Make(group); }, group, File_Kind::Pipe},
+        {"a link to a file", [&] { return QFile::link(target, group); }, group, File_Kind::Regular},
+        {"a link to a named pipe", [&] { return QFile::link(pipe, group); }, group, File_Kind::Pipe},
+        {"a link to a device", [&] { return QFile::link(QStringLiteral("/dev/null"), group); }, group, File_Kind::Other},
+        {"a link to nothing", [&] { return QFile::link(dir.filePath(QStringLiteral("none")), group); }, group,
+         File_Kind::Link},
+        {"a link to a folder", [&] { return QFile::link(dir.filePath(QStringLiteral("folder")), group); }, QString(),
+         File_Kind::Missing},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        QFile::remove(data);
+        QDir().rmdir(data);
+        QFile::remove(group);
+        QDir().rmdir(group);
+        ASSERT_TRUE(r.make());
+        File_Kind kind = File_Kind::Missing;
+        EXPECT_TRUE(Returns_At_Once(pipe, [&] { EXPECT_EQ(File_Folder_Blocker(data, &kind), r.blocker); }));
+        EXPECT_EQ(kind, r.kind);
+    }
+    EXPECT_TRUE(Named_Pipe_Is(pipe));
+    EXPECT_EQ(File_Folder_Blocker(QString(), nullptr), QString());
+}
+
 TEST(FileRoutines, SpecialFolders)
 {
     Temp_Home home;

@@ -8,7 +8,9 @@
 #include "support/qt_print.h"
 #include "support/wait_until.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -231,4 +233,41 @@ TEST_F(Message_Window, EachKindShowsItsButtonsTextSizeAndCountdown)
             EXPECT_FALSE(form->Label_MSG_Countdown && form->Label_MSG_Countdown->isVisible()) << c.kind;
         MSG_Close();
     }
+}
+
+// The keyboard answers every message with buttons as a click does: the first button has the window's
+// keyboard in every message, also in one that follows another, and Space, Return and the keypad's
+// Enter press it alike: the message closes.
+TEST_F(Message_Window, SpaceReturnAndEnterPressTheButtonThatHasTheKeyboard)
+{
+    const struct
+    {
+        MSG_Kinds kind;
+        const char *text;
+    } kinds[] = {
+        {MSG_Kinds::Key_Text, "/home/user/Documents/ORVIX 5/Config/QV000005.cfg\nconfiguration data in this file are wrong: TS_Type 256"},
+        {MSG_Kinds::Text, "x"},
+        {MSG_Kinds::New_Version, "x"},
+    };
+    const struct
+    {
+        const char *name;
+        int key;
+        const char *text;
+    } keys[] = {{"Space", Qt::Key_Space, " "}, {"Return", Qt::Key_Return, "\r"}, {"Enter", Qt::Key_Enter, "\r"}};
+    for (const auto &k : kinds)
+        for (const auto &key : keys) {
+            SCOPED_TRACE(std::string(key.name) + ", kind " + std::to_string(int(k.kind)));
+            Show(k.kind, QString::fromUtf8(k.text));
+            ASSERT_TRUE(form->Buttons[0]);
+            // The window's keyboard goes to it whenever the window has the keyboard.
+            ASSERT_EQ(form->focusWidget(), form->Buttons[0]);
+            QWidget *const focused = form->focusWidget();
+            QKeyEvent press(QEvent::KeyPress, key.key, Qt::NoModifier, QString::fromLatin1(key.text));
+            QApplication::sendEvent(focused, &press);
+            QKeyEvent release(QEvent::KeyRelease, key.key, Qt::NoModifier, QString::fromLatin1(key.text));
+            QApplication::sendEvent(focused, &release);
+            EXPECT_TRUE(Wait_Until([this] { return !MSG_Open && !form->isVisible(); }, Event_Timeout, "the message closed"));
+            MSG_Close();
+        }
 }

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "support/hard_link.h"
+#include "support/warnings_capture.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +213,52 @@ TEST_F(MasterExchangeTest, ALinkAtAnExchangeFileIsNeverFollowed)
             if (set.Load(Server("10.1.2.3.set"))) {
                 EXPECT_EQ(set.Integer("Windows", "Page", -1), 2) << "only the master's change goes";
             }
+        }
+}
+
+// A link to a file of the user's, or a second name of one, where the request or the client's data
+// lands on the master: the link stays (it is not removed to make room), nothing is fetched or made
+// through it, the user's file keeps its lines, and the error output says so once while it stands.
+TEST_F(MasterExchangeTest, ALinkAtTheRequestOrTheClientsDataStays)
+{
+    const Warnings_Capture capture;
+    QStringList &warnings = capture.Warnings();
+    QTemporaryDir users_dir;
+    const QString users = users_dir.filePath(QStringLiteral("notes.ini"));
+    const QByteArray own = "[Notes]\r\nText=the user's own\r\n";
+    int address = 10;
+    for (const Link_Kind &link : Link_Kinds)
+        for (const char *suffix : {".get", ".ini"}) {
+            SCOPED_TRACE(std::string(link.Kind) + " at " + suffix);
+            // An address of its own per case: what was said of one name is said again of another.
+            const QString ip = QStringLiteral("10.1.2.%1").arg(address++);
+            const QString at = Viewer_Dir() + ip + QLatin1String(suffix);
+            const QString on_server = server.Root() + "/Viewer/" + ip + ".ini";
+            const bool data = QByteArray(suffix) == ".ini";
+            QFile::remove(users);
+            ASSERT_TRUE(Write_All(users, own));
+            ASSERT_TRUE(QDir().mkpath(Viewer_Data_Dir()));
+            ASSERT_TRUE(link.Make(users, at));
+            // The client's data waits on the server, or nothing does and a request is due.
+            if (data) {
+                ASSERT_TRUE(Write_All(on_server, "[Data]\r\n21=1A21A1\r\n"));
+            }
+            received.clear();
+            warnings.clear();
+            for (int poll = 0; poll < 2; ++poll) {
+                ASSERT_TRUE(Run(ip));
+            }
+            EXPECT_NE(File_Mode(at), -1) << "the link stays";
+            EXPECT_EQ(QFileInfo(at).isSymLink(), QByteArray(link.Kind) == "symbolic link");
+            QFile user_file(users);
+            ASSERT_TRUE(user_file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(user_file.readAll(), own) << "the user's file is not written";
+            EXPECT_TRUE(received.isEmpty()) << "nothing fetched";
+            EXPECT_EQ(QFileInfo::exists(on_server), data) << "the client's data waits on the server";
+            EXPECT_FALSE(QFileInfo::exists(server.Root() + "/Viewer/" + ip + ".get")) << "no request placed";
+            ASSERT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(warnings[0].contains(at)) << warnings[0].toStdString();
+            ASSERT_TRUE(QFile::remove(at));
         }
 }
 

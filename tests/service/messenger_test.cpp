@@ -197,6 +197,46 @@ TEST_F(MessengerTest, ALinkWhereTheSentFilesGoIsNeverFollowed)
         }
 }
 
+// A link to a file of the user's, or a second name of one, where the identity goes, beside the ready
+// flag of an earlier run: the flag comes down, so the companion is not told to send what stands at the
+// identity's name. Only the program's own flag goes: a link standing at the flag's name stays, and so
+// does the file it names.
+TEST_F(MessengerTest, AFlagBesideARefusedIdentityComesDown)
+{
+    const QString users = program.path() + "/notes.txt", users_flag = program.path() + "/flag.txt";
+    const QByteArray own = "the user's own lines\r\n";
+    struct Row
+    {
+        const char *name;
+        bool flag_is_link; // the flag's name holds a link to a file of the user's
+        bool flag_stays;
+    };
+    const Row rows[] = {
+        {"the program's flag", false, false},
+        {"a link at the flag's name", true, true},
+    };
+    for (const Link_Kind &link : Link_Kinds)
+        for (const Row &row : rows) {
+            SCOPED_TRACE(std::string(link.Kind) + " at .msg, " + row.name);
+            for (const QString &path : {users, users_flag, File(".msg"), File(".eok")})
+                QFile::remove(path);
+            ASSERT_TRUE(Write_All(users, own));
+            ASSERT_TRUE(Write_All(users_flag, own));
+            ASSERT_TRUE(link.Make(users, File(".msg")));
+            if (row.flag_is_link) {
+                ASSERT_TRUE(QFile::link(users_flag, File(".eok")));
+            } else {
+                ASSERT_TRUE(Write_All(File(".eok"), "\xF1"));
+            }
+            Messenger_Poll(true);
+            EXPECT_EQ(File_Mode(File(".eok")) != -1, row.flag_stays) << "the flag beside the refused identity";
+            EXPECT_EQ(Read_All(users), own) << "the user's file is not written";
+            EXPECT_EQ(Read_All(users_flag), own) << "nor the file a link at the flag's name names";
+            EXPECT_NE(File_Mode(File(".msg")), -1) << "the link at the identity's name stays";
+            EXPECT_EQ(QFileInfo(File(".eok")).isSymLink(), row.flag_is_link);
+        }
+}
+
 // A link to a folder of the user's where the messenger's folder should be: the messenger does not
 // use it. Nothing of the program's is written, read or removed there (no identity, no flag, no
 // message, no history), no companion is started, a message is not sent, the folder keeps its mode,

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QScopeGuard>
 #include <QDir>
@@ -453,6 +454,80 @@ TEST_F(UsageLogUpload, AClosingUploadCutOffDeletesTheFiles)
     EXPECT_FALSE(QFileInfo::exists(Local_Log()));
     ASSERT_TRUE(done.has_value());
     EXPECT_FALSE(*done);
+}
+
+// A second name of another file, a link or a named pipe where the usage log should be: the error
+// output says what stands there, and at the close it says once how many lines were never written,
+// whether the closing upload goes through, is refused or is cut off.
+TEST_F(UsageLogUpload, TheErrorOutputSaysWhatStandsAtTheLogAndOnceWhatIsLost)
+{
+    const QString users = web_dir.path() + "/notes.txt";
+    struct Standing
+    {
+        const char *name;
+        std::function<bool(const QString &)> make;
+        const char *said;
+    };
+    const Standing standing[] = {
+        {"second name of a file", [&](const QString &p) { return Hard_Link(users, p); },
+         "a file of more than one name (a hard link) stands at its name"},
+        {"symbolic link", [&](const QString &p) { return QFile::link(users, p); }, "a symbolic link stands at its name"},
+        {"named pipe", [](const QString &p) { return Named_Pipe_Make(p); }, "a named pipe stands at its name"},
+    };
+    enum class Close { Sent, Refused, Cut_Off };
+    const std::pair<Close, const char *> closes[] = {
+        {Close::Sent, "the closing upload goes through"},
+        {Close::Refused, "no server answers the closing upload"},
+        {Close::Cut_Off, "the closing upload is cut off"},
+    };
+    const Settings_Class stock = Settings;
+    for (const Standing &at : standing)
+        for (const auto &[close, close_name] : closes) {
+            SCOPED_TRACE(std::string(at.name) + ", " + close_name);
+            Usage_Log::Instance().Log_FTP_Close();
+            Usage_Log::Instance().Reset();
+            Settings = stock;
+            retry.stop();
+            QFile::remove(Local_Log());
+            // The address is known from an earlier upload.
+            done.reset();
+            ASSERT_TRUE(Usage_Log::Instance().Log_Event(2, QString()));
+            ASSERT_TRUE(Wait_Done());
+            ASSERT_FALSE(FTP_Services.Client_IP.isEmpty());
+            QFile::remove(users);
+            ASSERT_TRUE(Write_All(users, "the user's own lines\r\n"));
+            ASSERT_TRUE(at.make(Local_Log()));
+            std::optional<Test_Peer> silent;
+            if (close == Close::Refused)
+                Settings.FTP_Server_Address = QStringLiteral("127.0.0.1:1");
+            if (close == Close::Cut_Off) {
+                silent.emplace(QStringList{QStringLiteral("silent")});
+                Settings.FTP_Server_Address = QStringLiteral("127.0.0.1:%1").arg(silent->Port());
+            }
+            const Warnings_Capture capture;
+            QStringList &warnings = capture.Warnings();
+            // As the main window closes: its retry timer stopped, the closing line, the files
+            // deleted when no upload starts, and the wait cut short.
+            retry.stop();
+            done.reset();
+            if (!Usage_Log::Instance().Log_Event(3, QString())) {
+                Usage_Log::Instance().Log_Files_Remove();
+            } else if (close == Close::Cut_Off) {
+                Usage_Log::Instance().Log_FTP_Close();
+            } else {
+                ASSERT_TRUE(Wait_Done());
+            }
+            Usage_Log::Instance().Log_FTP_Close();
+            Usage_Log::Instance().Log_Files_Remove();
+            QCoreApplication::processEvents();
+            const QString all = warnings.join(QLatin1Char('\n'));
+            EXPECT_TRUE(all.contains(QLatin1String(at.said))) << all.toStdString();
+            EXPECT_FALSE(all.contains(QStringLiteral("not a regular file"))) << all.toStdString();
+            EXPECT_EQ(all.count(QStringLiteral("never written")), 1) << all.toStdString();
+            EXPECT_TRUE(all.contains(QStringLiteral("1 line of the usage log was never written to ") + Local_Log()))
+                << all.toStdString();
+            QFile::remove(Local_Log());
+        }
 }
 
 } // namespace
