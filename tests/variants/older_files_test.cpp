@@ -492,8 +492,8 @@ TEST_F(OlderCarSave, TheLoadersRestoreGivesBackTheSensorTypesTheBuildsCarFileCan
 
 // A load that resets the controller, in both builds: the identification after it forgets the bytes
 // the values came in, and the restore gives them back with the configuration kept at the save
-// before the load, so that what was read goes back as it came. Before, curve 2's 0C (in type 0's
-// hot run) went back as 10, parameter 65's 00 00 as 00 14 and 91's 03 FF as 03 FE.
+// before the load, so that what was read goes back as it came. Before, curve 2's 0C (in the
+// type-2 hot run) went back as 10, parameter 65's 00 00 as 00 14 and 91's 03 FF as 03 FE.
 TEST_F(OlderCarSave, TheLoadersRestoreGivesBackTheBytesTheValuesCameIn)
 {
     const model_test::Shipped_Temp_Tables tables;
@@ -502,13 +502,13 @@ TEST_F(OlderCarSave, TheLoadersRestoreGivesBackTheBytesTheValuesCameIn)
         SCOPED_TRACE(Program_Build_Identity_Of(build).Option);
         Variants_Select(build);
         Loaded_Into_Car_Folder(QStringLiteral("6.87"), 687);
-        Config_Object.TS_Type = 0;
+        Config_Object.TS_Type = 2; // the gas sensor of type 2: the bytes 00 .. 10 read its hottest temperature
         Config_Object.FAC_Diagram_ON = true;
         // What the controller gave (the byte-order family: a word low byte first on the line).
         Config_Object.Wire_Read = CFG_Wire_Bytes{};
         for (int p = 1; p < 7; ++p) {
             Config_Object.Wire_Read.Curve_Axis[2][size_t(p)] = axis2[p];
-            FAC_Axis(2, p) = DATA_Temp_Type_From_Table(0, 4 * axis2[p]);
+            FAC_Axis(2, p) = DATA_Temp_Type_From_Table(2, 4 * axis2[p]);
         }
         ASSERT_TRUE(Param_Decode_Bytes(65, 0x00, 0x00));
         ASSERT_TRUE(Param_Decode_Bytes(91, 0xFF, 0x03));

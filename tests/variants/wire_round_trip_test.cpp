@@ -40,7 +40,6 @@ const std::pair<int, quint16> Ends[] = {{65, 0x0000}, {91, 0x03FF}, {66, 0x03FF}
 struct Image {
     std::map<int, quint16> params;
     QByteArray curves, curve5, rpm_table;
-    bool operator==(const Image &) const = default;
 };
 
 bool Computed_Slope(int id) { return id == 96 || (id >= 97 && id <= 114 && (id - 97) % 3 == 0) || id == 118 || id == 121 || id == 124; }
@@ -122,7 +121,8 @@ protected:
     void Sent_After(int from)
     {
         ASSERT_GE(sim.wait_for_command(50, 6000, from), 0) << "no parameter block sent";
-        ASSERT_TRUE(Wait_Until([] { return Action_Queue.Count == 0 && !CFG_Transfer.CFG_Write_Pending; }, 8000, "sends done"));
+        ASSERT_TRUE(Wait_Until([] { return Action_Queue.Count == 0 && !CFG_Transfer.CFG_Write_Pending; }, Link_Timeout,
+                               "sends done"));
         Wait_Polls(2);
     }
     Image Held()
@@ -171,8 +171,9 @@ TEST_P(WholeConfigurationOnTheLine, WhatWasReadGoesBackAfterASaveAndTheFileOpene
         int from = sim.frame_count();
         CFG_Save_Dialog_Answer(false, {});
         Sent_After(from);
-        const QString file = Car_File_Dir() + QStringLiteral("/QV000031.cfg");
-        ASSERT_TRUE(Wait_Until([&] { return QFileInfo::exists(file); }, 4000, "car file written"));
+        ASSERT_TRUE(Wait_Until([] { return !Settings.CFG_File_Name.isEmpty()
+                                            && QFileInfo::exists(Car_File_Dir() + QLatin1Char('/') + Settings.CFG_File_Name); },
+                               Link_Timeout, "car file written"));
         EXPECT_EQ(Differences(read, Held()), "") << "after S";
 
         // L: the file the program wrote opens and is sent.
