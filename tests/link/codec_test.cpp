@@ -88,7 +88,7 @@ TEST_F(Codec, RpmFromPeriodEdges)
         EXPECT_EQ(DATA_RPM_From_Period(quint8(c.period >> 8), quint8(c.period)), c.rpm) << c.period;
 }
 
-TEST_F(Codec, RpmToPeriodKeepsLow16Bits)
+TEST_F(Codec, RpmToPeriodHoldsTheLongestPeriodBelow458)
 {
     quint8 hi = 9, lo = 9;
     DATA_RPM_To_Period(0, hi, lo);
@@ -96,8 +96,8 @@ TEST_F(Codec, RpmToPeriodKeepsLow16Bits)
     DATA_RPM_To_Period(1000, hi, lo);
     EXPECT_EQ(hi, 117);
     EXPECT_EQ(lo, 48);
-    DATA_RPM_To_Period(400, hi, lo);   // 75000 does not fit 16 bits
-    EXPECT_EQ(Word(hi, lo), 75000 & 0xFFFF);
+    DATA_RPM_To_Period(400, hi, lo);   // 75000 does not fit 16 bits: the longest period that reads an RPM
+    EXPECT_EQ(Word(hi, lo), 0xFFFE);
     // Round trip over the working range
     for (int rpm = 500; rpm <= 8000; rpm += 100) {
         DATA_RPM_To_Period(rpm, hi, lo);
