@@ -9,7 +9,6 @@
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
 #include "link/calibration_data.h"
-#include "link/decoders_state.h"
 
 #include <QPainter>
 
@@ -199,8 +198,9 @@ std::optional<std::uint8_t> FAC_Axis_Byte_Read(int c, int p)
         return std::nullopt;
     if ((c == 2 || c == 5) && !DATA_Temp_Table_Exists(Temp_Sensor(c)))
         return std::nullopt;
-    const std::int16_t byte = Decoders.FAC_Axis_Bytes[size_t(c)][size_t(p)];
-    if (byte < 0 || Byte_Value(c, byte) != FAC_Axis(c, p))
+    const qint32 byte = CFG_Wire_Out(Config_Object.Wire_Read.Curve_Axis[size_t(c)][size_t(p)], CFG_Wire_Bytes::None,
+                                     [&](qint32 read) { return Byte_Value(c, read) == FAC_Axis(c, p); });
+    if (byte == CFG_Wire_Bytes::None)
         return std::nullopt;
     return std::uint8_t(byte);
 }

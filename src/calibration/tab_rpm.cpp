@@ -3,6 +3,7 @@
 #include "core/number_routines.h"
 #include "core/prm_file.h"
 #include "link/codec.h"
+#include "link/config_class.h"
 
 #include <QRegularExpression>
 
@@ -198,8 +199,12 @@ QString TAB_Cell_From_Byte(std::uint8_t byte)
     return QString::number(std::nearbyint(byte / 1.28) / 100.0, 'f', 2);
 }
 
-bool TAB_Pack(QByteArray &image, bool big_family)
+bool TAB_Pack(QByteArray &image, bool big_family, const CFG_Wire_Bytes *read)
 {
+    // The image as read, where it still holds the byte of a column, row or cell.
+    const int read_cols = read ? read->RPM_Table_Cols : 0, read_rows = read ? read->RPM_Table_Rows : 0;
+    const bool read_whole = read && read->RPM_Table.size() >= TAB_Image_Length(read_cols, read_rows);
+    auto read_byte = [&](int i) { return qint32(quint8(read->RPM_Table[i])); };
     QByteArray packed;
     packed.reserve(TAB_Image_Length(TAB.Cols, TAB.Rows) + 2);
     packed.append(char(TAB.Cols));
@@ -207,22 +212,34 @@ bool TAB_Pack(QByteArray &image, bool big_family)
     for (int c = 1; c <= TAB.Cols; ++c) {
         const std::int32_t rpm = TAB_Col_Rpm(c);
         quint8 hi = 255, lo = 255;
-        if (rpm > 0) {
-            if (30000000 / rpm > 0xFFFF) {
-                hi = 0xFF; // a speed this low has a period beyond 16 bits: the longest that is not "none"
-                lo = 0xFE;
-            } else {
-                DATA_RPM_To_Period(rpm, hi, lo);
-            }
+        if (rpm > 0)
+            DATA_RPM_To_Period(rpm, hi, lo);
+        qint32 read_period = CFG_Wire_Bytes::None;
+        if (read_whole && c <= read_cols) {
+            const int at = 2 * (c - 1);
+            read_period = big_family ? (read_byte(at + 1) << 8 | read_byte(at)) : (read_byte(at) << 8 | read_byte(at + 1));
         }
+        const qint32 period = CFG_Wire_Out(read_period, (hi << 8) | lo, [rpm](qint32 p) {
+            return DATA_RPM_From_Period(quint8(p >> 8), quint8(p & 0xFF)) == rpm;
+        });
+        hi = quint8(period >> 8);
+        lo = quint8(period & 0xFF);
         packed.append(char(big_family ? lo : hi));
         packed.append(char(big_family ? hi : lo));
     }
+    // The rows' tenths read back exactly as their byte.
     for (int r = 1; r <= TAB.Rows; ++r)
         packed.append(char(std::clamp(TAB_Row_Tenths(r), 0, 255)));
     for (int c = 0; c < TAB.Cols; ++c)
-        for (int r = 0; r < TAB.Rows; ++r)
-            packed.append(char(TAB_Cell_Byte(TAB.Cells[size_t(c)][size_t(r)])));
+        for (int r = 0; r < TAB.Rows; ++r) {
+            const QString &text = TAB.Cells[size_t(c)][size_t(r)];
+            qint32 read_cell = CFG_Wire_Bytes::None;
+            if (read_whole && c < read_cols && r < read_rows)
+                read_cell = read_byte(2 * read_cols + read_rows + c * read_rows + r);
+            packed.append(char(CFG_Wire_Out(read_cell, TAB_Cell_Byte(text), [&text](qint32 b) {
+                return TAB_Number(TAB_Cell_From_Byte(quint8(b))) == TAB_Number(text);
+            })));
+        }
     const bool changed = packed != image;
     image = packed;
     return changed;

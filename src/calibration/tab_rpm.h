@@ -46,6 +46,8 @@ struct TAB_State_Class
 };
 extern TAB_State_Class TAB;
 
+struct CFG_Wire_Bytes;
+
 // ---- Size and defaults -----------------------------------------------------------------------------
 // The default bounds of a size: rpm of each column, 0.1 ms of each row.
 std::vector<std::int32_t> TAB_Default_Cols(int cols);
@@ -70,8 +72,11 @@ bool TAB_Any_Not_Neutral();
 
 // ---- Packing ---------------------------------------------------------------------------------------
 int TAB_Image_Length(int cols, int rows); // C x R + 2C + R (without the two count bytes)
-// Packs the table into image (with the counts first); true when any byte differs from before.
-bool TAB_Pack(QByteArray &image, bool big_family);
+// Packs the table into image (with the counts first); true when any byte differs from before. A
+// column's RPM and a cell's factor that still read as their bytes in the image `read` kept (the
+// controller's table, CFG_Wire_Bytes) go as those bytes: many periods read as one RPM, and two
+// bytes can show as one factor.
+bool TAB_Pack(QByteArray &image, bool big_family, const CFG_Wire_Bytes *read = nullptr);
 // Fills the table of the current size from a read image (no counts). False, table unchanged, when
 // the image is shorter than the table.
 bool TAB_Fill(const QByteArray &image, bool big_family);

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/cfg_transfer.h"
+#include "link/config_class.h"
 #include "link/decoders.h"
 #include "link/frames.h"
 #include "link/ident.h"
@@ -554,7 +555,7 @@ bool Calibration_Implementation::TAB_Transmit_Next()
     Calibration_State &s = Calibration_Data;
     s.RPM_Table_Total = TAB_Image_Length(TAB.Cols, TAB.Rows) + 2;
     s.RPM_Table_Offset = 0;
-    return TAB_Pack(s.RPM_Table_Packed, FW_Ident.FW_Byte_Order_Flag);
+    return TAB_Pack(s.RPM_Table_Packed, FW_Ident.FW_Byte_Order_Flag, &Config_Object.Wire_Read);
 }
 
 void Calibration_Implementation::TAB_Pack_Chunk()
@@ -577,6 +578,11 @@ void Calibration_Implementation::TAB_Received()
         return; // a short read: the table stays as it was
     TAB_Set_Size(size.x(), size.y());
     TAB_Fill(image, FW_Ident.FW_Byte_Order_Flag);
+    // The controller's bytes, which go back while the table still reads as them.
+    CFG_Wire_Bytes &read = Config_Object.Wire_Read;
+    read.RPM_Table_Cols = size.x();
+    read.RPM_Table_Rows = size.y();
+    read.RPM_Table = image.left(TAB_Image_Length(size.x(), size.y()));
     Spin_Edits_Follow();
     Grid_Build();
     TAB_Color();

@@ -281,6 +281,9 @@ void CFG_Fields_Not_Of_Build_Copy(const Config_Class &from)
             continue;
         std::visit([&](auto member) { Config_Object.*member = from.*member; }, f.member);
     }
+    // No car file carries the bytes the values came in: a value restored as it was read goes back
+    // to the controller as it came.
+    Config_Object.Wire_Read = from.Wire_Read;
 }
 
 QStringList Car_File_Key_Order(bool auto_corr_map, bool fac_diagram_on, bool pi_extra_on, int obd_errors)
@@ -578,7 +581,8 @@ QString Damaged_Key(const Car_File_Data &data, const Car_File_Read_Options &opti
         }
         if (!held)
             continue;
-        const FAC_Point_Fault fault = FAC_Curve_Fault(curve, r, FAC_Axis_Span_Of(curve, types));
+        const qint32 one_bar = Decimal<qint32>(QStringLiteral("Pressure_1_Bar")).value_or(c.Pressure_1_Bar);
+        const FAC_Point_Fault fault = FAC_Curve_Fault(r, FAC_Axis_Span_Of(curve, types, one_bar));
         if (fault.Point >= 0)
             return Curve_Key(curve, fault.Axis ? "X" : "Y", fault.Point);
     }

@@ -473,8 +473,13 @@ qint32 DATA_MAP_From_Bytes(quint8 hi, quint8 lo)
 
 qint32 DATA_MAP_From_Raw(qint32 raw)
 {
-    const double denominator = Config_Object.Pressure_1_Bar * 0.2046 * MAP_Sensor_Scale;
-    if (Config_Object.Pressure_1_Bar == 0 || denominator == 0.0)
+    return DATA_MAP_From_Raw_At(raw, Config_Object.Pressure_1_Bar);
+}
+
+qint32 DATA_MAP_From_Raw_At(qint32 raw, qint32 pressure_1_bar)
+{
+    const double denominator = pressure_1_bar * 0.2046 * MAP_Sensor_Scale;
+    if (pressure_1_bar == 0 || denominator == 0.0)
         return 0;
     return Real_To_Int((raw & 1023) * 100.0 / denominator + 0.5);
 }

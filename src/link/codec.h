@@ -74,6 +74,7 @@ void DATA_Filter_To_Bytes(qint32 value, quint8 &hi, quint8 &lo);
 // ---- Pressure (kPa) -------------------------------------------------------------------------------
 qint32 DATA_MAP_From_Bytes(quint8 hi, quint8 lo);
 qint32 DATA_MAP_From_Raw(qint32 raw);
+qint32 DATA_MAP_From_Raw_At(qint32 raw, qint32 pressure_1_bar);   // the same with a one-bar reading given
 qint32 DATA_MAP_To_Raw(int unit, qint32 value);       // unit 1 (kPa) or 10 (tenths of a bar)
 void DATA_MAP_To_Bytes(int unit, qint32 value, quint8 &hi, quint8 &lo);
 

@@ -11,6 +11,7 @@
 // Units: temperatures in whole degrees Celsius, pressures in tenths of a bar or kPa (hundredths of
 // a bar) as each field says, RPM in revolutions per minute.  Flags hold 0 or 1.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,21 +23,44 @@
 
 // The bytes the controller gave the values of its configuration in, as its last reply of each held
 // them. Several bytes can read as one value (a temperature at a flat end of its sensor's table, a
-// pressure at the sensor's full scale, the longest RPM periods): a value that still reads as its
-// bytes goes back to the controller as those bytes, so that a read and a save change nothing. They
-// are part of the configuration, so a copy of it (the one kept across a firmware load) keeps them.
+// pressure at the sensor's full scale, the longest RPM periods, a table cell's percent): a value
+// that still reads as its bytes goes back to the controller as those bytes, so that a read and a
+// save change nothing. They are part of the configuration, so a copy of it (the one kept across a
+// firmware load) keeps them. Forgotten at each identification: no byte read before is the new
+// controller's. What the program decodes exactly (the factors of the curves, the calibration
+// curve's points, the cylinder factors) needs no bytes kept: its encoding gives them back.
 struct CFG_Wire_Bytes {
     static constexpr qint32 None = -1;
     // Each parameter's two bytes in the order of the line (first byte high); None where none was read.
-    std::array<qint32, 256> Param = Nothing_Read();
+    std::array<qint32, 256> Param = Nothing_Read<256>();
+    // The axis byte of each point of the correction curves, [curve 1..5][point 0..7].
+    std::array<std::array<qint32, 8>, 6> Curve_Axis = {Nothing_Read<8>(), Nothing_Read<8>(), Nothing_Read<8>(),
+                                                       Nothing_Read<8>(), Nothing_Read<8>(), Nothing_Read<8>()};
+    // Period words (first byte high): the RPM points of the petrol-RPM table [1..8] (command 193)
+    // and the RPM of the automatic trouble-code clearing (command 202).
+    std::array<qint32, 9> Pet_RPM_Period = Nothing_Read<9>();
+    qint32 OBD_ERR_RPM_Period = None;
+    // The RPM correction table as read (command 55): its size and image without the two counts.
+    int RPM_Table_Cols = 0, RPM_Table_Rows = 0;
+    QByteArray RPM_Table;
 
-    static constexpr std::array<qint32, 256> Nothing_Read()
+    template <size_t N>
+    static constexpr std::array<qint32, N> Nothing_Read()
     {
-        std::array<qint32, 256> a{};
+        std::array<qint32, N> a{};
         a.fill(None);
         return a;
     }
 };
+
+// The one rule for all that is read: the bytes `read` a value came in (CFG_Wire_Bytes::None when
+// none) go back while the value held still reads as them, which `still_reads(read)` answers (the
+// encoding of what they decode to is the value's own); else the value's own encoding `own`.
+template <class Still_Reads>
+qint32 CFG_Wire_Out(qint32 read, qint32 own, Still_Reads still_reads)
+{
+    return read != CFG_Wire_Bytes::None && still_reads(read) ? read : own;
+}
 
 struct Config_Class {
     // Program that last wrote the loaded car file

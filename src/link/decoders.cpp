@@ -379,8 +379,8 @@ int Reply_Curve_Decode(int c, int pos)
         *held = FAC_Temp_Axis_Reply{};
         held->Before = curve.Axis;
     }
-    auto &bytes = Decoders.FAC_Axis_Bytes[size_t(c)];
-    bytes.fill(-1);
+    auto &bytes = Config_Object.Wire_Read.Curve_Axis[size_t(c)];
+    bytes.fill(CFG_Wire_Bytes::None);
     const int last = Link_Frames.Link_Rx_Expected - 2;
     for (int i = 0; i <= 7; ++i) {
         pos += 3;
@@ -445,6 +445,7 @@ void Reply_Injector_Table_5()
         if (pos + 1 > last)
             break;
         Config_Editor_Data.GPG_PET_RPM_Table.RPM[size_t(i)] = DATA_RPM_From_Period(rx[pos - 1], rx[pos]);
+        Config_Object.Wire_Read.Pet_RPM_Period[size_t(i)] = (rx[pos - 1] << 8) | rx[pos];
         Config_Editor_Data.GPG_PET_RPM_Table.Cyc[size_t(i)] = rx[pos + 1];
     }
 }
@@ -477,6 +478,7 @@ void Reply_OBD_Err_Settings()
     c.OBD_ERR_Counter_ON = rx[2] & 0x08;
     c.OBD_ERR_Number = rx[3];
     c.OBD_ERR_RPM = DATA_RPM_From_Period(rx[5], rx[4]);
+    c.Wire_Read.OBD_ERR_RPM_Period = (rx[5] << 8) | rx[4];
     c.OBD_ERR_Timer = rx[6];
     c.OBD_ERR_Error = std::min<int>(rx[7], 25);
     // Code i + 1 at bytes 16 + 2i (low) and 17 + 2i (high), i = 0 .. 24.

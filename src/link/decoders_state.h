@@ -47,19 +47,6 @@ struct FAC_Temp_Axis_Reply
     std::array<int32_t, 8> Axis{};      // the curve's axis as the decoding left it
 };
 
-// The axis byte of every point of every correction curve (rows 1..5) as the controller's last reply
-// of that curve gave it; -1 where no reply of this controller gave one. A point that still reads as
-// its byte goes back to the controller as that byte, so a byte of a run that reads alike (the flat
-// ends of a sensor table) comes back as it came.
-using FAC_Axis_Bytes_Table = std::array<std::array<int16_t, 8>, 6>;
-constexpr FAC_Axis_Bytes_Table FAC_No_Axis_Bytes()
-{
-    FAC_Axis_Bytes_Table t{};
-    for (auto &row : t)
-        row.fill(-1);
-    return t;
-}
-
 // What the decoders keep of the replies; a fresh record is the state before any reply.
 struct Decoders_State_Class
 {
@@ -82,6 +69,5 @@ struct Decoders_State_Class
     // gave them; -1 while not known: at start and from each identification until the block.
     int TS_Type_Read = -1;
     std::array<FAC_Temp_Axis_Reply, 6> FAC_Temp_Axes{}; // [2] and [5]
-    FAC_Axis_Bytes_Table FAC_Axis_Bytes = FAC_No_Axis_Bytes();
 };
 extern Decoders_State_Class Decoders;

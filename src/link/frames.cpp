@@ -559,7 +559,8 @@ void Injector_Table_5_Send()
     }
     if (!FW_Level_87() && !FW_Ident.FW_Byte_Order_Flag) {
         for (int i = 1; i <= 8; ++i) {
-            DATA_RPM_To_Period(Config_Editor_Data.GPG_PET_RPM_Table.RPM[i], Link_Frames.Link_Tx_Frame[pos], Link_Frames.Link_Tx_Frame[pos + 1]);
+            Wire_RPM_Period(Config_Editor_Data.GPG_PET_RPM_Table.RPM[i], Config_Object.Wire_Read.Pet_RPM_Period[size_t(i)],
+                            Link_Frames.Link_Tx_Frame[pos], Link_Frames.Link_Tx_Frame[pos + 1]);
             Link_Frames.Link_Tx_Frame[pos + 2] = quint8(Config_Editor_Data.GPG_PET_RPM_Table.Cyc[i] & 0xFF);
             pos += 3;
         }
@@ -601,7 +602,7 @@ void OBD_Err_Settings_Send()
                               | (cfg.OBD_ERR_Clr_Sel_ON ? 0x04 : 0) | (cfg.OBD_ERR_Counter_ON ? 0x08 : 0));
     Link_Frames.Link_Tx_Frame[3] = quint8(cfg.OBD_ERR_Number & 0xFF);
     quint8 hi, lo;
-    DATA_RPM_To_Period(cfg.OBD_ERR_RPM, hi, lo);
+    Wire_RPM_Period(cfg.OBD_ERR_RPM, cfg.Wire_Read.OBD_ERR_RPM_Period, hi, lo);
     Link_Frames.Link_Tx_Frame[4] = lo; // low byte first for every controller
     Link_Frames.Link_Tx_Frame[5] = hi;
     // One byte carries the reading interval: a longer one is sent as the longest it can hold.

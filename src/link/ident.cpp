@@ -225,7 +225,6 @@ bool Ident_Decode(const quint8 *reply, int length)
     // A controller identified: its sensor types are not known until its parameter block, and no
     // byte read before is its own.
     Decoders.TS_Type_Read = -1;
-    Decoders.FAC_Axis_Bytes = FAC_No_Axis_Bytes();
     Config_Object.Wire_Read = CFG_Wire_Bytes{};
 
     // Family.

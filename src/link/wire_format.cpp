@@ -764,21 +764,19 @@ bool Bytes_Read_For(int id, quint8 e1, quint8 e2, quint8 &b1, quint8 &b2)
 {
     if (id == 79 || id == 95 || id < 0 || id > 255)
         return false;
-    const qint32 read = Cfg().Wire_Read.Param[size_t(id)];
-    if (read < 0)
+    const qint32 read = CFG_Wire_Out(Cfg().Wire_Read.Param[size_t(id)], CFG_Wire_Bytes::None, [&](qint32 bytes) {
+        Config_Class as_read = Cfg();
+        quint8 a1 = 0;
+        quint8 a2 = 0;
+        const Wire_Target_Scope scope(as_read);
+        Decode_Bytes(id, Hi(bytes), Lo(bytes));
+        Encode_Bytes(id, a1, a2);
+        return a1 == e1 && a2 == e2;
+    });
+    if (read == CFG_Wire_Bytes::None)
         return false;
     const quint8 r1 = Hi(read);
     const quint8 r2 = Lo(read);
-    Config_Class as_read = Cfg();
-    quint8 a1 = 0;
-    quint8 a2 = 0;
-    {
-        const Wire_Target_Scope scope(as_read);
-        Decode_Bytes(id, r1, r2);
-        Encode_Bytes(id, a1, a2);
-    }
-    if (a1 != e1 || a2 != e2)
-        return false;
     const bool swapped = Param_Wire_Kind(id) == Param_Kind::Word && FW_Ident.FW_Byte_Order_Flag;
     b1 = swapped ? r2 : r1;
     b2 = swapped ? r1 : r2;
@@ -819,6 +817,18 @@ bool Param_Decode_Bytes_Into(Config_Class &c, int id, quint8 b1, quint8 b2)
         return Param_Decode_Bytes(id, b1, b2);
     const Wire_Target_Scope scope(c);
     return Decode_Bytes(id, b1, b2);
+}
+
+void Wire_RPM_Period(qint32 rpm, qint32 read, quint8 &hi, quint8 &lo)
+{
+    const qint32 out = CFG_Wire_Out(read, CFG_Wire_Bytes::None,
+                                    [rpm](qint32 period) { return DATA_RPM_From_Period(Hi(period), Lo(period)) == rpm; });
+    if (out == CFG_Wire_Bytes::None) {
+        DATA_RPM_To_Period(rpm, hi, lo);
+        return;
+    }
+    hi = Hi(out);
+    lo = Lo(out);
 }
 
 bool Param_Decode(int id, const quint8 *reply, int length, int pos)

@@ -36,6 +36,10 @@ bool Param_Decode_Bytes(int id, quint8 b1, quint8 b2);
 // Config_Object they are the routines above.
 bool Param_Encode_Bytes_Of(Config_Class &c, int id, quint8 &b1, quint8 &b2);
 bool Param_Decode_Bytes_Into(Config_Class &c, int id, quint8 b1, quint8 b2);
+// An RPM as the period word it goes to the controller in (first byte high): the word it was read in
+// (`read`, CFG_Wire_Bytes::None when none) while the RPM still reads as that word, else its own
+// period (DATA_RPM_To_Period). Many periods read as one RPM: the controller's own goes back.
+void Wire_RPM_Period(qint32 rpm, qint32 read, quint8 &hi, quint8 &lo);
 // Decodes the value of an ID at reply bytes pos and pos + 1; false (nothing changed) when the
 // reply is too short for it or the ID does not exist.
 bool Param_Decode(int id, const quint8 *reply, int length, int pos);

@@ -6,6 +6,7 @@
 #include "core/prm_file.h"
 #include "link/frames.h"
 #include "link/calibration_data.h"
+#include "link/config_class.h"
 
 #include <QTemporaryDir>
 
@@ -152,6 +153,40 @@ TEST_F(TabRpm, FillingFromAReadImage)
     TAB.Cells[0][0] = QStringLiteral("1.23");
     EXPECT_FALSE(TAB_Fill(image.left(image.size() - 1), false));
     EXPECT_EQ(TAB.Cells[0][0], QStringLiteral("1.23"));
+}
+
+// A table read goes back byte for byte while it still reads as read, in both byte orders: many
+// periods read as one RPM (the longest share one, every period below 3750 reads 8000, 0 reads as no
+// bound like FF FF) and two cell bytes can show as one factor (02 and 03 as 0.02). Without the
+// bytes kept, FF FD went as FF FE, 00 00 as FF FF, 0E A5 as 0E A6, cell 02 as 03 and FE as FD.
+// A changed cell goes as its own byte; the rows read exactly.
+TEST_F(TabRpm, AReadTableGoesBackAsItCame)
+{
+    const quint16 periods[4] = {0xFFFD, 0x0000, 0x0EA5, 0x0001};
+    const QByteArray rows_and_cells = QByteArray::fromHex("00ff" "0203" "00ff" "817f" "01fe");
+    for (const bool big : {false, true}) {
+        SCOPED_TRACE(big ? "byte-order family" : "small family");
+        TAB_Set_Size(4, 2);
+        QByteArray image;
+        for (const quint16 p : periods)
+            image.append(char(big ? p & 0xFF : p >> 8)).append(char(big ? p >> 8 : p & 0xFF));
+        image += rows_and_cells;
+        ASSERT_TRUE(TAB_Fill(image, big));
+        CFG_Wire_Bytes read;
+        read.RPM_Table_Cols = 4;
+        read.RPM_Table_Rows = 2;
+        read.RPM_Table = image;
+        QByteArray packed;
+        TAB_Pack(packed, big, &read);
+        EXPECT_EQ(packed.mid(2).toHex(' ').toStdString(), image.toHex(' ').toStdString());
+        QByteArray own;
+        TAB_Pack(own, big);
+        EXPECT_NE(own.mid(2), image) << "the table would go back as read without the bytes kept";
+        TAB.Cells[0][0] = QStringLiteral("0.50");
+        TAB_Pack(packed, big, &read);
+        EXPECT_EQ(At(packed, 2 + 8 + 2), TAB_Cell_Byte(QStringLiteral("0.50")));
+        EXPECT_EQ(packed.mid(2 + 8 + 2 + 1).toHex().toStdString(), image.mid(8 + 2 + 1).toHex().toStdString());
+    }
 }
 
 TEST_F(TabRpm, TransmitOnlyWhenThePackedTableChanged)

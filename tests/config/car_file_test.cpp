@@ -832,10 +832,11 @@ TEST_F(CarFileTables, AValueItsParameterCannotCarryDamagesTheFile)
     }
 }
 
-// A curve point read from a file keeps the rule a point moved on the diagram keeps: factors within
-// 0 .. 1.99, axis values within what the sensor's bytes carry and each beyond the one before.
-// Curves 1-4 keep the fixed ends the program gives them, and the flat ends of a temperature table
-// hold several points: files the program writes itself are read.
+// A curve point read from a file is refused only where no byte carries it: a factor outside
+// 0 .. 1.99, an axis value outside the sensor table's span or what the byte carries, the fixed ends
+// of curves 1-4 too (they went out clamped: 0A, FF, 00, without a word). The order of the points is
+// no rule: the curves a controller holds and the diagram makes (equal, falling or reversed
+// neighbours) are the program's own, and the files it writes of them are read.
 TEST_F(CarFileTables, CurvePointsTheDiagramCouldNeverHoldDamageTheFile)
 {
     struct Case {
@@ -845,15 +846,25 @@ TEST_F(CarFileTables, CurvePointsTheDiagramCouldNeverHoldDamageTheFile)
         bool diagram_on = true;
         int zero_curve = 0;   // a curve whose sixteen keys are all 0
     } cases[] = {
-        {"vaporiser curve falling", {{"FAC_5_X_1", -100}, {"FAC_5_X_2", -300}}, "FAC_5_X_2"},
+        {"vaporiser curve falling, as a controller may hold it", {{"FAC_5_X_1", -100}, {"FAC_5_X_2", -300}}, nullptr},
         {"vaporiser curve three times at one value", {{"FAC_5_X_0", -250}, {"FAC_5_X_1", -250}, {"FAC_5_X_2", -250}},
-         "FAC_5_X_1"},
+         nullptr},
+        {"two equal axis values mid-table, as the diagram's keys make them (was refused at FAC_5_X_3)",
+         {{"FAC_5_X_2", -335}, {"FAC_5_X_3", -335}}, nullptr},
+        {"gas curve's axis falling, as rising bytes give it (was refused at FAC_2_X_2)",
+         {{"FAC_2_X_1", 1200}, {"FAC_2_X_2", 1051}, {"FAC_2_X_3", 900}, {"FAC_2_X_4", 0}}, nullptr},
         {"vaporiser curve below its sensor's table (went out as FF)", {{"FAC_5_X_0", -900}}, "FAC_5_X_0"},
         {"vaporiser curve above its sensor's table (went out as 00)", {{"FAC_5_X_7", 2000}}, "FAC_5_X_7"},
-        {"gas curve falling between its interior points", {{"FAC_2_X_4", 0}}, "FAC_2_X_4"},
+        {"gas curve's fixed start above its sensor's table (went out as 0A)", {{"FAC_2_X_0", 1600}}, "FAC_2_X_0"},
+        {"gas curve's fixed end below its sensor's table", {{"FAC_2_X_7", -401}}, "FAC_2_X_7"},
+        {"pressure curve's fixed end beyond its byte (went out as FF)", {{"FAC_1_X_7", 99999}}, "FAC_1_X_7"},
+        {"manifold curve below 0", {{"FAC_4_X_3", -1}}, "FAC_4_X_3"},
+        {"voltage curve's fixed start below 0 (went out as 00)", {{"FAC_3_X_0", -5000}}, "FAC_3_X_0"},
         {"voltage curve above its ten bits", {{"FAC_3_X_6", 2100}, {"FAC_3_X_7", 2200}}, "FAC_3_X_6"},
+        {"voltage curve's fixed end at the top of its ten bits", {{"FAC_3_X_7", 2040}}, nullptr},
         {"a factor above 1.99", {{"FAC_3_Y_4", 19901}}, "FAC_3_Y_4"},
         {"a factor below 0", {{"FAC_1_Y_0", -1}}, "FAC_1_Y_0"},
+        {"a factor at 1.99", {{"FAC_1_Y_7", 19900}}, nullptr},
         {"gas curve's point 6 beyond its fixed end, as a controller gives it", {{"FAC_2_X_6", 1500}}, nullptr},
         {"two points at the table's cold end, as a controller gives them", {{"FAC_5_X_0", -400}, {"FAC_5_X_1", -400}},
          nullptr},
@@ -870,6 +881,7 @@ TEST_F(CarFileTables, CurvePointsTheDiagramCouldNeverHoldDamageTheFile)
         Config_Object.TS_Type = 6;
         Config_Object.PG_Delay = 7;
         Config_Object.User_Name = QStringLiteral("Kept");
+        Config_Object.Pressure_1_Bar = 1316;   // byte 255 reads 447 kPa
         FW_Ident = FW_Ident_Class{};
         QByteArray lines = Line("FAC_Diagram_ON", c.diagram_on ? "True" : "False");
         for (int curve = 1; curve <= 5; ++curve)

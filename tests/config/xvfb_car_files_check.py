@@ -29,11 +29,14 @@ curves' points 0..7 with it; configuration page 9 shows the curves (big_family_p
 it, the same program opens and saves the file as a four-curve build writes it (no FAC_5_ keys): the
 fifth curve is saved in its factory form, not as zeros. Then a fresh program connected to a
 simulated 6.87 controller whose vaporiser sensor is of type 1 (parameter 180 = 6), which holds a
-fifth curve of its own (axis bytes F4 E6 .. AA, -40.0 .. -7.6 degC in that sensor's table, F4
+fifth curve of its own (axis bytes F4 EC E4 E4 .. B4, -40.0 .. -11.2 degC in that sensor's table, F4
 among the bytes 237 .. 255 that all read -40.0) and whose gas sensor, of type 2, has a curve whose
 point 6 is 0C (among the bytes 0 .. 16 that all read 150.0 degC in the type-2 table), is first
 saved before any file is opened (the Save As dialog cancelled, as S does): the send that follows
-gives the controller both curves back with the axis bytes it holds (commands 192 and 200). It then
+gives the controller both curves back with the axis bytes it holds (commands 192 and 200), and its
+parameters at the ends of their wire forms (65 = 00 00, 91 = 03 FF, 66 = 03 FF, 67 = 131 = FF FE,
+71 = 130 = 155 = 176 = FF FF) as it gave them. The file that save wrote (the fifth curve with two
+equal axis values, E4 E4 mid-table) opens again and sends the same. It then
 opens the four-curve file with "Send_Immediately": the simulator's frame log shows the fifth curve read
 (193) before the parameter block (36) at the connection, command 200 with the file's eight points
 of curves 1 to 4, command 192 with the controller's fifth curve as it was (factors and axis bytes)
@@ -395,10 +398,29 @@ def big_family_offline(build, out, sample_path):
 # table of its sensor (type 1), the first in the run of bytes that read the table's coldest
 # temperature, and factor bytes other than 1.00; the controller's sensor types (parameter 180): gas
 # sensor type 2, vaporiser sensor type 1.
-CONTROLLER_CURVE_5 = ([0xF4, 0xE6, 0xDC, 0xD2, 0xC8, 0xBE, 0xB4, 0xAA], [134, 132, 130, 129, 127, 126, 125, 124])
+CONTROLLER_CURVE_5 = ([0xF4, 0xEC, 0xE4, 0xE4, 0xD2, 0xC8, 0xBE, 0xB4], [134, 132, 130, 129, 127, 126, 125, 124])
 CONTROLLER_SENSOR_TYPES = 6
-# Those bytes in the shipped type-1 table, tenths of a degree (the type-0 table reads -305 .. 104).
-CONTROLLER_CURVE_5_DEGREES = [-400, -349, -287, -235, -191, -150, -112, -76]
+# Those bytes in the shipped type-1 table, tenths of a degree: two equal mid-table.
+CONTROLLER_CURVE_5_DEGREES = [-400, -395, -335, -335, -235, -191, -150, -112]
+# Parameters at the ends of their wire forms, as the program writes them (first byte high): the
+# temperatures at the flat ends of the sensors' tables, a pressure at the sensor's full scale, the
+# longest RPM periods, words the decoding divides. They go back as the controller gave them.
+WIRE_ENDS = {65: 0x0000, 91: 0x03FF, 66: 0x03FF, 67: 0xFFFE, 131: 0xFFFE, 71: 0xFFFF, 130: 0xFFFF, 155: 0xFFFF,
+             176: 0xFFFF}
+
+
+def wire_ends_args(ends):
+    """The simulator's options that put the parameters of ends into its controller."""
+    return [a for pid, value in ends.items() for a in ("--param", f"{pid}={value:#06x}")]
+
+
+def wire_ends_changed(frames, ends):
+    """The parameters of ends that the parameter writes among frames carried otherwise (the last
+    write of each counts), with what they carried (None: not sent)."""
+    sent = {t[0]: (t[1] << 8) | t[2] for f in frames if len(f) > 2 and f[0] == 0x1A and f[1] in (50, 51, 52)
+            for t in triples(f)}
+    return {pid: (None if sent.get(pid) is None else f"{sent[pid]:04X}")
+            for pid, value in ends.items() if sent.get(pid) != value}
 # The axis bytes of the controller's gas-temperature curve (type-2 sensor): points 1 .. 6 travel
 # back (the program keeps its own first and last), point 6 in the run of bytes that read the
 # table's hottest temperature.
@@ -445,8 +467,8 @@ def big_family_simulated(build, out, sample_path):
     settings = {"CFG_File_Name": "", "Send_Immediately": "True"}
     with simulated_program(build, home=home, sim_args=["--steady", "--version", "687", "--cylinders", "6",
                                                        "--tables", tables,
-                                                       "--param", f"180={CONTROLLER_SENSOR_TYPES << 8}"],
-                           settings=settings) as run:
+                                                       "--param", f"180={CONTROLLER_SENSOR_TYPES << 8}"]
+                           + wire_ends_args(WIRE_ENDS), settings=settings) as run:
         main_window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 40)
         dismiss_start_messages(d, root, quiet=1.0)
@@ -477,8 +499,35 @@ def big_family_simulated(build, out, sample_path):
         if axis_2[1:7] != CONTROLLER_CURVE_2_AXIS[1:7]:
             fail(f"the first save sent the gas-temperature curve's points 1-6 with the axis bytes {axis_2[1:7]}, "
                  f"the controller holds {CONTROLLER_CURVE_2_AXIS[1:7]}")
-        print(f"first save: the fifth curve {got} and the gas-temperature curve's points 1-6 {axis_2[1:7]} "
-              "sent back as the controller holds them", flush=True)
+        if not wait_until(lambda: not wire_ends_changed(first_send(), WIRE_ENDS), 10):
+            fail(f"the first save sent parameters otherwise than the controller gave them: "
+                 f"{wire_ends_changed(first_send(), WIRE_ENDS)}")
+        print(f"first save: the fifth curve {got}, the gas-temperature curve's points 1-6 {axis_2[1:7]} and the "
+              "parameters at the ends of their wire forms sent back as the controller holds them", flush=True)
+
+        # The file the save wrote opens again (its fifth curve with two equal axis values too) and
+        # sends what was read.
+        own = [p for p in glob.glob(os.path.join(config, "*.cfg")) if os.path.basename(p) != "QV000007.cfg"]
+        if len(own) != 1:
+            fail(f"the first save wrote {own} in {config}")
+        frames_before_open = len(received_frames(run.log_path))
+
+        def own_sent():
+            frames = received_frames(run.log_path)[frames_before_open:]
+            return frames if any(f[:2] == [0x1A, 192] for f in frames) \
+                and any(f[:2] == [0x1A, 50] for f in frames) else None
+        open_car_file(d, root, main_window, attrs, os.path.basename(own[0]))
+        if not wait_until(own_sent, 20):
+            fail(f"opening {os.path.basename(own[0])}, which the program wrote, sent nothing:\n"
+                 + read_text(run.log_path)[-3000:])
+        if fifth_sent(own_sent()) != CONTROLLER_CURVE_5:
+            fail(f"opening the program's file sent the fifth curve as {fifth_sent(own_sent())}, "
+                 f"the controller holds {CONTROLLER_CURVE_5}")
+        if not wait_until(lambda: not wire_ends_changed(own_sent(), WIRE_ENDS), 10):
+            fail(f"opening the program's file sent parameters otherwise than the controller gave them: "
+                 f"{wire_ends_changed(own_sent(), WIRE_ENDS)}")
+        print(f"{os.path.basename(own[0])} opened again: the fifth curve and the parameters sent as read", flush=True)
+        run.wait_more_polls(2, 30)
 
         open_car_file(d, root, main_window, attrs, "QV000007.cfg")
         marker = 'car ID written "QV000007"'

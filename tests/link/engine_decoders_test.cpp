@@ -4,6 +4,8 @@
 #include "support/fake_subsystems.h"
 #include "support/fake_link_window.h"
 #include "link/calibration_data.h"
+#include "link/codec.h"
+#include "link/config_editor_data.h"
 
 #include <QStringList>
 
@@ -410,4 +412,117 @@ TEST_F(DecodersTest, WithoutSensorTypesATemperatureAxisDecodesAtOnce)
     Param_Block_Reply_Set(0x06);
     Reply_Param_Block();
     EXPECT_EQ(Calibration_Data.FAC_Curve_Table[2].Axis, expected);
+}
+
+namespace {
+
+// The frame just built, from byte `at`, `n` bytes.
+QByteArray Sent(int at, int n)
+{
+    return QByteArray(reinterpret_cast<const char *>(Link_Frames.Link_Tx_Frame + at), n);
+}
+
+QByteArray Hex(const char *hex) { return QByteArray::fromHex(hex); }
+
+} // namespace
+
+// What the controller gives goes back as it came, also at the ends of its wire form. Many periods
+// read as one RPM (every period below 3750 reads 8000, 65535 reads as none like 0, the longest ones
+// share an RPM): the controller's own period goes back while the RPM still reads as it, for the
+// trouble-code clearing (202 -> 201, low byte first) and the petrol-RPM points (193 -> 192). A
+// changed RPM goes as its own period. The curves' factor bytes, the calibration curve's points and
+// the cylinder factors decode exactly: every byte at their ends goes back through their encoding.
+TEST_F(DecodersTest, WhatIsReadGoesBackAsItCameAtTheEndsOfItsWireForm)
+{
+    const char *periods[] = {"fffd", "fffe", "ffff", "0000", "0001", "0ea5", "0ea6", "61a8", "7fff"};
+    ASSERT_TRUE(model_test::Identify_Version(385));
+    for (const char *period : periods) {
+        SCOPED_TRACE(testing::Message() << "period " << period);
+        const QByteArray word = Hex(period);
+        // The trouble-code clearing: the period low byte first both ways.
+        QByteArray data(64, '\0');
+        data[2] = word[1];
+        data[3] = word[0];
+        Reply_Set(202, data);
+        Reply_OBD_Err_Settings();
+        OBD_Err_Settings_Send();
+        EXPECT_EQ(Sent(4, 2).toHex().toStdString(), data.mid(2, 2).toHex().toStdString());
+        // The petrol-RPM points of a controller below level 86: period high byte first, cycles.
+        QByteArray points;
+        for (int i = 1; i <= 8; ++i)
+            points += word + char(i);
+        Reply_Set(193, points);
+        Reply_Injector_Table_5();
+        Write_Len_Injector_Table_5();
+        Injector_Table_5_Send();
+        EXPECT_EQ(Sent(2, 24).toHex().toStdString(), points.toHex().toStdString());
+    }
+    // A changed RPM goes as its own period; set back, as the period read.
+    Config_Object.OBD_ERR_RPM = 1000;
+    Config_Editor_Data.GPG_PET_RPM_Table.RPM[3] = 1000;
+    OBD_Err_Settings_Send();
+    EXPECT_EQ(Sent(4, 2).toHex().toStdString(), "3075");
+    Injector_Table_5_Send();
+    EXPECT_EQ(Sent(2 + 6, 2).toHex().toStdString(), "7530");
+    Config_Object.OBD_ERR_RPM = DATA_RPM_From_Period(0x7F, 0xFF);
+    OBD_Err_Settings_Send();
+    EXPECT_EQ(Sent(4, 2).toHex().toStdString(), "ff7f");
+
+    // The curves' factor bytes, all 256 of them, go back as they came.
+    ASSERT_TRUE(model_test::Identify_Version(687));
+    for (int first = 0; first < 256; first += 32) {
+        QByteArray curves(128, '\0');
+        for (int k = 0; k < 32; ++k)
+            curves[4 * k + 2] = char(first + k);
+        Reply_Set(199, curves);
+        Reply_Injector_Tables();
+        Write_Len_Injector_Tables();
+        Injector_Tables_Send();
+        for (int k = 0; k < 32; ++k)
+            EXPECT_EQ(quint8(Link_Frames.Link_Tx_Frame[2 + 4 * k + 2]), first + k);
+    }
+
+    // The calibration curve's points at the ends of their words, in both families: gas in sixteen
+    // bits, petrol in fifteen beside the selected point's flag.
+    for (const int version : {365, 585}) {
+        SCOPED_TRACE(version);
+        ASSERT_TRUE(model_test::Identify_Version(version));
+        const bool big = FW_Ident.FW_Byte_Order_Flag;
+        const int gas[9] = {0, 0xFFFF, 1, 0xFFFE, 0x8000, 0x7FFF, 0x00FF, 0xFF00, 0x1234};
+        const int petrol[9] = {0x7FFF, 0, 0x7FFE, 1, 0x4000, 0x3FFF, 0x00FF, 0x7F00, 0x1234};
+        QByteArray data;
+        if (FW_Level_80())
+            data.append(2, '\0');
+        for (int i = 0; i < 9; ++i) {
+            const int flag = i == 0 ? 0x80 : 0;
+            data.append(2, '\0');
+            if (big) {
+                data.append(char(gas[i] & 0xFF)).append(char(gas[i] >> 8));
+                data.append(char(petrol[i] & 0xFF)).append(char((petrol[i] >> 8) | flag));
+            } else {
+                data.append(char(gas[i] >> 8)).append(char(gas[i] & 0xFF));
+                data.append(char((petrol[i] >> 8) | flag)).append(char(petrol[i] & 0xFF));
+            }
+        }
+        Reply_Set(37, data);
+        Reply_Injector_Table();
+        Write_Len_Injector_Table();
+        Injector_Table_Send();
+        // Triples [slope][gas][petrol] per point, after the level-80 triple of ID 96; words high byte first.
+        const int start = FW_Level_80() ? 5 : 2;
+        for (int i = 0; i < 9; ++i) {
+            const quint8 *t = Link_Frames.Link_Tx_Frame + start + 9 * i;
+            EXPECT_EQ((t[4] << 8) | t[5], gas[i]) << "point " << i;
+            EXPECT_EQ(((t[7] & 0x7F) << 8) | t[8], petrol[i]) << "point " << i;
+            EXPECT_EQ(bool(t[7] & 0x80), i == 0) << "point " << i;
+        }
+    }
+
+    // The cylinder factors, a byte each.
+    Config_Object.Inject_Num = 8;
+    Reply_Set(43, Hex("00ff017f80fe0203"));
+    Reply_Cylinder_Data();
+    Write_Len_Cylinder_Data();
+    Cylinder_Data_Send();
+    EXPECT_EQ((Sent(3, 2) + Sent(6, 2) + Sent(9, 2) + Sent(12, 2)).toHex().toStdString(), "00ff017f80fe0203");
 }

@@ -24,6 +24,7 @@
 #include "link/codec.h"
 #include "link/decoders_state.h"
 #include "link/model_test_util.h"
+#include "link/wire_format.h"
 #include "calibration/fac_curves.h"
 #include "mainwindow/car_file_status.h"
 #include "service/loader_exchange.h"
@@ -467,7 +468,7 @@ TEST_F(OlderCarSave, TheLoadersRestoreGivesBackTheSensorTypesTheBuildsCarFileCan
         SCOPED_TRACE(testing::Message() << "parameter 180 = " << types);
         Config_Object.TS_Type = quint8(types);
         Config_Object.FAC_Diagram_ON = true;
-        Decoders.FAC_Axis_Bytes = FAC_No_Axis_Bytes();
+        Config_Object.Wire_Read = CFG_Wire_Bytes{};
         for (int p = 0; p < 8; ++p)
             FAC_Axis(5, p) = DATA_Temp_Type_From_Table(types >> 2, 4 * bytes[p]);
         ASSERT_TRUE(Loader_Configuration_Save());
@@ -484,6 +485,52 @@ TEST_F(OlderCarSave, TheLoadersRestoreGivesBackTheSensorTypesTheBuildsCarFileCan
             sent.append(char(FAC_Quantise_Point(5, p)));
         EXPECT_EQ(sent.toHex(' ').toStdString(), QByteArray(reinterpret_cast<const char *>(bytes), 8).toHex(' ').toStdString());
         EXPECT_FALSE(Read_Bytes(cars + QStringLiteral("/QV000012.cfg")).contains("TS_Type"));
+    }
+    Loader_State = Loader_State_Class{};
+    Loader_CFG_Name.clear();
+    Calibration_Data.FAC_Curve_Table = {};
+}
+
+// A load that resets the controller, in both builds: the identification after it forgets the bytes
+// the values came in, and the restore gives them back with the configuration kept at the save
+// before the load, so that what was read goes back as it came. Before, curve 2's 0C (in the
+// type-2 hot run) went back as 10, parameter 65's 00 00 as 00 14 and 91's 03 FF as 03 FE.
+TEST_F(OlderCarSave, TheLoadersRestoreGivesBackTheBytesTheValuesCameIn)
+{
+    const model_test::Shipped_Temp_Tables tables;
+    const std::uint8_t axis2[8] = {0xFF, 0xC8, 0xB4, 0xA0, 0x8C, 0x78, 0x0C, 0x00};
+    for (const Program_Build build : {Program_Build::B5_20, Program_Build::B5_12}) {
+        SCOPED_TRACE(Program_Build_Identity_Of(build).Option);
+        Variants_Select(build);
+        Loaded_Into_Car_Folder(QStringLiteral("6.87"), 687);
+        Config_Object.TS_Type = 2; // the gas sensor of type 2: the bytes 00 .. 10 read its hottest temperature
+        Config_Object.FAC_Diagram_ON = true;
+        // What the controller gave (the byte-order family: a word low byte first on the line).
+        Config_Object.Wire_Read = CFG_Wire_Bytes{};
+        for (int p = 1; p < 7; ++p) {
+            Config_Object.Wire_Read.Curve_Axis[2][size_t(p)] = axis2[p];
+            FAC_Axis(2, p) = DATA_Temp_Type_From_Table(2, 4 * axis2[p]);
+        }
+        ASSERT_TRUE(Param_Decode_Bytes(65, 0x00, 0x00));
+        ASSERT_TRUE(Param_Decode_Bytes(91, 0xFF, 0x03));
+        ASSERT_EQ(FAC_Quantise_Point(2, 6), 0x0C);
+        ASSERT_TRUE(Loader_Configuration_Save());
+        // The load resets the controller, and the identification after it forgets every byte.
+        Config_Object.Wire_Read = CFG_Wire_Bytes{};
+        FAC_Curve_Factory(2);
+        Config_Object.PG_Temper = 50;
+        Action_Queue_Clear();
+        MSG_Text.clear();
+        ASSERT_TRUE(Loader_Config_Restore()) << qPrintable(MSG_Text);
+        QByteArray sent;
+        for (int p = 1; p < 7; ++p)
+            sent.append(char(FAC_Quantise_Point(2, p)));
+        EXPECT_EQ(sent.toHex(' ').toStdString(), QByteArray(reinterpret_cast<const char *>(axis2) + 1, 6).toHex(' ').toStdString());
+        quint8 b1 = 0, b2 = 0;
+        ASSERT_TRUE(Param_Encode_Bytes(65, b1, b2));
+        EXPECT_EQ((b1 << 8) | b2, 0x0000);
+        ASSERT_TRUE(Param_Encode_Bytes(91, b1, b2));
+        EXPECT_EQ((b1 << 8) | b2, 0x03FF);
     }
     Loader_State = Loader_State_Class{};
     Loader_CFG_Name.clear();

@@ -347,7 +347,7 @@ TEST_F(Variants, Build512SendsTheTemperatureCurvesThroughTheTablesTheyWereReadWi
                                       row.types); // R
         }
         // The temperatures alone, as a car file gives them.
-        Decoders.FAC_Axis_Bytes = FAC_No_Axis_Bytes();
+        Config_Object.Wire_Read = CFG_Wire_Bytes{};
         EXPECT_EQ(Temperature_Axes_Sent().toHex(' ').toStdString(), expected.toHex(' ').toStdString());
     }
     Calibration_Data.FAC_Curve_Table = {};

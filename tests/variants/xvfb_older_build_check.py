@@ -9,8 +9,9 @@ with a temporary HOME, the simulator of the main build beside it, and settings w
 names a folder that does not exist and with "Send_Immediately" on.
 
 The simulated 6.87 controller's gas sensor is of type 2 and its vaporiser sensor of type 1 (parameter
-180 = 6). Its fifth curve holds the axis bytes F4 E6 .. AA (below 0 degC in the vaporiser sensor's
-table, F4 among the bytes 237 .. 255 that all read its coldest temperature), which the connection
+180 = 6). Its fifth curve holds the axis bytes F4 EC E4 E4 .. B4 (below 0 degC in the vaporiser
+sensor's table, F4 among the bytes 237 .. 255 that all read its coldest temperature, two equal
+mid-table), which the connection
 reads (193) before the parameter block (36) that brings the types; its gas-temperature curve's points
 1 .. 6 hold C8 B4 A0 8C 78 0C (0C among the bytes 0 .. 16 that all read the type-2 table's hottest
 temperature).
@@ -20,7 +21,10 @@ cancelled): the file must be in the data folder's
 "Config" (not in the missing folder) with "APP_Version" 5.12 and "APP_Date" 2018.03.22, and the
 send that follows (Send_Immediately) must give the controller its fifth curve back as it holds it
 (command 192: factor and axis bytes) and its gas-temperature curve's points 1 .. 6 with the axis
-bytes it holds (command 200), each read and written back through its own sensor's table. F4 shows the
+bytes it holds (command 200), each read and written back through its own sensor's table, and its
+parameters at the ends of their wire forms (temperatures at the tables' flat ends, the longest RPM
+periods, words the decoding divides) as it gave them. The file the save wrote opens again through
+the File menu and sends the same curve and parameters. F4 shows the
 oscilloscope page with the lambda column's own labels (osc_lambda_labels.png). After the program
 closed, the settings file must name the "Config" folder in "CFG_File_Path".
 
@@ -52,7 +56,10 @@ OPTION = "5.12"
 # The controller's fifth curve (axis bytes, factor bytes), the axis bytes of its gas-temperature curve
 # (points 1 .. 6 travel back; the program keeps its own first and last) and its sensor types
 # (parameter 180: gas type 2, vaporiser type 1).
-CURVE_5 = ([0xF4, 0xE6, 0xDC, 0xD2, 0xC8, 0xBE, 0xB4, 0xAA], [134, 132, 130, 129, 127, 126, 125, 124])
+CURVE_5 = ([0xF4, 0xEC, 0xE4, 0xE4, 0xD2, 0xC8, 0xBE, 0xB4], [134, 132, 130, 129, 127, 126, 125, 124])
+# The parameters at the ends of their wire forms that go back as read (not the pressure: the check
+# changes the MAP sensor, and with it what a pressure's bytes read).
+WIRE_ENDS = {pid: value for pid, value in car_files.WIRE_ENDS.items() if pid != 66}
 CURVE_2_AXIS = [0xF0, 0xC8, 0xB4, 0xA0, 0x8C, 0x78, 0x0C, 0x04]
 SENSOR_TYPES = 6
 
@@ -111,7 +118,8 @@ def save_part(build, out):
             f.write("curve-axis 5 " + " ".join(str(b) for b in CURVE_5[0]) + "\n")
             f.write("curve 5 " + " ".join(f"{r / 128:.7f}" for r in CURVE_5[1]) + "\n")
             f.write("curve-axis 2 " + " ".join(str(b) for b in CURVE_2_AXIS) + "\n")
-        sim_args = ["--steady", "--tables", tables, "--param", f"180={SENSOR_TYPES << 8}"]
+        sim_args = ["--steady", "--tables", tables, "--param", f"180={SENSOR_TYPES << 8}"] \
+            + car_files.wire_ends_args(WIRE_ENDS)
         with simulated_program(fake, home=home, sim_args=sim_args, settings=settings) as run:
             window, attrs = run.main_window(d, root, 30)
             run.wait_polling(3, 60)
@@ -185,6 +193,29 @@ def save_part(build, out):
                            f"the type-2 controller holds {CURVE_2_AXIS[1:7]}")
             print("gas-temperature curve's points 1-6 sent back as the type-2 controller holds them:", axis_2[1:7],
                   flush=True)
+            sent = received_frames(run.log_path)[frames_before_save:]
+            if car_files.wire_ends_changed(sent, WIRE_ENDS):
+                pages.fail(f"the save sent parameters otherwise than the controller gave them: "
+                           f"{car_files.wire_ends_changed(sent, WIRE_ENDS)}")
+
+            # The file the save wrote opens again and sends what was read.
+            frames_before_open = len(received_frames(run.log_path))
+
+            def open_sent():
+                frames = received_frames(run.log_path)[frames_before_open:]
+                return frames if any(f[:2] == [0x1A, 192] for f in frames) \
+                    and any(f[:2] == [0x1A, 50] for f in frames) else None
+            car_files.open_car_file(d, root, window, attrs, os.path.basename(saved()))
+            if not pages.wait_until(open_sent, 20, step=0.2):
+                pages.fail(f"opening {saved()}, which the program wrote, sent nothing")
+            frame = [f for f in open_sent() if f[:2] == [0x1A, 192]][-1]
+            got = ([frame[2 + 4 * i + 3] for i in range(8)], [frame[2 + 4 * i + 2] for i in range(8)])
+            if got != CURVE_5:
+                pages.fail(f"opening the program's file sent the fifth curve as {got}, the controller holds {CURVE_5}")
+            if not pages.wait_until(lambda: not car_files.wire_ends_changed(open_sent(), WIRE_ENDS), 10, step=0.2):
+                pages.fail(f"opening the program's file sent parameters otherwise than the controller gave them: "
+                           f"{car_files.wire_ends_changed(open_sent(), WIRE_ENDS)}")
+            print("the saved file opened again: the fifth curve and the parameters sent as read", flush=True)
 
             # The oscilloscope page with the lambda column's own labels.
             pages.click(d, *at(700, 530))

@@ -138,6 +138,11 @@ void Sim_Tables_Apply(const Sim_Tables &t, Sim_Controller &c)
         image[2 * i] = char(big ? period & 0xFF : period >> 8);
         image[2 * i + 1] = char(big ? period >> 8 : period & 0xFF);
     }
+    for (int i = 0; i < t.col_period.size() && i < cols; ++i) {
+        const quint16 period = quint16(t.col_period[i]);
+        image[2 * i] = char(big ? period & 0xFF : period >> 8);
+        image[2 * i + 1] = char(big ? period >> 8 : period & 0xFF);
+    }
     for (int i = 0; i < t.row_tenths.size() && i < rows; ++i)
         image[2 * cols + i] = char(t.row_tenths[i]);
     for (int i = 0; i < cols * rows; ++i)

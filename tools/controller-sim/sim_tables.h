@@ -29,6 +29,7 @@ struct Sim_Tables
 {
     int cols = 0, rows = 0;                  // 0: the family's size
     QVector<int> col_rpm, row_tenths;        // given bounds (the rest keep the controller's)
+    QVector<int> col_period;                 // given column bounds as period words (over col_rpm)
     QVector<quint8> cells;                   // given cells, column by column
     std::array<QByteArray, 6> curve{};       // [1..5]: 8 factor bytes, empty: unchanged
     std::array<QByteArray, 6> curve_axis{};  // [1..5]: 8 axis bytes, empty: unchanged

@@ -1,0 +1,191 @@
+// The whole configuration on the line, in the stock build and in 5.12: what the program reads from
+// the controller goes back byte for byte through a save (S), the car file it wrote opened again
+// (L) and the sends after both, with every value at the ends of its wire form.
+#include "calibration/calibration_implementation.h"
+#include "calibration/tab_rpm_line_fixture.h"
+
+#include "config/car_files_ui.h"
+#include "config/car_page.h"
+#include "config/car_registry.h"
+#include "config/cfg_page_init.h"
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/msg.h"
+#include "link/action_queue.h"
+#include "link/cfg_transfer.h"
+#include "link/model_test_util.h"
+#include "support/fake_calibration.h"
+#include "support/main_window_test.h"
+#include "variants/variants.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <map>
+
+namespace {
+
+// Parameters at the ends of their wire forms, as the program writes them (first byte high):
+// temperatures at the flat ends of the sensor tables, a pressure at the sensor's full scale, RPMs
+// as the longest periods, words the decoding divides.
+const std::pair<int, quint16> Ends[] = {{65, 0x0000}, {91, 0x03FF}, {66, 0x03FF}, {67, 0xFFFE}, {131, 0xFFFE},
+                                        {71, 0xFFFF}, {130, 0xFFFF}, {155, 0xFFFF}, {176, 0xFFFF}, {158, 0x0003},
+                                        {173, 0x0003}, {156, 0x03FF}, {132, 0xFFFE}, {182, 0x0001}};
+
+// The controller's image the program reads and writes back: its parameters (not the car identity
+// nor the fixed period byte of 79, which the program gives; not the calibration curve's slopes,
+// which it computes), the curves' factor bytes and axis bytes (curves 1-4 without their ends, which
+// the program keeps), and the RPM table.
+struct Image {
+    std::map<int, quint16> params;
+    QByteArray curves, curve5, rpm_table;
+};
+
+bool Computed_Slope(int id) { return id == 96 || (id >= 97 && id <= 114 && (id - 97) % 3 == 0) || id == 118 || id == 121 || id == 124; }
+
+Image Image_Of(sim::Sim_Controller &c)
+{
+    Image image;
+    for (const quint8 id : c.param_list())
+        if (id != 79 && id != 95 && !Computed_Slope(id))
+            image.params[id] = c.param(id);
+    for (int id = 96; id <= 127; ++id)
+        if (!Computed_Slope(id))
+            image.params[id] = c.param(id);
+    const QByteArray curves = c.curves(), curve5 = c.curve5();
+    for (int k = 0; k < 32; ++k) {
+        image.curves.append(curves[4 * k + 2]);
+        if (k % 8 != 0 && k % 8 != 7)
+            image.curves.append(curves[4 * k + 3]);
+    }
+    for (int k = 0; k < 8 && 4 * k + 3 < curve5.size(); ++k)
+        image.curve5.append(curve5.mid(4 * k + 2, 2));
+    image.rpm_table = c.rpm_table();
+    return image;
+}
+
+std::string Differences(const Image &a, const Image &b)
+{
+    std::string out;
+    for (const auto &[id, value] : a.params)
+        if (b.params.count(id) && b.params.at(id) != value)
+            out += "parameter " + std::to_string(id) + ": " + QByteArray::number(value, 16).toStdString() + " -> "
+                   + QByteArray::number(b.params.at(id), 16).toStdString() + "\n";
+    const std::pair<const char *, std::pair<QByteArray, QByteArray>> blocks[] = {
+        {"curves 1-4", {a.curves, b.curves}}, {"curve 5", {a.curve5, b.curve5}}, {"RPM table", {a.rpm_table, b.rpm_table}}};
+    for (const auto &[name, pair] : blocks)
+        if (pair.first != pair.second)
+            out += std::string(name) + ": " + pair.first.toHex(' ').toStdString() + "\n -> "
+                   + pair.second.toHex(' ').toStdString() + "\n";
+    return out;
+}
+
+class WholeConfigurationOnTheLine : public Main_Window_Test<Calibration_On_The_Line>
+{
+protected:
+    QTemporaryDir dir;
+    QString saved_config_dir;
+    Config_Class saved_config;
+    void SetUp() override
+    {
+        Calibration_On_The_Line::SetUp();
+        // The real calibration: the curves' quantiser, the RPM table and the tables of the car file.
+        Calibration_Register_All();
+        ASSERT_TRUE(dir.isValid());
+        saved_config = Config_Object;
+        saved_config_dir = Config_Dir;
+        Config_Dir = dir.filePath(QStringLiteral("config"));
+        QDir().mkpath(Config_Dir);
+        Car_Files = Car_Files_Class{};
+        Car_Page = Car_Page_Class{};
+        Car_Registry = Car_Registry_Class{};
+        CFG_Page_Init();
+        CFG_Car_Page_Register();
+        Open_Main_Window();
+    }
+    void TearDown() override
+    {
+        line.Close();
+        Close_Main_Window();
+        Variants_Select(Program_Build::B5_20);
+        Fake_Calibration_Register();
+        Fake_Calibration_Register_Config();
+        Config_Dir = saved_config_dir;
+        Config_Object = saved_config;
+        Car_Files = Car_Files_Class{};
+        Car_Registry = Car_Registry_Class{};
+        Calibration_On_The_Line::TearDown();
+    }
+    // The sends a save or an open queued, gone out and answered.
+    void Sent_After(int from)
+    {
+        ASSERT_GE(sim.wait_for_command(50, 6000, from), 0) << "no parameter block sent";
+        ASSERT_TRUE(Wait_Until([] { return Action_Queue.Count == 0 && !CFG_Transfer.CFG_Write_Pending; }, Link_Timeout,
+                               "sends done"));
+        Wait_Polls(2);
+    }
+    Image Held()
+    {
+        Image image;
+        sim.with_controller([&](sim::Sim_Controller &c) { image = Image_Of(c); });
+        return image;
+    }
+};
+
+TEST_P(WholeConfigurationOnTheLine, WhatWasReadGoesBackAfterASaveAndTheFileOpenedAgain)
+{
+    const model_test::Shipped_Temp_Tables tables;
+    for (const Program_Build build : {Program_Build::B5_20, Program_Build::B5_12}) {
+        SCOPED_TRACE(Program_Build_Identity_Of(build).Option);
+        line.Close();
+        Variants_Select(build);
+        Settings.CFG_File_Path = Config_Dir;
+        Settings.CFG_File_Name = QStringLiteral("QV000031.cfg");
+        Config_Object.TS_Type = 0;
+        Config_Object.FAC_Diagram_ON = true;
+        line.prepare = [](sim::Sim_Controller &c) {
+            for (const auto &[id, word] : Ends)
+                c.set_param(id, word);
+            c.set_param(180, quint16(6 << 8)); // gas sensor type 2, vaporiser type 1
+            sim::Sim_Tables t;
+            // Equal, rising and flat-end axis bytes (gas type 2 reads 00 .. 10 alike).
+            t.curve_axis[1] = QByteArray::fromHex("002040406080A0FF");
+            t.curve_axis[2] = QByteArray::fromHex("FF10223446580C00");
+            t.curve_axis[4] = QByteArray::fromHex("0010203030405000");
+            t.curve_axis[5] = QByteArray::fromHex("F4ECE4E4D2C8BEB4");
+            t.curve[3] = QByteArray::fromHex("00FF80817F01FE80");
+            t.curve[5] = QByteArray::fromHex("868482817F7E7D7C");
+            // The longest periods and those below 3750 (all read 8000); cells two of which read alike.
+            t.col_period = {0xFFFE, 0xFFFD, 0x2000, 0x1000, 0x0EA5, 0x0001};
+            t.cells = {0x02, 0x03, 0x00, 0xFF, 0x81, 0x7F};
+            sim::Sim_Tables_Apply(t, c);
+        };
+        Connect();
+        const Image read = Held();
+        ASSERT_EQ(read.params.at(66), 0x03FF);
+        ASSERT_EQ(read.curve5.mid(7, 1).toHex().toStdString(), "e4");
+
+        // S: the car file saved and the configuration sent.
+        FAC_Diagram.Page_Laid_Out = true;
+        int from = sim.frame_count();
+        CFG_Save_Dialog_Answer(false, {});
+        Sent_After(from);
+        ASSERT_TRUE(Wait_Until([] { return !Settings.CFG_File_Name.isEmpty()
+                                            && QFileInfo::exists(Car_File_Dir() + QLatin1Char('/') + Settings.CFG_File_Name); },
+                               Link_Timeout, "car file written"));
+        EXPECT_EQ(Differences(read, Held()), "") << "after S";
+
+        // L: the file the program wrote opens and is sent.
+        MSG_Text.clear();
+        from = sim.frame_count();
+        CFG_Apply();
+        ASSERT_FALSE(MSG_Text.contains(LNG_Text(QStringLiteral("Error_CFG_data_bad")))) << qPrintable(MSG_Text);
+        Sent_After(from);
+        EXPECT_EQ(Differences(read, Held()), "") << "after L";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Family, WholeConfigurationOnTheLine, ::testing::Values(687));
+
+} // namespace
