@@ -241,12 +241,17 @@ def refused_file_part(d, root, main_window, attrs, config, sample):
     file_menu_item(d, root, main_window, attrs, "Save As")
     key(d, "Escape", pause=0.3)  # cancelled: saved under the current name
     wait_gone(d, root, "Save As")
-    if not wait_until(lambda: os.stat(current).st_mtime_ns != saved_at, 10):
-        fail("the save after the refused file did not write the current file QV000005.cfg")
-    with open(refused, "rb") as f:
-        now = f.read()
+    def refused_bytes():
+        with open(refused, "rb") as f:
+            return f.read()
+
+    if not wait_until(lambda: os.stat(current).st_mtime_ns != saved_at or refused_bytes() != damaged, 10):
+        fail("the save after the refused file wrote nothing")
+    now = refused_bytes()
     if now != damaged:
         fail(f"the refused QV000006.cfg was written over by the save ({len(damaged)} bytes before, {len(now)} after)")
+    if os.stat(current).st_mtime_ns == saved_at:
+        fail("the save after the refused file did not write the current file QV000005.cfg")
     if glob.glob(os.path.join(config, "History", "QV000006", "*", "*.cfg")):
         fail("the save made a history copy of the refused QV000006.cfg")
     print("the refused QV000006.cfg kept its bytes; the save wrote QV000005.cfg")
