@@ -373,8 +373,8 @@ TEST_F(WireFormat, PetrolValveBitSetsYellowWire)
     Param_Decode_Bytes(159, 0x20, 0);
     EXPECT_TRUE(Config_Object.PG_Petrol_Valve);
     EXPECT_EQ(Config_Object.PG_Yellow_Wire, 2);
-    Param_Decode_Bytes(159, 0, 0x20);   // bit 5 of byte 2 is ignored
-    EXPECT_EQ(Send(159).second, 0);
+    Param_Decode_Bytes(159, 0, 0x20);   // bit 5 of byte 2 is ignored: it goes back as it came
+    EXPECT_EQ(Send(159).second, 0x20);
     Ident_Fields f;
     f.name = "BVfluxKB";
     Identify(f);
