@@ -512,9 +512,14 @@ def big_family_simulated(build, out, sample_path):
 
         # The file the save wrote opens again (its fifth curve with two equal axis values too) and
         # sends what was read.
-        own = [p for p in glob.glob(os.path.join(config, "*.cfg")) if os.path.basename(p) != "QV000007.cfg"]
-        if len(own) != 1:
-            fail(f"the first save wrote {own} in {config}")
+        def own_files():
+            return [p for p in glob.glob(os.path.join(home, "**", "*.cfg"), recursive=True)
+                    if os.path.basename(p) != "QV000007.cfg" and os.sep + "History" + os.sep not in p]
+        if not wait_until(lambda: len(own_files()) == 1, 10):
+            fail(f"the first save wrote {own_files()} under {home}")
+        own = own_files()
+        if os.path.dirname(own[0]) != config:
+            fail(f"the first save wrote {own[0]}, not into {config}")
         frames_before_open = len(received_frames(run.log_path))
 
         def own_sent():

@@ -3,10 +3,12 @@
 // (L) and the sends after both, with every value at the ends of its wire form.
 #include "calibration/calibration_implementation.h"
 #include "calibration/tab_rpm_line_fixture.h"
+#include "controller-sim/sim_tables.h"
 
 #include "config/car_files_ui.h"
 #include "config/car_page.h"
 #include "config/car_registry.h"
+#include "config/car_page_builder.h"
 #include "config/cfg_page_init.h"
 #include "core/globals.h"
 #include "core/lng.h"
@@ -43,12 +45,15 @@ struct Image {
 };
 
 bool Computed_Slope(int id) { return id == 96 || (id >= 97 && id <= 114 && (id - 97) % 3 == 0) || id == 118 || id == 121 || id == 124; }
+// The injector timing words (72 .. 74, 157) and the switch word 85 are left out: in this fixture the
+// program gives them values of its own at the connection, apart from the bytes it reads.
+bool Set_By_The_Program(int id) { return id == 72 || id == 73 || id == 74 || id == 85 || id == 157; }
 
 Image Image_Of(sim::Sim_Controller &c)
 {
     Image image;
     for (const quint8 id : c.param_list())
-        if (id != 79 && id != 95 && !Computed_Slope(id))
+        if (id != 79 && id != 95 && !Computed_Slope(id) && !Set_By_The_Program(id))
             image.params[id] = c.param(id);
     for (int id = 96; id <= 127; ++id)
         if (!Computed_Slope(id))
