@@ -1,6 +1,8 @@
 #include "calibration/adj_logic.h"
 
 #include "core/prm_file.h"
+#include "link/frame_fields.h"
+#include "link/wire_check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -183,5 +185,24 @@ void ADJ_Factors_Load(std::array<std::int32_t, 9> &factors, int cylinders)
 {
     for (int k = 1; k <= std::min(cylinders, 8); ++k)
         if (const std::optional<qint32> v = PRM_Get_Integer(QStringLiteral("ACB_Inject_Factor") + QString::number(k)))
-            factors[std::size_t(k)] = std::clamp<qint32>(*v, 0, 255);
+            factors[std::size_t(k)] = ADJ_Factor_Of_File(*v);
+}
+
+std::int32_t ADJ_Factor_Of_File(std::int32_t number)
+{
+    return std::clamp<qint32>(number, 0, 255);
+}
+
+QString ADJ_Factors_Key_Not_Carried(int cylinders)
+{
+    // The factor as the load keeps it, in the byte of the frame that sends it, taken back as the
+    // controller's reply gives it.
+    const Wire_Codec codec{[](double v) { return QByteArray(1, char(ADJ_Factor_Byte(ADJ_Factor_Of_File(std::int32_t(v))))); },
+                           [](const QByteArray &b) { return double(ADJ_Factor_From_Byte(quint8(b[0]))); }};
+    for (int k = 1; k <= std::min(cylinders, 8); ++k) {
+        const QString key = QStringLiteral("ACB_Inject_Factor") + QString::number(k);
+        if (const std::optional<qint32> v = PRM_Get_Integer(key); v && !Wire_Value_Carried(*v, codec))
+            return key;
+    }
+    return {};
 }

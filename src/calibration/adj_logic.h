@@ -74,3 +74,8 @@ std::vector<std::int32_t> ADJ_End_Words(bool level_70);
 // back: only integer keys are taken, limited to 0..255; missing keys leave the factor.
 void ADJ_Factors_Save(const std::array<std::int32_t, 9> &factors, int cylinders);
 void ADJ_Factors_Load(std::array<std::int32_t, 9> &factors, int cylinders);
+// A factor as the load keeps it from the file's number.
+std::int32_t ADJ_Factor_Of_File(std::int32_t number);
+// The first factor key of the held file the load would take (cylinders 1..`cylinders`) whose number
+// would not reach the controller as it stands (empty when none).
+QString ADJ_Factors_Key_Not_Carried(int cylinders);

@@ -78,6 +78,7 @@ public:
     // was ever shown.
     void ADJ_Factors_Car_File_Write() override;
     void ADJ_Factors_Car_File_Read() override;
+    QString Car_File_Key_Not_Carried(int cylinders) override;
     bool ACB_Begin_Down() override;
     void ADJ_Factors_Reset() override;
     void ADJ_Script_Names_Load() override;

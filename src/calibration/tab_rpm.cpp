@@ -4,6 +4,7 @@
 #include "core/prm_file.h"
 #include "link/codec.h"
 #include "link/config_class.h"
+#include "link/wire_check.h"
 
 #include <QRegularExpression>
 
@@ -155,16 +156,26 @@ std::optional<double> TAB_Number(const QString &text)
     return v;
 }
 
+std::int32_t TAB_Rpm_Of(double number)
+{
+    return std::int32_t(std::clamp(number, 0.0, 1e6));
+}
+
+std::int32_t TAB_Tenths_Of(double number)
+{
+    return std::int32_t(std::lround(std::clamp(number, 0.0, 1e5) * 10));
+}
+
 std::int32_t TAB_Col_Rpm(int col)
 {
     const auto v = TAB_Number(TAB.Col_Header[size_t(col)]);
-    return v ? std::int32_t(std::clamp(*v, 0.0, 1e6)) : 0;
+    return v ? TAB_Rpm_Of(*v) : 0;
 }
 
 std::int32_t TAB_Row_Tenths(int row)
 {
     const auto v = TAB_Number(TAB.Row_Header[size_t(row)]);
-    return v ? std::int32_t(std::lround(std::clamp(*v, 0.0, 1e5) * 10)) : 0;
+    return v ? TAB_Tenths_Of(*v) : 0;
 }
 
 bool TAB_Cell_Neutral(int col, int row)
@@ -188,10 +199,33 @@ int TAB_Image_Length(int cols, int rows) { return cols * rows + 2 * cols + rows;
 
 std::uint8_t TAB_Cell_Byte(const QString &text)
 {
-    const double v = TAB_Number(text).value_or(1.0) * 128;
+    return TAB_Cell_Byte_Of(TAB_Number(text).value_or(1.0));
+}
+
+std::uint8_t TAB_Cell_Byte_Of(double factor)
+{
+    const double v = factor * 128;
     if (v > 255)
         return 255;
     return std::uint8_t(std::max(0, Real_To_Int(v)));
+}
+
+void TAB_Col_Bytes(std::int32_t rpm, quint8 &hi, quint8 &lo)
+{
+    hi = lo = 255;
+    if (rpm <= 0)
+        return;
+    if (30000000 / rpm > 0xFFFF) {
+        hi = 0xFF; // a speed this low has a period beyond 16 bits: the longest that is not "none"
+        lo = 0xFE;
+    } else {
+        DATA_RPM_To_Period(rpm, hi, lo);
+    }
+}
+
+std::uint8_t TAB_Row_Byte(std::int32_t tenths)
+{
+    return std::uint8_t(std::clamp(tenths, 0, 255));
 }
 
 QString TAB_Cell_From_Byte(std::uint8_t byte)
@@ -210,10 +244,9 @@ bool TAB_Pack(QByteArray &image, bool big_family, const CFG_Wire_Bytes *read)
     packed.append(char(TAB.Cols));
     packed.append(char(TAB.Rows));
     for (int c = 1; c <= TAB.Cols; ++c) {
-        const std::int32_t rpm = TAB_Col_Rpm(c);
         quint8 hi = 255, lo = 255;
-        if (rpm > 0)
-            DATA_RPM_To_Period(rpm, hi, lo);
+        const std::int32_t rpm = TAB_Col_Rpm(c);
+        TAB_Col_Bytes(rpm, hi, lo);
         qint32 read_period = CFG_Wire_Bytes::None;
         if (read_whole && c <= read_cols) {
             const int at = 2 * (c - 1);
@@ -229,7 +262,7 @@ bool TAB_Pack(QByteArray &image, bool big_family, const CFG_Wire_Bytes *read)
     }
     // The rows' tenths read back exactly as their byte.
     for (int r = 1; r <= TAB.Rows; ++r)
-        packed.append(char(std::clamp(TAB_Row_Tenths(r), 0, 255)));
+        packed.append(char(TAB_Row_Byte(TAB_Row_Tenths(r))));
     for (int c = 0; c < TAB.Cols; ++c)
         for (int r = 0; r < TAB.Rows; ++r) {
             const QString &text = TAB.Cells[size_t(c)][size_t(r)];
@@ -447,7 +480,7 @@ void TAB_Save_Keys()
             PRM_Set_Text(QStringLiteral("Cell_%1_%2").arg(c).arg(r), TAB.Cells[size_t(c)][size_t(r)]);
 }
 
-void TAB_Load_Keys(bool small_family)
+QPoint TAB_File_Size(bool small_family)
 {
     int cols = small_family ? TAB_Small_Cols : TAB_Max_Cols, rows = small_family ? TAB_Small_Rows : TAB_Max_Rows;
     if (!small_family) {
@@ -467,7 +500,12 @@ void TAB_Load_Keys(bool small_family)
             rows = TAB_Max_Rows;
         }
     }
-    const QPoint size = TAB_Bound_Size(cols, rows, small_family);
+    return TAB_Bound_Size(cols, rows, small_family);
+}
+
+void TAB_Load_Keys(bool small_family)
+{
+    const QPoint size = TAB_File_Size(small_family);
     TAB_Set_Size(size.x(), size.y());
     // Texts that are no numbers keep the default.
     for (int c = 1; c <= TAB.Cols; ++c)
@@ -480,4 +518,40 @@ void TAB_Load_Keys(bool small_family)
         for (int r = 0; r < TAB.Rows; ++r)
             if (const auto t = PRM_Get_Text(QStringLiteral("Cell_%1_%2").arg(c).arg(r)); t && TAB_Number(*t))
                 TAB.Cells[size_t(c)][size_t(r)] = t->trimmed();
+}
+
+QString TAB_Key_Not_Carried(bool small_family)
+{
+    // Each bound and cell as the load keeps its text, in the bytes TAB_Pack gives it, taken back as
+    // TAB_Fill reads them.
+    const Wire_Codec col{[](double v) {
+                             quint8 hi = 255, lo = 255;
+                             TAB_Col_Bytes(TAB_Rpm_Of(v), hi, lo);
+                             return QByteArray{} + char(hi) + char(lo);
+                         },
+                         [](const QByteArray &b) {
+                             return TAB_Number(TAB_Col_Text(DATA_RPM_From_Period(quint8(b[0]), quint8(b[1])))).value_or(0);
+                         }};
+    const Wire_Codec row{[](double v) { return QByteArray(1, char(TAB_Row_Byte(TAB_Tenths_Of(v)))); },
+                         [](const QByteArray &b) { return TAB_Number(TAB_Row_Text(quint8(b[0]))).value_or(0); }};
+    const Wire_Codec cell{[](double v) { return QByteArray(1, char(TAB_Cell_Byte_Of(v))); },
+                          [](const QByteArray &b) { return TAB_Number(TAB_Cell_From_Byte(quint8(b[0]))).value_or(0); }};
+    // Texts that are no numbers are not taken.
+    auto faulty = [](const QString &key, const Wire_Codec &codec) {
+        const auto t = PRM_Get_Text(key);
+        const auto v = t ? TAB_Number(*t) : std::nullopt;
+        return v && !Wire_Value_Carried(*v, codec);
+    };
+    const QPoint size = TAB_File_Size(small_family);
+    for (int c = 1; c <= size.x(); ++c)
+        if (const QString key = QStringLiteral("Cols_%1").arg(c); faulty(key, col))
+            return key;
+    for (int r = 1; r <= size.y(); ++r)
+        if (const QString key = QStringLiteral("Rows_%1").arg(r); faulty(key, row))
+            return key;
+    for (int c = 0; c < size.x(); ++c)
+        for (int r = 0; r < size.y(); ++r)
+            if (const QString key = QStringLiteral("Cell_%1_%2").arg(c).arg(r); faulty(key, cell))
+                return key;
+    return {};
 }

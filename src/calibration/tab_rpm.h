@@ -67,6 +67,8 @@ QString TAB_Row_Text(std::int32_t tenths);
 std::optional<double> TAB_Number(const QString &text);
 std::int32_t TAB_Col_Rpm(int col);    // 1-based; 0 for an empty or bad header
 std::int32_t TAB_Row_Tenths(int row); // 1-based
+std::int32_t TAB_Rpm_Of(double number);    // a column bound's rpm of its number
+std::int32_t TAB_Tenths_Of(double number);  // a row bound's 0.1 ms of its number
 bool TAB_Cell_Neutral(int col, int row); // 0-based
 bool TAB_Any_Not_Neutral();
 
@@ -82,6 +84,10 @@ bool TAB_Pack(QByteArray &image, bool big_family, const CFG_Wire_Bytes *read = n
 bool TAB_Fill(const QByteArray &image, bool big_family);
 std::uint8_t TAB_Cell_Byte(const QString &text);
 QString TAB_Cell_From_Byte(std::uint8_t byte);
+std::uint8_t TAB_Cell_Byte_Of(double factor);
+// A column bound's bytes (its period, high byte first; FF FF for none) and a row bound's byte.
+void TAB_Col_Bytes(std::int32_t rpm, quint8 &hi, quint8 &lo);
+std::uint8_t TAB_Row_Byte(std::int32_t tenths);
 
 // ---- Live cell and trail -------------------------------------------------------------------------
 // The 1-based cell of an engine speed and petrol time (us); 0 in a coordinate that has none.
@@ -115,3 +121,8 @@ QString TAB_Mode_Text();
 // Into and out of the held parameter-file store.
 void TAB_Save_Keys();
 void TAB_Load_Keys(bool small_family);
+// The table's size a load takes from the held file's keys.
+QPoint TAB_File_Size(bool small_family);
+// The first column bound, row bound or cell key of the held file that the load would take and whose
+// number would not reach the controller as it stands (empty when none).
+QString TAB_Key_Not_Carried(bool small_family);

@@ -3,6 +3,7 @@
 #include "calibration/clb_page_controls.h"
 
 #include "calibration/tab_rpm.h"
+#include "calibration/adj_logic.h"
 #include "core/settings.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/cfg_transfer.h"
@@ -663,6 +664,13 @@ void Calibration_Implementation::TAB_Car_File_Read()
     Spin_Edits_Follow();
     Grid_Build();
     TAB_Color();
+}
+
+QString Calibration_Implementation::Car_File_Key_Not_Carried(int cylinders)
+{
+    if (QString key = ADJ_Factors_Key_Not_Carried(cylinders); !key.isEmpty())
+        return key;
+    return TAB_Key_Not_Carried(Small_Family());
 }
 
 void TAB_Enter_Cell_Editing()

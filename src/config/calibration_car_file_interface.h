@@ -23,6 +23,11 @@ public:
     virtual void TAB_Car_File_Read() = 0;
     virtual void ADJ_Factors_Car_File_Write() = 0;
     virtual void ADJ_Factors_Car_File_Read() = 0;
+    // The first of the calibration's keys in the held file whose number the reads above would take
+    // and that would not go to the controller as it stands (empty when none), for a file of
+    // `cylinders` cylinders: the per-cylinder injection factors, the RPM table's column and row
+    // bounds and its cells (Wire_Value_Carried, link/wire_check.h). Nothing is changed.
+    virtual QString Car_File_Key_Not_Carried(int cylinders) = 0;
 };
 
 extern Interface_Slot<Calibration_Car_File_Interface> Calibration_Car_File;

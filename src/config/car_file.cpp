@@ -14,7 +14,7 @@
 #include "link/ident.h"
 #include "link/calibration_data.h"
 #include "link/fac_curve_rule.h"
-#include "link/wire_format.h"
+#include "link/wire_check.h"
 
 #include <QFileInfo>
 
@@ -207,14 +207,14 @@ void Write_Field(const QString &key)
         f->member);
 }
 
-void Read_Field(const QString &key)
+void Read_Field(const QString &key, Config_Class &c = Config_Object)
 {
     const Config_Field *f = CFG_Field_Find(key.toLatin1().constData());
     if (!f) return;
     std::visit(
         [&](auto member) {
-            using V = std::remove_cvref_t<decltype(Config_Object.*member)>;
-            V &v = Config_Object.*member;
+            using V = std::remove_cvref_t<decltype(c.*member)>;
+            V &v = c.*member;
             if constexpr (std::is_same_v<V, bool>) {
                 if (const auto b = PRM_Get_Boolean(key)) v = *b;
             } else if constexpr (std::is_same_v<V, QString>) {
@@ -441,14 +441,16 @@ void CFG_Program_Read()
     for (const char *k : {"Program_Name", "Program_Date", "Work_Gas", "Work_Petrol"}) Read_Field(QLatin1String(k));
 }
 
-void CFG_File_Read(Car_File_Data &data, const Car_File_Read_Options &options)
+namespace {
+
+// What a read of the file's keys is for: the program's configuration, or the copy of the check that
+// comes before it (no other unit is told or changed, and the RPM table is left to the calibration's check).
+enum class Read_For { Program, Check };
+
+// The keys CFG_File_Read takes, into `c` and `data`.
+void Fields_Read(Config_Class &c, Car_File_Data &data, const Car_File_Read_Options &options, Read_For purpose)
 {
-    Config_Class &c = Config_Object;
-    if (!options.Connected) CFG_Program_Read();
     const bool software_before = c.Level_Type == GLS_Type_Name(5);
-    // The trouble-code clearing settings start from their defaults: a file without them does not
-    // carry over the previous car's (the list itself is read only as far as the file's count).
-    Diagnostics_Script_Steps().OBD_Err_Clear_Defaults();
     // The conditional rows are all listed; each is read only when its condition holds once the
     // keys before it were read.
     for (const QString &key : Expand(false, true, true, CFG_OBD_Error_Max)) {
@@ -468,9 +470,12 @@ void CFG_File_Read(Car_File_Data &data, const Car_File_Read_Options &options)
                                        : key == QLatin1String("Inject_Type") ? Injector_Type_Names
                                                                               : LS_Type_Names;
             const auto t = PRM_Get_Text(key);
-            if (t && names.size() > 1 && names.mid(1).contains(*t)) Read_Field(key);
+            if (t && names.size() > 1 && names.mid(1).contains(*t)) Read_Field(key, c);
         } else if (key == QLatin1String("Inject_Num")) {
-            if (const auto n = Decimal<qint32>(key)) CFG_Cylinders_Set(*n & 0xFF);
+            if (const auto n = Decimal<qint32>(key)) {
+                if (purpose == Read_For::Program) CFG_Cylinders_Set(*n & 0xFF);
+                else c.Inject_Num = CFG_Cylinders_Allowed(*n & 0xFF);
+            }
         } else if (key == QLatin1String("Level_Type")) {
             if (const auto t = PRM_Get_Text(key)) c.Level_Type = GLS_Type_Resolve(*t);
         } else if (key.startsWith(QLatin1String("SoftWare_"))) {
@@ -515,13 +520,24 @@ void CFG_File_Read(Car_File_Data &data, const Car_File_Read_Options &options)
             if (const auto v = Decimal<qint32>(key)) data.OBD_ERR_Codes[n] = quint16(*v & 0xFFFF);
         } else if (key == QLatin1String("PS_Press_Type")) {
             if (!MAP_Types.isEmpty()) c.PS_PressOffset = MAP_Types.first().Offset;
-            Read_Field(key);
+            Read_Field(key, c);
         } else if (key.startsWith(QLatin1String("DIC_Factor_"))) {
             continue;   // read with the OBD factor texts
         } else {
-            Read_Field(key);
+            Read_Field(key, c);
         }
     }
+}
+
+} // namespace
+
+void CFG_File_Read(Car_File_Data &data, const Car_File_Read_Options &options)
+{
+    if (!options.Connected) CFG_Program_Read();
+    // The trouble-code clearing settings start from their defaults: a file without them does not
+    // carry over the previous car's (the list itself is read only as far as the file's count).
+    Diagnostics_Script_Steps().OBD_Err_Clear_Defaults();
+    Fields_Read(Config_Object, data, options, Read_For::Program);
     // The RPM correction table's keys last.
     Calibration_Car_File().TAB_Car_File_Read();
 }
@@ -547,26 +563,52 @@ void CFG_Car_Owner_Keys_Read()
 
 namespace {
 
+// The identification the file's values go to the controller with: the controller's; without one,
+// the firmware the file names, as its read sets it (CFG_Program_Read) and the feature switches then
+// follow it (FW_Ident_Switches_Set). A file that names none leaves version 0 (with the family of the
+// controller identified last, or the default identification's small family when none ever was): the
+// parameters are then checked in the forms the encoders give without any firmware level.
+class File_Ident_Scope
+{
+public:
+    explicit File_Ident_Scope(bool connected) : Kept(FW_Ident)
+    {
+        if (connected)
+            return;
+        FW_Ident.FW_Version_Number = FW_Version_From_Text(PRM_Get_Text(QStringLiteral("Program_Version")).value_or(QString()));
+        if (FW_Ident.FW_Version_Number > 0)
+            FW_Family_Set(FW_Ident.FW_Version_Number);
+        FW_Ident_Switches_Set();
+    }
+    ~File_Ident_Scope() { FW_Ident = Kept; }
+    File_Ident_Scope(const File_Ident_Scope &) = delete;
+    File_Ident_Scope &operator=(const File_Ident_Scope &) = delete;
+
+private:
+    const FW_Ident_Class Kept;
+};
+
 // The first key the reader would take whose value cannot go to the controller as it stands (empty
-// when none): a number outside what its parameter carries, or a point of a correction curve that the
-// diagram could never hold. A value that does not parse is not taken, so it damages nothing.
+// when none), or a point of a correction curve that the diagram could never hold. The whole file is
+// read into a copy of the configuration first, so that what a value's wire form depends on (the
+// cylinders, the group switch, the injection period, the MAP setting, the sensor types) is what the
+// file gives; each value then goes through its encoder and back through its decoder (Wire_File_Check,
+// and the calibration's own keys through Car_File_Key_Not_Carried). A value that does not parse is
+// not taken, so it damages nothing.
 QString Damaged_Key(const Car_File_Data &data, const Car_File_Read_Options &options)
 {
-    const Config_Class &c = Config_Object;
-    // The temperatures go with the file's own sensor types, else with those in force (older files).
-    quint8 types = c.TS_Type;
-    if (const auto t = Decimal<qint32>(QStringLiteral("TS_Type")); t && *t >= 0 && *t <= 255)
-        types = quint8(*t);
-    const bool fac_on = PRM_Get_Boolean(QStringLiteral("FAC_Diagram_ON")).value_or(c.FAC_Diagram_ON);
-    const bool extra_on = PRM_Get_Boolean(QStringLiteral("CFG_PI_Extra_ON")).value_or(c.CFG_PI_Extra_ON);
-    const qint32 obd_errors = Decimal<qint32>(QStringLiteral("OBD_ERR_Error")).value_or(c.OBD_ERR_Error);
-    for (const QString &key : Expand(false, false, extra_on, OBD_Error_Count(obd_errors))) {
-        qint64 min = 0, max = 0;
-        if (!Param_Field_Bounds(key, types, min, max))
-            continue;
-        if (const auto n = Decimal<qint32>(key); n && (*n < min || *n > max))
+    const File_Ident_Scope ident(options.Connected);
+    Config_Class file = Config_Object;
+    Car_File_Data file_data = data;
+    Fields_Read(file, file_data, options, Read_For::Check);
+    const Wire_File_Check check(file, file_data.OBD_ERR_Codes.data());
+    for (const QString &key : Expand(false, false, file.CFG_PI_Extra_ON, OBD_Error_Count(file.OBD_ERR_Error)))
+        if (const auto n = Decimal<qint32>(key); n && !check.Carried(key, *n))
             return key;
-    }
+    if (const QString key = Calibration_Car_File().Car_File_Key_Not_Carried(file.Inject_Num); !key.isEmpty())
+        return key;
+    const quint8 types = file.TS_Type;
+    const bool fac_on = file.FAC_Diagram_ON;
     if (!fac_on || !options.FAC_Diagram_Exists)
         return {};
     // A curve of which the file holds points, as it will stand once they are read.

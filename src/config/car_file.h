@@ -130,9 +130,12 @@ void CFG_Car_Owner_Clear();
 void CFG_Car_Owner_Keys_Read();
 // Loads the file and reads it whole (CFG_File_Read, the per-cylinder injection factors for the
 // cylinder count read, CFG_Car_Owner_Clear, CFG_Car_Owner_Keys_Read), then frees the store. On
-// Missing, Empty, Binary and Damaged nothing changes. A file is damaged at the first key the reader
-// would take whose number its parameter does not carry as it stands (Param_Field_Bounds: wrapped
-// into other bits or clamped into another value), or at a correction curve's point that breaks the
-// rule every curve keeps (FAC_Curve_Fault); Car_File_Error names the key and its value. The file's
-// own sensor types (else those in force) give the temperatures' bounds.
+// Missing, Empty, Binary and Damaged nothing changes. The file is first read whole into a copy of
+// the configuration, and each number the reader would take goes through the encoder that sends it,
+// with the fields it depends on as the file gives them and the controller's identification (offline:
+// the firmware the file names), and back through its decoder (Wire_File_Check, link/wire_check.h;
+// the calibration's keys through Car_File_Key_Not_Carried). A file is damaged at the first key
+// whose bytes do not read back as its value, to within one step of the field's grid (wrapped into
+// other bits or clamped into another value), or at a correction curve's point that breaks the rule
+// every curve keeps (FAC_Curve_Fault); Car_File_Error names the key and its value.
 Car_File_Result CFG_File_Read_All(const QString &path, Car_File_Data &data, const Car_File_Read_Options &options);

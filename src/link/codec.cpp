@@ -466,17 +466,22 @@ void DATA_Filter_To_Bytes(qint32 value, quint8 &hi, quint8 &lo)
 
 qint32 DATA_MAP_From_Bytes(quint8 hi, quint8 lo)
 {
+    return DATA_MAP_From_Bytes(hi, lo, Config_Object.Pressure_1_Bar);
+}
+
+qint32 DATA_MAP_From_Bytes(quint8 hi, quint8 lo, qint32 pressure_1_bar)
+{
     if (hi == 0 && lo == 0)
         return 0;
-    return DATA_MAP_From_Raw(Word(hi, lo));
+    return DATA_MAP_From_Raw(Word(hi, lo), pressure_1_bar);
 }
 
 qint32 DATA_MAP_From_Raw(qint32 raw)
 {
-    return DATA_MAP_From_Raw_At(raw, Config_Object.Pressure_1_Bar);
+    return DATA_MAP_From_Raw(raw, Config_Object.Pressure_1_Bar);
 }
 
-qint32 DATA_MAP_From_Raw_At(qint32 raw, qint32 pressure_1_bar)
+qint32 DATA_MAP_From_Raw(qint32 raw, qint32 pressure_1_bar)
 {
     const double denominator = pressure_1_bar * 0.2046 * MAP_Sensor_Scale;
     if (pressure_1_bar == 0 || denominator == 0.0)
@@ -486,15 +491,20 @@ qint32 DATA_MAP_From_Raw_At(qint32 raw, qint32 pressure_1_bar)
 
 qint32 DATA_MAP_To_Raw(int unit, qint32 value)
 {
+    return DATA_MAP_To_Raw(unit, value, Config_Object.Pressure_1_Bar);
+}
+
+qint32 DATA_MAP_To_Raw(int unit, qint32 value, qint32 pressure_1_bar)
+{
     const qint32 estimate =
-        Real_To_Int(unit * static_cast<double>(value) * 0.2046 * Config_Object.Pressure_1_Bar * MAP_Sensor_Scale / 100.0);
-    if (Config_Object.Pressure_1_Bar <= 0)
+        Real_To_Int(unit * static_cast<double>(value) * 0.2046 * pressure_1_bar * MAP_Sensor_Scale / 100.0);
+    if (pressure_1_bar <= 0)
         return estimate;
     if (estimate >= 1023)
         return 1023;
     const int divisor = unit == 0 ? 1 : unit;
     for (qint32 raw = qMax(0, estimate); raw < 1023; ++raw)
-        if (DATA_MAP_From_Raw(raw) / divisor >= value)
+        if (DATA_MAP_From_Raw(raw, pressure_1_bar) / divisor >= value)
             return raw;
     return 1023;
 }
@@ -535,15 +545,25 @@ qint32 DATA_Volts100_From_Bytes(quint8 hi, quint8 lo)
 
 qint32 DATA_Accel_From_Bytes(quint8 hi, quint8 lo)
 {
-    if (Config_Object.Inject_Period <= 0)
+    return DATA_Accel_From_Bytes(hi, lo, Config_Object.Inject_Period);
+}
+
+qint32 DATA_Accel_From_Bytes(quint8 hi, quint8 lo, qint32 period)
+{
+    if (period <= 0)
         return 0;
     // Round to nearest, halves to even.
-    return static_cast<qint32>(std::nearbyint(Word(hi, lo) * 100.0 / Config_Object.Inject_Period));
+    return static_cast<qint32>(std::nearbyint(Word(hi, lo) * 100.0 / period));
 }
 
 void DATA_Accel_To_Bytes(qint32 percent, quint8 &hi, quint8 &lo)
 {
-    Int_To_Hi_Lo(static_cast<qint32>(static_cast<qint64>(percent) * Config_Object.Inject_Period / 100), hi, lo);
+    DATA_Accel_To_Bytes(percent, Config_Object.Inject_Period, hi, lo);
+}
+
+void DATA_Accel_To_Bytes(qint32 percent, qint32 period, quint8 &hi, quint8 &lo)
+{
+    Int_To_Hi_Lo(static_cast<qint32>(static_cast<qint64>(percent) * period / 100), hi, lo);
 }
 
 void DATA_Inject_Duty_Store(qint32 percent)

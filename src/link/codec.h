@@ -74,8 +74,11 @@ void DATA_Filter_To_Bytes(qint32 value, quint8 &hi, quint8 &lo);
 // ---- Pressure (kPa) -------------------------------------------------------------------------------
 qint32 DATA_MAP_From_Bytes(quint8 hi, quint8 lo);
 qint32 DATA_MAP_From_Raw(qint32 raw);
-qint32 DATA_MAP_From_Raw_At(qint32 raw, qint32 pressure_1_bar);   // the same with a one-bar reading given
 qint32 DATA_MAP_To_Raw(int unit, qint32 value);       // unit 1 (kPa) or 10 (tenths of a bar)
+// The same with the 1-bar reading of another configuration than the program's (a copy of a check).
+qint32 DATA_MAP_From_Bytes(quint8 hi, quint8 lo, qint32 pressure_1_bar);
+qint32 DATA_MAP_From_Raw(qint32 raw, qint32 pressure_1_bar);
+qint32 DATA_MAP_To_Raw(int unit, qint32 value, qint32 pressure_1_bar);
 void DATA_MAP_To_Bytes(int unit, qint32 value, quint8 &hi, quint8 &lo);
 
 // ---- Others -------------------------------------------------------------------------------------
@@ -86,6 +89,9 @@ void DATA_Half_To_Bytes(qint32 x, quint8 &hi, quint8 &lo);
 qint32 DATA_Volts100_From_Bytes(quint8 hi, quint8 lo);
 qint32 DATA_Accel_From_Bytes(quint8 hi, quint8 lo);   // percent of Inject_Period, halves to even
 void DATA_Accel_To_Bytes(qint32 percent, quint8 &hi, quint8 &lo);
+// The same with the injection period of another configuration than the program's.
+qint32 DATA_Accel_From_Bytes(quint8 hi, quint8 lo, qint32 period);
+void DATA_Accel_To_Bytes(qint32 percent, qint32 period, quint8 &hi, quint8 &lo);
 void DATA_Inject_Duty_Store(qint32 percent);          // Inject_Duty from the duty-cycle percent
 qint32 DATA_Inject_Duty_Percent();
 qint32 DATA_Factor_From_Raw(qint32 raw);              // 1/10000, raw 128 = 10000, capped at 19900

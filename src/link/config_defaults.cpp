@@ -263,6 +263,7 @@ qint32 CFG_Cylinders_Allowed(qint32 n)
 {
     if (FW_Ident.FW_Small_Family_Flag || (FW_Ident.FW_Version_Number >= 500 && FW_Ident.FW_Version_Number <= 599))
         n = qMin(n, 4);
+    n = qMin(n, FW_Ident.FW_Cylinders_Max);
     if (n < FW_Ident.FW_Cylinders_Min)
         n = FW_Ident.FW_Cylinders_Min;
     return n;

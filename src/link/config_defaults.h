@@ -17,7 +17,8 @@ void CFG_DIC_Flags_From_OBD();  // OBD correction flags -> DIC flags (parameter 
 void CFG_DIC_Flags_From_OBD(Config_Class &c);  // the same on a configuration of a check
 
 // Sets Inject_Num within the limits of the connected family: at most 4 for the small family and for
-// versions 500..599, at least the cylinder edit's minimum (FW_Cylinders_Min); then runs
+// versions 500..599, at most the cylinder edit's maximum (FW_Cylinders_Max, 8), at least its minimum
+// (FW_Cylinders_Min); then runs
 // the window's Cylinders_Set (the page's edit and CFG_Cylinders_Changed).
 void CFG_Cylinders_Set(qint32 n);
 // The count CFG_Cylinders_Set would set for n.

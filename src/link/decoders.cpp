@@ -23,6 +23,7 @@
 #include "link/calibration_data.h"
 #include "link/config_editor_data.h"
 #include "link/diagnostics_data.h"
+#include "link/frame_fields.h"
 
 #include <QFile>
 
@@ -268,7 +269,7 @@ void Reply_Cylinder_Data()
     const int data = rx_data_length();
     for (int c = 1; c <= 8 && c <= data; ++c)
         if (DATA_Cylinder_Present(c))
-            Calibration_Data.Inject_Factors[size_t(c)] = rx[1 + c];
+            Calibration_Data.Inject_Factors[size_t(c)] = ADJ_Factor_From_Byte(rx[1 + c]);
     Calibration_Reply_Views().Inject_Factor_Show();
 }
 
@@ -355,12 +356,12 @@ void Reply_Service_Timer()
     if (!FW_Ident.FW_Byte_Order_Flag) {
         c.Service_Time_Block = available && (rx[p + 1] & 0x80);
         const uint32_t b1 = rx[p + 1] & 0x7F;
-        c.Service_Time = (int32_t(rx[p - 1]) << 8) | rx[p];
+        c.Service_Time = Service_Time_Decode(rx[p - 1], rx[p]);
         c.Service_Time_Cnt = int32_t((b1 << 24) | (uint32_t(rx[p + 2]) << 16) | (uint32_t(rx[p + 3]) << 8) | rx[p + 4]);
     } else {
         c.Service_Time_Block = available && (rx[p + 2] & 0x80);
         const uint32_t b1 = rx[p + 2] & 0x7F;
-        c.Service_Time = (int32_t(rx[p]) << 8) | rx[p - 1];
+        c.Service_Time = Service_Time_Decode(rx[p], rx[p - 1]);
         c.Service_Time_Cnt = int32_t((b1 << 24) | (uint32_t(rx[p + 1]) << 16) | (uint32_t(rx[p + 4]) << 8) | rx[p + 3]);
     }
     if (c.Service_Time > 0 && c.Service_Time_Cnt == 0)
@@ -444,9 +445,9 @@ void Reply_Injector_Table_5()
         pos += 3;
         if (pos + 1 > last)
             break;
-        Config_Editor_Data.GPG_PET_RPM_Table.RPM[size_t(i)] = DATA_RPM_From_Period(rx[pos - 1], rx[pos]);
+        GPG_Point_Decode(rx + pos - 1, Config_Editor_Data.GPG_PET_RPM_Table.RPM[size_t(i)],
+                         Config_Editor_Data.GPG_PET_RPM_Table.Cyc[size_t(i)]);
         Config_Object.Wire_Read.Pet_RPM_Period[size_t(i)] = (rx[pos - 1] << 8) | rx[pos];
-        Config_Editor_Data.GPG_PET_RPM_Table.Cyc[size_t(i)] = rx[pos + 1];
     }
 }
 
@@ -472,18 +473,7 @@ void Reply_OBD_Err_Settings()
 {
     Config_Class &c = Config_Object;
     Diagnostics_Script_Steps().OBD_Err_Clear_Defaults();
-    c.OBD_ERR_Clear_ON = rx[2] & 0x01;
-    c.OBD_ERR_Clr_All_ON = rx[2] & 0x02;
-    c.OBD_ERR_Clr_Sel_ON = rx[2] & 0x04;
-    c.OBD_ERR_Counter_ON = rx[2] & 0x08;
-    c.OBD_ERR_Number = rx[3];
-    c.OBD_ERR_RPM = DATA_RPM_From_Period(rx[5], rx[4]);
-    c.Wire_Read.OBD_ERR_RPM_Period = (rx[5] << 8) | rx[4];
-    c.OBD_ERR_Timer = rx[6];
-    c.OBD_ERR_Error = std::min<int>(rx[7], 25);
-    // Code i + 1 at bytes 16 + 2i (low) and 17 + 2i (high), i = 0 .. 24.
-    for (int i = 0; i < 25; ++i)
-        Decoders.OBD_ERR_Codes[i + 1] = i < c.OBD_ERR_Error ? uint16_t(rx[16 + 2 * i] | (rx[17 + 2 * i] << 8)) : 0;
+    OBD_Err_Settings_Decode(c, Decoders.OBD_ERR_Codes, rx);
     if (Diagnostics_Data.OBD_Err_Clear_Refresh) {
         Diagnostics_Data.OBD_Err_Clear_Refresh = false;
         Diagnostics_Reply_Views().OBD_Err_Clear_Form_Fill();

@@ -10,7 +10,7 @@ FAC_Axis_Span FAC_Axis_Span_Of(int c, std::uint8_t types, std::int32_t pressure_
     case 4:
         span.Low = 0;
         if (pressure_1_bar > 0)
-            span.High = qMax(DATA_MAP_From_Raw_At(4 * 255, pressure_1_bar), FAC_Pressure_Axis_End(c));
+            span.High = qMax(DATA_MAP_From_Raw(4 * 255, pressure_1_bar), FAC_Pressure_Axis_End(c));
         break;
     case 3:
         span.Low = 0;

@@ -20,6 +20,7 @@
 #include "link/config_editor_data.h"
 #include "link/decoders_state.h"
 #include "link/diagnostics_data.h"
+#include "link/frame_fields.h"
 
 #include <QTimer>
 
@@ -457,8 +458,8 @@ void Cylinder_Data_Send()
     const int groups = Cylinder_Group_Count();
     for (int j = 1; j <= groups; ++j) {
         Link_Frames.Link_Tx_Frame[pos] = ids[j - 1];
-        Link_Frames.Link_Tx_Frame[pos + 1] = quint8(Calibration_Data.Inject_Factors[2 * j - 1] & 0xFF);
-        Link_Frames.Link_Tx_Frame[pos + 2] = quint8(Calibration_Data.Inject_Factors[2 * j] & 0xFF);
+        Link_Frames.Link_Tx_Frame[pos + 1] = ADJ_Factor_Byte(Calibration_Data.Inject_Factors[2 * j - 1]);
+        Link_Frames.Link_Tx_Frame[pos + 2] = ADJ_Factor_Byte(Calibration_Data.Inject_Factors[2 * j]);
         pos += 3;
     }
     car_id_triple(pos);
@@ -499,9 +500,9 @@ void Service_Timer_Send()
     if (with_block) {
         if (FW_Ident.FW_Byte_Order_Flag)
             ++pos; // a byte that carries nothing
-        Link_Frames.Link_Tx_Frame[pos++] = quint8(Config_Object.Service_Time_Speed & 0xFF);
+        Link_Frames.Link_Tx_Frame[pos++] = Service_Speed_Byte(Config_Object.Service_Time_Speed);
     }
-    put_word(pos, t);
+    Service_Time_Encode(t, Link_Frames.Link_Tx_Frame[pos], Link_Frames.Link_Tx_Frame[pos + 1]);
     pos += 2;
     quint8 *b = Link_Frames.Link_Tx_Frame + pos;
     Int_To_Bytes4(t * 60, b[0], b[1], b[2], b[3]);
@@ -559,9 +560,8 @@ void Injector_Table_5_Send()
     }
     if (!FW_Level_87() && !FW_Ident.FW_Byte_Order_Flag) {
         for (int i = 1; i <= 8; ++i) {
-            Wire_RPM_Period(Config_Editor_Data.GPG_PET_RPM_Table.RPM[i], Config_Object.Wire_Read.Pet_RPM_Period[size_t(i)],
-                            Link_Frames.Link_Tx_Frame[pos], Link_Frames.Link_Tx_Frame[pos + 1]);
-            Link_Frames.Link_Tx_Frame[pos + 2] = quint8(Config_Editor_Data.GPG_PET_RPM_Table.Cyc[i] & 0xFF);
+            GPG_Point_Encode(Config_Editor_Data.GPG_PET_RPM_Table.RPM[i], Config_Editor_Data.GPG_PET_RPM_Table.Cyc[i],
+                             Link_Frames.Link_Tx_Frame + pos, Config_Object.Wire_Read.Pet_RPM_Period[size_t(i)]);
             pos += 3;
         }
     }
@@ -596,24 +596,8 @@ void Injector_Tables_Send()
 
 void OBD_Err_Settings_Send()
 {
-    const Config_Class &cfg = Config_Object;
     Link_Block_Begin(201);
-    Link_Frames.Link_Tx_Frame[2] = quint8((cfg.OBD_ERR_Clear_ON ? 0x01 : 0) | (cfg.OBD_ERR_Clr_All_ON ? 0x02 : 0)
-                              | (cfg.OBD_ERR_Clr_Sel_ON ? 0x04 : 0) | (cfg.OBD_ERR_Counter_ON ? 0x08 : 0));
-    Link_Frames.Link_Tx_Frame[3] = quint8(cfg.OBD_ERR_Number & 0xFF);
-    quint8 hi, lo;
-    Wire_RPM_Period(cfg.OBD_ERR_RPM, cfg.Wire_Read.OBD_ERR_RPM_Period, hi, lo);
-    Link_Frames.Link_Tx_Frame[4] = lo; // low byte first for every controller
-    Link_Frames.Link_Tx_Frame[5] = hi;
-    // One byte carries the reading interval: a longer one is sent as the longest it can hold.
-    Link_Frames.Link_Tx_Frame[6] = quint8(std::clamp<qint32>(cfg.OBD_ERR_Timer, 0, 255));
-    Link_Frames.Link_Tx_Frame[7] = quint8(std::clamp<qint32>(cfg.OBD_ERR_Error, 0, 25));
-    // The 25 slots of the list, low byte first (free slots hold 0).
-    for (int i = 0; i < 25; ++i) {
-        const quint16 code = Decoders.OBD_ERR_Codes[i + 1];
-        Link_Frames.Link_Tx_Frame[16 + 2 * i] = quint8(code & 0xFF);
-        Link_Frames.Link_Tx_Frame[17 + 2 * i] = quint8(code >> 8);
-    }
+    OBD_Err_Settings_Encode(Config_Object, Decoders.OBD_ERR_Codes, Link_Frames.Link_Tx_Frame);
     Link_Frame_Finish();
     viewer_save();
 }

@@ -244,6 +244,16 @@ bool Ident_Decode(const quint8 *reply, int length)
     return true;
 }
 
+void FW_Ident_Switches_Set()
+{
+    const bool small = FW_Ident.FW_Small_Family_Flag;
+    FW_Ident.FW_Cylinders_Min = (small && FW_Level_63()) ? 2 : 4;
+    FW_Ident.FW_Factor_Direct_Flag = small ? FW_Level_63() : FW_Level_64();
+    FW_Ident.FW_OBD_Module_Flag = FW_Level_70() && !(!small && In(FW_Ident.FW_Model_Index, 9, 11));
+    FW_Ident.FW_Diagram_Flag = FW_Level_77_No_1();
+    FW_Ident.FW_DIC_Power_Flag = FW_Level_80_Date(QStringLiteral("2016.11.10"));
+}
+
 void FW_Features_Apply()
 {
     Config_Class &c = Config_Object;
@@ -263,16 +273,12 @@ void FW_Features_Apply()
     Calibration_Reply_Views().TAB_Trail_Clear();
     MAP_Sensor_Scale = 0.8479;
 
-    // Cylinder minimum and the factor encoding.
-    FW_Ident.FW_Cylinders_Min = (small && FW_Level_63()) ? 2 : 4;
-    FW_Ident.FW_Factor_Direct_Flag = small && FW_Level_63();
-    if (big)
-        FW_Ident.FW_Factor_Direct_Flag = FW_Level_64();
+    // The cylinder minimum, the factor encoding, the OBD module, the factor diagram, the DIC power.
+    FW_Ident_Switches_Set();
 
     // OBD.
     sw.OBD_On_Enabled = FW_Level_70();
     Diagnostics_Reply_Views().OBD_Link_State_Show(FW_Level_70());
-    FW_Ident.FW_OBD_Module_Flag = FW_Level_70() && !(big && In(FW_Ident.FW_Model_Index, 9, 11));
     Diagnostics_Reply_Views().OBD_Trim_Row_Setup(FW_Ident.FW_OBD_Module_Flag);
     Calibration_Reply_Views().DIC_Counters_Show(FW_Ident.FW_OBD_Module_Flag);
 
@@ -295,7 +301,6 @@ void FW_Features_Apply()
         Calibration_Reply_Views().ADJ_Script_List_Build();
 
     // Factor diagram.
-    FW_Ident.FW_Diagram_Flag = FW_Level_77_No_1();
     sw.Fac_Diagram_Untick = !FW_Ident.FW_Diagram_Flag;
 
     // Level 78: DIC turn-on (never with the variant) and the petrol-mode buzzer (small family).
@@ -317,7 +322,6 @@ void FW_Features_Apply()
     }
     if (!(FW_Level_80() && !FW_Ident.FW_Variant_Flag && small))
         c.CFG_PI_Extra_ON = false;
-    FW_Ident.FW_DIC_Power_Flag = FW_Level_80_Date(QStringLiteral("2016.11.10"));
 
     // Cylinder-spread gauge.
     sw.Panel_GEN_Range = !(small && FW_Ident.FW_Version_Number < 382);

@@ -104,6 +104,10 @@ bool Ident_Decode(const quint8 *reply, int length);
 // The feature switches for the current firmware (also at start-up with version 0, after a car
 // file was applied, after a firmware update and in master mode).
 void FW_Features_Apply();
+// The identification's switches that follow its version and family, and nothing else (no window,
+// no other unit): the cylinder minimum, the factor encoding, the OBD module, the factor diagram,
+// the DIC power switch. FW_Features_Apply sets them first.
+void FW_Ident_Switches_Set();
 // True (and the main window disabled through Firmware_Switch_Window) when the identification level byte is 64
 // or more. from_application_address: the identify reply came from the application address.
 bool FW_Update_Check(bool from_application_address);

@@ -88,9 +88,15 @@ qint32 Temp_Raw(int sensor, qint32 degrees)
     return DATA_Temp_Type_To_Raw(Sensor_Type(sensor), degrees);
 }
 
+// Pressures go by the 1-bar reading of the configuration worked on.
 qint32 Map(qint32 w)
 {
-    return DATA_MAP_From_Bytes(Hi(w), Lo(w));
+    return DATA_MAP_From_Bytes(Hi(w), Lo(w), Cfg().Pressure_1_Bar);
+}
+
+qint32 Map_Raw(int unit, qint32 value)
+{
+    return DATA_MAP_To_Raw(unit, value, Cfg().Pressure_1_Bar);
 }
 
 qint32 Rpm(qint32 w)
@@ -148,7 +154,7 @@ void Factor_Encode(int id, const qint32 &field, double divisor, qint32 scale, qi
 
 qint32 Supp_DiffPress_Raw()
 {
-    return DATA_MAP_To_Raw(1, Cfg().Supp_DiffPress);
+    return Map_Raw(1, Cfg().Supp_DiffPress);
 }
 
 bool Model_Has_DIN1()
@@ -177,7 +183,7 @@ void Decode_Word(int id, qint32 w)
     case 72: c.Inject_Start = w; break;
     case 73: c.Inject_Duty = w; break;
     case 74: c.Inject_Period = w; break;
-    case 75: c.Inject_Accelerator = DATA_Accel_From_Bytes(Hi(w), Lo(w)); break;
+    case 75: c.Inject_Accelerator = DATA_Accel_From_Bytes(Hi(w), Lo(w), c.Inject_Period); break;
     case 84:
         c.Level1 = w & 1023;
         c.LANOS_ON_Inject = Bit(hi, 3);
@@ -444,9 +450,9 @@ qint32 Encode_Word(int id)
     Config_Class &c = Cfg();
     switch (id) {
     case 65: return Temp_Raw(2, c.PG_Temper);
-    case 66: return DATA_MAP_To_Raw(10, c.PG_Pressure);
+    case 66: return Map_Raw(10, c.PG_Pressure);
     case 67: return Rpm_Inverse(c.PG_RPM);
-    case 68: return DATA_MAP_To_Raw(10, c.GP_Pressure);
+    case 68: return Map_Raw(10, c.GP_Pressure);
     case 71: return c.Inject_Range * 1000;
     case 72: return c.Inject_Start;
     case 73: return c.Inject_Duty;
@@ -454,7 +460,7 @@ qint32 Encode_Word(int id)
     case 75: {
         quint8 hi = 0;
         quint8 lo = 0;
-        DATA_Accel_To_Bytes(c.Inject_Accelerator, hi, lo);
+        DATA_Accel_To_Bytes(c.Inject_Accelerator, c.Inject_Period, hi, lo);
         return Join(hi, lo);
     }
     case 84:
@@ -502,7 +508,7 @@ qint32 Encode_Word(int id)
         qint32 w = Join(hi, lo);
         if (FW_Level_72()) {
             if (c.RPM_Engine_OFF_VAC)
-                w = DATA_MAP_To_Raw(1, c.RPM_Sensitiv) | 0x4000;
+                w = Map_Raw(1, c.RPM_Sensitiv) | 0x4000;
             if (c.RPM_Engine_OFF_VOLT) {
                 DATA_Half_To_Bytes(c.RPM_Sensitiv, hi, lo);
                 w = Join(hi, lo) | 0x2000;
@@ -544,20 +550,20 @@ qint32 Encode_Word(int id)
     case 161: return c.Param_Raw_161;
     case 162: return c.Param_Raw_162;
     case 163: return c.Inject_Corr_Count;
-    case 165: return DATA_MAP_To_Raw(10, c.GP_Pressure_High);
+    case 165: return Map_Raw(10, c.GP_Pressure_High);
     case 166: return Rpm_Inverse(c.GP_RPM_Petrol_Idle);
     case 168:
-        return (FW_Level_80() && c.CFG_PI_Extra_ON) ? DATA_MAP_To_Raw(1, c.Enrichment_Petrol_RPM)
+        return (FW_Level_80() && c.CFG_PI_Extra_ON) ? Map_Raw(1, c.Enrichment_Petrol_RPM)
                                                     : Rpm_Inverse(c.Enrichment_Petrol_RPM);
     case 169: return c.Enrichment_Petrol_mls * 100;
     case 170:
-        return DATA_MAP_To_Raw(10, c.Blow_Off_Press_High)
+        return Map_Raw(10, c.Blow_Off_Press_High)
                | ((Flag(c.Blow_Off_Valve_ON, 5) | Flag(c.Blow_Off_Full_Group_ON, 6) | Flag(c.Blow_Off_Mode_ON, 7)) << 8);
-    case 171: return DATA_MAP_To_Raw(10, c.Blow_Off_Press_Low);
+    case 171: return Map_Raw(10, c.Blow_Off_Press_Low);
     case 173: return Temp_Raw(1, c.PG_Preheating_Temp);
     case 176: return c.OBD_Idle_Run * 100;
     case 177: return c.Inject_Min;
-    case 178: return DATA_MAP_To_Raw(1, c.OBD_Vacuum);
+    case 178: return Map_Raw(1, c.OBD_Vacuum);
     case 179: return (c.PS_PressOffset & 0xFFFF) | (((c.PS_Press_Type * 16) & 0xFF) << 8);
     case 182: return Rpm_Inverse(c.GLS_CNP_RPM);
     default: return 0;
@@ -865,145 +871,4 @@ Variant_Slot<Level4_Decoding> Level4_Decoder(&Level4_Standard_Form);
 bool Param_ID_Exists(int id)
 {
     return (id >= 65 && id <= 75) || id == 79 || (id >= 82 && id <= 92) || id == 95 || (id >= 128 && id <= 182);
-}
-
-// ---- What a field's parameter carries ------------------------------------------------------------
-namespace {
-
-constexpr qint64 Byte_Max = 255, Word_Max = 65535, Int_Max = 2147483647;
-// An RPM goes as the period 30,000,000 div rpm (0 for none).
-constexpr qint64 Rpm_Max = 30000000;
-// Byte-scaled percents (b / 1.28): the largest whose byte stays within 255.
-constexpr qint64 Percent_128_Max = 199;
-// The signed-percent byte: seven bits of magnitude, bit 7 the sign.
-constexpr qint64 Signed_Percent_Max = 99;
-
-using K = Param_Range_Kind;
-// In the order of the car file. A pressure's top follows the MAP sensor's setting (it is carried up
-// to the sensor's full scale): only a negative one cannot be.
-const Param_Field_Range Field_Ranges[] = {
-    {"PG_Temper", 0, 0, K::Temp_Vap},                 // 65: temp(2)
-    {"PG_Pressure", 0, Int_Max},                      // 66
-    {"PG_RPM", 0, Rpm_Max},                           // 67
-    {"PG_Time", 0, Byte_Max},                         // 82 D1
-    {"PG_Delay", 0, Byte_Max},                        // 92 D1
-    {"PG_Preheating_Temp", 0, 0, K::Temp_Gas},        // 173: temp(1)
-    {"PG_Preheating_ms", 0, Word_Max / 1000},         // 155: times 1000
-    {"GP_Pressure", 0, Int_Max},                      // 68
-    {"GP_Time", 0, Byte_Max},                         // 69 D1
-    {"GP_RPM_Petrol", 0, Rpm_Max},                    // 130
-    {"GP_RPM_Gas", 0, Rpm_Max},                       // 131
-    {"SaveMap_TempVap", 0, 0, K::Temp_Vap},           // 91: temp(2)
-    {"Inject_Num", 0, Byte_Max},                      // 70 D2
-    {"Inject_Range", 0, Word_Max / 1000},             // 71: times 1000
-    {"Inject_Start", 0, Word_Max},                    // 72
-    {"Inject_Duty", 0, Word_Max},                     // 73
-    {"Inject_Period", 0, Word_Max},                   // 74
-    {"Inject_Accelerator", 0, Int_Max},               // 75: a share of Inject_Period
-    {"Pressure_1_Bar", 0, Word_Max},                  // 90
-    {"Level_Sensitiv", 0, Byte_Max},                  // 83 D2
-    {"Level1", 0, 1023},                              // 84..88: ten bits, flags above them
-    {"Level2", 0, 1023},
-    {"Level3", 0, 1023},
-    {"Level4", 0, 0, K::Level4},                      // as its decoding gives it
-    {"Level5", 0, 1023},
-    {"Software_ETALON", 0, Word_Max},                 // 154
-    {"RPM_Sensitiv", 0, 0x1FFF * 2 + 1},              // 128: as a voltage, half of it below the flag bits
-    {"RPM_Filter", 0, Word_Max * 4 / 100},            // 129: times 100 div 4
-    {"SaveMap_RPM_From", 0, Rpm_Max},                 // 132
-    {"SaveMap_RPM_To", 0, Rpm_Max},                   // 133
-    {"Supp_DiffPress", 0, Int_Max},                   // 146
-    {"Infl_DiffPress_B", -Signed_Percent_Max, Signed_Percent_Max},   // 148
-    {"Infl_DiffPress_S", -Signed_Percent_Max, Signed_Percent_Max},   // 147
-    {"Supp_TempGas", 0, 0, K::Temp_Gas},              // 149: temp(1)
-    {"Infl_TempGas_B", -Signed_Percent_Max, Signed_Percent_Max},     // 151
-    {"Infl_TempGas_S", -Signed_Percent_Max, Signed_Percent_Max},     // 150
-    {"Supp_Power", 0, Word_Max * 2 + 1},              // 152: half of it
-    {"Infl_Power", 0, Percent_128_Max},               // 153: an unsigned byte / 1.28
-    {"Petrol_Filter", 0, Word_Max},                   // 89
-    {"GP_TempVap", 0, 0, K::Temp_Vap},                // 156: temp(2)
-    {"Inject_AutoTempGas", 0, 0, K::Temp_Gas},        // 158: temp(1)
-    {"Inject_Corr_Count", 0, Word_Max},               // 163: a word from level 63, a byte before
-    {"Inject_Corr_Factor", 0, Percent_128_Max},       // 163 D2
-    {"MAZDA_Factor_Inject", 0, Percent_128_Max},      // 164 D2
-    {"GAS_Accident_Count", 0, Byte_Max},              // 164 D1
-    {"GP_Pressure_High", 0, Int_Max},                 // 165
-    {"GP_RPM_Petrol_Idle", 0, Rpm_Max},               // 166
-    {"GP_Cut_Off_Mode_Time", 0, Byte_Max},            // 167 D1
-    {"Petrol_Filter_Factor", 0, Percent_128_Max},     // 167 D2
-    {"Service_Time", 0, Word_Max},                    // command 58
-    {"PG_Yellow_Wire", 0, Byte_Max},                  // 134 D1
-    {"PG_YW_Delay", 0, Byte_Max},                     // 135
-    {"PG_YW_Impulse", 0, Byte_Max},
-    {"Enrichment_Petrol_RPM", 0, Rpm_Max},            // 168: RPM, or a pressure
-    {"CFG_PI_Extra_Vacuum", 0, Rpm_Max},              // the same field
-    {"Enrichment_Petrol_mls", 0, Word_Max / 100},     // 169: times 100
-    {"Service_Time_Speed", 0, Byte_Max},              // command 58
-    {"Blow_Off_Press_High", 0, Int_Max},              // 170
-    {"Blow_Off_Press_Low", 0, Int_Max},               // 171
-    {"Blow_Off_Gas_Pulse", 0, Byte_Max * 2 + 1},      // 172 D1: half of it
-    {"Blow_Off_Gas_Period", 0, Byte_Max * 8 + 7},     // 172 D2: per cylinder of at most eight
-    {"Infl_Turbo", -Signed_Percent_Max, Signed_Percent_Max},   // 174 D1 below level 87
-    {"OBD_Range", 0, Percent_128_Max},                // 175 D1
-    {"OBD_Sensitiv", 0, Byte_Max},                    // 175 D2
-    {"OBD_Idle_Run", 0, Word_Max / 100},              // 176: times 100
-    {"OBD_Vacuum", 0, Int_Max},                       // 178
-    {"GPG_PET_RPM_RPM_", 0, Rpm_Max},                 // the petrol-by-RPM table: an RPM and
-    {"GPG_PET_RPM_Cyc_", 0, Byte_Max},                // a byte of cycles per point
-    {"Inject_Ratio_12", 0, Byte_Max},                 // 146..151
-    {"Inject_Ratio_34", 0, Byte_Max},
-    {"Inject_Ratio_56", 0, Byte_Max},
-    {"Inject_Ratio_78", 0, Byte_Max},
-    {"Gas_Injectors_Lock", 0, Byte_Max},              // 153 D2, 174 D1
-    {"Inject_Min", 0, Word_Max},                      // 177
-    {"OBD_ERR_Number", 0, Byte_Max},                  // command 201
-    {"OBD_ERR_RPM", 0, Rpm_Max},
-    {"OBD_ERR_Error_", 0, Word_Max},                  // the trouble-code words
-    {"PS_Press_Type", 0, 15},                         // 179: the top four bits
-    {"PS_PressOffset", 0, 4095},                      // 179: the twelve below them
-    {"TS_Type", 0, Byte_Max},                         // 180 D1
-    {"GLS_CNP_Liters", 0, Byte_Max},                  // 181
-    {"GLS_CNP_Timer", 0, Byte_Max},
-    {"GLS_CNP_RPM", 0, Rpm_Max},                      // 182
-    {"GLS_CNP_Show_Level", 0, Byte_Max},              // 180 D2
-};
-
-} // namespace
-
-const Param_Field_Range *Param_Field_Range_Of(const QString &key)
-{
-    // A numbered key of a list goes by its name without the number.
-    QString name = key;
-    while (!name.isEmpty() && name.back().isDigit())
-        name.chop(1);
-    for (const Param_Field_Range &range : Field_Ranges)
-        if (key.compare(QLatin1String(range.Key), Qt::CaseInsensitive) == 0
-            || (name != key && name.compare(QLatin1String(range.Key), Qt::CaseInsensitive) == 0))
-            return &range;
-    return nullptr;
-}
-
-bool Param_Field_Bounds(const QString &key, quint8 types, qint64 &min, qint64 &max)
-{
-    const Param_Field_Range *range = Param_Field_Range_Of(key);
-    if (!range)
-        return false;
-    if (range->Kind == Param_Range_Kind::Fixed) {
-        min = range->Min;
-        max = range->Max;
-        return true;
-    }
-    if (range->Kind == Param_Range_Kind::Level4) {
-        min = 0;
-        max = Level4_Decoder().Level4_Max();
-        return true;
-    }
-    // Whole degrees, as the decoding takes them from the table.
-    const int sensor = range->Kind == Param_Range_Kind::Temp_Gas ? 1 : 2;
-    qint32 coldest = 0, hottest = 0;
-    if (!DATA_Temp_Type_Span(TMP_Sensor_Type_Of(types, sensor), coldest, hottest))
-        return false;
-    min = coldest / 10;
-    max = hottest / 10;
-    return true;
 }

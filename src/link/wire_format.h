@@ -52,9 +52,6 @@ class Level4_Decoding
 public:
     virtual ~Level4_Decoding() = default;
     virtual void Level4_Decode(quint16 word, Config_Class &c) = 0;
-    // The largest level the decoding gives, and so what a car file's level may hold: ten bits with
-    // the flags above them read apart, the whole word where the word is the level.
-    virtual qint32 Level4_Max() const { return 1023; }
 };
 extern Variant_Slot<Level4_Decoding> Level4_Decoder;
 
@@ -65,22 +62,3 @@ extern qint32 Controller_Car_ID;
 // Side effects of the encoders through the subsystems' interfaces: CFG_Car_ID_New (95), RPM_Start_Down (0x80
 // of 128), the factor limit routines FAC_*_Limits (147, 148, 150, 151, 153); the factor bytes come
 // from FAC_Encode_Scaled, FAC_Encode_Percent and FAC_Encode_Signed (core/factor_codec.h).
-
-
-// ---- What a field's parameter carries ------------------------------------------------------------
-// The values of a field (by its car-file key) that the wire form of its parameter or frame carries
-// as they are: a value outside would go out wrapped into other bits or clamped into another value.
-// Temperatures are carried as far as the table of their sensor reaches. A key that names a list
-// (the trouble codes, the petrol-by-RPM table) is given without its number ("OBD_ERR_Error_").
-enum class Param_Range_Kind { Fixed, Temp_Gas, Temp_Vap, Level4 };
-struct Param_Field_Range
-{
-    const char *Key;
-    qint64 Min = 0, Max = 0;
-    Param_Range_Kind Kind = Param_Range_Kind::Fixed;
-};
-// The range of a key, or nullptr when what it holds goes to the controller as no number.
-const Param_Field_Range *Param_Field_Range_Of(const QString &key);
-// The bounds of a key's values with the sensor types `types` (the byte of parameter 180); false when
-// the key has none or its sensor's table is missing (nothing is known of what it carries).
-bool Param_Field_Bounds(const QString &key, quint8 types, qint64 &min, qint64 &max);

@@ -30,7 +30,6 @@ class Level4_Whole_Word final : public Level4_Decoding
 {
 public:
     void Level4_Decode(quint16 word, Config_Class &c) override;
-    qint32 Level4_Max() const override { return 65535; }
 };
 
 // ---- 5.12 to 5.17: the remote control's LEDs in two passes ------------------------------------

@@ -184,4 +184,33 @@ TEST(AdjustmentFactorKeys, WrittenAndReadForTheConfiguredCylindersAndLimitedTo0T
     PRM_Free();
 }
 
+// A factor the load would take that its byte cannot carry (it is clamped into another value) is what
+// damages a car file: the first such key of the cylinders read.
+TEST(AdjustmentFactorKeys, AFactorItsByteCannotCarryIsNamed)
+{
+    struct Case {
+        const char *name;
+        const char *key, *value;
+        int cylinders;
+        const char *damaged;   // "" when the factors go out as they stand
+    } cases[] = {
+        {"999 went out as FF", "ACB_Inject_Factor1", "999", 4, "ACB_Inject_Factor1"},
+        {"a negative factor went out as 00", "ACB_Inject_Factor3", "-1", 4, "ACB_Inject_Factor3"},
+        {"the largest byte", "ACB_Inject_Factor2", "255", 4, ""},
+        {"0", "ACB_Inject_Factor2", "0", 4, ""},
+        {"a cylinder past the count is not read", "ACB_Inject_Factor6", "999", 4, ""},
+        {"the same with six cylinders", "ACB_Inject_Factor6", "999", 6, "ACB_Inject_Factor6"},
+        {"a text that is no number is not read", "ACB_Inject_Factor1", "abc", 4, ""},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PRM_Load_Or_New(dir.filePath(QStringLiteral("car.prm")));
+        ADJ_Factors_Save({0, 102, 128, 154, 140, 111, 111, 111, 111}, 8);
+        PRM_Set_Text(QLatin1String(c.key), QLatin1String(c.value));
+        EXPECT_EQ(ADJ_Factors_Key_Not_Carried(c.cylinders), QLatin1String(c.damaged));
+        PRM_Free();
+    }
+}
+
 } // namespace

@@ -366,4 +366,44 @@ TEST_F(TabRpm, CarFileWithBadKeysKeepsDefaults)
     PRM_Free();
 }
 
+// A bound or cell the load would take that the packed image cannot carry as it stands (a period
+// beyond its word, a byte clamped) is what damages a car file; a value one step of its grid from what
+// it reads back as, and the values at the ends of each form, go out as they stand.
+TEST_F(TabRpm, CarFileKeysThatWouldNotGoOutAsTheyStandAreNamed)
+{
+    struct Case {
+        const char *name;
+        const char *key, *value;
+        bool small_family;
+        const char *damaged;   // "" when every key goes out as it stands
+    } cases[] = {
+        {"a column bound below the longest period went out as FF FE", "Cols_2", "100", false, "Cols_2"},
+        {"a column bound above what any period reads", "Cols_4", "9000", false, "Cols_4"},
+        {"a column bound one step of its period from 8000", "Cols_3", "7999", false, ""},
+        {"the column bound the program writes for FF FE", "Cols_2", "457", false, ""},
+        {"a row bound above a byte of tenths was clamped", "Rows_1", "30", false, "Rows_1"},
+        {"the largest row bound", "Rows_2", "25.5", false, ""},
+        {"a row bound between two tenths", "Rows_3", "2.55", false, ""},
+        {"a cell above a byte was clamped", "Cell_0_0", "2.5", false, "Cell_0_0"},
+        {"a negative cell went out as 0", "Cell_4_7", "-1", false, "Cell_4_7"},
+        {"the largest cell", "Cell_0_0", "1.99", false, ""},
+        {"a cell between two of its byte's steps", "Cell_1_1", "1.375", false, ""},
+        {"a cell past the small family's 8 x 12 is not read", "Cell_9_0", "5", true, ""},
+        {"the same in the big family", "Cell_9_0", "5", false, "Cell_9_0"},
+        {"a text that is no number is not read", "Cell_0_0", "lots", false, ""},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PRM_Load_Or_New(dir.filePath(QStringLiteral("car.prm")));
+        TAB_Set_Size(TAB_Max_Cols, TAB_Max_Rows);
+        TAB_Save_Keys();
+        PRM_Set_Text(QLatin1String(c.key), QLatin1String(c.value));
+        const TAB_State_Class before = TAB;
+        EXPECT_EQ(TAB_Key_Not_Carried(c.small_family), QLatin1String(c.damaged));
+        EXPECT_EQ(TAB.Cells, before.Cells) << "the table is not touched";
+        PRM_Free();
+    }
+}
+
 } // namespace

@@ -13,6 +13,9 @@
 #include "link/decoders.h"
 #include "link/frame_buffers.h"
 #include "link/frames.h"
+#include "link/frame_fields.h"
+#include "link/param_lists.h"
+#include "link/wire_format.h"
 #include "link/ident.h"
 #include "support/car_file_write_key.h"
 #include "support/fake_subsystems.h"
@@ -174,7 +177,25 @@ protected:
                 {"FAC_Diagram_ON", "False"},
                 {"CFG_PI_Extra_ON", "False"},
                 {"OBD_ERR_Error", "0"},
-                {"PS_Press_Type", "1"}};   // four bits of parameter 179
+                {"PS_Press_Type", "1"},    // four bits of parameter 179
+                // Engine speeds that their periods carry (458 .. 8000 rpm).
+                {"PG_RPM", "1500"},
+                {"GP_RPM_Petrol", "1700"},
+                {"GP_RPM_Gas", "1200"},
+                {"SaveMap_RPM_From", "800"},
+                {"SaveMap_RPM_To", "4000"},
+                {"GP_RPM_Petrol_Idle", "900"},
+                {"Enrichment_Petrol_RPM", "3500"},
+                {"OBD_ERR_RPM", "1100"},
+                {"GLS_CNP_RPM", "2500"},
+                {"GPG_PET_RPM_RPM_1", "1000"},
+                {"GPG_PET_RPM_RPM_2", "1500"},
+                {"GPG_PET_RPM_RPM_3", "2000"},
+                {"GPG_PET_RPM_RPM_4", "2500"},
+                {"GPG_PET_RPM_RPM_5", "3000"},
+                {"GPG_PET_RPM_RPM_6", "3500"},
+                {"GPG_PET_RPM_RPM_7", "4000"},
+                {"GPG_PET_RPM_RPM_8", "4500"}};
     }
 
     QTemporaryDir dir;
@@ -751,9 +772,9 @@ protected:
         CarFile::TearDown();
     }
     // The lines of a case after the firmware and a value that a read would take.
-    QByteArray File_With(const QByteArray &lines)
+    QByteArray File_With(const QByteArray &lines, const QByteArray &version = "6.87")
     {
-        return Line("Program_Name", "QV - KA") + Line("Program_Version", "6.87") + lines + Line("PG_Delay", "9")
+        return Line("Program_Name", "QV - KA") + Line("Program_Version", version) + lines + Line("PG_Delay", "9")
                + Line("User_Name", "Read");
     }
     // A file that was not taken: nothing of it reached the configuration, the firmware's family, the
@@ -774,16 +795,47 @@ protected:
     QString saved_program_dir, saved_dat;
 };
 
-// A number that its parameter cannot carry as it stands (it would go out wrapped into other bits or
-// clamped into another value) damages the file at its key: nothing of the file is read. The values
-// at the ends of what is carried are read.
+// A number that its parameter or frame cannot carry as it stands (it would go out wrapped into other
+// bits or clamped into another value) damages the file at its key: nothing of the file is read. What
+// a wire form carries follows the file's own fields (cylinders, the group switch, the injection
+// period) and the firmware it names (6.87: eight cylinders at most). A value one step of its grid
+// from what it reads back as, and the values at the ends of what is carried, are read.
 TEST_F(CarFileTables, AValueItsParameterCannotCarryDamagesTheFile)
 {
     struct Case {
         const char *name;
         QByteArray lines;
         const char *damaged;   // nullptr: the file is read
+        const char *calibration_damaged = nullptr;   // a key the calibration finds it cannot send
+        const char *version = "6.87";                // the firmware the file names
     } cases[] = {
+        {"an RPM below the longest period (100 went out as 792 rpm)", Line("PG_RPM", "100"), "PG_RPM"},
+        {"an RPM below the longest period (300 went out as 86 A0)", Line("GP_RPM_Gas", "300"), "GP_RPM_Gas"},
+        {"the RPM the program writes for FF FE", Line("PG_RPM", "457"), nullptr},
+        {"an RPM one step of its period from what it reads back as", Line("SaveMap_RPM_From", "7999"), nullptr},
+        {"an RPM above what any period reads", Line("GLS_CNP_RPM", "9000"), "GLS_CNP_RPM"},
+        {"a blow-off period above a byte with the whole group (300 went out as 44)",
+         Line("Inject_Num", "6") + Line("Blow_Off_Full_Group_ON", "True") + Line("Blow_Off_Gas_Period", "300"),
+         "Blow_Off_Gas_Period"},
+        {"the same period per cylinder", Line("Inject_Num", "6") + Line("Blow_Off_Full_Group_ON", "False") + Line("Blow_Off_Gas_Period", "300"),
+         nullptr},
+        {"a period per cylinder one step from what it reads back as",
+         Line("Inject_Num", "6") + Line("Blow_Off_Full_Group_ON", "False") + Line("Blow_Off_Gas_Period", "301"), nullptr},
+        {"a power support above its ten bits (3000 read back as 952)", Line("Supp_Power", "3000"), "Supp_Power", nullptr, "5.80"},
+        {"a power support of its ten bits", Line("Supp_Power", "2046"), nullptr, nullptr, "5.80"},
+        {"an accelerator above a word of its period (400 went out as 72)",
+         Line("Inject_Period", "20000") + Line("Inject_Accelerator", "400"), "Inject_Accelerator"},
+        {"an accelerator within a word of its period", Line("Inject_Period", "20000") + Line("Inject_Accelerator", "100"), nullptr},
+        {"255 cylinders on a 6.87", Line("Inject_Num", "255"), "Inject_Num"},
+        {"9 cylinders went out as 8", Line("Inject_Num", "9"), "Inject_Num"},
+        {"8 cylinders on a 6.87", Line("Inject_Num", "8"), nullptr},
+        {"a reading interval above a byte was clamped", Line("OBD_ERR_Timer", "300"), "OBD_ERR_Timer"},
+        {"a reading interval of a byte", Line("OBD_ERR_Timer", "255"), nullptr},
+        {"a clearing RPM below the longest period", Line("OBD_ERR_RPM", "100"), "OBD_ERR_RPM"},
+        {"a service time above a word", Line("Service_Time", "70000"), "Service_Time"},
+        {"an RPM of the petrol-by-RPM table below the longest period", Line("GPG_PET_RPM_RPM_2", "300"), "GPG_PET_RPM_RPM_2"},
+        {"a value the calibration cannot send (an injection factor of 999 went out as FF)", Line("ACB_Inject_Factor1", "999"),
+         "ACB_Inject_Factor1", "ACB_Inject_Factor1"},
         {"sensor types above a byte (256 went out as 0)", Line("TS_Type", "256"), "TS_Type"},
         {"sensor types below 0 (-1 was saved back as 255)", Line("TS_Type", "-1"), "TS_Type"},
         {"sensor types 255", Line("TS_Type", "255"), nullptr},
@@ -817,7 +869,9 @@ TEST_F(CarFileTables, AValueItsParameterCannotCarryDamagesTheFile)
         Config_Object.PG_Delay = 7;
         Config_Object.User_Name = QStringLiteral("Kept");
         FW_Ident = FW_Ident_Class{};
-        Write_Bytes(path, File_With(c.lines));
+        Write_Bytes(path, File_With(c.lines, c.version));
+        EXPECT_CALL(Fake_Calibration().Calibration_Car_File, Car_File_Key_Not_Carried)
+            .WillRepeatedly(::testing::Return(QString::fromLatin1(c.calibration_damaged)));
         EXPECT_CALL(Fake_Calibration().Calibration_Car_File, TAB_Car_File_Read).Times(c.damaged ? 0 : 1);
         EXPECT_CALL(Fake_Calibration().Calibration_Car_File, ADJ_Factors_Car_File_Read).Times(c.damaged ? 0 : 1);
         Car_File_Data data;
@@ -828,6 +882,67 @@ TEST_F(CarFileTables, AValueItsParameterCannotCarryDamagesTheFile)
         } else {
             EXPECT_EQ(result, Car_File_Result::Done) << Car_File_Error.toStdString();
             EXPECT_EQ(Config_Object.PG_Delay, 9);
+        }
+    }
+}
+
+// Every value the program itself writes opens again: a configuration read from a controller whose
+// bytes stand at the ends of every wire form (temperatures at the flat ends of their tables and
+// through sensors of every type, FF FE read as 457 rpm, FF FF words, eight cylinders, the bytes of
+// the trouble-code settings, the petrol-by-RPM table and the service timer) is saved and read again
+// without damage, still connected and offline (where the file's firmware sets the identification).
+TEST_F(CarFileTables, WhatTheProgramReadFromAControllerOpensAgain)
+{
+    const std::pair<quint8, quint8> ends[] = {{0x00, 0x00}, {0xFF, 0xFF}, {0xFF, 0xFE}, {0x00, 0x01}, {0x03, 0xFF},
+                                              {0x04, 0x00}, {0x55, 0x55}, {0xAA, 0xAA}, {0x80, 0x00}, {0x7F, 0xFF}};
+    for (const char *version : {"6.87", "3.65", "5.80", "6.70"}) {
+        for (const auto &[b1, b2] : ends) {
+            for (const bool connected : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "version " << version << " bytes " << std::hex << int(b1) << ' '
+                                                << int(b2) << (connected ? " connected" : " offline"));
+                // A controller of that firmware identified.
+                FW_Ident = FW_Ident_Class{};
+                FW_Ident.FW_Version_Number = FW_Version_From_Text(QLatin1String(version));
+                FW_Family_Set(FW_Ident.FW_Version_Number);
+                FW_Ident_Switches_Set();
+                Config_Object.Program_Name = QStringLiteral("QV - KA");
+                Config_Object.Program_Version = QLatin1String(version);
+                // Every parameter read on its own, then its parameter block, each holding these bytes.
+                // The power factor's encoder sends 0 .. 99 % (its byte's top bit is the sign of the
+                // percent form) while its decoder takes the whole byte: its top bit is left clear.
+                auto first = [&](int id) { return id == 153 ? quint8(b1 & 0x7F) : b1; };
+                for (int id = 0; id <= 255; ++id)
+                    if (Param_ID_Exists(id))
+                        Param_Decode_Bytes(id, first(id), b2);
+                Param_List_Build();
+                quint8 reply[2 + 2 * Param_ID_List_Class::Capacity + 1] = {};
+                for (int i = 0; i < Param_ID_List.Count; ++i) {
+                    reply[2 + 2 * i] = first(Param_ID_List.Ids[i + 1]);
+                    reply[3 + 2 * i] = b2;
+                }
+                ASSERT_TRUE(Param_Block_Decode(reply, 2 + 2 * Param_ID_List.Count + 1));
+                // The trouble-code settings and list, the petrol-by-RPM table, the service timer.
+                quint8 settings[OBD_Err_Frame_Length];
+                std::fill(std::begin(settings), std::end(settings), b2);
+                settings[7] = 25;
+                Car_File_Data data;
+                OBD_Err_Settings_Decode(Config_Object, data.OBD_ERR_Codes.data(), settings);
+                const quint8 point[3] = {b1, b2, b2};
+                for (int k = 1; k <= 8; ++k)
+                    GPG_Point_Decode(point, data.GPG_PET_RPM_Table.RPM[size_t(k)], data.GPG_PET_RPM_Table.Cyc[size_t(k)]);
+                Config_Object.Service_Time = Service_Time_Decode(b1, b2);
+                Config_Object.Service_Time_Speed = b2;
+                if (FW_Ident.FW_Version_Number == 687 && b2 == 0xFF)
+                    ASSERT_EQ(Config_Object.Inject_Num, 8);
+
+                QFile::remove(path);
+                ASSERT_EQ(CFG_File_Write_All(path, data, {}), Car_File_Result::Done) << Car_File_Error.toStdString();
+                if (!connected)
+                    FW_Ident = FW_Ident_Class{};
+                Car_File_Data read;
+                EXPECT_EQ(CFG_File_Read_All(path, read, {connected, false}), Car_File_Result::Done)
+                    << Car_File_Error.toStdString();
+            }
         }
     }
 }

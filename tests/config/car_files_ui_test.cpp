@@ -124,6 +124,12 @@ QByteArray Windows_Car_File(bool fac_diagram_on = true)
         {"OBD_ERR_Error", "0"}, {"PS_Press_Type", "1"}, {"PS_PressOffset", "0"}, {"TS_Type", "0"},
         {"Software_ETALON", "1000"}, {"Buzzer_Petrol_Mode_ON", "False"}, // small family only
         {"Petrol_Pass_ON", "False"}, // paired gas only with group injection
+        // Engine speeds that their periods carry (458 .. 8000 rpm).
+        {"PG_RPM", "1500"}, {"GP_RPM_Petrol", "1700"}, {"GP_RPM_Gas", "1200"}, {"SaveMap_RPM_From", "800"},
+        {"SaveMap_RPM_To", "4000"}, {"GP_RPM_Petrol_Idle", "900"}, {"Enrichment_Petrol_RPM", "3500"},
+        {"OBD_ERR_RPM", "1100"}, {"GLS_CNP_RPM", "2500"}, {"GPG_PET_RPM_RPM_1", "1000"}, {"GPG_PET_RPM_RPM_2", "1500"},
+        {"GPG_PET_RPM_RPM_3", "2000"}, {"GPG_PET_RPM_RPM_4", "2500"}, {"GPG_PET_RPM_RPM_5", "3000"},
+        {"GPG_PET_RPM_RPM_6", "3500"}, {"GPG_PET_RPM_RPM_7", "4000"}, {"GPG_PET_RPM_RPM_8", "4500"},
     };
     QByteArray file;
     int n = 0;

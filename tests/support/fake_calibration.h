@@ -264,6 +264,7 @@ public:
     MOCK_METHOD(void, TAB_Car_File_Read, (), (override));
     MOCK_METHOD(void, ADJ_Factors_Car_File_Write, (), (override));
     MOCK_METHOD(void, ADJ_Factors_Car_File_Read, (), (override));
+    MOCK_METHOD(QString, Car_File_Key_Not_Carried, (int cylinders), (override));
 };
 
 class Mock_Calibration_Config_Fill : public Calibration_Config_Fill_Interface

@@ -1,0 +1,289 @@
+#include "link/wire_check.h"
+
+#include "link/config_class.h"
+#include "link/frame_fields.h"
+#include "link/ident.h"
+#include "link/param_lists.h"
+#include "link/wire_format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <array>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+// One step of a field's grid. The values a wire form carries are the readings of its codes; a value
+// between two readings goes as the code of one of them. So a value is taken when its code reads back
+// as itself, or when it lies within one step of that reading, on a side where the form still has
+// readings: the step is the distance from that reading to the nearest other reading of the codes
+// around its code (stepping a byte the value moves up or down), the smaller of the two sides. For a
+// field whose decoding divides, the step is what one unit of its code is worth: Inject_Range is read
+// as w / 1000 and sent as value * 1000, so whole numbers come back exactly and need no step;
+// Blow_Off_Gas_Period goes per cylinder, so with six cylinders 301 goes as 50 and reads 300, within
+// the step of 6; an RPM goes as its period 30,000,000 / rpm, so 7999 goes as the period of 8000,
+// within the step of 3 to 7997; a temperature goes as the nearest reading of its sensor's table and
+// may come back as the whole degree next to it. Not taken: a value beyond the last reading (9
+// cylinders where the form reads at most 8, a temperature past the flat end of its table, 9000 rpm
+// where a period reads at most 8000), one past a code that reads as something else than its
+// neighbours (the period 65535 reads as no RPM: 100 rpm goes as the longest period and reads 457,
+// whose next reading is 458), one wrapped into other bits (a level of 1024 reads 0 and a flag) or
+// clamped (a byte's 300 goes as 255).
+bool Wire_Value_Carried(double value, const Wire_Codec &codec)
+{
+    const QByteArray bytes = codec.Encode(value);
+    const double back = codec.Decode(bytes);
+    if (back == value)
+        return true;
+    // The bytes the value moves: those in which its code is not the code of 0 and of 1.
+    const QByteArray zero = codec.Encode(0);
+    const QByteArray one = codec.Encode(1);
+    double step = -1;
+    bool readings_beyond = false;   // a reading on the value's side of `back`
+    for (int p = 0; p < bytes.size(); ++p) {
+        if (p < zero.size() && p < one.size() && bytes[p] == zero[p] && bytes[p] == one[p])
+            continue;
+        for (const int direction : {-1, 1}) {
+            QByteArray next = bytes;
+            for (int b = int(quint8(bytes[p])) + direction; b >= 0 && b <= 255; b += direction) {
+                next[p] = char(b);
+                const double reading = codec.Decode(next);
+                if (reading == back)
+                    continue;
+                const double distance = std::fabs(reading - back);
+                step = step < 0 ? distance : std::min(step, distance);
+                readings_beyond = readings_beyond || (reading - back) * (value - back) > 0;
+                break;
+            }
+        }
+    }
+    return readings_beyond && std::fabs(value - back) <= step;
+}
+
+namespace {
+
+using Codes = std::array<std::uint16_t, 26>;
+
+bool Numeric(const Config_Field &f)
+{
+    return std::visit(
+        [](auto member) {
+            using V = std::remove_cvref_t<decltype(Config_Class{}.*member)>;
+            return !std::is_same_v<V, bool> && !std::is_same_v<V, QString>;
+        },
+        f.member);
+}
+
+double Get(const Config_Class &c, const Config_Field &f)
+{
+    return std::visit(
+        [&c](auto member) -> double {
+            using V = std::remove_cvref_t<decltype(c.*member)>;
+            if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, QString>)
+                return 0;
+            else
+                return double(c.*member);
+        },
+        f.member);
+}
+
+// The value as the car-file reader keeps it in the field (a byte or word field its low bits).
+void Set(Config_Class &c, const Config_Field &f, qint64 value)
+{
+    std::visit(
+        [&c, value](auto member) {
+            using V = std::remove_cvref_t<decltype(c.*member)>;
+            if constexpr (!std::is_same_v<V, bool> && !std::is_same_v<V, QString>)
+                c.*member = V(value);
+        },
+        f.member);
+}
+
+QByteArray Bytes(std::initializer_list<quint8> list)
+{
+    QByteArray b;
+    for (const quint8 x : list)
+        b.append(char(x));
+    return b;
+}
+
+// Bytes as the encoder gives them (a word high byte first) into the order a reply holds them in.
+void Received_Order(int id, quint8 &b1, quint8 &b2)
+{
+    if (Param_Wire_Kind(id) == Param_Kind::Word && FW_Ident.FW_Byte_Order_Flag)
+        std::swap(b1, b2);
+}
+
+// The parameters in the order in which a field's parameter is looked for from the end: those of the
+// block the program sends a controller of the identification in force last, in the block's order, and
+// before them every other parameter in the order of their IDs, in the form the identification gives
+// it (a parameter the block leaves out still goes on its own when its value is changed). With no
+// firmware known (version 0, for which there is no block) that is every parameter in the order of
+// their IDs, in the forms the encoders give without any firmware level.
+std::vector<int> Parameter_Ids()
+{
+    std::vector<int> block;
+    if (FW_Ident.FW_Version_Number > 0) {
+        const Param_ID_List_Class kept = Param_ID_List;
+        Param_List_Build();
+        for (int i = 1; i <= Param_ID_List.Count; ++i)
+            block.push_back(Param_ID_List.Ids[i]);
+        Param_ID_List = kept;
+    }
+    std::vector<int> ids;
+    for (int id = 0; id <= 255; ++id)
+        if (Param_ID_Exists(id) && std::find(block.begin(), block.end(), id) == block.end())
+            ids.push_back(id);
+    ids.insert(ids.end(), block.begin(), block.end());
+    return ids;
+}
+
+Config_Class Decoded(const Config_Class &base, int id, quint8 b1, quint8 b2)
+{
+    Config_Class c = base;
+    Received_Order(id, b1, b2);
+    Param_Decode_Bytes_Into(c, id, b1, b2);
+    return c;
+}
+
+Wire_Codec Param_Codec(const Config_Class &base, int id, const Config_Field &f)
+{
+    return {[&base, id, &f](double value) {
+                Config_Class c = base;
+                Set(c, f, qint64(value));
+                quint8 b1 = 0, b2 = 0;
+                Param_Encode_Bytes_Of(c, id, b1, b2);
+                return Bytes({b1, b2});
+            },
+            [&base, id, &f](const QByteArray &b) { return Get(Decoded(base, id, quint8(b[0]), quint8(b[1])), f); }};
+}
+
+// Command 201: `set` puts a value where the reader keeps it, `get` takes it from what the reply gives.
+Wire_Codec OBD_Err_Codec(const Config_Class &base, const Codes &codes,
+                         std::function<void(Config_Class &, Codes &, qint64)> set,
+                         std::function<double(const Config_Class &, const Codes &)> get)
+{
+    return {[&base, &codes, set](double value) {
+                Config_Class c = base;
+                Codes k = codes;
+                set(c, k, qint64(value));
+                QByteArray frame(OBD_Err_Frame_Length, '\0');
+                OBD_Err_Settings_Encode(c, k.data(), reinterpret_cast<quint8 *>(frame.data()));
+                return frame;
+            },
+            [&base, &codes, get](const QByteArray &frame) {
+                Config_Class c = base;
+                Codes k = codes;
+                OBD_Err_Settings_Decode(c, k.data(), reinterpret_cast<const quint8 *>(frame.constData()));
+                return get(c, k);
+            }};
+}
+
+// The number at the end of a numbered key with `prefix`, or nullopt.
+std::optional<int> Number_Of(const QString &key, const char *prefix)
+{
+    if (!key.startsWith(QLatin1String(prefix)))
+        return std::nullopt;
+    bool ok = false;
+    const int n = key.mid(int(qstrlen(prefix))).toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+} // namespace
+
+struct Wire_File_Check::Probes
+{
+    Config_Class File;
+    Codes Code_List{};
+    std::vector<int> Ids;
+    // For each parameter of the block: the file's configuration with bytes of several patterns and
+    // with its own bytes decoded into it. A field that reads the same from all of them is not read
+    // from the parameter's bytes.
+    std::vector<std::vector<Config_Class>> Decoded_Probes;
+};
+
+Wire_File_Check::Wire_File_Check(const Config_Class &file, const std::uint16_t codes[26]) : P(std::make_unique<Probes>())
+{
+    P->File = file;
+    for (int i = 0; i < 26; ++i)
+        P->Code_List[size_t(i)] = codes[i];
+    P->Ids = Parameter_Ids();
+    for (const int id : P->Ids) {
+        Config_Class sent = P->File;
+        quint8 b1 = 0, b2 = 0;
+        Param_Encode_Bytes_Of(sent, id, b1, b2);
+        std::vector<Config_Class> probes = {Decoded(P->File, id, b1, b2)};
+        for (const auto &[p1, p2] : {std::pair<quint8, quint8>{0x00, 0x00}, {0xFF, 0xFF}, {0x12, 0x34}, {0xA5, 0x5A}})
+            probes.push_back(Decoded(P->File, id, p1, p2));
+        P->Decoded_Probes.push_back(std::move(probes));
+    }
+}
+
+Wire_File_Check::~Wire_File_Check() = default;
+
+bool Wire_File_Check::Carried(const QString &key, qint64 value) const
+{
+    const Config_Class &file = P->File;
+    const Codes &codes = P->Code_List;
+    // The trouble-code clearing settings and list (command 201).
+    if (key == QLatin1String("OBD_ERR_Number") || key == QLatin1String("OBD_ERR_RPM") || key == QLatin1String("OBD_ERR_Timer")) {
+        const Config_Field &f = *CFG_Field_Find(key.toLatin1().constData());
+        return Wire_Value_Carried(double(value), OBD_Err_Codec(
+                                                     file, codes, [&f](Config_Class &c, Codes &, qint64 v) { Set(c, f, v); },
+                                                     [&f](const Config_Class &c, const Codes &) { return Get(c, f); }));
+    }
+    if (const auto n = Number_Of(key, "OBD_ERR_Error_"); n && *n >= 1 && *n <= 25) {
+        const size_t i = size_t(*n);
+        return Wire_Value_Carried(double(value), OBD_Err_Codec(
+                                                     file, codes, [i](Config_Class &, Codes &k, qint64 v) { k[i] = std::uint16_t(v); },
+                                                     [i](const Config_Class &, const Codes &k) { return double(k[i]); }));
+    }
+    // A point of the petrol-by-RPM table (commands 192 / 193).
+    const auto gpg_rpm = Number_Of(key, "GPG_PET_RPM_RPM_");
+    const auto gpg_cyc = Number_Of(key, "GPG_PET_RPM_Cyc_");
+    if (gpg_rpm || gpg_cyc) {
+        const bool rpm = bool(gpg_rpm);
+        return Wire_Value_Carried(double(value), {[rpm](double v) {
+                                                      quint8 b[3] = {};
+                                                      GPG_Point_Encode(rpm ? qint32(v) : 0, rpm ? 0 : qint32(v), b);
+                                                      return Bytes({b[0], b[1], b[2]});
+                                                  },
+                                                  [rpm](const QByteArray &b) {
+                                                      const quint8 bytes[3] = {quint8(b[0]), quint8(b[1]), quint8(b[2])};
+                                                      qint32 r = 0, cycles = 0;
+                                                      GPG_Point_Decode(bytes, r, cycles);
+                                                      return double(rpm ? r : cycles);
+                                                  }});
+    }
+    // The service timer (command 58).
+    if (key == QLatin1String("Service_Time"))
+        return Wire_Value_Carried(double(value), {[](double v) {
+                                                      quint8 hi = 0, lo = 0;
+                                                      Service_Time_Encode(qint32(v), hi, lo);
+                                                      return Bytes({hi, lo});
+                                                  },
+                                                  [](const QByteArray &b) { return double(Service_Time_Decode(quint8(b[0]), quint8(b[1]))); }});
+    if (key == QLatin1String("Service_Time_Speed"))
+        return Wire_Value_Carried(double(value), {[](double v) { return Bytes({Service_Speed_Byte(qint32(v))}); },
+                                                  [](const QByteArray &b) { return double(quint8(b[0])); }});
+    // A field of the parameter block: the enrichment's vacuum is the field of its RPM.
+    const QString name = key == QLatin1String("CFG_PI_Extra_Vacuum") ? QStringLiteral("Enrichment_Petrol_RPM") : key;
+    const Config_Field *f = CFG_Field_Find(name.toLatin1().constData());
+    if (!f || !f->has_key || !Numeric(*f))
+        return true;
+    // The last parameter that reads the field from its bytes and sends a number of it.
+    for (size_t i = P->Ids.size(); i-- > 0;) {
+        const std::vector<Config_Class> &probes = P->Decoded_Probes[i];
+        const double first = Get(probes.front(), *f);
+        if (std::all_of(probes.begin(), probes.end(), [&](const Config_Class &c) { return Get(c, *f) == first; }))
+            continue;
+        const Wire_Codec codec = Param_Codec(file, P->Ids[i], *f);
+        const QByteArray sent = codec.Encode(double(value));
+        if (sent == codec.Encode(0) && sent == codec.Encode(1))
+            continue;
+        return Wire_Value_Carried(double(value), codec);
+    }
+    return true;
+}

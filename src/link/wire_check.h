@@ -1,0 +1,53 @@
+#pragma once
+// Whether the values of a car file go to the controller as they stand: each value is put through the
+// encoder that sends it and the decoder that reads it back, with the fields it depends on as the file
+// gives them (the cylinders, the group switch, the injection period, the MAP setting, the sensor
+// types) and the controller's identification in force (FW_Ident). Nothing but copies is touched.
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+struct Config_Class;
+
+// A value's wire form: the bytes its encoder gives for a value (as the frame holds them) and the
+// value its decoder takes back from bytes.
+struct Wire_Codec
+{
+    std::function<QByteArray(double value)> Encode;
+    std::function<double(const QByteArray &bytes)> Decode;
+};
+
+// True when `value` goes out as itself: its bytes decode to it, or to a value one step of the
+// field's grid from it (see wire_check.cpp). False when it would go out wrapped into other bits or
+// clamped into another value.
+bool Wire_Value_Carried(double value, const Wire_Codec &codec);
+
+// The configuration a car file reads into (a copy), checked key by key.
+class Wire_File_Check
+{
+public:
+    // `file`: the configuration as the whole file reads into it; `codes`: its trouble-code list [1..25].
+    Wire_File_Check(const Config_Class &file, const std::uint16_t codes[26]);
+    ~Wire_File_Check();
+    Wire_File_Check(const Wire_File_Check &) = delete;
+    Wire_File_Check &operator=(const Wire_File_Check &) = delete;
+
+    // Whether the number `value` of `key`, as the reader takes it, goes to the controller as it
+    // stands: a field of the parameters through the parameter that carries it, in the form the
+    // identification in force gives it (the one of the block the program sends that controller
+    // where the block has one; with no firmware known, version 0, the forms without any level),
+    // the trouble-code settings and list through command 201, the petrol-by-RPM table through its
+    // frame (192), the service time through command 58. True for a key none of them carries, and
+    // for a field whose parameter does not carry it as things stand (a fixed byte sent in its place,
+    // a decoding that reads a fixed value while a switch is off, a temperature without its table).
+    bool Carried(const QString &key, qint64 value) const;
+
+private:
+    struct Probes;
+    std::unique_ptr<Probes> P;
+};
