@@ -623,7 +623,7 @@ QString Damaged_Key(const Car_File_Data &data, const Car_File_Read_Options &opti
         }
         if (!held)
             continue;
-        const qint32 one_bar = Decimal<qint32>(QStringLiteral("Pressure_1_Bar")).value_or(c.Pressure_1_Bar);
+        const qint32 one_bar = file.Pressure_1_Bar;
         const FAC_Point_Fault fault = FAC_Curve_Fault(r, FAC_Axis_Span_Of(curve, types, one_bar));
         if (fault.Point >= 0)
             return Curve_Key(curve, fault.Axis ? "X" : "Y", fault.Point);

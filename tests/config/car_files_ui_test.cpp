@@ -733,6 +733,8 @@ TEST_F(CarFilesUi, ASaveWaitingWhenTheLinkEndsIsMadeWhenWholeElseTold)
             EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("QV000009.cfg"));
         }
     }
+}
+
 // The message that names a damaged file closes from the keyboard as from a click: Return presses
 // its button as Space does.
 TEST_F(CarFilesUi, TheDamagedFileMessageClosesWithReturn)
