@@ -325,7 +325,7 @@ def big_family_sample(build, path):
         k = l[:29].strip().decode("latin-1")
         out.append(line(k, values[k].encode("latin-1")) if k in values else l + b"\r\n")
     cols = [str(500 * c) for c in range(13)]                   # 0 .. 6000 rpm
-    rows = [str(10 * r) for r in range(24)]                    # 0 .. 23 ms
+    rows = [str(r) for r in range(24)]                         # 0 .. 23 ms (a byte of tenths)
     out += [line("Cols_Number", b"13"), line("Rows_Number", b"24")]
     out += [line(f"Cols_{c + 1}", v.encode()) for c, v in enumerate(cols)]
     out += [line(f"Rows_{r + 1}", v.encode()) for r, v in enumerate(rows)]
