@@ -753,19 +753,28 @@ TEST_F(CalibrationPage, HidingTheLegendHidesTheDicDisplayAndTheReadoutsFollowThe
     EXPECT_FALSE(CFG_Pages()->Label_DIC_Idle_Run_Data->isEnabled());
 }
 
+// The folder of the X server's pictures, with the stock colour scheme and the language texts set as
+// the program shows them; empty where the tests do not run on an X server.
+QString Xvfb_Picture_Folder()
+{
+    const QString out = qEnvironmentVariable("ORVIX_XVFB_SHOT_DIR");
+    if (out.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    QDir().mkpath(out);
+    Color_Defaults();
+    Color_Cache_Refresh();
+    LNG_Apply_Main();
+    return out;
+}
+
 // The calibration page on an X server while "To count" asks whether to send its proposal: the
 // proposed curve over the curve, the learned cells and pairs (tests/CMakeLists.txt runs it under
 // xvfb-run and keeps the picture in xvfb_clb/clb_proposed.png).
 TEST_F(CalibrationPage, XvfbProposedCurvePicture)
 {
-    const QString out = qEnvironmentVariable("ORVIX_XVFB_SHOT_DIR");
-    if (out.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+    const QString out = Xvfb_Picture_Folder();
+    if (out.isEmpty())
         GTEST_SKIP() << "only on an X server";
-    QDir().mkpath(out);
-    // The stock colour scheme and the language texts, as the program shows them.
-    Color_Defaults();
-    Color_Cache_Refresh();
-    LNG_Apply_Main();
     Settings.CLB_Map_Points = true;
     Settings.CLB_View_Grid = true;
     Config_Object.Inject_Range = 30;
@@ -804,13 +813,9 @@ TEST_F(CalibrationPage, XvfbProposedCurvePicture)
 // side by side): the point is drawn at its new place, the rest of the page as before.
 TEST_F(CalibrationPage, XvfbPictureAfterADrag)
 {
-    const QString out = qEnvironmentVariable("ORVIX_XVFB_SHOT_DIR");
-    if (out.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+    const QString out = Xvfb_Picture_Folder();
+    if (out.isEmpty())
         GTEST_SKIP() << "only on an X server";
-    QDir().mkpath(out);
-    Color_Defaults();
-    Color_Cache_Refresh();
-    LNG_Apply_Main();
     Settings.CLB_Map_Points = false;
     Settings.CLB_View_Grid = true;
     form->setGeometry(40, 40, 816, 598);
