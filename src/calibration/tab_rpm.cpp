@@ -212,15 +212,9 @@ std::uint8_t TAB_Cell_Byte_Of(double factor)
 
 void TAB_Col_Bytes(std::int32_t rpm, quint8 &hi, quint8 &lo)
 {
-    hi = lo = 255;
-    if (rpm <= 0)
-        return;
-    if (30000000 / rpm > 0xFFFF) {
-        hi = 0xFF; // a speed this low has a period beyond 16 bits: the longest that is not "none"
-        lo = 0xFE;
-    } else {
-        DATA_RPM_To_Period(rpm, hi, lo);
-    }
+    hi = lo = 255; // none
+    if (rpm > 0)
+        DATA_RPM_To_Period(rpm, hi, lo); // below 458 rpm the longest period, which is not "none"
 }
 
 std::uint8_t TAB_Row_Byte(std::int32_t tenths)
