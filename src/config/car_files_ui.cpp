@@ -18,6 +18,7 @@
 #include "link/config_class.h"
 #include "link/decoders.h"
 #include "link/ident.h"
+#include "link/connection_services_interface.h"
 #include "link/link_window_interface.h"
 #include "link/scripts.h"
 #include "link/live_data.h"
@@ -37,6 +38,7 @@
 #include <QRandomGenerator>
 #include <QUrl>
 
+#include <cstdio>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -132,6 +134,8 @@ void File_Name_Show()
 }
 
 const QString Temp_Name = QStringLiteral("Temp.cfg");
+// The usage log's record of the link's end ("S=Disconnect;").
+constexpr std::uint8_t Link_End_Log_Event = 5;
 
 bool Last_Save_Written = false;
 bool Temp_Copy_Written = false;
@@ -263,7 +267,11 @@ namespace {
 // A save taken on and not made: the user is told why (`reason`, a text key), a name given for it
 // whose file was never written gives way to `name_before`, and what was to follow the save runs,
 // finding nothing written.
-void Save_Not_Made(const char *reason, const QString &name_before, const std::vector<std::function<void()>> &followers)
+// With `link_ended`, the link ended (or the program closes) before the save could be made: that is
+// also written on the error output and, as the end of the link, into the usage log, which outlast a
+// closing program's windows.
+void Save_Not_Made(const char *reason, const QString &name_before, const std::vector<std::function<void()>> &followers,
+                   bool link_ended = false)
 {
     Last_Save_Written = false;
     Temp_Copy_Written = false;
@@ -272,9 +280,14 @@ void Save_Not_Made(const char *reason, const QString &name_before, const std::ve
         File_Name_Store(name_before);
         File_Name_Show();
     }
-    MSG_Show(MSG_Kinds::Text,
-             LNG_Text(QLatin1String(reason)) + QStringLiteral("\n\r") + (name.isEmpty() ? Car_File_Dir() : Config_Path(name)),
-             clRed);
+    const QString path = name.isEmpty() ? Car_File_Dir() : Config_Path(name);
+    MSG_Show(MSG_Kinds::Text, LNG_Text(QLatin1String(reason)) + QStringLiteral("\n\r") + path, clRed);
+    if (link_ended) {
+        const QString told = LNG_Text(QLatin1String(reason)) + QLatin1Char(' ') + path;
+        std::fprintf(stderr, "Orvix: %s\n", qPrintable(told));
+        std::fflush(stderr);
+        Connection_Services().Log_Event(Link_End_Log_Event, told);
+    }
     for (const std::function<void()> &then : followers)
         if (then)
             then();
@@ -333,7 +346,7 @@ void CFG_Save_Waiting_End(bool whole)
         return;
     }
     const Waiting_Save_State w = std::exchange(Waiting_Save, {});
-    Save_Not_Made("Error_CFG_Save_Not_Made", w.Name_Before, w.Followers);
+    Save_Not_Made("Error_CFG_Save_Not_Made", w.Name_Before, w.Followers, true);
 }
 
 void Config_Editor_Implementation::CFG_Save() { ::CFG_Save(); }

@@ -295,6 +295,7 @@ void Link_State_Reset()
     step_back_pc = 0;
     Action_Queue_Clear();
     Scripts_State.Config_Read_Running = false;
+    Scripts_State.Config_Read_Whole = false;
     Live.Live_Work_Mode = 2;
 }
 
@@ -539,6 +540,8 @@ void RxTx_On_Disconnected()
     // A save the queue held is not dropped with it: what a read cut short left is not whole.
     const bool read_whole = !Scripts_State.Config_Read_Running;
     Scripts_State.Config_Read_Running = false;
+    if (!read_whole)
+        Scripts_State.Config_Read_Whole = false;
     Action_Queue_Clear();
     Config_Hooks().CFG_Save_Waiting_End(read_whole);
     step_back_clear();

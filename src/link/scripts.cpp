@@ -362,6 +362,7 @@ void register_words()
     word(18, [] {
         Ident_Decode(Link_Frames.Link_Rx_Frame, Link_Frames.Link_Rx_Expected);
         Scripts_State.Config_Read_Running = true; // the whole configuration follows
+        Scripts_State.Config_Read_Whole = false;  // nothing of this controller is read yet
     });
     word(20, CFG_Write_Done);
     word(21, [] {
@@ -479,6 +480,7 @@ void register_words()
         Viewer_Capture().Viewer_Check();
         Scripts_State.Connect_Script_Running = false;
         Scripts_State.Config_Read_Running = false;
+        Scripts_State.Config_Read_Whole = true;
     });
     word(118, [] {
         Script_Counter_Stop();

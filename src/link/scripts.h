@@ -27,6 +27,10 @@ struct Scripts_State_Class
     // until the link ends when it ends first. The correction curves read before the parameter block are
     // decoded for good only by it: a save of the car file waits meanwhile (CFG_Save).
     bool Config_Read_Running = false;
+    // Set when the connect script has read the identified controller's whole configuration (word
+    // 117); cleared at each identification (word 18) and when a read is cut short by the link's
+    // end. Only a configuration read whole is saved before a firmware load and restored after it.
+    bool Config_Read_Whole = false;
 };
 extern Scripts_State_Class Scripts_State;
 

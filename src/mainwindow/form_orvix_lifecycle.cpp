@@ -34,7 +34,10 @@
 #include "mainwindow/modal_box.h"
 #include "mainwindow/page_switch.h"
 #include "mainwindow/program_interface.h"
+#include "link/action_queue.h"
 #include "link/cfg_transfer.h"
+#include "link/config_hooks_interface.h"
+#include "link/scripts.h"
 #include "link/comport.h"
 #include "link/port_search.h"
 #include "link/service_functions_data.h"
@@ -96,6 +99,14 @@ void Close_Window(const char *name)
     if (QWidget *window = Window_By_Name(QLatin1String(name)); window && window->isVisible())
         window->close();
 }
+
+// Seconds the last step of a close may wait on for a save that waits for the read of the
+// configuration to end (it is made at the poll's idle word after it).
+constexpr int Close_Save_Wait_Seconds = 4;
+int Close_Save_Wait_Left = 0;
+
+// A save that waits (action 10), the read still running or not yet past the idle word.
+bool Close_Save_Waiting() { return Action_Queue_Holds(10); }
 
 } // namespace
 
@@ -437,9 +448,12 @@ void Main_Begin_Shutdown()
     TForm_Orvix *f = Form_Orvix;
     Main_Shown = false;
     // The open secondary windows; the learned-map window's state is kept for the settings.
-    for (const char *name : {"Form_CFG_Group", "Form_OBD_SET", "Form_OBD_Err_Set", "Form_OBD_Detals", "Form_Tools",
-                             "Form_DIV", "Form_DIC_MAP"})
+    // The print window first: closing it saves its page and the car file while the link still runs,
+    // so that a save waiting for the read of the configuration can be made within the close's time.
+    for (const char *name : {"Form_PRN", "Form_CFG_Group", "Form_OBD_SET", "Form_OBD_Err_Set", "Form_OBD_Detals",
+                             "Form_Tools", "Form_DIV", "Form_DIC_MAP"})
         Close_Window(name);
+    Close_Save_Wait_Left = Close_Save_Wait_Seconds;
     const QWidget *dic = Window_By_Name(QStringLiteral("Form_DIC"));
     Settings.DIC_Display_On = dic && dic->isVisible();
     Close_Window("Form_DIC");
@@ -486,6 +500,11 @@ void TForm_Orvix::Timer_CloseTimer()
     }
     Timer_Close->stop();
     if (Timer_Close->interval() == 1000) {
+        if (Close_Save_Waiting() && Close_Save_Wait_Left > 0) {
+            --Close_Save_Wait_Left; // the read may still end: its save is made at the idle word
+            Timer_Close->start();
+            return;
+        }
         close(); // the final close
         return;
     }
@@ -502,6 +521,9 @@ void TForm_Orvix::FormDestroy()
         return;
     Form_Destroyed = true;
     Timer_ViewMSG->stop();
+    // A save still waiting: made when the read has ended, else told on the error output and in the
+    // usage log (no window is left to show it).
+    Config_Hooks().CFG_Save_Waiting_End(!Scripts_State.Config_Read_Running);
     if (ComPort && ComPort->Connected())
         ComPort->Com_Close();
     Settings.Position_Top = y();

@@ -15,6 +15,7 @@
 #include "link/config_class.h"
 #include "link/ident.h"
 #include "link/live_data.h"
+#include "link/scripts.h"
 #include "service/loader_exchange.h"
 #include "link/calibration_link_interface.h"
 #include "core/file_routines.h"
@@ -41,6 +42,9 @@ QString In_Config(const QString &name)
 
 // Whether the last save before a load wrote Temp.cfg (true while that save waits).
 bool Temp_Written = false;
+// Set when the last Load found no configuration read whole from the controller and saved nothing:
+// nothing is restored after that load.
+bool Nothing_Saved = false;
 
 // Right after that save (CFG_Save wrote Temp.cfg beside the car file): its name kept as
 // Loader_CFG_Name, message kind 2 once the file was written (a file that could not be written keeps
@@ -60,13 +64,25 @@ void Loader_Configuration_Saved()
 // reads beside it follows it.
 bool Loader_Configuration_Save()
 {
+    // Defaults, or what the program held before the controller was read, are no car's
+    // configuration: neither saved over its car file nor sent back after the load.
+    Nothing_Saved = !Scripts_State.Config_Read_Whole;
+    if (Nothing_Saved) {
+        Temp_Written = false;
+        MSG_Show(MSG_Kinds::Text, LNG_Text(QStringLiteral("MSG_Loader_CFG_Not_Read")), clRed);
+        return false;
+    }
     Temp_Written = true;
     CFG_Save(Loader_Configuration_Saved, CFG_Save_Also::Temp_Copy);
     return Temp_Written;
 }
 
+bool Loader_Restore_Due() { return !Nothing_Saved; }
+
 void Loader_Restore_Queue()
 {
+    if (Nothing_Saved)
+        return; // nothing was saved at Load: the car file named now stays the current one
     Settings.CFG_File_Name = Loader_CFG_Name;
     Action_Queue_Add(49);
 }

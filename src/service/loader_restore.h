@@ -13,9 +13,14 @@
 // (message kind 2 once the file was written; a file that could not be written keeps the save's
 // message). While a read of the configuration runs the save waits as action 10, and the load
 // queued after it runs after both. False when "Temp.cfg" could not be written at once.
+// A configuration not read whole from the controller (Scripts_State.Config_Read_Whole: the loader
+// opened before the connect script's read ended, or with no controller answering) is not saved:
+// the user is told that no configuration was read, and nothing is restored after the load.
 bool Loader_Configuration_Save();
+// False when the last Load saved nothing (no configuration read whole): no restore follows it.
+bool Loader_Restore_Due();
 // After the load, once the controller is connected: the car file name back into the settings and
-// the restore queued (action 49).
+// the restore queued (action 49); nothing when the Load saved nothing.
 void Loader_Restore_Queue();
 // Action 49: defaults, the saved file read, what the build's car file does not carry (the sensor
 // types before 5.20) as the controller had it when the load began, the new firmware's information

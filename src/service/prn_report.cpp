@@ -10,6 +10,7 @@
 #include "core/prm_file.h"
 #include "core/settings.h"
 #include "link/config_class.h"
+#include "link/scripts.h"
 #include "link/service_functions_data.h"
 #include "mainwindow/form_about.h"
 #include "mainwindow/form_orvix.h"
@@ -210,7 +211,9 @@ void PRN_Page_Save()
 {
     if (!Service_Functions_Data.PRN_Window_Open)
         return;
-    if (PRN_Car_File_Current()) {
+    // A controller connected, or being read, is a car: its file is saved as S saves it, under a new
+    // number when it has none yet. Offline only a current car file is.
+    if (PRN_Car_File_Current() || Link_Connected || Scripts_State.Config_Read_Running) {
         // The save may wait for a read of the configuration: what it writes of the page is taken now.
         PRN_Report.Save_Page = PRN_Report.Page;
         if (PRN_Report.Printed)

@@ -15,6 +15,11 @@
 #include "mainwindow/main_window_implementation.h"
 #include "mainwindow/program_interface.h"
 #include "link/action_queue.h"
+#include "support/fake_service.h"
+#include "config/car_files_state.h"
+#include "link/connection_services_interface.h"
+#include "link/config_hooks_interface.h"
+#include "link/scripts.h"
 #include "app/startup_wiring.h"
 #include "calibration/calibration_implementation.h"
 #include "core/globals.h"
@@ -1059,6 +1064,81 @@ TEST_F(Program_Run, ShutdownClosesTheSecondaryWindowsAndKeepsTheLearnedMapState)
     EXPECT_FALSE(QFileInfo::exists(OBD_Scan_File()));
     EXPECT_TRUE(Wait_Closed(3000));
 }
+
+// The print page's save of the car file, taken on at the close: the print window open on a new car
+// (its controller holds no car number, so no car file is current) while the connect script reads
+// the configuration after the car ID. The close closes the print window while the link still runs:
+// its save waits for the read, and is made when the read ends within the close's time; when the
+// read does not end, the close says on the error output and in the usage log that it was not made.
+class Program_Close_Save : public Program_Run, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(Program_Close_Save, ThePrintPagesSaveAtTheCloseIsMadeWhenTheReadEndsElseTold)
+{
+    const bool read_ends = GetParam();
+    Start();
+    const QString config = Car_File_Dir();
+    QDir().mkpath(config);
+    Settings.CFG_File_Name.clear();
+    Link_Connected = true;
+    Scripts_State.Config_Read_Running = true;
+    Scripts_State.Connect_Script_Running = true;
+    Action_Queue_Clear();
+    QWidget *print = Window_By_Name(QStringLiteral("Form_PRN"));
+    ASSERT_NE(print, nullptr);
+    print->show();
+    QApplication::processEvents();
+    std::vector<std::pair<int, QString>> logged;
+    Connection_Services.Register(&Service_Fakes().Connection_Services);
+    ON_CALL(Service_Fakes().Connection_Services, Log_Event).WillByDefault([&logged](std::uint8_t kind, const QString &text) {
+        logged.emplace_back(kind, text);
+        return false;
+    });
+    const QString told = LNG_Text(QStringLiteral("Error_CFG_Save_Not_Made"));
+    ASSERT_FALSE(told.isEmpty());
+    testing::internal::CaptureStderr();
+    Form_Orvix->close();
+    Form_Orvix->close(); // the second request: no wait for the controller's reply
+    EXPECT_FALSE(print->isVisible()) << "the close leaves the print window open";
+    EXPECT_TRUE(Action_Queue_Holds(10)) << "the print page's save does not wait for the read";
+    if (read_ends) {
+        // Half a second later the read ends, and the poll's idle word takes the save.
+        QTimer::singleShot(500, [] {
+            Scripts_State.Config_Read_Running = false;
+            Scripts_State.Connect_Script_Running = false;
+            if (Action_Queue_Take() == 10)
+                Config_Hooks().CFG_Save_Waited();
+        });
+    }
+    const bool closed_in_time = Wait_Closed(8000);
+    Windows_Destroy(windows);
+    windows.clear();
+    const std::string error_output = testing::internal::GetCapturedStderr();
+    Link_Connected = false;
+    Scripts_State = Scripts_State_Class{};
+    Action_Queue_Clear();
+    ASSERT_TRUE(closed_in_time);
+    QStringList cars = QDir(config).entryList({QStringLiteral("*.cfg")}, QDir::Files);
+    cars.removeAll(QStringLiteral("Temp.cfg"));
+    const bool log_told = std::any_of(logged.begin(), logged.end(), [&](const auto &event) {
+        return event.second.contains(told);
+    });
+    if (read_ends) {
+        EXPECT_EQ(cars.size(), 1) << "the print page's save was lost: " << cars.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(log_told);
+    } else {
+        EXPECT_TRUE(cars.isEmpty()) << "a configuration read in part was saved";
+        EXPECT_NE(error_output.find(told.toStdString()), std::string::npos) << "not told on the error output: "
+                                                                            << error_output;
+        EXPECT_TRUE(log_told) << "not told in the usage log";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Close, Program_Close_Save, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "ReadEndsInTime" : "ReadGoesOn");
+                         });
 
 TEST_F(Program_Run, SettingsOfTheLowerLibrariesSurviveARestart)
 {

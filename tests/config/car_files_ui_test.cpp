@@ -33,6 +33,7 @@
 #include "support/file_size_limit.h"
 #include "support/main_window_test.h"
 #include "support/named_pipe.h"
+#include "support/script_walk.h"
 #include "support/source_lines.h"
 #include "link/frame_buffers.h"
 #include "link/link_engine.h"
@@ -558,92 +559,6 @@ TEST_F(CarFilesUi, ARefusedFileStaysAsItWasAndTheNextSaveWritesTheCurrentFile)
     }
 }
 
-namespace {
-
-// The link's scripts word by word: the words that bound a read of the configuration (18, the
-// identification decoded; 21 and 22, a reading script's first and last; 117, the connect
-// script's end) run as the link has them; every other word is a stand-in that finishes a frame,
-// so that each pass of the sequencer stops after one word, and word 19 (the controller
-// identified) sets the link connected. `At` runs once, when word `Word` comes.
-struct Script_Walk
-{
-    int Word = 0;
-    std::function<void()> At;
-    bool Ran = false;
-
-    static Script_Walk *&Current()
-    {
-        static Script_Walk *walk = nullptr;
-        return walk;
-    }
-    template <int W>
-    static void Stand_In()
-    {
-        if (W == 19)
-            Link_Connected = true;
-        Script_Walk *walk = Current();
-        if (walk && W == walk->Word && !walk->Ran) {
-            walk->Ran = true;
-            walk->At();
-        }
-        Link_Frames.Script_Stop_Flag = true;
-    }
-    template <int... W>
-    static constexpr std::array<Script_Routine, sizeof...(W)> Stand_Ins(std::integer_sequence<int, W...>)
-    {
-        return {Stand_In<W>...};
-    }
-
-    Script_Walk(int word, std::function<void()> at) : Word(word), At(std::move(at))
-    {
-        static constexpr auto stand_ins = Stand_Ins(std::make_integer_sequence<int, 200>{});
-        Current() = this;
-        Link_Words_Register();
-        for (int w = 13; w < 200; ++w)
-            if (w != 18 && w != 21 && w != 22 && w != 117)
-                Script_Word_Set(w, stand_ins[size_t(w)]);
-        // The identification of a controller that reads the fifth curve (193) and the parameter
-        // block (36) in its connect and read-again scripts.
-        model_test::Ident_Fields f;
-        f.version = "5.87";
-        const QByteArray reply = model_test::Ident_Reply(f);
-        std::memcpy(Link_Frames.Link_Rx_Frame, reply.constData(), size_t(reply.size()));
-        Link_Frames.Link_Rx_Expected = quint8(reply.size());
-    }
-    ~Script_Walk()
-    {
-        Current() = nullptr;
-        Link_Engine_Init(nullptr); // every word as the link has it
-        Link_Transmit_Stop();
-        Scripts_State = Scripts_State_Class{};
-    }
-    // Passes until the status poll begins (its first word, 28, heads the program).
-    bool Until_Poll()
-    {
-        for (int pass = 0; pass < 300; ++pass) {
-            if (Script_State.Script_Program[1] == 28)
-                return true;
-            Script_Step();
-        }
-        return false;
-    }
-};
-
-// The scripts that read the configuration: the connect script and the read-again ones (R is
-// action 12; action 6 reads everything, action 8 the car ID and then everything).
-struct Reading_Script
-{
-    const char *name;
-    std::function<void()> start;
-};
-const Reading_Script Reading_Scripts[] = {
-    {"the connect script", [] { Connect_Script_Build(); Script_State.Script_PC = 0; }},
-    {"R (action 12)", [] { Action_Queue_Add(12); Script_Idle_Dispatch(); }},
-    {"action 6", [] { Action_Queue_Add(6); Script_Idle_Dispatch(); }},
-    {"action 8", [] { Action_Queue_Add(8); Script_Idle_Dispatch(); }},
-};
-
-} // namespace
 
 // Nothing is saved between the identification and the end of the read of the configuration: a
 // save asked for meanwhile (S, or a window's save through CFG_Save) runs as action 10 after the
@@ -686,6 +601,76 @@ TEST_F(CarFilesUi, ASaveDuringAReadOfTheConfigurationWaitsForItsEnd)
             Link_Connected = false;
         }
     }
+}
+
+// Every route to a save (S, and the save a window asks through CFG_Save: the print page, the
+// gas-level window, the loader's Load) at every word of the connect script and of R, then the link
+// lost: a whole car file of what the read brought, or the user told that the save was not made (on
+// the error output too), never a file of what the program held before the read.
+TEST_F(CarFilesUi, EveryRouteToASaveAtEveryWordOfAReadThenTheLinkLostSavesWholeOrTells)
+{
+    Temperature_Tables();
+    const QString car = Config_File(QStringLiteral("QV000011.cfg"));
+    const QString told = LNG_Text(QStringLiteral("Error_CFG_Save_Not_Made"));
+    ASSERT_FALSE(told.isEmpty());
+    const struct
+    {
+        const char *name;
+        std::function<void()> save;
+    } routes[] = {
+        {"S", [] { CFG_Save_Dialog_Answer(false, {}); }},
+        {"a window's save", [] { CFG_Save(); }},
+    };
+    for (const Reading_Script &script : {Reading_Scripts[0], Reading_Scripts[1]}) {
+        // The words of the script up to the status poll.
+        int words = 0;
+        {
+            Link_Connected = script.name != Reading_Scripts[0].name;
+            Action_Queue_Clear();
+            Script_Walk walk(0, [] {});
+            script.start();
+            while (Script_State.Script_Program[1] != 28 && words < 300) {
+                Script_Step();
+                ++words;
+            }
+        }
+        ASSERT_LT(words, 300);
+        for (const auto &route : routes) {
+            for (int steps = 1; steps <= words; ++steps) {
+                SCOPED_TRACE(std::string(script.name) + ", " + route.name + " after word " + std::to_string(steps));
+                QFile::remove(car);
+                Settings.CFG_File_Name = QStringLiteral("QV000011.cfg");
+                Link_Connected = script.name != Reading_Scripts[0].name;
+                Action_Queue_Clear();
+                MSG_Close();
+                Config_Object.Inject_Num = 4; // what the program held before the read
+                Script_Walk walk(0, [] {});
+                script.start();
+                for (int i = 0; i < steps; ++i)
+                    Script_Step();
+                const bool reading = Scripts_State.Config_Read_Running;
+                Config_Object.Inject_Num = 6; // what the read brought so far
+                testing::internal::CaptureStderr();
+                route.save();
+                const bool at_once = QFileInfo::exists(car);
+                RxTx_On_Disconnected(); // the controller pulled
+                const std::string error_output = testing::internal::GetCapturedStderr();
+                EXPECT_FALSE(Queued(10)) << "a save left waiting";
+                if (reading) {
+                    EXPECT_FALSE(at_once) << "saved inside the read";
+                    EXPECT_FALSE(QFileInfo::exists(car)) << "a configuration read in part was saved";
+                    EXPECT_TRUE(MSG_Text_Fill().contains(told)) << MSG_Text_Fill().toStdString();
+                    EXPECT_NE(error_output.find(told.toStdString()), std::string::npos) << error_output;
+                } else {
+                    ASSERT_TRUE(PRM_Load(car)) << "the save was dropped";
+                    EXPECT_EQ(PRM_Get_Integer(QStringLiteral("Inject_Num")).value_or(0), 6);
+                    PRM_Free();
+                    EXPECT_FALSE(MSG_Text_Fill().contains(told));
+                }
+            }
+        }
+    }
+    Link_Connected = false;
 }
 
 // A save that waits is not dropped when the link ends: made with what the program holds when the

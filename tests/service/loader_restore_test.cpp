@@ -13,6 +13,7 @@
 #include "link/decoders.h"
 #include "support/car_file_write_key.h"
 #include "support/connect_script_scope.h"
+#include "support/script_walk.h"
 #include "support/fake_calibration.h"
 #include "support/file_size_limit.h"
 #include "support/named_pipe.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -46,6 +48,8 @@ protected:
     void SetUp() override
     {
         engine_test::Engine_Reset();
+        // The connected controller's configuration read whole: what a load saves and restores.
+        Scripts_State.Config_Read_Whole = true;
         ASSERT_TRUE(dir.isValid());
         old_config_dir = Config_Dir;
         Config_Dir = dir.path();
@@ -434,3 +438,74 @@ TEST_F(LoaderRestore, ACarFileThatCannotBeWrittenBackIsTold)
 }
 
 } // namespace
+
+namespace {
+
+QByteArray File_Bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A load saves, and restores after it, only a configuration read whole from the controller. The
+// loader window puts the link into the disconnected state when it shows: shown at any word of the
+// connect script before its end (before the identification, after it, inside the read), or with
+// no controller ever read, Load writes neither the car file (one of a real car is there) nor
+// Temp.cfg nor their history copies, says that no configuration was read, and no restore follows
+// the load. Shown after the script's end, Load saves and the restore follows.
+TEST_F(LoaderRestore, ALoadBeforeTheConfigurationWasReadWholeSavesAndRestoresNothing)
+{
+    const QString car = dir.filePath(QStringLiteral("car.cfg")), temp = dir.filePath(QStringLiteral("Temp.cfg"));
+    const QByteArray car_bytes = File_Bytes(car), temp_bytes = File_Bytes(temp);
+    ASSERT_FALSE(car_bytes.isEmpty());
+    const QString not_read = LNG_Text(QStringLiteral("MSG_Loader_CFG_Not_Read"));
+    ASSERT_FALSE(not_read.isEmpty());
+    // The words of the connect script up to the status poll.
+    int words = 0;
+    {
+        Script_Walk walk(0, [] {});
+        Connect_Script_Build();
+        Script_State.Script_PC = 0;
+        while (Script_State.Script_Program[1] != 28 && words < 300) {
+            Script_Step();
+            ++words;
+        }
+    }
+    ASSERT_LT(words, 300) << "the connect script reached the poll";
+    // -1: no controller ever answered the application's address.
+    for (int steps = -1; steps <= words; ++steps) {
+        SCOPED_TRACE(steps < 0 ? std::string("never connected") : "loader shown after word " + std::to_string(steps));
+        const Connect_Script_Scope link_back;
+        Scripts_State = Scripts_State_Class{};
+        Loader_CFG_Name = QStringLiteral("car.cfg");
+        Script_Walk walk(0, [] {});
+        if (steps >= 0) {
+            Connect_Script_Build();
+            Script_State.Script_PC = 0;
+            for (int i = 0; i < steps; ++i)
+                Script_Step();
+        }
+        RxTx_On_Disconnected(); // the loader window shows
+        const bool whole = steps == words;
+        EXPECT_EQ(Scripts_State.Config_Read_Whole, whole);
+        Settings.CFG_File_Name = QStringLiteral("car.cfg");
+        MSG_Close();
+        Action_Queue_Clear();
+        Loader_Configuration_Save();
+        Loader_Restore_Queue(); // the load completed, the controller connected
+        if (whole) {
+            EXPECT_EQ(Queued(), QList<int>{49}) << "the restore follows the load";
+            EXPECT_EQ(MSG_Kind, MSG_Kinds::Loader_CFG_Saved);
+            continue;
+        }
+        EXPECT_EQ(File_Bytes(car), car_bytes) << "the car file was written over";
+        EXPECT_EQ(File_Bytes(temp), temp_bytes) << "Temp.cfg was written over";
+        EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("History"))).exists()) << "a history copy was written";
+        EXPECT_FALSE(Queued().contains(49)) << "a restore was queued";
+        EXPECT_FALSE(Queued().contains(10)) << "a save waits";
+        EXPECT_TRUE(MSG_Text_Fill().contains(not_read)) << MSG_Text_Fill().toStdString();
+        EXPECT_FALSE(Loader_Restore_Due());
+    }
+}
