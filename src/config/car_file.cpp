@@ -386,7 +386,7 @@ void CFG_Error_Summary_Write(const Car_File_Summary &summary)
     }
 }
 
-Car_File_Result CFG_File_Write_All(const Car_File_Write_Key &, const QString &path, const Car_File_Data &data,
+Car_File_Result CFG_File_Write_All(const Car_File_Write_Key &key, const QString &path, const Car_File_Data &data,
                                    const Car_File_Summary &summary, Car_File_Factor_Keys factor_keys)
 {
     Car_File_Error.clear();
@@ -411,7 +411,7 @@ Car_File_Result CFG_File_Write_All(const Car_File_Write_Key &, const QString &pa
     CFG_Error_Summary_Write(summary);
     Calibration_Car_File().CLB_Car_File_Write();           // calibration masses
     Car_File_Service_Book().PRN_Cells_Car_File_Write(); // service-book cells
-    if (!PRM_Save(path))
+    if (!PRM_Save(key.Store_Key(), path))
         return Fail(Car_File_Result::Write_Failed,
                     PRM_Error.contains(File_Disk_Full_Text())
                         ? path + QLatin1Char('\n') + LNG_Text(QStringLiteral("Error_Disk_is_full"))

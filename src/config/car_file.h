@@ -15,6 +15,7 @@
 // No widgets here: what the pages own (the live texts, the OBD texts, the petrol-by-RPM table, the
 // correction curves, the trouble-code list, the software level sensor) travels in Car_File_Data.
 
+#include "core/prm_file.h"
 #include "link/calibration_data.h"
 #include "link/config_editor_data.h"
 #include "link/config_class.h"
@@ -93,6 +94,11 @@ void CFG_Fields_Not_Of_Build_Copy(const Config_Class &from);
 // nobody keeps one for later.
 class Car_File_Write_Key
 {
+public:
+    // The parameter store's key for the one write of a car file this key allows.
+    PRM_Car_File_Key Store_Key() const { return PRM_Car_File_Key{}; }
+
+private:
     Car_File_Write_Key() = default;
     Car_File_Write_Key(const Car_File_Write_Key &) = delete;
     Car_File_Write_Key &operator=(const Car_File_Write_Key &) = delete;

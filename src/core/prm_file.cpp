@@ -453,7 +453,27 @@ bool PRM_Delete(const QString &key)
     return true;
 }
 
+bool PRM_Is_Car_File(const QString &path)
+{
+    return path.endsWith(QLatin1String(".cfg"), Qt::CaseInsensitive);
+}
+
+namespace {
+bool Save_Held(const QString &path);
+} // namespace
+
 bool PRM_Save(const QString &path)
+{
+    if (PRM_Is_Car_File(path))
+        return Fail(QStringLiteral("Parameter file: %1 is a car file, which only the car-file saving routines write").arg(path));
+    return Save_Held(path);
+}
+
+bool PRM_Save(const PRM_Car_File_Key &, const QString &path) { return Save_Held(path); }
+
+namespace {
+
+bool Save_Held(const QString &path)
 {
     QByteArray bytes;
     bool ok = true;
@@ -500,6 +520,8 @@ bool PRM_Save(const QString &path)
     PRM_Free();
     return ok ? true : Fail(error);
 }
+
+} // namespace
 
 void PRM_Keep_File(const QString &path, bool keep)
 {

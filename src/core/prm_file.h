@@ -72,6 +72,20 @@ bool PRM_Delete(const QString &key);        // false when absent
 // written as they stood. False, with PRM_Error set and the old file left whole, when a key other
 // than such a loaded one is longer than PRM_Key_Max_Length or the file cannot be written.
 bool PRM_Save(const QString &path);
+// A car file (a name ending ".cfg") is written only by the car file's writer (config/car_file.h),
+// which alone makes this key: PRM_Save and PRM_Write_Key refuse one without it (false, PRM_Error
+// says why, the file left as it is).
+class PRM_Car_File_Key
+{
+    PRM_Car_File_Key() = default;
+    PRM_Car_File_Key(const PRM_Car_File_Key &) = delete;
+    PRM_Car_File_Key &operator=(const PRM_Car_File_Key &) = delete;
+    friend class Car_File_Write_Key;
+    friend struct PRM_Car_File_Key_For_Tests;
+};
+bool PRM_Save(const PRM_Car_File_Key &key, const QString &path);
+// Whether `path` names a car file.
+bool PRM_Is_Car_File(const QString &path);
 void PRM_Free();
 
 // Marks a file the program could not make sense of as one to leave as it is for the rest of the

@@ -219,8 +219,11 @@ void script_param_128() // 25, code 35
 void script_inject_detect() // code 22
 {
     begin();
-    words({28, 26, 35, 23, 36, 20, 28, 113, 29, 30, 207, -3, 115, 113, 37, 38, 41, 42, 116});
-    Script_End_Poll();
+    words({28, 26, 35, 23, 36, 20, 28, 113, 29, 30, 207, -3, 115, 113});
+    // The parameter block and the calibration curve read back with the detected type are a read of
+    // the configuration (21 to 22): a save waits for both, and for the result applied after them.
+    words({21, 37, 38, 41, 42, 116});
+    Script_End_Receive();
 }
 
 void script_service_timer_write() // code 23
@@ -232,9 +235,11 @@ void script_service_timer_write() // code 23
 
 void script_service_timer_read() // code 24
 {
+    // The service timer's fields travel in the car file: a read of the configuration, as every
+    // receive script's.
     begin();
-    words({81, 82});
-    Script_End_Poll();
+    words({21, 81, 82});
+    Script_End_Receive();
 }
 
 void script_direct_control() // code 25

@@ -23,7 +23,9 @@ struct Scripts_State_Class
     bool Connect_Script_Running = false;
     // Set while the controller's configuration is read: in the connect script from the
     // identification (word 18) to its end (word 117), in a read-again script (R, which is action
-    // 12; actions 6 and 8, the whole configuration) from its first word (21) to its last (22), and
+    // 12; actions 6 and 8, the whole configuration) and in every other script that reads what the
+    // car file holds (the injection-type detection's read-back, action 22; the service timer, action
+    // 24) from its first word of the read (21) to its last (22), and
     // until the link ends when it ends first. The correction curves read before the parameter block are
     // decoded for good only by it: a save of the car file waits meanwhile (CFG_Save).
     bool Config_Read_Running = false;

@@ -51,6 +51,7 @@ struct Loader_State_Class
     qint64 Loader_Record_Start = 0;
     Firmware_Record_Head Record;
     int Loader_Saved_Version = 0;  // FW_Version_Number when Load was pressed
+    bool Loader_Nothing_Saved = false; // Load found no configuration read whole: no restore follows
     // The file being loaded: its bytes, the read position, and its information kept at Load.
     QString File_Path;
     QByteArray File_Bytes;

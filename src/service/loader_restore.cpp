@@ -42,9 +42,6 @@ QString In_Config(const QString &name)
 
 // Whether the last save before a load wrote Temp.cfg (true while that save waits).
 bool Temp_Written = false;
-// Set when the last Load found no configuration read whole from the controller and saved nothing:
-// nothing is restored after that load.
-bool Nothing_Saved = false;
 
 // Right after that save (CFG_Save wrote Temp.cfg beside the car file): its name kept as
 // Loader_CFG_Name, message kind 2 once the file was written (a file that could not be written keeps
@@ -66,8 +63,8 @@ bool Loader_Configuration_Save()
 {
     // Defaults, or what the program held before the controller was read, are no car's
     // configuration: neither saved over its car file nor sent back after the load.
-    Nothing_Saved = !Scripts_State.Config_Read_Whole;
-    if (Nothing_Saved) {
+    Loader_State.Loader_Nothing_Saved = !Scripts_State.Config_Read_Whole;
+    if (Loader_State.Loader_Nothing_Saved) {
         Temp_Written = false;
         MSG_Show(MSG_Kinds::Text, LNG_Text(QStringLiteral("MSG_Loader_CFG_Not_Read")), clRed);
         return false;
@@ -77,11 +74,11 @@ bool Loader_Configuration_Save()
     return Temp_Written;
 }
 
-bool Loader_Restore_Due() { return !Nothing_Saved; }
+bool Loader_Restore_Due() { return !Loader_State.Loader_Nothing_Saved; }
 
 void Loader_Restore_Queue()
 {
-    if (Nothing_Saved)
+    if (Loader_State.Loader_Nothing_Saved)
         return; // nothing was saved at Load: the car file named now stays the current one
     Settings.CFG_File_Name = Loader_CFG_Name;
     Action_Queue_Add(49);

@@ -23,6 +23,7 @@
 #include "link/calibration_data.h"
 #include "link/codec.h"
 #include "link/config_class.h"
+#include "link/diagnostics_data.h"
 #include "link/ident.h"
 #include "mainwindow/car_file_status.h"
 #include "mainwindow/form_orvix.h"
@@ -600,6 +601,49 @@ TEST_F(CarFilesUi, ASaveDuringAReadOfTheConfigurationWaitsForItsEnd)
             EXPECT_TRUE(QFileInfo::exists(car)) << "saved after the read";
             Link_Connected = false;
         }
+    }
+}
+
+// The injection-type detection (action 22) reads the parameter block and the calibration curve
+// back after its run, the service-timer read (action 24) the timer's fields: both read what the car
+// file holds, so a save asked meanwhile waits for their end, as during R, and is made then.
+TEST_F(CarFilesUi, ASaveDuringTheDetectionsOrTheServiceTimersReadWaitsForItsEnd)
+{
+    Temperature_Tables();
+    const struct
+    {
+        int code;
+        int word; // the save comes when this word runs
+        const char *name;
+    } reads[] = {
+        {22, 41, "the detection, between the parameter block and the calibration curve"},
+        {22, 116, "the detection, as its result is applied"},
+        {24, 82, "the service timer's read, at its reply"},
+    };
+    const QString car = Config_File(QStringLiteral("QV000012.cfg"));
+    for (const auto &read : reads) {
+        SCOPED_TRACE(read.name);
+        QFile::remove(car);
+        Settings.CFG_File_Name = QStringLiteral("QV000012.cfg");
+        Link_Connected = true;
+        Action_Queue_Clear();
+        Diagnostics_Data.Inject_Detect_Flag = true; // the detection is done at its first status
+        bool written_at_once = true;
+        Script_Walk walk(read.word, [&] {
+            CFG_Save();
+            written_at_once = QFileInfo::exists(car);
+        });
+        Action_Queue_Add(std::uint8_t(read.code));
+        Script_Idle_Dispatch();
+        ASSERT_TRUE(walk.Until_Poll());
+        ASSERT_TRUE(walk.Ran) << "the word came";
+        EXPECT_FALSE(written_at_once) << "saved inside the read";
+        EXPECT_TRUE(Queued(10)) << "the save waits as action 10";
+        EXPECT_FALSE(Scripts_State.Config_Read_Running) << "the read did not end with its script";
+        CFG_Save_Waited(); // the poll's idle word
+        EXPECT_TRUE(QFileInfo::exists(car)) << "saved after the read";
+        Link_Connected = false;
+        Diagnostics_Data.Inject_Detect_Flag = false;
     }
 }
 

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/prm_car_file_key.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -263,13 +265,45 @@ TEST(ParameterFile, StoreCases)
     }
 }
 
+// A car file is written only by the car file's writer: the store refuses one (any letter case of
+// its ".cfg") without that writer's key, also a single key written into it, and leaves the file as
+// it was; with the key it writes it. Every other file it writes as before.
+TEST(ParameterFile, ACarFileIsWrittenOnlyWithTheCarFileWritersKey)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"car.cfg", "QV000001.CFG", "Temp.cfg", "History/QV000001.Cfg"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QLatin1String(name));
+        QDir().mkpath(QFileInfo(path).path());
+        Write_Bytes(path, Line("OLD", "1"));
+        ASSERT_TRUE(PRM_Load(path));
+        ASSERT_TRUE(PRM_Set_Text("NEW", "2"));
+        EXPECT_FALSE(PRM_Save(path)) << "a car file written without the key";
+        EXPECT_TRUE(PRM_Error.contains(path)) << PRM_Error.toStdString();
+        PRM_Free();
+        EXPECT_FALSE(PRM_Write_Key(path, "NEW", "2")) << "a key written into a car file";
+        EXPECT_EQ(Read_Bytes(path), Line("OLD", "1"));
+        ASSERT_TRUE(PRM_Load(path));
+        ASSERT_TRUE(PRM_Set_Text("NEW", "2"));
+        EXPECT_TRUE(PRM_Car_File_Key_For_Tests::Save(path)) << PRM_Error.toStdString();
+        PRM_Free();
+        EXPECT_EQ(Read_Bytes(path), Line("OLD", "1") + Line("NEW", "2"));
+    }
+    for (const char *name : {"store.prm", "settings.ini", "car.cfg.bak", "cfg"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QLatin1String(name));
+        EXPECT_TRUE(PRM_Write_Key(path, "NEW", "2")) << PRM_Error.toStdString();
+        EXPECT_EQ(Read_Bytes(path), Line("NEW", "2"));
+    }
+}
+
 TEST(ParameterFile, FailedSaveWhereTheFolderCannotExistKeepsOldFile)
 {
     // The target's folder is a regular file: no folder can be there, not even for the superuser.
     QTemporaryDir dir;
-    const QString path = dir.filePath("car.cfg");
+    const QString path = dir.filePath("store.prm");
     const QString blocker = dir.filePath("Config");
-    const QString target = blocker + QStringLiteral("/car.cfg");
+    const QString target = blocker + QStringLiteral("/store.prm");
     Write_Bytes(path, Line("OLD", "1"));
     Write_Bytes(blocker, "not a folder");
     ASSERT_TRUE(PRM_Load(path));
@@ -282,14 +316,14 @@ TEST(ParameterFile, FailedSaveWhereTheFolderCannotExistKeepsOldFile)
     EXPECT_EQ(Read_Bytes(blocker), QByteArray("not a folder"));
     QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     entries.sort();
-    EXPECT_EQ(entries, (QStringList{"Config", "car.cfg"})) << "nothing left behind";
+    EXPECT_EQ(entries, (QStringList{"Config", "store.prm"})) << "nothing left behind";
 }
 
 TEST(ParameterFile, FailedWriteOnFullDiskKeepsOldFile)
 {
     // A file-size limit makes every write past 64 bytes fail, as a full disk does (also for root).
     QTemporaryDir dir;
-    const QString path = dir.filePath("car.cfg");
+    const QString path = dir.filePath("store.prm");
     const QByteArray old = Line("OLD", "1");
     Write_Bytes(path, old);
     ASSERT_TRUE(PRM_Load(path));
@@ -309,7 +343,7 @@ TEST(ParameterFile, FailedWriteOnFullDiskKeepsOldFile)
     EXPECT_TRUE(PRM_Error.contains("could not be written"));
     EXPECT_TRUE(PRM_Error.contains(File_Disk_Full_Text())) << PRM_Error.toStdString();
     EXPECT_EQ(Read_Bytes(path), old);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"car.cfg"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"store.prm"});
 }
 
 TEST(ParameterFile, UnreadableFileIsNotReplacedByAnEmptyStore)

@@ -31,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "support/prm_car_file_key.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -524,7 +526,9 @@ TEST_F(Form_ICO_Test, ClosingWindow4RemovesItsSevenKeysAtOnce)
 
     // Another routine holds a car file in the store meanwhile: it stays held, untouched.
     const QString car = dir.filePath(QStringLiteral("car.cfg"));
-    ASSERT_TRUE(PRM_Write_Key(car, QStringLiteral("Car_Num"), QStringLiteral("AB 123")));
+    PRM_Load_Or_New(car);
+    ASSERT_TRUE(PRM_Set_Text(QStringLiteral("Car_Num"), QStringLiteral("AB 123")));
+    ASSERT_TRUE(PRM_Car_File_Key_For_Tests::Save(car));
     ASSERT_TRUE(PRM_Load(car));
     PRM_Set_Text(QStringLiteral("Car_Model"), QStringLiteral("Estate"));
 

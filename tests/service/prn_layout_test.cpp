@@ -10,6 +10,8 @@
 
 #include <functional>
 
+#include "support/prm_car_file_key.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -354,7 +356,7 @@ TEST_F(PRN_Layout_Test, Service_Time_Cells_Through_The_Car_File)
     const PRN_Printed_Values printed{QStringLiteral("0.45"), QStringLiteral("1.10"), QStringLiteral("4.2"),
                                      QStringLiteral("3.9")};
     PRN_Service_Time_Write(page, &printed);
-    ASSERT_TRUE(PRM_Save(car));
+    ASSERT_TRUE(PRM_Car_File_Key_For_Tests::Save(car));
 
     ASSERT_TRUE(PRM_Load(car));
     EXPECT_EQ(PRM_Get_Integer(QStringLiteral("PRN_ST_Number")), 3);
@@ -410,14 +412,14 @@ TEST_F(PRN_Layout_Test, A_Layout_Without_Table_Keeps_The_Service_Book)
     PRM_Set_Text(QStringLiteral("PRN_ST_Number"), QStringLiteral("2"));
     PRM_Set_Text(QStringLiteral("PRN_ST_Data_1"), QStringLiteral("first service"));
     PRM_Set_Text(QStringLiteral("PRN_ST_Sign_2"), QStringLiteral("JB"));
-    ASSERT_TRUE(PRM_Save(car));
+    ASSERT_TRUE(PRM_Car_File_Key_For_Tests::Save(car));
 
     PRN_Page page;
     PRN_Defaults(page);
     PRN_Item_Add(page, 4, {});
     ASSERT_TRUE(PRM_Load(car));
     PRN_Service_Time_Write(page, nullptr);
-    ASSERT_TRUE(PRM_Save(car));
+    ASSERT_TRUE(PRM_Car_File_Key_For_Tests::Save(car));
     ASSERT_TRUE(PRM_Load(car));
     EXPECT_EQ(PRM_Get_Integer(QStringLiteral("PRN_ST_Number")), 2);
     EXPECT_EQ(PRM_Get_Text(QStringLiteral("PRN_ST_Data_1")), QStringLiteral("first service"));

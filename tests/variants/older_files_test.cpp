@@ -42,6 +42,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "link/scripts.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -430,6 +432,7 @@ TEST_F(OlderCarSave, TheLoadersRestoreReadsAndWritesTheCarFileInTheSettingsFolde
     // The controller runs the new firmware (a family of up to eight cylinders).
     const QString cars = Loaded_Into_Car_Folder(QStringLiteral("6.80"), 680);
     Config_Object.Inject_Num = 6;
+    Scripts_State.Config_Read_Whole = true; // the controller's configuration was read
     ASSERT_TRUE(Loader_Configuration_Save());
     ASSERT_TRUE(QFileInfo::exists(cars + QStringLiteral("/QV000012.cfg")));
     ASSERT_TRUE(QFileInfo::exists(cars + QStringLiteral("/Temp.cfg")));
@@ -471,6 +474,7 @@ TEST_F(OlderCarSave, TheLoadersRestoreGivesBackTheSensorTypesTheBuildsCarFileCan
         Config_Object.Wire_Read = CFG_Wire_Bytes{};
         for (int p = 0; p < 8; ++p)
             FAC_Axis(5, p) = DATA_Temp_Type_From_Table(types >> 2, 4 * bytes[p]);
+        Scripts_State.Config_Read_Whole = true; // the controller's configuration was read
         ASSERT_TRUE(Loader_Configuration_Save());
         ASSERT_FALSE(Read_Bytes(cars + QStringLiteral("/QV000012.cfg")).contains("TS_Type"));
         // The load resets the controller, and the connection after it reads its reset form.
@@ -514,6 +518,7 @@ TEST_F(OlderCarSave, TheLoadersRestoreGivesBackTheBytesTheValuesCameIn)
         ASSERT_TRUE(Param_Decode_Bytes(65, 0x00, 0x00));
         ASSERT_TRUE(Param_Decode_Bytes(91, 0xFF, 0x03));
         ASSERT_EQ(FAC_Quantise_Point(2, 6), 0x0C);
+        Scripts_State.Config_Read_Whole = true; // the controller's configuration was read
         ASSERT_TRUE(Loader_Configuration_Save());
         // The load resets the controller, and the identification after it forgets every byte.
         Config_Object.Wire_Read = CFG_Wire_Bytes{};
