@@ -15,18 +15,22 @@ expects. The application address stays silent until a complete load.
 2. Load: the simulator's frame log shows the records of the file arriving in order and matching,
    the load complete after the last one (so the bootloader's image equals the file), and no record
    that does not match. Load is clicked as soon as the list shows, within the list's closing tick.
-3. The controller then answers as the file's firmware: the program identifies it as 5.80 and the
-   configuration saved at Load is written back (parameter writes in the log after the load). The
-   main window's picture afterwards (loader_restored.png).
+   No configuration was ever read from the controller: Load says so (loader_not_read.png) and saves
+   nothing, so the car file named in the settings (a real car's, QV000007.cfg) keeps its bytes, and
+   neither "Temp.cfg" nor a history copy is written.
+3. The controller then answers as the file's firmware: the program identifies it as 5.80 and reads
+   its configuration, and nothing is written back to it (no parameter writes in the log after the
+   load: the program's defaults are no car's configuration). The car file still keeps its bytes.
+   The main window's picture afterwards (loader_restored.png).
 Uses only libX11 and libXtst.
 """
-import os, shutil, sys
+import glob, os, shutil, sys, tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 from xvfb_pages_check import click, fail, grab, painted, steady_shot, wait_until, window_titled, x11  # noqa: E402
 from xvfb_session import close_menus, open_first_menu, step_right  # noqa: E402
 from xvfb_simulated import (ROOT_DIR, arguments, open_display, own_program_folder, read_text,  # noqa: E402
-                            simulated_program)
+                            settings_file, simulated_program)
 
 SERVICE_WORD = "QX7391"
 LOADER_TITLE = "Firmware loader"
@@ -131,7 +135,26 @@ def main():
         hex_dir, letter, firmware = firmware_folder(build)
         sim_args = ["--boot-mode", "--boot-file", os.path.join(hex_dir, LOADED), "--boot-family", letter,
                     "--boot-version", "12"]
-        with simulated_program(build, sim_args=sim_args, program_args=[SERVICE_WORD]) as run:
+        # A real car's file, named in the settings as the current one.
+        home = tempfile.mkdtemp(prefix="orvix_loader_home_")
+        config = os.path.join(os.path.dirname(settings_file(home, build)), "Config")
+        os.makedirs(config, exist_ok=True)
+        car = os.path.join(config, "QV000007.cfg")
+        car_bytes = b"Car_Model                    Real car {}\r\nInject_Num                   6 {}\r\n"
+        with open(car, "wb") as f:
+            f.write(car_bytes)
+
+        def car_kept(when):
+            with open(car, "rb") as f:
+                if f.read() != car_bytes:
+                    fail(f"{when} the car file QV000007.cfg was written over")
+            others = sorted(os.path.relpath(p, config) for p in glob.glob(os.path.join(config, "**", "*.cfg"),
+                                                                            recursive=True) if p != car)
+            if others:
+                fail(f"{when} car files were written: {others}")
+
+        with simulated_program(build, home=home, sim_args=sim_args, program_args=[SERVICE_WORD],
+                               settings={"CFG_File_Name": "QV000007.cfg"}) as run:
             main_window, attrs = run.main_window(d, root, 30)
             window, w = open_loader(d, root, main_window, attrs)
             x11.XRaiseWindow(d, window)
@@ -157,6 +180,8 @@ def main():
                     break
             else:
                 fail("Load sent no record")
+            car_kept("at Load")
+            steady_shot(d, root, attrs, os.path.join(out, "loader_not_read.png"))
             if not wait_until(lambda: "load complete" in read_text(run.log_path), 30):
                 fail("the load did not complete:\n" + read_text(run.log_path)[-3000:])
             # The bootloader counts a load complete only after the file's last record arrived in
@@ -169,13 +194,12 @@ def main():
                 fail(f"{len(data)} data frames for the {expected} records of {LOADED}:\n" + "\n".join(data))
             print(f"{len(data)} data frames for the {expected} records, the load complete", flush=True)
 
-            # The controller returns as the file's firmware: its identification answers 5.80, and the
-            # configuration saved at Load is written back (parameter block, curves and table).
+            # The controller returns as the file's firmware: its identification answers 5.80 and its
+            # configuration is read; nothing was saved at Load, so nothing is written back.
             def returned():
                 after = log_after(run.log_path, "load complete")
                 replies = [after[i + 1] for i, line in enumerate(after[:-1]) if line.endswith(" identification")]
-                return any(" TX " in r and " 35 2E 38 30 " in r for r in replies) \
-                    and any(line.endswith("triples written") for line in after)
+                return any(" TX " in r and " 35 2E 38 30 " in r for r in replies) and run.polls() >= 3
             if not wait_until(returned, 30):
                 shown = window_titled(d, root, LOADER_TITLE)
                 steady_shot(d, root, shown[1] if shown[0] is not None else attrs,
@@ -183,8 +207,14 @@ def main():
                 trace = os.path.join(build, "program", "Bv_TxRx.err")
                 if os.path.exists(trace):
                     shutil.copy(trace, os.path.join(out, "Bv_TxRx.err"))
-                fail("the controller did not return as 5.80 with its configuration written back:\n"
+                fail("the controller did not return as 5.80 and was not read:\n"
                      + "\n".join(log_after(run.log_path, "load complete")[-60:]))
+            # The restore would come within a second of the connection: a few more polls.
+            run.wait_more_polls(6, 30)
+            written = [line for line in log_after(run.log_path, "load complete") if line.endswith("triples written")]
+            if written:
+                fail("the program's defaults were written to the controller after the load:\n" + "\n".join(written))
+            car_kept("after the load")
             if window_titled(d, root, LOADER_TITLE)[0] is not None:
                 fail("the loader window stayed open after the load")
             x11.XRaiseWindow(d, main_window)

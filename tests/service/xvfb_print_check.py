@@ -15,9 +15,15 @@ must write Print/QV000007.pdf, whose text (pdftotext) holds the car model, the o
 lines and the service row of the car file, and no "Today". The car model is far too long for its box:
 it must be printed whole inside it, in a smaller font, not cut at the box's edge (its words end left
 of the remarks box beside it). The printed page is pictured from the PDF (printed_page.png).
+The part "save" (... xvfb_print_check.py <build folder> <folder for the pictures> save) runs the
+program against tools/simulate --no-build with a controller of six cylinders that holds no car number,
+so that no car file of this car was ever saved: once the program polls, File, Print service page
+opens the print window (save_print_window.png), and the program is then ended with SIGTERM. The car
+file the print page saves when it closes must be in the Config folder, one file of a new number,
+with the controller's six cylinders.
 Uses only libX11 and libXtst. Exits with a message and status 1 when a check fails.
 """
-import html, os, re, shutil, subprocess, sys, tempfile, time, unicodedata
+import glob, html, os, re, shutil, subprocess, sys, tempfile, time, unicodedata
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "mainwindow"))
@@ -25,7 +31,9 @@ sys.path.insert(0, os.path.join(HERE, "..", "config"))
 from xvfb_pages_check import (click, fail, grab, key, mapped_windows, start,  # noqa: E402
                               steady_shot, stop, wait_changed, wait_until, x11)
 from xvfb_session import main_window_with_keyboard, open_first_menu  # noqa: E402
-from xvfb_simulated import PROGRAM_NAME, open_display, settings_file, write_settings  # noqa: E402
+from xvfb_simulated import (PROGRAM_NAME, open_display, settings_file, simulated_program,  # noqa: E402
+                            write_settings)
+from xvfb_session import dismiss_start_messages  # noqa: E402
 from xvfb_car_files_check import type_text, settled_titles, wait_gone  # noqa: E402
 
 
@@ -83,9 +91,52 @@ def word_boxes(pdf):
                                  listing)]
 
 
+def car_file_keys(path):
+    keys = {}
+    with open(path, "rb") as f:
+        for text in f.read().decode("latin-1").splitlines():
+            parts = text.split(None, 1)
+            if len(parts) == 2:
+                keys[parts[0]] = parts[1].replace("{}", "").strip()
+    return keys
+
+
+def save_part(build, out):
+    """The print page's save of a new car's file, made when the program is ended with the print
+    window open."""
+    home = tempfile.mkdtemp(prefix="orvix_print_save_")
+    config = os.path.join(os.path.dirname(settings_file(home, build)), "Config")
+    d, root = open_display()
+    with simulated_program(build, home=home, sim_args=["--steady", "--cylinders", "6"],
+                           settings={"CFG_File_Name": ""}) as run:
+        main_window, attrs = run.main_window(d, root, 30)
+        run.wait_polling(3, 40)
+        dismiss_start_messages(d, root, quiet=1.0)
+        window, prn = file_menu_item(d, root, main_window, attrs, "Print service page")
+        settled_titles(d, root)
+        steady_shot(d, root, prn, os.path.join(out, "save_print_window.png"))
+        cars = glob.glob(os.path.join(config, "*.cfg"))
+        if cars:
+            fail(f"a car file before the print window closed: {cars}")
+        # SIGTERM, as the session's end sends it.
+        run.stop()
+    cars = [p for p in glob.glob(os.path.join(config, "*.cfg")) if os.path.basename(p) != "Temp.cfg"]
+    if len(cars) != 1:
+        fail("the print page's car file was not saved at the close (Config: %s)"
+             % (sorted(os.listdir(config)) if os.path.isdir(config) else "none"))
+    keys = car_file_keys(cars[0])
+    if keys.get("Inject_Num") != "6":
+        fail(f"{os.path.basename(cars[0])} holds Inject_Num {keys.get('Inject_Num')}, the controller has 6 cylinders")
+    print("the print page's save at the close:", os.path.basename(cars[0]), "with Inject_Num", keys["Inject_Num"])
+    print("OK")
+
+
 def main():
     build, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     os.makedirs(out, exist_ok=True)
+    if sys.argv[3:] == ["save"]:
+        save_part(build, out)
+        return
     if not shutil.which("pdftotext"):
         fail("pdftotext is missing (tools/setup installs poppler-utils)")
     home = tempfile.mkdtemp()
