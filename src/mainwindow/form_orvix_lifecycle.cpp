@@ -523,7 +523,8 @@ void TForm_Orvix::FormDestroy()
     Timer_ViewMSG->stop();
     // A save still waiting: made when the read has ended, else told on the error output and in the
     // usage log (no window is left to show it).
-    Config_Hooks().CFG_Save_Waiting_End(!Scripts_State.Config_Read_Running);
+    if (Config_Hooks.Registered())
+        Config_Hooks().CFG_Save_Waiting_End(!Scripts_State.Config_Read_Running);
     if (ComPort && ComPort->Connected())
         ComPort->Com_Close();
     Settings.Position_Top = y();

@@ -237,6 +237,48 @@ TEST_F(Form_PRN_Test, The_Car_File_Save_Waits_For_The_Connect_Script)
     }
 }
 
+// A controller connected whose car has no file yet (it holds no car number, so no car file is
+// current): closing the print window saves its car file all the same, under a new number as S
+// does, at once after the read and at the read's end when the window closes inside it (the connect
+// script after the car ID). Offline with no car file current, nothing is saved.
+TEST_F(Form_PRN_Test, ANewCarsFileIsSavedWhenThePrintWindowCloses)
+{
+    const Connect_Script_Scope link_back;
+    const struct
+    {
+        const char *name;
+        bool connected, reading;
+    } rows[] = {{"connected", true, false}, {"inside the connect script's read", true, true}, {"offline", false, false}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(Config_Dir).removeRecursively();
+        QDir().mkpath(Config_Dir);
+        Settings.CFG_File_Name.clear();
+        Link_Connected = row.connected;
+        Scripts_State.Config_Read_Running = row.reading;
+        Scripts_State.Connect_Script_Running = row.reading;
+        Action_Queue_Clear();
+        Form_PRN->show();
+        Form_PRN->hide();
+        if (row.reading) {
+            EXPECT_TRUE(QDir(Config_Dir).entryList({QStringLiteral("*.cfg")}, QDir::Files).isEmpty())
+                << "saved inside the read";
+            ASSERT_TRUE(Action_Queue_Holds(10)) << "the print page's save was dropped";
+            Scripts_State.Config_Read_Running = false;
+            Scripts_State.Connect_Script_Running = false;
+            CFG_Save_Waited(); // the poll's idle word
+        }
+        const QStringList cars = QDir(Config_Dir).entryList({QStringLiteral("*.cfg")}, QDir::Files);
+        if (row.connected) {
+            EXPECT_EQ(cars.size(), 1) << cars.join(QLatin1Char(' ')).toStdString();
+            EXPECT_FALSE(Settings.CFG_File_Name.isEmpty()) << "the new car got no number";
+        } else {
+            EXPECT_TRUE(cars.isEmpty()) << cars.join(QLatin1Char(' ')).toStdString();
+        }
+        Link_Connected = false;
+    }
+}
+
 // A layout file in another encoding is left as it is, with one message a run; the page still takes
 // the changes of the layout window.
 TEST_F(Form_PRN_Test, A_Layout_File_That_Is_No_Layout_Is_Told_Once_And_Left_As_It_Is)
