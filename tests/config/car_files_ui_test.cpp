@@ -687,13 +687,13 @@ TEST_F(CarFilesUi, EveryRouteToASaveAtEveryWordOfAReadThenTheLinkLostSavesWholeO
                 Link_Connected = script.name != Reading_Scripts[0].name;
                 Action_Queue_Clear();
                 MSG_Close();
-                Config_Object.Inject_Num = 4; // what the program held before the read
+                Config_Object.OBD_Range = 5; // what the program held before the read
                 Script_Walk walk(0, [] {});
                 script.start();
                 for (int i = 0; i < steps; ++i)
                     Script_Step();
                 const bool reading = Scripts_State.Config_Read_Running;
-                Config_Object.Inject_Num = 6; // what the read brought so far
+                Config_Object.OBD_Range = 17; // what the read brought so far
                 testing::internal::CaptureStderr();
                 route.save();
                 const bool at_once = QFileInfo::exists(car);
@@ -707,7 +707,7 @@ TEST_F(CarFilesUi, EveryRouteToASaveAtEveryWordOfAReadThenTheLinkLostSavesWholeO
                     EXPECT_NE(error_output.find(told.toStdString()), std::string::npos) << error_output;
                 } else {
                     ASSERT_TRUE(PRM_Load(car)) << "the save was dropped";
-                    EXPECT_EQ(PRM_Get_Integer(QStringLiteral("Inject_Num")).value_or(0), 6);
+                    EXPECT_EQ(PRM_Get_Integer(QStringLiteral("OBD_Range")).value_or(0), 17);
                     PRM_Free();
                     EXPECT_FALSE(MSG_Text_Fill().contains(told));
                 }
