@@ -181,6 +181,8 @@ QString Service_Implementation::Loader_File_Date() { return Form_Loader ? Form_L
 
 void Service_Implementation::Loader_Restore_Path_Set(const QString &path)
 {
+    if (Loader_State.Loader_Nothing_Saved)
+        return; // no car file was saved at Load: the current one stays
     Car_Registry.CFG_File_Path = path;
     Car_Registry.Chosen = {}; // the restore reads this file, not one chosen before
 }
