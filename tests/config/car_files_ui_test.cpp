@@ -635,8 +635,15 @@ TEST_F(CarFilesUi, ASaveDuringTheDetectionsOrTheServiceTimersReadWaitsForItsEnd)
         });
         Action_Queue_Add(std::uint8_t(read.code));
         Script_Idle_Dispatch();
-        ASSERT_TRUE(walk.Until_Poll());
+        // The detection's script begins as the poll does (word 28): the word first, then the poll.
+        for (int pass = 0; pass < 300 && !walk.Ran; ++pass)
+            Script_Step();
         ASSERT_TRUE(walk.Ran) << "the word came";
+        // Then to the status poll (28, 29, 30 ...).
+        int pass = 0;
+        while (pass++ < 300 && !(Script_State.Script_Program[1] == 28 && Script_State.Script_Program[2] == 29))
+            Script_Step();
+        ASSERT_LT(pass, 300) << "the script reached the poll";
         EXPECT_FALSE(written_at_once) << "saved inside the read";
         EXPECT_TRUE(Queued(10)) << "the save waits as action 10";
         EXPECT_FALSE(Scripts_State.Config_Read_Running) << "the read did not end with its script";
