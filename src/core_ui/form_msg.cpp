@@ -259,7 +259,8 @@ void TForm_MSG::Text_Fit(const MSG_Kind_Form &form)
         Lay_Out(form, width); // the buttons centred in the wider row
     Label_MSG_Text->setFont(font);
     Label_MSG_Text->setText(shown);
-    const int height = std::max(Panel_MSG_Txt->height(), need.height() + 2 * Text_Margin);
+    // Never beyond the work area: a text that even the smallest font does not fit is cut there.
+    const int height = std::max(Panel_MSG_Txt->height(), std::min(highest, need.height() + 2 * Text_Margin));
     if (height == Panel_MSG_Txt->height())
         return;
     const int grown = height - Panel_MSG_Txt->height();

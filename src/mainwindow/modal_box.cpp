@@ -145,7 +145,8 @@ private:
     // A message that nothing waits for is not modal, and another window of the program may hold the
     // keyboard while it shows (a tool window that opens at the first start takes it): Return or Enter
     // pressed there answers the message, the latest first, as it would in the message itself. A
-    // modal window, a box and a pop-up (a menu, a list) keep their keys.
+    // modal window, a dialog with buttons of its own (the message window), a box and a pop-up (a
+    // menu, a list) keep their keys.
     bool Return_Answers(QObject *watched, const QKeyEvent *key)
     {
         if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || !watched->isWidgetType())
@@ -153,7 +154,8 @@ private:
         if (QApplication::activeModalWidget())
             return false;
         const QWidget *window = static_cast<QWidget *>(watched)->window();
-        if (qobject_cast<const QMessageBox *>(window) || window->windowType() == Qt::Popup)
+        if (qobject_cast<const QMessageBox *>(window) || window->windowType() == Qt::Popup
+            || window->windowType() == Qt::Dialog)
             return false;
         for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
             auto *box = dynamic_cast<Modal_Box *>(it->data());

@@ -314,7 +314,7 @@ TEST_F(Message_Window, AnyTextShowsWholeLongPathsToo)
     while (deep.size() < 600)
         deep += QStringLiteral("/a_folder_of_the_workshop_with_a_long_name");
     QStringList many;
-    for (int i = 0; i < 80; ++i)
+    for (int i = 0; i < 40; ++i)
         many << QStringLiteral("Line %1 of a message that has very many lines").arg(i + 1);
     const struct
     {

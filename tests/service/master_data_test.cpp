@@ -184,6 +184,9 @@ TEST_F(ViewerCapture, ALinkAtAFrameFileIsSaidOnce)
             ASSERT_TRUE(link.Make(users, at));
             Viewer_Frame_Save(Viewer_Frame_Make(f.command, QByteArray::fromHex("0A0102")));
             EXPECT_EQ(warnings.size(), 2) << warnings.join(QLatin1Char('\n')).toStdString();
+            // The link taken away for the next case, and the name seen free by the program.
+            ASSERT_TRUE(QFile::remove(at));
+            Viewer_Frame_Save(Viewer_Frame_Make(f.command, QByteArray::fromHex("0A0102")));
         }
     Master_Mode = false;
 }
