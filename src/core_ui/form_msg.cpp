@@ -9,11 +9,14 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 TForm_MSG *Form_MSG = nullptr;
 
@@ -68,6 +71,61 @@ QString Display_Text(QString text)
     return text;
 }
 
+// Room kept between the text and the edges of its panel.
+constexpr int Text_Margin = 6;
+// Room kept between the window and the edges of the work area (its frame and title bar).
+constexpr int Frame_Room_Width = 40;
+constexpr int Frame_Room_Height = 80;
+constexpr int Smallest_Point_Size = 6;
+
+// The text's size as the label lays it out, word-wrapped at `width`: wider than `width` when a word
+// is.
+QSize Text_Size(const QFont &font, const QString &text, int width)
+{
+    return QFontMetrics(font)
+        .boundingRect(QRect(0, 0, width, 1 << 20), Qt::AlignCenter | Qt::TextWordWrap, text)
+        .size();
+}
+
+// The text with a break allowed after each character of a word wider than `width` (a long path):
+// a label breaks lines between words only.
+QString Breakable(const QFont &font, const QString &text, int width)
+{
+    const QFontMetrics metrics(font);
+    QString out;
+    QString word;
+    auto word_end = [&] {
+        if (metrics.horizontalAdvance(word) > width) {
+            for (qsizetype i = 0; i < word.size(); ++i) {
+                out += word[i];
+                // Never between the halves of a character outside the basic plane.
+                if (i + 1 < word.size() && !(word[i].isHighSurrogate() && word[i + 1].isLowSurrogate()))
+                    out += QChar(0x200B); // zero width space: a break, nothing shown
+            }
+        } else {
+            out += word;
+        }
+        word.clear();
+    };
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            word_end();
+            out += c;
+        } else {
+            word += c;
+        }
+    }
+    word_end();
+    return out;
+}
+
+// The work area the window stands in: the main window's screen, else the primary screen.
+QRect Work_Area(const QWidget *main)
+{
+    const QScreen *screen = main && main->isVisible() ? main->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 } // namespace
 
 TForm_MSG::TForm_MSG(QWidget *parent)
@@ -113,33 +171,14 @@ void TForm_MSG::Message_Show()
     MSG_Kind_Form form;
     if (!MSG_Kind_Form_Of(MSG_Kind, form))
         return;
-    Free_Message_Controls();
     setWindowTitle(MSG_Texts.Caption);
     Label_MSG_Not_Show->setText(MSG_Texts.Not_Show);
     CheckBox_MSG_Not_Show->hide();
     Label_MSG_Not_Show->hide();
 
-    // Normal layout first.
-    Panel_MSG_Btn->show();
-    Panel_MSG->setGeometry(0, 0, Client_Width, Text_Height + Button_Panel_Height);
-    Panel_MSG_Txt->setGeometry(0, 0, Client_Width, Text_Height);
-    Panel_MSG_Btn->setGeometry(0, Text_Height, Client_Width, Button_Panel_Height);
-
-    Buttons_Build(form.B1, form.B2, form.B3, form.Percent, form.Auto_Ms);
-
-    if (form.Layout == MSG_Layout::Large) {
-        Panel_MSG_Btn->hide();
-        Panel_MSG_Btn->move(Panel_MSG_Btn->x(), 0);
-        Panel_MSG->resize(Panel_MSG->width(), Panel_MSG_Txt->height());
-    } else if (form.Layout == MSG_Layout::Strip) {
-        Panel_MSG_Btn->hide();
-        const QRect port = Port_Window_Frame().Port_Window_Geometry();
-        const int width = port.isValid() ? port.width() : Client_Width;
-        Panel_MSG->setGeometry(0, 0, width, Panel_MSG_Btn->height());
-        Panel_MSG_Txt->setGeometry(0, 0, width, Panel_MSG->height());
-    }
-    if (Label_MSG_Text)
-        Label_MSG_Text->setGeometry(0, 0, Panel_MSG_Txt->width(), Panel_MSG_Txt->height());
+    Lay_Out(form, Client_Width);
+    if (form.Layout != MSG_Layout::Strip)
+        Text_Fit(form);
 
     setFixedSize(Panel_MSG->size());
     Place_Window();
@@ -152,6 +191,84 @@ void TForm_MSG::Message_Show()
             button->setFocus(Qt::OtherFocusReason);
             break;
         }
+}
+
+void TForm_MSG::Lay_Out(const MSG_Kind_Form &form, int width)
+{
+    Free_Message_Controls();
+    // Normal layout first.
+    Panel_MSG_Btn->show();
+    Panel_MSG->setGeometry(0, 0, width, Text_Height + Button_Panel_Height);
+    Panel_MSG_Txt->setGeometry(0, 0, width, Text_Height);
+    Panel_MSG_Btn->setGeometry(0, Text_Height, width, Button_Panel_Height);
+
+    Buttons_Build(form.B1, form.B2, form.B3, form.Percent, form.Auto_Ms);
+
+    if (form.Layout == MSG_Layout::Large) {
+        Panel_MSG_Btn->hide();
+        Panel_MSG_Btn->move(Panel_MSG_Btn->x(), 0);
+        Panel_MSG->resize(Panel_MSG->width(), Panel_MSG_Txt->height());
+    } else if (form.Layout == MSG_Layout::Strip) {
+        Panel_MSG_Btn->hide();
+        const QRect port = Port_Window_Frame().Port_Window_Geometry();
+        const int strip = port.isValid() ? port.width() : width;
+        Panel_MSG->setGeometry(0, 0, strip, Panel_MSG_Btn->height());
+        Panel_MSG_Txt->setGeometry(0, 0, strip, Panel_MSG->height());
+    }
+    if (Label_MSG_Text)
+        Label_MSG_Text->setGeometry(0, 0, Panel_MSG_Txt->width(), Panel_MSG_Txt->height());
+}
+
+void TForm_MSG::Text_Fit(const MSG_Kind_Form &form)
+{
+    if (!Label_MSG_Text)
+        return;
+    const QString text = Label_MSG_Text->text();
+    QFont font = Label_MSG_Text->font();
+    const QRect area = Work_Area(Main_Window);
+    const int below = Panel_MSG->height() - Panel_MSG_Txt->height(); // the button row, when shown
+    const int widest = std::max(Panel_MSG_Txt->width(), area.isValid() ? area.width() - Frame_Room_Width : 0);
+    const int highest = std::max(Panel_MSG_Txt->height(), area.isValid() ? area.height() - Frame_Room_Height - below : 0);
+    int width = Panel_MSG_Txt->width();
+    QString shown = text;
+    QSize need;
+    // Wider for a word that does not fit a line, up to the work area; a word wider still breaks
+    // anywhere; higher for the lines, up to the work area; a smaller font when even that is not room.
+    for (;;) {
+        need = Text_Size(font, shown, width - 2 * Text_Margin);
+        if (need.width() > width - 2 * Text_Margin) {
+            if (width < widest) {
+                width = std::min(widest, need.width() + 2 * Text_Margin);
+                continue;
+            }
+            if (shown == text) {
+                shown = Breakable(font, text, width - 2 * Text_Margin);
+                continue;
+            }
+        }
+        if (need.height() + 2 * Text_Margin <= highest || font.pointSize() <= Smallest_Point_Size)
+            break;
+        if (width < widest) {
+            width = widest;
+            continue;
+        }
+        font.setPointSize(font.pointSize() - 1);
+        shown = text;
+    }
+    if (width != Panel_MSG_Txt->width())
+        Lay_Out(form, width); // the buttons centred in the wider row
+    Label_MSG_Text->setFont(font);
+    Label_MSG_Text->setText(shown);
+    // Never beyond the work area: a text that even the smallest font does not fit is cut there.
+    const int height = std::max(Panel_MSG_Txt->height(), std::min(highest, need.height() + 2 * Text_Margin));
+    if (height == Panel_MSG_Txt->height())
+        return;
+    const int grown = height - Panel_MSG_Txt->height();
+    Panel_MSG_Txt->resize(Panel_MSG_Txt->width(), height);
+    Panel_MSG->resize(Panel_MSG->width(), Panel_MSG->height() + grown);
+    if (form.Layout != MSG_Layout::Large)
+        Panel_MSG_Btn->move(Panel_MSG_Btn->x(), Panel_MSG_Txt->y() + height);
+    Label_MSG_Text->setGeometry(0, 0, Panel_MSG_Txt->width(), height);
 }
 
 void TForm_MSG::Buttons_Build(int b1, int b2, int b3, int percent, int auto_ms)
@@ -305,8 +422,16 @@ void TForm_MSG::Place_Window()
         over = Main_Window->frameGeometry();
     else if (const QScreen *screen = QGuiApplication::primaryScreen())
         over = screen->availableGeometry();
-    if (over.isValid())
-        move(over.left() + (over.width() - width()) / 2, over.top() + (over.height() - height()) / 2);
+    if (!over.isValid())
+        return;
+    QPoint place(over.left() + (over.width() - width()) / 2, over.top() + (over.height() - height()) / 2);
+    // A window grown for its text stays on the work area, its title bar in reach.
+    const QRect area = Work_Area(Main_Window);
+    if (area.isValid()) {
+        place.setX(std::max(area.left(), std::min(place.x(), area.right() + 1 - width())));
+        place.setY(std::max(area.top(), std::min(place.y(), area.bottom() + 1 - height())));
+    }
+    move(place);
 }
 
 void TForm_MSG::closeEvent(QCloseEvent *event)

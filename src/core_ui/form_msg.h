@@ -6,7 +6,8 @@
 // widgets) reaches it.
 //
 // Client area 405 x 205; the root panel Panel_MSG holds the text panel Panel_MSG_Txt (405 x 157)
-// above the button panel Panel_MSG_Btn (405 x 49) with the countdown picture Image_MSG. The text
+// above the button panel Panel_MSG_Btn (405 x 49) with the countdown picture Image_MSG. A text that
+// needs more room gets it: the window grows for it (Text_Fit). The text
 // label, the countdown label and up to three buttons are made each time the window shows and freed
 // when it closes. The check box CheckBox_MSG_Not_Show and its label stay hidden.
 
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QWidget>
 
+struct MSG_Kind_Form;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -54,6 +56,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The normal layout at `width`, the kind's buttons and texts made afresh, then the large or strip
+    // layout.
+    void Lay_Out(const MSG_Kind_Form &form, int width);
+    // The text shows whole, a long path too: the window widens for a word that does not fit a line
+    // (up to the work area; a word wider still breaks anywhere) and grows in height for the lines
+    // (up to the work area; beyond it the text takes a smaller font). A text that fits changes nothing.
+    void Text_Fit(const MSG_Kind_Form &form);
     void Button_Create(int slot, int type, int left, int width);
     void Free_Message_Controls();
     void Place_Window();

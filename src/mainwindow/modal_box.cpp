@@ -4,7 +4,10 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/small_dialogs.h"
 
+#include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QLayout>
 #include <QShowEvent>
@@ -22,6 +25,8 @@ public:
 
     // The window the box stands centred on, when that is not its owner.
     QPointer<QWidget> centred_on;
+    // A message that nothing waits for (Modal_Tell_Later): Return answers it from any window.
+    bool answers_return = false;
 
     void setVisible(bool visible) override
     {
@@ -117,6 +122,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress)
+            return Return_Answers(watched, static_cast<QKeyEvent *>(event));
         if (type != QEvent::Show && type != QEvent::WindowActivate && type != QEvent::ZOrderChange)
             return false;
         if (!watched->isWidgetType() || !static_cast<QWidget *>(watched)->isWindow())
@@ -134,6 +141,36 @@ protected:
 
 private:
     using QObject::QObject;
+
+    // A message that nothing waits for is not modal, and another window of the program may hold the
+    // keyboard while it shows (a tool window that opens at the first start takes it): Return or Enter
+    // pressed there answers the message, the latest first, as it would in the message itself. A
+    // modal window, a dialog with buttons of its own (the message window), a box and a pop-up (a
+    // menu, a list) keep their keys.
+    bool Return_Answers(QObject *watched, const QKeyEvent *key)
+    {
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || !watched->isWidgetType())
+            return false;
+        if (QApplication::activeModalWidget())
+            return false;
+        const QWidget *window = static_cast<QWidget *>(watched)->window();
+        if (qobject_cast<const QMessageBox *>(window) || window->windowType() == Qt::Popup
+            || window->windowType() == Qt::Dialog)
+            return false;
+        for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+            auto *box = dynamic_cast<Modal_Box *>(it->data());
+            if (!box || !box->answers_return || !box->isVisible())
+                continue;
+            QAbstractButton *answer = box->defaultButton();
+            if (!answer)
+                answer = box->button(QMessageBox::Ok);
+            if (!answer)
+                continue;
+            answer->click();
+            return true;
+        }
+        return false;
+    }
 
     // A message stands to be read above the windows that open after it: a window manager puts a
     // window that stays on top and opens (or is raised by the program) at the top of the layer the
@@ -265,6 +302,7 @@ void Modal_Tell_Later(const QString &title, const QString &text, const QString &
     QMessageBox *box = Modal_Box_Make(icon, title, text, QMessageBox::Ok, name, QMessageBox::NoButton, over);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
+    static_cast<Modal_Box *>(box)->answers_return = true;
     if (Form_Orvix && !Form_Orvix->isVisible() && over == Form_Orvix)
         new Show_With_Main(Form_Orvix, box);
     else

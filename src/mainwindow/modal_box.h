@@ -31,7 +31,9 @@ void Modal_Tell(const QString &title, const QString &text, const QString &name,
                 QMessageBox::Icon icon = QMessageBox::Warning);
 // A message with OK that nothing waits for: the caller goes on at once. Shown now over the main
 // window, or, while the program starts and the main window has not shown yet, as soon as it shows.
-// It holds nothing back (no loop of its own) and closes itself; deleted on closing.
+// It holds nothing back (no loop of its own) and closes itself; deleted on closing. Return or Enter
+// answers it whatever window of the program holds the keyboard (but a modal one, a dialog, a box or a
+// pop-up, which keep their keys).
 void Modal_Tell_Later(const QString &title, const QString &text, const QString &name,
                       QMessageBox::Icon icon = QMessageBox::Warning);
 // The window a box stands over: the program's modal window, else its active window, else the main

@@ -13,19 +13,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
-// The frame files go into the data file that is sent on: never written or read through a link.
+// The frame files go into the data file that is sent on: never written or read through a link,
+// which is said on the error output.
 bool Write_File(const QString &path, const QByteArray &bytes)
 {
-    return File_Write_Atomic(path, bytes, nullptr, File_Access::Kept, Viewer_Sent_Files);
+    return Viewer_Name_Own(path) && File_Write_Atomic(path, bytes, nullptr, File_Access::Kept, Viewer_Sent_Files);
 }
 
 QByteArray Read_File(const QString &path)
 {
     QByteArray bytes;
-    File_Read_Regular(path, Link_Buffer_Size * 64, bytes, Viewer_Sent_Files);   // empty unless read
+    if (Viewer_Name_Own(path))
+        File_Read_Regular(path, Link_Buffer_Size * 64, bytes, Viewer_Sent_Files);   // empty unless read
     return bytes;
 }
 
@@ -78,6 +81,23 @@ QString Viewer_Dir()
 QString Viewer_Data_Dir()
 {
     return Viewer_Dir() + QLatin1String("Data/");
+}
+
+bool Viewer_Name_Own(const QString &path)
+{
+    static QSet<QString> told; // the names whose link was said on the error output
+    const File_Kind kind = File_Kind_At(path, Viewer_Sent_Files);
+    if (kind == File_Kind::Missing || kind == File_Kind::Regular) {
+        told.remove(path);
+        return true;
+    }
+    if (!told.contains(path)) {
+        told.insert(path); // once while it lasts
+        qWarning("A link, a second name of another file or no regular file stands at %s: it stays as it is, "
+                 "and the exchange does not go through it",
+                 qPrintable(path));
+    }
+    return false;
 }
 
 bool Viewer_File_Remove(const QString &path)

@@ -19,6 +19,9 @@ QString Viewer_Data_Dir(); // Program_Dir/Viewer/Data/
 // files the data file is built from): a link standing at their names, or a second name of another
 // file, is never written, read, merged or sent through.
 constexpr File_Links Viewer_Sent_Files = File_Links::Refused;
+// True when nothing or the program's own regular file stands at path; else (a link, a second name of
+// another file, a named pipe) false, said once on the error output while it lasts.
+bool Viewer_Name_Own(const QString &path);
 // Removes a file of these folders when it is the program's own regular file: a link standing at its
 // name, or a second name of another file, stays as it is (the file it names too).
 bool Viewer_File_Remove(const QString &path);

@@ -42,22 +42,6 @@ QString Master_Exchange::Local(const QString &name) const
     return Viewer_Dir() + name;
 }
 
-bool Master_Exchange::Name_Own(const QString &path)
-{
-    const File_Kind kind = File_Kind_At(path, Viewer_Sent_Files);
-    if (kind == File_Kind::Missing || kind == File_Kind::Regular) {
-        refused_told_.remove(path);
-        return true;
-    }
-    if (!refused_told_.contains(path)) {
-        refused_told_.insert(path); // once while it lasts
-        qWarning("A link, a second name of another file or no regular file stands at %s: it stays as it is, "
-                 "and the exchange does not go through it",
-                 qPrintable(path));
-    }
-    return false;
-}
-
 bool Master_Exchange::Start(const QString &ip)
 {
     if (session_ || !IP_Literal(ip) || Closing)
@@ -110,7 +94,7 @@ void Master_Exchange::End()
 void Master_Exchange::Request_Place()
 {
     const QString name = ip_ + QLatin1String(".get");
-    if (!Name_Own(Local(name)) || !Flag_File_Create(Local(name), Viewer_Sent_Files)) {
+    if (!Viewer_Name_Own(Local(name)) || !Flag_File_Create(Local(name), Viewer_Sent_Files)) {
         End();
         return;
     }
@@ -145,7 +129,7 @@ void Master_Exchange::Send_Step()
     Sending_Restore();
     // A link where the data file or its flag should be is no data of the program's: nothing is sent.
     const QString data = Local(QStringLiteral("Data.ini"));
-    if (Name_Own(data) && Sendable(Local(QStringLiteral("Data.ok"))) && Sendable(data) && Master_Sending) {
+    if (Viewer_Name_Own(data) && Sendable(Local(QStringLiteral("Data.ok"))) && Sendable(data) && Master_Sending) {
         step_ = Step::Send_Check;
         if (!session_->Size(ip_ + QLatin1String(".ok")))
             End();
@@ -209,7 +193,7 @@ void Master_Exchange::On_Result(const Ftp_Session::Result &r)
         if (r.Size >= 0)
             return Waiting_Step(); // the client has not taken the last one yet
         Status = QStringLiteral("sending data to the client");
-        if (!Name_Own(Local(Sending_Name)))
+        if (!Viewer_Name_Own(Local(Sending_Name)))
             return End();
         Viewer_File_Remove(Local(Sending_Name));
         if (!QFile::rename(Local(QStringLiteral("Data.ini")), Local(Sending_Name)))
@@ -261,7 +245,7 @@ void Master_Exchange::On_Result(const Ftp_Session::Result &r)
             return Request_Place();
         // The client's data comes in only at a name free for it: an old copy of the program's goes
         // first, a link standing there stays and nothing is fetched.
-        if (!Name_Own(Local(ip_ + QLatin1String(".ini"))))
+        if (!Viewer_Name_Own(Local(ip_ + QLatin1String(".ini"))))
             return End();
         Status = QStringLiteral("processing the input data");
         Viewer_File_Remove(Local(ip_ + QLatin1String(".ini")));

@@ -7,7 +7,6 @@
 #include "service/ftp_session.h"
 
 #include <QObject>
-#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -66,12 +65,8 @@ private:
     void Sending_Restore();
     void End();
     QString Local(const QString &name) const;
-    // True when nothing or the program's own regular file stands at path; else (a link, a second name
-    // of another file, a named pipe) false, said once on the error output while it lasts.
-    bool Name_Own(const QString &path);
 
     std::unique_ptr<Ftp_Session> session_;
     Step step_ = Step::None;
-    QSet<QString> refused_told_; // the names whose link was said on the error output
     QString ip_;
 };

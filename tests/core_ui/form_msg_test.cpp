@@ -6,16 +6,21 @@
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "support/qt_print.h"
+#include "support/still_picture.h"
 #include "support/wait_until.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QDir>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -270,4 +275,113 @@ TEST_F(Message_Window, SpaceReturnAndEnterPressTheButtonThatHasTheKeyboard)
             EXPECT_TRUE(Wait_Until([this] { return !MSG_Open && !form->isVisible(); }, Event_Timeout, "the message closed"));
             MSG_Close();
         }
+}
+
+namespace {
+
+// The car file's message of a save not made (its English text), with the file's path on its own
+// line as the program shows it.
+QString Save_Not_Made_Text(const QString &path)
+{
+    return LNG_Text(QStringLiteral("Error_CFG_Save_Not_Made")) + QStringLiteral("\n\r") + path;
+}
+
+// What the label needs to show its text whole, laid out as it lays it out (word wrap, its font).
+QSize Label_Needs(const QLabel *label)
+{
+    return QFontMetrics(label->font())
+        .boundingRect(QRect(0, 0, label->width(), 1 << 20), Qt::AlignCenter | Qt::TextWordWrap, label->text())
+        .size();
+}
+
+// The text the label shows, without the breaks it may be given inside a long word.
+QString Shown_Text(const QLabel *label)
+{
+    QString text = label->text();
+    text.remove(QChar(0x200B));
+    return text;
+}
+
+} // namespace
+
+// Any text shows whole: the window grows for the lines and widens for a long path (a path longer
+// than the screen breaks anywhere), up to the work area, where a smaller font takes the rest; the
+// buttons stay whole below the text, and a short text keeps the window's own size.
+TEST_F(Message_Window, AnyTextShowsWholeLongPathsToo)
+{
+    const QString config = QStringLiteral("/home/user/Documents/ORVIX 5/Config/");
+    QString deep = QStringLiteral("/home/user");
+    while (deep.size() < 600)
+        deep += QStringLiteral("/a_folder_of_the_workshop_with_a_long_name");
+    QStringList many;
+    for (int i = 0; i < 40; ++i)
+        many << QStringLiteral("Line %1 of a message that has very many lines").arg(i + 1);
+    const struct
+    {
+        const char *name;
+        MSG_Kinds kind;
+        QString text;
+        bool own_size;
+    } rows[] = {
+        {"a short text", MSG_Kinds::Text, QStringLiteral("x"), true},
+        {"a save not made, a car file of the usual name", MSG_Kinds::Text, Save_Not_Made_Text(config + "QV000005.cfg"), false},
+        {"a save not made, a long path", MSG_Kinds::Text,
+         Save_Not_Made_Text(config + "Workshop_customers_2026/Volkswagen_Golf_VII_1.4_TSI_LPG_sequential_QV000005.cfg"), false},
+        {"a save not made, a path wider than the screen", MSG_Kinds::Text, Save_Not_Made_Text(deep + "/QV000005.cfg"), false},
+        {"a question's large font", MSG_Kinds::Restore_Defaults, QString(), true},
+        {"more lines than the screen holds", MSG_Kinds::Text, many.join(QStringLiteral("\n\r")), false},
+        {"a countdown under a long text", MSG_Kinds::Text_Auto_Close, Save_Not_Made_Text(config + "QV000005.cfg"), false},
+    };
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        Show(row.kind, row.text);
+        ASSERT_TRUE(form->Label_MSG_Text);
+        const QLabel *label = form->Label_MSG_Text;
+        if (row.kind == MSG_Kinds::Text || row.kind == MSG_Kinds::Text_Auto_Close) {
+            QString expected = row.text;
+            expected.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+            EXPECT_EQ(Shown_Text(label), expected);
+        }
+        const QSize needs = Label_Needs(label);
+        EXPECT_LE(needs.width(), label->width()) << label->text().size();
+        EXPECT_LE(needs.height(), label->height()) << "the last line cut";
+        EXPECT_TRUE(form->Panel_MSG_Txt->rect().contains(label->geometry()));
+        EXPECT_TRUE(form->rect().contains(QRect(form->Panel_MSG_Txt->mapTo(form, QPoint()), form->Panel_MSG_Txt->size())));
+        for (QPushButton *button : form->Buttons)
+            if (button) {
+                const QRect at(button->mapTo(form, QPoint()), button->size());
+                EXPECT_TRUE(form->rect().contains(at)) << "the button inside the window";
+                EXPECT_GE(at.top(), form->Panel_MSG_Txt->height()) << "the button below the text";
+            }
+        EXPECT_LE(form->width(), area.width());
+        EXPECT_LE(form->height(), area.height());
+        EXPECT_TRUE(area.contains(form->geometry())) << "on the work area";
+        if (row.own_size) {
+            EXPECT_EQ(form->width(), 405);
+            EXPECT_EQ(label->text(), Shown_Text(label));
+        }
+        MSG_Close();
+    }
+}
+
+// On an X server: the save not made with a long path, whole (picture save_not_made.png).
+TEST_F(Message_Window, XvfbSaveNotMadePicture)
+{
+    const QString out = qEnvironmentVariable("ORVIX_XVFB_SHOT_DIR");
+    if (out.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "only on an X server";
+    QDir().mkpath(out);
+    Show(MSG_Kinds::Text,
+         Save_Not_Made_Text(QStringLiteral("/home/user/Documents/ORVIX 5/Config/Workshop_customers_2026/"
+                                           "Volkswagen_Golf_VII_1.4_TSI_LPG_sequential_QV000005.cfg")));
+    ASSERT_TRUE(Wait_Until([this] { return form->windowHandle() && form->windowHandle()->isExposed(); }, Event_Timeout,
+                           "the message on the screen"));
+    bool still = false;
+    const QImage picture = Still_Picture(form, &still, Grab_Area::Widget, "the message");
+    EXPECT_TRUE(still);
+    EXPECT_TRUE(picture.save(out + QStringLiteral("/save_not_made.png")));
+    const QSize needs = Label_Needs(form->Label_MSG_Text);
+    EXPECT_LE(needs.height(), form->Label_MSG_Text->height());
+    EXPECT_LE(needs.width(), form->Label_MSG_Text->width());
 }

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -313,6 +315,67 @@ TEST_F(ModalBox, AMessageIsRaisedAboveAStayOnTopWindowThatOpensAfterIt)
         EXPECT_EQ(watch.raised_after > 0, row.box_raised) << watch.raised_after << " raises of the message";
     }
     box->button(QMessageBox::Ok)->click();
+}
+
+// A message that nothing waits for while another window of the program holds the keyboard (the tool
+// window that opens at the first start over the data folder's message, or the main window): Return
+// and the keypad's Enter pressed there answer the message, and go nowhere else. Without a message
+// open, Return goes where the keyboard is.
+TEST_F(ModalBox, ReturnAnswersAMessageThatNothingWaitsForFromAnyWindow)
+{
+    form->setGeometry(100, 100, 600, 400);
+    QWidget tool;
+    tool.setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    tool.setGeometry(150, 150, 200, 120);
+    auto *edit = new QLineEdit(&tool);
+    int returns = 0;
+    QObject::connect(edit, &QLineEdit::returnPressed, [&returns] { ++returns; });
+    auto press = [](int key) {
+        QWidget *to = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        ASSERT_TRUE(to);
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(to, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(to, &up);
+    };
+    const struct
+    {
+        const char *name;
+        QWidget *holds;
+        int key;
+    } rows[] = {
+        {"the tool window holds the keyboard, Return", &tool, Qt::Key_Return},
+        {"the tool window holds the keyboard, Enter", &tool, Qt::Key_Enter},
+        {"the main window holds the keyboard, Return", form.get(), Qt::Key_Return},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(Activate(form.get()));
+        Modal_Tell_Later(QString(), QStringLiteral("The data folder cannot be created."), QStringLiteral("Message"));
+        const QPointer<QMessageBox> box = Shown_Box(QStringLiteral("Message"));
+        ASSERT_TRUE(box);
+        ASSERT_TRUE(Activate(row.holds)); // shown after the message, it takes the keyboard
+        if (row.holds == &tool) {
+            edit->setFocus();
+            ASSERT_TRUE(Wait_Until([&] { return QApplication::focusWidget() == edit; }, std::chrono::milliseconds(2000),
+                                   "the tool window's edit holds the keyboard"));
+        }
+        returns = 0;
+        press(row.key);
+        EXPECT_TRUE(Wait_Until([&] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); return !box; },
+                               std::chrono::milliseconds(2000), "the message answered"));
+        EXPECT_EQ(returns, 0) << "the key went to the message only";
+        if (box)
+            box->button(QMessageBox::Ok)->click();
+    }
+    // No message: the edit has its Return.
+    ASSERT_TRUE(Activate(&tool));
+    edit->setFocus();
+    ASSERT_TRUE(Wait_Until([&] { return QApplication::focusWidget() == edit; }, std::chrono::milliseconds(2000),
+                           "the edit holds the keyboard"));
+    returns = 0;
+    press(Qt::Key_Return);
+    EXPECT_EQ(returns, 1);
 }
 
 // On an X server: two messages that nothing waits for over the main window, with the chat open;

@@ -3,6 +3,8 @@
 #include "core/globals.h"
 #include "link/ident.h"
 #include "service/service_implementation_class.h"
+#include "support/hard_link.h"
+#include "support/warnings_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +129,66 @@ TEST_F(ViewerCapture, DataFileOrderPassOnAndClear)
     Service_Implementation::Instance().Viewer_Data_Clear();
     EXPECT_TRUE(QDir(Viewer_Data_Dir()).entryList({"Data.*"}, QDir::Files).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(passed));
+}
+
+// A link to a file of the user's, or a second name of one, at a frame file of the master (the
+// parameter block it sent, the curves): the frame is neither written nor read through it, the user's
+// file keeps its lines, the link stays, and the error output says so once while it stands, as for the
+// request and the client's data.
+TEST_F(ViewerCapture, ALinkAtAFrameFileIsSaidOnce)
+{
+    Master_Mode = true;
+    const Warnings_Capture capture;
+    QStringList &warnings = capture.Warnings();
+    QTemporaryDir users_dir;
+    const QString users = users_dir.filePath(QStringLiteral("notes.txt"));
+    const QByteArray own = "the user's own lines\r\n";
+    const struct
+    {
+        const char *file;
+        quint8 command;
+        const char *key;
+    } frames[] = {{"Data.24", 50, "24="}, {"Data.C1", 192, "C1="}};
+    for (const Link_Kind &link : Link_Kinds)
+        for (const auto &f : frames) {
+            SCOPED_TRACE(std::string(link.Kind) + " at " + f.file);
+            QDir(Viewer_Dir()).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(Viewer_Data_Dir()));
+            QFile::remove(users);
+            {
+                QFile file(users);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(own) == own.size());
+            }
+            const QString at = Data(f.file);
+            ASSERT_TRUE(link.Make(users, at));
+            warnings.clear();
+            for (int pass = 0; pass < 2; ++pass) {
+                Viewer_Frame_Save(Viewer_Frame_Make(f.command, QByteArray::fromHex("0A0102")));
+                Viewer_Frame_Save(Viewer_Frame_Make(200, QByteArray(129, '\x05')));
+                QFile::remove(Viewer_Dir() + "Data.ok");
+                Viewer_Data_Write();
+            }
+            EXPECT_EQ(Read_All(users), own) << "the user's file is not written";
+            EXPECT_EQ(QFileInfo(at).isSymLink(), QByteArray(link.Kind) == "symbolic link") << "the link stays";
+            const QByteArray passed = Read_All(Viewer_Dir() + "Data.ini");
+            EXPECT_TRUE(passed.contains("C7=")) << passed.toStdString();
+            EXPECT_FALSE(passed.contains(f.key)) << passed.toStdString();
+            EXPECT_FALSE(passed.contains("the user's own")) << passed.toStdString();
+            ASSERT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(warnings[0].contains(at)) << warnings[0].toStdString();
+            ASSERT_TRUE(QFile::remove(at));
+            // Gone, then there again: said again.
+            Viewer_Frame_Save(Viewer_Frame_Make(f.command, QByteArray::fromHex("0A0102")));
+            EXPECT_NE(Read_All(at), QByteArray("<missing>"));
+            ASSERT_TRUE(QFile::remove(at));
+            ASSERT_TRUE(link.Make(users, at));
+            Viewer_Frame_Save(Viewer_Frame_Make(f.command, QByteArray::fromHex("0A0102")));
+            EXPECT_EQ(warnings.size(), 2) << warnings.join(QLatin1Char('\n')).toStdString();
+            // The link taken away for the next case, and the name seen free by the program.
+            ASSERT_TRUE(QFile::remove(at));
+            Viewer_Frame_Save(Viewer_Frame_Make(f.command, QByteArray::fromHex("0A0102")));
+        }
+    Master_Mode = false;
 }
 
 } // namespace

@@ -530,4 +530,49 @@ TEST_F(UsageLogUpload, TheErrorOutputSaysWhatStandsAtTheLogAndOnceWhatIsLost)
         }
 }
 
+// The FTP server down while a link stands at the usage log: the retries give up and their lines go
+// with the log files, then the close loses its own line. How many lines were never written is said
+// once for the run, at the close, not once at each loss.
+TEST_F(UsageLogUpload, LinesLostByAGivenUpUploadAndByTheCloseAreSaidOnce)
+{
+    ASSERT_TRUE(Usage_Log::Instance().Log_Event(2, QString()));   // the address is known
+    ASSERT_TRUE(Wait_Done());
+    ASSERT_TRUE(*done);
+    const QString users = web_dir.path() + "/notes.txt";
+    ASSERT_TRUE(Write_All(users, "the user's own lines\r\n"));
+    ASSERT_TRUE(QFile::link(users, Local_Log()));
+    Settings.FTP_Server_Address = QStringLiteral("127.0.0.1:1");   // nothing answers
+    const Warnings_Capture capture;
+    QStringList &warnings = capture.Warnings();
+    done.reset();
+    if (Usage_Log::Instance().Log_Event(9, QStringLiteral("Forum"))) {
+        ASSERT_TRUE(Wait_Done());
+    }
+    ASSERT_TRUE(retry.isActive());
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        done.reset();
+        Usage_Log::Instance().Log_Upload_Timer();
+        ASSERT_TRUE(Wait_Done());
+        EXPECT_FALSE(*done);
+    }
+    EXPECT_FALSE(retry.isActive()) << "the upload gave up";
+    // The close, as the main window makes it.
+    done.reset();
+    if (!Usage_Log::Instance().Log_Event(3, QString())) {
+        Usage_Log::Instance().Log_Files_Remove();
+    } else {
+        ASSERT_TRUE(Wait_Done());
+    }
+    Usage_Log::Instance().Log_FTP_Close();
+    Usage_Log::Instance().Log_Files_Remove();
+    QCoreApplication::processEvents();
+    const QString all = warnings.join(QLatin1Char('\n'));
+    EXPECT_EQ(all.count(QStringLiteral("never written")), 1) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("2 lines of the usage log were never written to ") + Local_Log()))
+        << all.toStdString();
+    EXPECT_EQ(Read_All(users), QByteArray("the user's own lines\r\n"));
+    QFile::remove(Local_Log());
+}
+
 } // namespace
