@@ -492,27 +492,40 @@ bool FAC_Key_Move(std::uint16_t key)
     if (!Valid_Curve(c) || p < 0 || p > 7 || key < 37 || key > 40)
         return false;
     const bool horizontal = key == 37 || key == 39;
-    const int sign = (key == 37 || key == 40) ? -1 : 1;
-    const bool end = p == 0 || p == 7;
-    if (end && horizontal)
-        return false;
-    const std::int32_t unit = end ? 100 : (horizontal ? 1 : 10);
-    const std::int32_t axis_before = FAC_Axis(c, p), factor_before = FAC_Factor(c, p);
-    for (int attempt = 1; attempt <= 12; ++attempt) {
-        const std::int32_t step = sign * unit * attempt;
-        if (!horizontal) {
-            const std::int32_t wanted = factor_before + step;
-            if (wanted < 0 || wanted > FAC_Factor_Max)
+    const bool up = key == 38 || key == 39; // Right raises the axis value, Up the factor
+    if (horizontal && (p == 0 || p == 7))
+        return false; // the ends move only up and down
+    const FAC_Curve_Record before = Record(c);
+    const std::int32_t axis = FAC_Axis(c, p), factor = FAC_Factor(c, p);
+    std::int32_t d_axis = 0, d_factor = 0;
+    if (horizontal) {
+        if ((c == 2 || c == 5) && !DATA_Temp_Table_Exists(Temp_Sensor(c))) {
+            // No byte holds a temperature without the sensor's table (it travels as 0): one tenth.
+            d_axis = up ? 1 : -1;
+        } else {
+            // The next axis value a byte holds that way, however far: the nearest of all 256.
+            std::optional<std::int32_t> next;
+            for (std::int32_t n = 0; n <= 255; ++n) {
+                const std::int32_t v = Byte_Value(c, n);
+                if (up ? v > axis && (!next || v < *next) : v < axis && (!next || v > *next))
+                    next = v;
+            }
+            if (!next)
                 return false;
+            d_axis = *next - axis;
         }
-        const FAC_Curve_Record kept = Record(c);
-        if (!FAC_Point_Move(c, p, horizontal ? step : 0, horizontal ? 0 : step))
-            continue;
-        if (FAC_Axis(c, p) != axis_before || FAC_Factor(c, p) / 100 != factor_before / 100)
-            return true;
-        Record(c) = kept; // nothing that shows moved: try a larger step from the same place
+    } else {
+        // The factor byte above or below the one the point travels under.
+        const std::int32_t next = DATA_Factor_To_Raw(factor) + (up ? 1 : -1);
+        if (next < 0 || next > 255)
+            return false;
+        d_factor = DATA_Factor_From_Raw(next) - factor;
+        if (d_factor == 0)
+            return false;
     }
-    return false;
+    if (!FAC_Point_Move(c, p, d_axis, d_factor))
+        return false;
+    return Record(c).Axis != before.Axis || Record(c).Correction != before.Correction;
 }
 
 void FAC_Live_From_Reply(const std::uint8_t *rx, int length, bool big_family, bool level_87)

@@ -124,7 +124,10 @@ int FAC_Point_At(int c, int x, int y);
 bool FAC_Pick(const QImage &image, bool right, int x, int y, bool extra_on);
 // Digit key (48..55): select, deselect or nothing. True when the selection changed.
 bool FAC_Key_Select(std::uint16_t key);
-// Arrow key (37..40): moves the selected point in growing steps, at most 12 tries. True when moved.
+// Arrow key (37..40): Up and Down take the selected point's factor to the byte above or below the
+// one it travels under; Left and Right take an interior point's axis to the next value a byte holds
+// that way (the ends move only up and down). True when the curve changed; false, nothing changed,
+// where the point cannot go (past a byte's ends, onto a neighbour, out of the plot).
 bool FAC_Key_Move(std::uint16_t key);
 // The controller's factors from a status reply (the address byte is byte 0).
 void FAC_Live_From_Reply(const std::uint8_t *rx, int length, bool big_family, bool level_87);

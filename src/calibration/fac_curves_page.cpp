@@ -485,7 +485,9 @@ void Calibration_Implementation::FAC_Point_Key_Move(std::uint16_t key)
 {
     if (FAC_Diagram.Selected_Point < 0)
         return;
-    FAC_Key_Move(key);
+    // A key that moves nothing sends nothing.
+    if (!FAC_Key_Move(key))
+        return;
     FAC_Diagram_Draw();
     CFG_Param_Changed(32);
 }

@@ -204,10 +204,11 @@ std::uint8_t TAB_Cell_Byte(const QString &text)
 
 std::uint8_t TAB_Cell_Byte_Of(double factor)
 {
-    const double v = factor * 128;
-    if (v > 255)
-        return 255;
-    return std::uint8_t(std::max(0, Real_To_Int(v)));
+    // The nearest byte: it lies within half a byte (0.39 hundredths) of a factor of two decimals, so
+    // it reads back as that factor, and a table that went through a car file goes out as the same
+    // bytes however often it goes through again. A byte cut down would read one hundredth lower,
+    // and lower again at each pass.
+    return std::uint8_t(std::lround(std::clamp(factor * 128, 0.0, 255.0)));
 }
 
 void TAB_Col_Bytes(std::int32_t rpm, quint8 &hi, quint8 &lo)

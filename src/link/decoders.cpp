@@ -19,6 +19,7 @@
 #include "link/link_window_interface.h"
 #include "link/live_data.h"
 #include "link/param_lists.h"
+#include "link/unfilled_bytes.h"
 #include "link/wire_format.h"
 #include "link/calibration_data.h"
 #include "link/config_editor_data.h"
@@ -429,6 +430,8 @@ void Reply_Injector_Tables()
 
 void Reply_Injector_Table_5()
 {
+    Unfilled_Bytes.Curve_5_Reply =
+        QByteArray(reinterpret_cast<const char *>(rx + 2), std::max(0, Link_Frames.Link_Rx_Expected - 3));
     int pos;
     if (FW_Level_87()) {
         pos = Reply_Curve_Decode(5, 2);

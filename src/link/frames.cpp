@@ -15,6 +15,7 @@
 #include "link/link_window_interface.h"
 #include "link/live_record.h"
 #include "link/param_lists.h"
+#include "link/unfilled_bytes.h"
 #include "link/wire_format.h"
 #include "link/calibration_data.h"
 #include "link/config_editor_data.h"
@@ -553,6 +554,10 @@ void Param_Single_Send(quint8 id)
 void Injector_Table_5_Send()
 {
     Link_Block_Begin(192);
+    // What the frame carries beyond the program's own fields goes back as the controller gave it.
+    const QByteArray &read = Unfilled_Bytes.Curve_5_Reply;
+    std::memcpy(Link_Frames.Link_Tx_Frame + 2, read.constData(),
+                size_t(std::clamp(int(read.size()), 0, std::max(0, Link_Frames.Link_Tx_Length - 3))));
     int pos = 2;
     if (FW_Level_86()) {
         put_curve(5, pos);

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "link/config_class.h"
 #include "link/decoders_state.h"
+#include "link/unfilled_bytes.h"
 #include "link/frame_buffers.h"
 #include "link/link_window_interface.h"
 #include "link/calibration_data.h"
@@ -226,6 +227,7 @@ bool Ident_Decode(const quint8 *reply, int length)
     // byte read before is its own.
     Decoders.TS_Type_Read = -1;
     Config_Object.Wire_Read = CFG_Wire_Bytes{};
+    Unfilled_Bytes = Unfilled_Bytes_Class{};
 
     // Family.
     FW_Family_Set(FW_Ident.FW_Version_Number);

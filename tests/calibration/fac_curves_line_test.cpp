@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Families, FacCurvesOnTheLine, ::testing::Values(385, 68
 // With Send_Immediately, a moved point of the fifth curve reaches the controller with the move: its
 // frame (192) goes with the parameter block and curves 1-4, carrying the new factor. A controller
 // without the fifth curve (below level 86, where that frame holds only the small family's RPM
-// points) gets no 192 for a moved point.
+// points) gets no 192 for a moved point. What 192 carries after the curve goes back as the
+// controller held it: the small family's petrol-RPM points, from level 87 too (a 3.87 got 00 there).
 using CurveMoveOnTheLine = Calibration_On_The_Line;
 
 TEST_P(CurveMoveOnTheLine, SendsTheFifthCurveWhenTheControllerHasOne)
@@ -105,7 +106,7 @@ TEST_P(CurveMoveOnTheLine, SendsTheFifthCurveWhenTheControllerHasOne)
         EXPECT_EQ(after[i], before[i]) << "byte " << i << " after the curve";
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, CurveMoveOnTheLine, ::testing::Values(385, 386, 687));
+INSTANTIATE_TEST_SUITE_P(Families, CurveMoveOnTheLine, ::testing::Values(385, 386, 387, 687));
 
 // The connect script reads the fifth curve (193) before the parameter block (36) that brings the
 // controller's sensor types. A controller whose vaporiser sensor is of type 1 (parameter 180 = 6):
@@ -178,6 +179,8 @@ TEST_P(FifthCurveOnTheLine, GoesBackByteForByteWhateverTheSensorTypes)
         });
         for (int p = 0; p < 8; ++p)
             EXPECT_EQ(after5.mid(4 * p + 2, 2), held5.mid(4 * p + 2, 2)) << "the controller's point " << p;
+        EXPECT_EQ(after5.mid(32, 24).toHex().toStdString(), held5.mid(32, 24).toHex().toStdString())
+            << "the bytes after the curve";
         for (int p = 1; p < 7; ++p)
             EXPECT_EQ(after.mid(32 + 4 * p + 3, 1), held.mid(32 + 4 * p + 3, 1)) << "the controller's curve 2 point " << p;
     }

@@ -281,6 +281,37 @@ TEST_F(FacCurvesPage, ArrowKeysReportTheChangeForTheQuietTime)
     EXPECT_EQ(FAC_Diagram.Selected_Point, -1);
 }
 
+// A key that moves nothing sends nothing: the end point sideways, a factor at 00 down, one at FF up.
+// Before, each of these presses sent the curves.
+TEST_F(FacCurvesPage, AnArrowKeyThatMovesNothingSendsNothing)
+{
+    FAC_Diagram.Current_Curve = 1;
+    Calibration_Hot_Keys().FAC_Point_Key_Select('7');
+    ASSERT_EQ(FAC_Diagram.Selected_Point, 7);
+    const FAC_Curve_Record before = Calibration_Data.FAC_Curve_Table[1];
+    const int pending = CFG_Transfer.Pending_Count;
+    for (const std::uint16_t key : {37, 39}) {
+        Calibration_Hot_Keys().FAC_Point_Key_Move(key);
+        EXPECT_EQ(Calibration_Data.FAC_Curve_Table[1].Axis, before.Axis) << key;
+        EXPECT_EQ(Calibration_Data.FAC_Curve_Table[1].Correction, before.Correction) << key;
+        EXPECT_FALSE(CFG_Timer_Transmit()->isActive()) << key;
+        EXPECT_EQ(CFG_Transfer.Pending_Count, pending) << key;
+    }
+    Calibration_Hot_Keys().FAC_Point_Key_Select('2');
+    for (const auto &[factor, key] : {std::pair{0, 40}, std::pair{FAC_Factor_Max, 38}}) {
+        FAC_Factor(1, 2) = factor;
+        Calibration_Hot_Keys().FAC_Point_Key_Move(std::uint16_t(key));
+        EXPECT_EQ(FAC_Factor(1, 2), factor) << key;
+        EXPECT_FALSE(CFG_Timer_Transmit()->isActive()) << key;
+        EXPECT_EQ(CFG_Transfer.Pending_Count, pending) << key;
+    }
+    // A key that moves the point sends.
+    Calibration_Hot_Keys().FAC_Point_Key_Move(40);
+    EXPECT_LT(FAC_Factor(1, 2), FAC_Factor_Max);
+    EXPECT_TRUE(CFG_Timer_Transmit()->isActive());
+    EXPECT_EQ(CFG_Pending_ID, 32);
+}
+
 TEST_F(FacCurvesPage, ViewSwitchShowsTheNumericPanelOrTheDiagram)
 {
     // The numeric view's panel (made here when the page has none).

@@ -11,8 +11,15 @@
 #include "link/model_test_util.h"
 #include "mainwindow/color_scheme.h"
 #include "link/calibration_data.h"
+#include "link/decoders.h"
+#include "link/frame_buffers.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <random>
 
 namespace {
 
@@ -308,7 +315,7 @@ TEST_F(FacCurves, EndPointsRespreadAgainstThePivot)
     }
 }
 
-TEST_F(FacCurves, ArrowKeysRetryWithGrowingStepsUntilTheStoredValueChanges)
+TEST_F(FacCurves, ArrowKeysMoveTheSelectedPointOneByteOfItsWireForm)
 {
     Even(3);
     for (int p = 0; p < 8; ++p)
@@ -316,13 +323,13 @@ TEST_F(FacCurves, ArrowKeysRetryWithGrowingStepsUntilTheStoredValueChanges)
     FAC_Diagram.Current_Curve = 3;
     FAC_Diagram.Selected_Point = 2;
     const std::int32_t axis = FAC_Axis(3, 2);
-    // Left: one unit per try snaps back onto the same byte until the eighth try.
+    // Left: the supply axis's bytes lie 0.08 V apart.
     ASSERT_TRUE(FAC_Key_Move(37));
     EXPECT_EQ(FAC_Axis(3, 2), axis - 8);
-    // Up: 10 per try; the factor's hundreds change only at the next raw step above 10078.
+    // Up: from 10000 (byte 80) the byte above it, 81, though the factor's hundreds stay.
     ASSERT_TRUE(FAC_Key_Move(38));
-    EXPECT_EQ(FAC_Factor(3, 2), 10156);
-    // End points move only vertically, 100 per try.
+    EXPECT_EQ(FAC_Factor(3, 2), 10078);
+    // End points move only vertically, one byte down from 10000 (80 to 7F).
     FAC_Diagram.Selected_Point = 7;
     EXPECT_FALSE(FAC_Key_Move(39));
     ASSERT_TRUE(FAC_Key_Move(40));
@@ -335,6 +342,153 @@ TEST_F(FacCurves, ArrowKeysRetryWithGrowingStepsUntilTheStoredValueChanges)
     // No selection, no move.
     FAC_Diagram.Selected_Point = -1;
     EXPECT_FALSE(FAC_Key_Move(38));
+}
+
+namespace {
+
+// The axis value byte n of curve c reads as (the reply's conversion).
+std::int32_t Axis_Of_Byte(int c, int n)
+{
+    switch (c) {
+    case 1:
+    case 4: return DATA_MAP_From_Raw(4 * n);
+    case 3: return DATA_Raw10_Double(4 * n);
+    default: return DATA_Temp_From_Table(c == 2 ? 1 : 2, 4 * n);
+    }
+}
+
+// The next axis value a byte of curve c holds above (or below) v; nothing past the axis's ends.
+std::optional<std::int32_t> Next_Axis_Value(int c, std::int32_t v, bool up)
+{
+    std::optional<std::int32_t> next;
+    for (int n = 0; n <= 255; ++n) {
+        const std::int32_t a = Axis_Of_Byte(c, n);
+        if (up ? a > v && (!next || a < *next) : a < v && (!next || a > *next))
+            next = a;
+    }
+    return next;
+}
+
+} // namespace
+
+// Every curve, every point, every arrow key, from the bytes a controller of each family gives, across
+// their range (factors 00 and FF too, axes of every sensor type): Up and Down take the point's factor
+// to the byte above or below its own, the same one back, nothing past 00 or FF; Left and Right take
+// an interior point's axis to the next value a byte holds that way (not onto a neighbour, not past
+// the axis's end), whatever the distance; the ends never move sideways. A key that moves nothing
+// says so, so nothing is sent. Before, a point at its read byte often did not go down at all, Up
+// skipped bytes (6A to 6F in four), and a temperature point whose next byte was more than 1.2 degrees
+// away never moved sideways.
+TEST_F(FacCurves, ArrowKeysTakeAPointToTheNextValueItsByteHolds)
+{
+    const model_test::Shipped_Temp_Tables tables;
+    const FW_Ident_Class ident = FW_Ident;
+    std::mt19937 random(5103);
+    auto byte = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (const int version : {387, 687}) {
+        FW_Ident.FW_Version_Number = version;
+        FW_Ident.FW_Byte_Order_Flag = version >= 400;
+        for (int c = 1; c <= 5; ++c) {
+            for (int round = 0; round < 12; ++round) {
+                SCOPED_TRACE(testing::Message() << "firmware " << version << ", curve " << c << ", round " << round);
+                Config_Object.TS_Type = std::uint8_t(byte(0, 2) * 5); // both temperature sensors of one type
+                // Axis bytes in the order of rising values, at the ends of the byte in some rounds.
+                std::array<int, 8> axis{};
+                for (int &a : axis)
+                    a = byte(0, 255);
+                if (round % 3 == 0) {
+                    axis[0] = 0;
+                    axis[7] = 255;
+                }
+                std::sort(axis.begin(), axis.end());
+                if (c == 2 || c == 5)
+                    std::reverse(axis.begin(), axis.end());
+                std::memset(Link_Frames.Link_Rx_Frame, 0, sizeof Link_Frames.Link_Rx_Frame);
+                for (int p = 0; p < 8; ++p) {
+                    const int f = round == 0 ? 0 : round == 1 ? 255 : byte(0, 255);
+                    Link_Frames.Link_Rx_Frame[2 + 4 * p + 2] = quint8(f);
+                    Link_Frames.Link_Rx_Frame[2 + 4 * p + 3] = quint8(axis[size_t(p)]);
+                }
+                Link_Frames.Link_Rx_Expected = 2 + 32 + 1;
+                Even(c);
+                Reply_Curve_Decode(c, 2);
+                const FAC_Curve_Record read = Calibration_Data.FAC_Curve_Table[size_t(c)];
+                for (int p = 0; p < 8; ++p) {
+                    const bool interior = p >= 1 && p <= 6;
+                    for (const std::uint16_t key : {37, 38, 39, 40}) {
+                        SCOPED_TRACE(testing::Message() << "point " << p << ", key " << key);
+                        Calibration_Data.FAC_Curve_Table[size_t(c)] = read;
+                        FAC_Diagram.Current_Curve = c;
+                        FAC_Diagram.Selected_Point = p;
+                        const std::int32_t axis_before = FAC_Axis(c, p), factor_before = FAC_Factor(c, p);
+                        const int raw_before = Raw(factor_before);
+                        const bool moved = FAC_Key_Move(key);
+                        const FAC_Curve_Record after = Calibration_Data.FAC_Curve_Table[size_t(c)];
+                        EXPECT_EQ(moved, after.Axis != read.Axis || after.Correction != read.Correction)
+                            << "a key reports a move exactly when the curve changed";
+                        if (key == 38 || key == 40) {
+                            const bool up = key == 38;
+                            const bool fixed = interior && p == FAC_Curve_Infos[size_t(c)].Support_Index;
+                            const int raw_wanted = raw_before + (up ? 1 : -1);
+                            EXPECT_EQ(FAC_Axis(c, p), axis_before);
+                            if (moved) {
+                                EXPECT_EQ(Raw(FAC_Factor(c, p)), raw_wanted);
+                                // And the other way, back onto the byte read.
+                                if (interior) {
+                                    ASSERT_TRUE(FAC_Key_Move(up ? 40 : 38));
+                                    EXPECT_EQ(FAC_Factor(c, p), factor_before);
+                                }
+                            } else if (!fixed && interior) {
+                                EXPECT_TRUE(raw_wanted < 0 || raw_wanted > 255)
+                                    << "factor byte " << raw_before << " did not move";
+                            } else if (!fixed && raw_wanted >= 0 && raw_wanted <= 255) {
+                                // An end whose move would put the curve out of the plot.
+                                EXPECT_FALSE(FAC_Point_Move(c, p, 0, DATA_Factor_From_Raw(raw_wanted) - factor_before));
+                            }
+                            continue;
+                        }
+                        EXPECT_EQ(after.Correction, read.Correction) << "a sideways key keeps the factors";
+                        if (!interior) {
+                            EXPECT_FALSE(moved) << "the ends move only up and down";
+                            continue;
+                        }
+                        const std::optional<std::int32_t> next = Next_Axis_Value(c, axis_before, key == 39);
+                        if (moved) {
+                            ASSERT_TRUE(next.has_value());
+                            EXPECT_EQ(FAC_Axis(c, p), *next) << "from " << axis_before;
+                            for (int i = 0; i < 8; ++i)
+                                if (i != p)
+                                    EXPECT_EQ(FAC_Axis(c, i), read.Axis[size_t(i)]) << "point " << i;
+                        } else if (next) {
+                            const int x = FAC_X(c, *next);
+                            EXPECT_FALSE(FAC_X(c, read.Axis[size_t(p - 1)]) < x && x < FAC_X(c, read.Axis[size_t(p + 1)]))
+                                << "axis " << axis_before << " did not move to " << *next;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    FW_Ident = ident;
+    Config_Object.Wire_Read = CFG_Wire_Bytes{};
+}
+
+// The reported case: a factor read as 6A goes up to 6E in four presses and down to 6A in four.
+TEST_F(FacCurves, UpFourTimesAndDownFourTimesComeBackToTheByteRead)
+{
+    Even(1, DATA_Factor_From_Raw(0x6A));
+    for (int p = 0; p < 8; ++p)
+        FAC_Quantise_Point(1, p);
+    FAC_Diagram.Current_Curve = 1;
+    FAC_Diagram.Selected_Point = 2;
+    for (const int want : {0x6B, 0x6C, 0x6D, 0x6E}) {
+        ASSERT_TRUE(FAC_Key_Move(38));
+        EXPECT_EQ(Raw(FAC_Factor(1, 2)), want);
+    }
+    for (const int want : {0x6D, 0x6C, 0x6B, 0x6A, 0x69}) {
+        ASSERT_TRUE(FAC_Key_Move(40));
+        EXPECT_EQ(Raw(FAC_Factor(1, 2)), want);
+    }
 }
 
 TEST_F(FacCurves, DigitsSelectDeselectAndSkipTheShownSupport)

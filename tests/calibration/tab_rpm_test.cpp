@@ -8,6 +8,7 @@
 #include "link/calibration_data.h"
 #include "link/config_class.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -329,6 +330,69 @@ TEST_F(TabRpm, CarFileKeysRoundTrip)
     EXPECT_EQ(TAB.Cells[2][3], QStringLiteral("1.37"));
     EXPECT_EQ(TAB.Cells[1][1], QStringLiteral("1,00"));
     PRM_Free();
+}
+
+// Every cell byte 00..FF, read from a controller, through a car file onto a controller that did not
+// give it, and again through as many files: the file's two decimals come back as a byte that reads as
+// them, and from then on as that same byte, in both families' tables. The controller it came from
+// gets its own bytes back. Before, the cell went out as the byte below its factor (7F, 0.99, as 7E;
+// FE as FD; FF as FE) and lost one more at each further file.
+TEST_F(TabRpm, EveryCellByteSettlesAfterOneCarFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("car.prm"));
+    for (const bool big : {false, true}) {
+        SCOPED_TRACE(big ? "byte-order family, 13 x 24" : "small family, 8 x 12");
+        const int cols = big ? TAB_Max_Cols : 8, rows = big ? TAB_Max_Rows : 12, cells = cols * rows;
+        const int heads = 2 * cols + rows;
+        for (int first = 0; first < 256; first += cells) {
+            // The controller's image: the default bounds and the cells from byte `first` on.
+            TAB_Set_Size(cols, rows);
+            QByteArray read;
+            TAB_Pack(read, big);
+            read.remove(0, 2);
+            for (int i = 0; i < cells; ++i)
+                read[heads + i] = char((first + i) & 0xFF);
+            ASSERT_TRUE(TAB_Fill(read, big));
+            CFG_Wire_Bytes kept;
+            kept.RPM_Table_Cols = cols;
+            kept.RPM_Table_Rows = rows;
+            kept.RPM_Table = read;
+            QByteArray packed;
+            TAB_Pack(packed, big, &kept);
+            EXPECT_EQ(packed.mid(2).toHex().toStdString(), read.toHex().toStdString()) << "the same controller";
+
+            QByteArray settled;
+            for (int pass = 1; pass <= 4; ++pass) {
+                SCOPED_TRACE(testing::Message() << "file " << pass);
+                QFile::remove(path);
+                PRM_Load_Or_New(path);
+                TAB_Save_Keys();
+                ASSERT_TRUE(PRM_Save(path));
+                PRM_Free();
+                TAB = TAB_State_Class{};
+                TAB_Set_Size(TAB_Max_Cols, TAB_Max_Rows);
+                ASSERT_TRUE(PRM_Load(path));
+                EXPECT_TRUE(TAB_Key_Not_Carried(!big).isEmpty());
+                TAB_Load_Keys(!big);
+                PRM_Free();
+                ASSERT_EQ(TAB.Cols, cols);
+                ASSERT_EQ(TAB.Rows, rows);
+                QByteArray sent;
+                TAB_Pack(sent, big); // another controller: no bytes kept
+                sent.remove(0, 2);
+                for (int i = 0; i < cells && first + i < 256; ++i) {
+                    const quint8 was = quint8(read[heads + i]), now = quint8(sent[heads + i]);
+                    ASSERT_EQ(TAB_Cell_From_Byte(now), TAB_Cell_From_Byte(was))
+                        << "byte " << int(was) << " went out as " << int(now);
+                    if (pass > 1)
+                        ASSERT_EQ(now, quint8(settled[heads + i])) << "byte " << int(was) << " moved again";
+                }
+                settled = sent;
+                ASSERT_TRUE(TAB_Fill(sent, big)); // what that controller gives back
+            }
+        }
+    }
 }
 
 TEST_F(TabRpm, CarFileWithBadKeysKeepsDefaults)

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstring>
+#include <random>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -525,4 +526,40 @@ TEST_F(DecodersTest, WhatIsReadGoesBackAsItCameAtTheEndsOfItsWireForm)
     Write_Len_Cylinder_Data();
     Cylinder_Data_Send();
     EXPECT_EQ((Sent(3, 2) + Sent(6, 2) + Sent(9, 2) + Sent(12, 2)).toHex().toStdString(), "00ff017f80fe0203");
+}
+
+// Command 192 carries what the program fills from its own fields (the fifth curve from level 86;
+// the small family's petrol-RPM points below level 87); every other byte of its frame goes back as
+// reply 193 gave it: from level 87 the 24 bytes after the curve (a 3.87 keeps its petrol-RPM points
+// there), and all the byte-order family holds after the curve, or without it. Random bytes, each
+// level and family. Before, those bytes went out as 00. Nothing read (a new identification): 00.
+TEST_F(DecodersTest, TheFifthCurveFrameGivesBackEveryByteTheProgramDoesNotFill)
+{
+    std::mt19937 random(193);
+    for (const int version : {375, 386, 387, 584, 586, 687}) {
+        ASSERT_TRUE(model_test::Identify_Version(version));
+        const int curve_end = FW_Level_86() ? 32 : 0; // the bytes after the curve, or all of them
+        for (int round = 0; round < 8; ++round) {
+            SCOPED_TRACE(testing::Message() << "firmware " << version << ", round " << round);
+            Injector_Table_5_Read();
+            QByteArray data(Link_Frames.Link_Rx_Expected - 3, '\0');
+            for (char &b : data)
+                b = char(round == 0 ? 0xFF : round == 1 ? 0x00 : int(random() & 0xFF));
+            Reply_Set(193, data);
+            Reply_Injector_Table_5();
+            Write_Len_Injector_Table_5();
+            Injector_Table_5_Send();
+            const int n = Link_Frames.Link_Tx_Length - 3;
+            ASSERT_LE(n, data.size());
+            EXPECT_EQ(Sent(2 + curve_end, n - curve_end).toHex().toStdString(),
+                      data.mid(curve_end, n - curve_end).toHex().toStdString());
+        }
+        ASSERT_TRUE(model_test::Identify_Version(version));
+        Write_Len_Injector_Table_5();
+        Injector_Table_5_Send();
+        if (FW_Ident.FW_Byte_Order_Flag || FW_Level_87()) {
+            const int n = Link_Frames.Link_Tx_Length - 3;
+            EXPECT_EQ(Sent(2 + curve_end, n - curve_end), QByteArray(n - curve_end, '\0')) << "nothing read";
+        }
+    }
 }

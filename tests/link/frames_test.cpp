@@ -625,7 +625,8 @@ INSTANTIATE_TEST_SUITE_P(
         Curve5_Case{"CurveAndRpmPoints", 386,
                     "1ac00080806400a68d5a00a69a5000a6a74600a6b43c0099c03200a6cd2800a6da1e161c0815b307154e0614ed05"
                     "148f0414340313dc021770012b"},
-        // The byte-order family has no RPM points: the rest of the 59 bytes go out as zeros.
+        // The byte-order family has no RPM points: with no reply read, the rest of the 59 bytes go
+        // out as zeros (a reply's bytes go back as read).
         Curve5_Case{"ByteOrderFamilyLevel86", 586,
                     "1ac080008064a6008d5aa6009a50a600a746a600b43c9900c032a600cd28a600da1e00000000000000000000000000"
                     "000000000000000000000048"},
