@@ -1,3 +1,4 @@
+#include "config/cfg_handlers.h"
 #include "config/cfg_page_link.h"
 
 #include "config/cfg_control_table.h"
@@ -127,6 +128,7 @@ public:
             // handler stores it and sends nothing back.
             const bool ready = CFG_Transfer.CFG_Controls_Ready;
             CFG_Transfer.CFG_Controls_Ready = false;
+            CFG_Cylinder_Range_Reaching(cylinders, count);
             cylinders->Set_Position(count);
             CFG_Transfer.CFG_Controls_Ready = ready;
         }
