@@ -703,9 +703,9 @@ TEST_F(WireFormat, AFlagChangedKeepsTheValueBesideItAsRead)
     // A pair: the injector lock changed beside a power factor read as a byte the encoder would not give.
     Identify_Version(386);
     c.Supp_Power = 1200;
-    Read_From_Controller(153, 0xC1, 0x00);   // 150.8 % reads 151
+    Read_From_Controller(153, 0xC2, 0x00);   // 151.6 % reads 152, which the encoder gives as C3
     c.Gas_Injectors_Lock = 0x11;
-    EXPECT_EQ(Send(153), std::make_pair(0xC1, 0x11));
+    EXPECT_EQ(Send(153), std::make_pair(0xC2, 0x11));
 }
 
 // A controller's cylinder count beyond its family's range is held, shown and goes back as read; the
