@@ -125,8 +125,8 @@ void Show_Held(TSpinEditFloat *edit, std::int32_t value)
         edit->setProperty("FAC_Min", edit->MinValue);
         edit->setProperty("FAC_Max", edit->MaxValue);
     }
-    edit->MinValue = std::min<double>(edit->property("FAC_Min").toDouble(), value);
-    edit->MaxValue = std::max<double>(edit->property("FAC_Max").toDouble(), value);
+    edit->MinValue = std::min(edit->property("FAC_Min").toInt(), value);
+    edit->MaxValue = std::max(edit->property("FAC_Max").toInt(), value);
     edit->Set_Position(value);
 }
 
@@ -134,7 +134,7 @@ void Show_Held(TSpinEditFloat *edit, std::int32_t value)
 FAC_Range Built_Range(TSpinEditFloat *edit)
 {
     if (!edit->property("FAC_Min").isValid())
-        return {std::int32_t(edit->MinValue), std::int32_t(edit->MaxValue)};
+        return {edit->MinValue, edit->MaxValue};
     return {edit->property("FAC_Min").toInt(), edit->property("FAC_Max").toInt()};
 }
 
@@ -301,6 +301,11 @@ void Numeric_Set(std::int32_t pressure_temp, std::int32_t power, std::int32_t tu
 
 } // namespace
 
+void Calibration_Implementation::FAC_DiffPressS_Limits() { DiffPressS_Limits(Held::Bounded); }
+void Calibration_Implementation::FAC_DiffPressB_Limits() { DiffPressB_Limits(Held::Bounded); }
+void Calibration_Implementation::FAC_TempGasS_Limits() { TempGasS_Limits(Held::Bounded); }
+void Calibration_Implementation::FAC_TempGasB_Limits() { TempGasB_Limits(Held::Bounded); }
+void Calibration_Implementation::FAC_Power_Limits() { Power_Limits(Held::Bounded); }
 void FAC_DiffPressS_Limits() { DiffPressS_Limits(Held::Bounded); }
 void FAC_DiffPressB_Limits() { DiffPressB_Limits(Held::Bounded); }
 void FAC_TempGasS_Limits() { TempGasS_Limits(Held::Bounded); }
