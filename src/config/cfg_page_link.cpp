@@ -1,4 +1,3 @@
-#include "config/cfg_handlers.h"
 #include "config/cfg_page_link.h"
 
 #include "config/cfg_control_table.h"
@@ -13,6 +12,8 @@
 #include "link/ident.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
+
+#include <algorithm>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -128,7 +129,9 @@ public:
             // handler stores it and sends nothing back.
             const bool ready = CFG_Transfer.CFG_Controls_Ready;
             CFG_Transfer.CFG_Controls_Ready = false;
-            CFG_Cylinder_Range_Reaching(cylinders, count);
+            // A count beyond the family's range (the controller's own, or a car file's) is shown as held.
+            cylinders->MinValue = std::min(cylinders->MinValue, int(count));
+            cylinders->MaxValue = std::max(cylinders->MaxValue, int(count));
             cylinders->Set_Position(count);
             CFG_Transfer.CFG_Controls_Ready = ready;
         }
