@@ -4,6 +4,8 @@
 #include "core/number_routines.h"
 #include "core/prm_file.h"
 #include "link/calibration_data.h"
+#include "link/frame_fields.h"
+#include "link/wire_check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -857,6 +859,26 @@ void CLB_Mass_Load(CLB_Model &m, std::int32_t *map_gas, std::int32_t *map_petrol
         }
     if (m.Env.Factor_View)
         CLB_Factors_From_Gas(m);
+}
+
+QString CLB_Mass_Key_Not_Carried()
+{
+    // The mass as the load takes it, in the word of the frame that sends it (no point selected),
+    // taken back as the controller's reply gives it.
+    const Wire_Codec petrol{[](double v) {
+                                const quint16 w = CLB_Petrol_Word(std::int32_t(v), false);
+                                QByteArray b;
+                                b.append(char(w >> 8));
+                                b.append(char(w & 0xFF));
+                                return b;
+                            },
+                            [](const QByteArray &b) { return double(CLB_Petrol_Of_Word(quint16((quint8(b[0]) << 8) | quint8(b[1])))); }};
+    for (int n = 0; n < 9; ++n) {
+        const QString key = QStringLiteral("CLB_PetP_Mass_") + QString::number(n);
+        if (const auto v = Count(key); v && !Wire_Value_Carried(*v, petrol))
+            return key;
+    }
+    return {};
 }
 
 // ---- Counting the learned map -----------------------------------------------------------------------

@@ -11,6 +11,8 @@
 
 #include "link/calibration_data.h"
 
+#include <QString>
+
 #include <array>
 #include <cstdint>
 
@@ -225,3 +227,6 @@ void CLB_Mass_Save(const CLB_Model &m, const std::int32_t *map_gas, const std::i
 // The curve keys holding whole numbers 0..65535 replace their points; the map cells are read only
 // when load_map (no controller connected): a missing or non-numeric key gives 0.
 void CLB_Mass_Load(CLB_Model &m, std::int32_t *map_gas, std::int32_t *map_petrol, int count, bool load_map);
+// The first key of the calibration curve in the loaded car file that the load would take but the
+// frame sending the curve cannot carry (a petrol mass past the 15 bits of its word), else empty.
+QString CLB_Mass_Key_Not_Carried();

@@ -109,6 +109,35 @@ FAC_ND_Controls *Page()
     return FAC_ND_Page();
 }
 
+TSpinEditFloat *Edit(TSpinEditFloat *FAC_ND_Controls::*member)
+{
+    FAC_ND_Controls *p = Page();
+    return p ? p->*member : nullptr;
+}
+
+// A value read or opened into its control as it is held: the control's range, kept from when it was
+// built, reaches the value where the value lies beyond it.
+void Show_Held(TSpinEditFloat *edit, std::int32_t value)
+{
+    if (!edit)
+        return;
+    if (!edit->property("FAC_Min").isValid()) {
+        edit->setProperty("FAC_Min", edit->MinValue);
+        edit->setProperty("FAC_Max", edit->MaxValue);
+    }
+    edit->MinValue = std::min(edit->property("FAC_Min").toInt(), value);
+    edit->MaxValue = std::max(edit->property("FAC_Max").toInt(), value);
+    edit->Set_Position(value);
+}
+
+// The range the user may set on `edit`: the one it was built with.
+FAC_Range Built_Range(TSpinEditFloat *edit)
+{
+    if (!edit->property("FAC_Min").isValid())
+        return {edit->MinValue, edit->MaxValue};
+    return {edit->property("FAC_Min").toInt(), edit->property("FAC_Max").toInt()};
+}
+
 void Show(TSpinEditFloat *edit, const FAC_Range &range, std::int32_t value)
 {
     if (!edit)
@@ -133,30 +162,90 @@ void Highlight()
     CFG_Defaults_Highlight();
 }
 
-void Pressure_Limits(std::int32_t &f, FAC_Range &range, TSpinEditFloat *edit)
+// What a limit routine does with the factor held: brings it within the range the rule gives (the
+// user set it, or its support), or leaves it as it was read or opened, the control then reaching it
+// so that it shows what is sent. The range the rule gives is kept for the user's next change.
+enum class Held { Bounded, Kept };
+
+void Limits_Apply(std::int32_t &f, std::int32_t limited, const FAC_Range &range, TSpinEditFloat *edit, Held held)
+{
+    Clamp(limited, range);
+    if (held == Held::Bounded)
+        f = limited;
+    Show(edit, {std::min(range.Min, f), std::max(range.Max, f)}, f);
+    Highlight();
+}
+
+void Pressure_Limits(std::int32_t &f, FAC_Range &range, TSpinEditFloat *edit, Held held)
 {
     const Config_Class &c = Config_Object;
     const std::int32_t raw = c.Supp_DiffPress > 0 ? DATA_MAP_To_Raw(1, c.Supp_DiffPress) : 0;
-    FAC_Pressure_Limits_Of(f, range, FW_Ident.FW_Factor_Direct_Flag, raw, c.Supp_DiffPress, c.Pressure_1_Bar);
-    Clamp(f, range);
-    Show(edit, range, f);
-    Highlight();
+    std::int32_t limited = f;
+    FAC_Pressure_Limits_Of(limited, range, FW_Ident.FW_Factor_Direct_Flag, raw, c.Supp_DiffPress, c.Pressure_1_Bar);
+    Limits_Apply(f, limited, range, edit, held);
 }
 
-void Temperature_Limits(std::int32_t &f, FAC_Range &range, TSpinEditFloat *edit)
+void Temperature_Limits(std::int32_t &f, FAC_Range &range, TSpinEditFloat *edit, Held held)
 {
-    FAC_Temperature_Limits_Of(f, range, Config_Object.Supp_TempGas);
-    Clamp(f, range);
-    Show(edit, range, f);
-    Highlight();
+    std::int32_t limited = f;
+    FAC_Temperature_Limits_Of(limited, range, Config_Object.Supp_TempGas);
+    Limits_Apply(f, limited, range, edit, held);
+}
+
+void Power_Limits(Held held)
+{
+    std::int32_t &f = Config_Object.Infl_Power;
+    std::int32_t limited = f;
+    FAC_Power_Limits_Of(limited, FAC_Numeric_State.Power, Config_Object.Supp_Power);
+    Limits_Apply(f, limited, FAC_Numeric_State.Power, Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_Power), held);
+}
+
+void DiffPressS_Limits(Held held)
+{
+    Pressure_Limits(Config_Object.Infl_DiffPress_S, FAC_Numeric_State.DiffPress_S,
+                    Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_DiffPressS), held);
+}
+
+void DiffPressB_Limits(Held held)
+{
+    Pressure_Limits(Config_Object.Infl_DiffPress_B, FAC_Numeric_State.DiffPress_B,
+                    Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_DiffPressB), held);
+}
+
+void TempGasS_Limits(Held held)
+{
+    Temperature_Limits(Config_Object.Infl_TempGas_S, FAC_Numeric_State.TempGas_S,
+                       Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_TempGasS), held);
+}
+
+void TempGasB_Limits(Held held)
+{
+    Temperature_Limits(Config_Object.Infl_TempGas_B, FAC_Numeric_State.TempGas_B,
+                       Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_TempGasB), held);
+}
+
+// A changed position within `range` where the control reaches further for a value held (what the
+// user sets is bounded by it; the value read stays while the user leaves it).
+void Bound_Change(TSpinEditFloat *edit, std::int32_t held, std::int32_t &n, const FAC_Range &range)
+{
+    if (n == held || (n >= range.Min && n <= range.Max))
+        return;
+    n = std::clamp(n, range.Min, range.Max);
+    const bool ready = CFG_Transfer.CFG_Controls_Ready;
+    CFG_Transfer.CFG_Controls_Ready = false;
+    edit->Set_Position(n);
+    CFG_Transfer.CFG_Controls_Ready = ready;
 }
 
 template <class Apply>
-void Changed(TSpinEditFloat *edit, std::int32_t &field, std::int32_t lo, std::int32_t hi, int id, Apply limits)
+void Changed(TSpinEditFloat *edit, std::int32_t &field, std::int32_t lo, std::int32_t hi, int id, Apply limits,
+             const FAC_Range *range = nullptr)
 {
     if (!CFG_Transfer.CFG_Controls_Ready || !edit)
         return;
     std::int32_t n = edit->Position();
+    if (range)
+        Bound_Change(edit, field, n, *range);
     if (FAC_Numeric_State.Spin_Step && lo != hi) {
         const std::int32_t stepped = FAC_Dead_Band_Step(n, field, lo, hi);
         if (stepped != n) {
@@ -210,56 +299,18 @@ void Numeric_Set(std::int32_t pressure_temp, std::int32_t power, std::int32_t tu
     Highlight();
 }
 
-TSpinEditFloat *Edit(TSpinEditFloat *FAC_ND_Controls::*member)
-{
-    FAC_ND_Controls *p = Page();
-    return p ? p->*member : nullptr;
-}
-
 } // namespace
 
-void Calibration_Implementation::FAC_DiffPressS_Limits()
-{
-    Pressure_Limits(Config_Object.Infl_DiffPress_S, FAC_Numeric_State.DiffPress_S,
-                    Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_DiffPressS));
-}
-
-void FAC_DiffPressS_Limits() { Calibration_Implementation::Instance().FAC_DiffPressS_Limits(); }
-
-void Calibration_Implementation::FAC_DiffPressB_Limits()
-{
-    Pressure_Limits(Config_Object.Infl_DiffPress_B, FAC_Numeric_State.DiffPress_B,
-                    Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_DiffPressB));
-}
-
-void FAC_DiffPressB_Limits() { Calibration_Implementation::Instance().FAC_DiffPressB_Limits(); }
-
-void Calibration_Implementation::FAC_TempGasS_Limits()
-{
-    Temperature_Limits(Config_Object.Infl_TempGas_S, FAC_Numeric_State.TempGas_S,
-                       Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_TempGasS));
-}
-
-void FAC_TempGasS_Limits() { Calibration_Implementation::Instance().FAC_TempGasS_Limits(); }
-
-void Calibration_Implementation::FAC_TempGasB_Limits()
-{
-    Temperature_Limits(Config_Object.Infl_TempGas_B, FAC_Numeric_State.TempGas_B,
-                       Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_TempGasB));
-}
-
-void FAC_TempGasB_Limits() { Calibration_Implementation::Instance().FAC_TempGasB_Limits(); }
-
-void Calibration_Implementation::FAC_Power_Limits()
-{
-    std::int32_t &f = Config_Object.Infl_Power;
-    FAC_Power_Limits_Of(f, FAC_Numeric_State.Power, Config_Object.Supp_Power);
-    Clamp(f, FAC_Numeric_State.Power);
-    Show(Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_Power), FAC_Numeric_State.Power, f);
-    Highlight();
-}
-
-void FAC_Power_Limits() { Calibration_Implementation::Instance().FAC_Power_Limits(); }
+void Calibration_Implementation::FAC_DiffPressS_Limits() { DiffPressS_Limits(Held::Bounded); }
+void Calibration_Implementation::FAC_DiffPressB_Limits() { DiffPressB_Limits(Held::Bounded); }
+void Calibration_Implementation::FAC_TempGasS_Limits() { TempGasS_Limits(Held::Bounded); }
+void Calibration_Implementation::FAC_TempGasB_Limits() { TempGasB_Limits(Held::Bounded); }
+void Calibration_Implementation::FAC_Power_Limits() { Power_Limits(Held::Bounded); }
+void FAC_DiffPressS_Limits() { DiffPressS_Limits(Held::Bounded); }
+void FAC_DiffPressB_Limits() { DiffPressB_Limits(Held::Bounded); }
+void FAC_TempGasS_Limits() { TempGasS_Limits(Held::Bounded); }
+void FAC_TempGasB_Limits() { TempGasB_Limits(Held::Bounded); }
+void FAC_Power_Limits() { Power_Limits(Held::Bounded); }
 
 void FAC_Numeric_Clear()
 {
@@ -276,7 +327,9 @@ void FAC_DiffPressSupp_Changed()
     TSpinEditFloat *edit = Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_DiffPressSupp);
     if (!CFG_Transfer.CFG_Controls_Ready || !edit)
         return;
-    Config_Object.Supp_DiffPress = edit->Position();
+    std::int32_t n = edit->Position();
+    Bound_Change(edit, Config_Object.Supp_DiffPress, n, Built_Range(edit));
+    Config_Object.Supp_DiffPress = n;
     FAC_DiffPressS_Limits();
     FAC_DiffPressB_Limits();
     CFG_Param_Changed(146);
@@ -300,7 +353,9 @@ void FAC_TempGasSupp_Changed()
     TSpinEditFloat *edit = Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_TempGasSupp);
     if (!CFG_Transfer.CFG_Controls_Ready || !edit)
         return;
-    Config_Object.Supp_TempGas = edit->Position();
+    std::int32_t n = edit->Position();
+    Bound_Change(edit, Config_Object.Supp_TempGas, n, Built_Range(edit));
+    Config_Object.Supp_TempGas = n;
     FAC_TempGasS_Limits();
     FAC_TempGasB_Limits();
     CFG_Param_Changed(149);
@@ -309,12 +364,14 @@ void FAC_TempGasSupp_Changed()
 
 void FAC_TempGasS_Changed()
 {
-    Changed(Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_TempGasS), Config_Object.Infl_TempGas_S, -5, 5, 150, [] {});
+    Changed(Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_TempGasS), Config_Object.Infl_TempGas_S, -5, 5, 150, [] {},
+            &FAC_Numeric_State.TempGas_S);
 }
 
 void FAC_TempGasB_Changed()
 {
-    Changed(Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_TempGasB), Config_Object.Infl_TempGas_B, -5, 5, 151, [] {});
+    Changed(Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_TempGasB), Config_Object.Infl_TempGas_B, -5, 5, 151, [] {},
+            &FAC_Numeric_State.TempGas_B);
 }
 
 void FAC_PowerSupp_Changed()
@@ -322,7 +379,9 @@ void FAC_PowerSupp_Changed()
     TSpinEditFloat *edit = Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_PowerSupp);
     if (!CFG_Transfer.CFG_Controls_Ready || !edit)
         return;
-    Config_Object.Supp_Power = edit->Position();
+    std::int32_t n = edit->Position();
+    Bound_Change(edit, Config_Object.Supp_Power, n, Built_Range(edit));
+    Config_Object.Supp_Power = n;
     FAC_Power_Limits();
     CFG_Param_Changed(152);
     Highlight();
@@ -336,7 +395,10 @@ void FAC_Power_Changed()
 
 void FAC_Turbo_Step()
 {
-    Changed(Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_Turbo), Config_Object.Infl_Turbo, -5, 5, 174, [] {});
+    TSpinEditFloat *edit = Edit(&FAC_ND_Controls::EditFloat_CFG_Fac_ND_Turbo);
+    if (edit)
+        FAC_Numeric_State.Turbo = Built_Range(edit);
+    Changed(edit, Config_Object.Infl_Turbo, -5, 5, 174, [] {}, &FAC_Numeric_State.Turbo);
 }
 
 void FAC_Clear_Click()
@@ -400,17 +462,17 @@ void Calibration_Implementation::FAC_Supports_To_Controls()
                                                                       {p->EditFloat_CFG_Fac_ND_TempGasSupp, c.Supp_TempGas},
                                                                       {p->EditFloat_CFG_Fac_ND_PowerSupp, c.Supp_Power}};
         for (const auto &[edit, value] : supports)
-            if (edit)
-                edit->Set_Position(value);
-        if (p->EditFloat_CFG_Fac_ND_Turbo)
-            p->EditFloat_CFG_Fac_ND_Turbo->Set_Position(c.Infl_Turbo);
+            Show_Held(edit, value);
+        Show_Held(p->EditFloat_CFG_Fac_ND_Turbo, c.Infl_Turbo);
         CFG_Transfer.CFG_Controls_Ready = ready;
     }
-    FAC_DiffPressS_Limits();
-    FAC_DiffPressB_Limits();
-    FAC_TempGasS_Limits();
-    FAC_TempGasB_Limits();
-    FAC_Power_Limits();
+    // The factors as they were read or opened: their ranges follow the supports, but no value held
+    // changes that nobody set.
+    DiffPressS_Limits(Held::Kept);
+    DiffPressB_Limits(Held::Kept);
+    TempGasS_Limits(Held::Kept);
+    TempGasB_Limits(Held::Kept);
+    Power_Limits(Held::Kept);
 }
 
 void FAC_Numeric_Fill() { Calibration_Implementation::Instance().FAC_Supports_To_Controls(); }

@@ -1,4 +1,5 @@
 #include "calibration/tab_rpm_page.h"
+#include "calibration/clb_model.h"
 #include "calibration/calibration_implementation_class.h"
 #include "calibration/clb_page_controls.h"
 
@@ -669,6 +670,8 @@ void Calibration_Implementation::TAB_Car_File_Read()
 QString Calibration_Implementation::Car_File_Key_Not_Carried(int cylinders)
 {
     if (QString key = ADJ_Factors_Key_Not_Carried(cylinders); !key.isEmpty())
+        return key;
+    if (QString key = CLB_Mass_Key_Not_Carried(); !key.isEmpty())
         return key;
     return TAB_Key_Not_Carried(Small_Family());
 }

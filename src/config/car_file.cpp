@@ -473,8 +473,8 @@ void Fields_Read(Config_Class &c, Car_File_Data &data, const Car_File_Read_Optio
             if (t && names.size() > 1 && names.mid(1).contains(*t)) Read_Field(key, c);
         } else if (key == QLatin1String("Inject_Num")) {
             if (const auto n = Decimal<qint32>(key)) {
-                if (purpose == Read_For::Program) CFG_Cylinders_Set(*n & 0xFF);
-                else c.Inject_Num = CFG_Cylinders_Allowed(*n & 0xFF);
+                if (purpose == Read_For::Program) CFG_Cylinders_Hold(*n & 0xFF);
+                else c.Inject_Num = CFG_Cylinders_Held(*n & 0xFF);
             }
         } else if (key == QLatin1String("Level_Type")) {
             if (const auto t = PRM_Get_Text(key)) c.Level_Type = GLS_Type_Resolve(*t);
@@ -602,8 +602,13 @@ QString Damaged_Key(const Car_File_Data &data, const Car_File_Read_Options &opti
     Car_File_Data file_data = data;
     Fields_Read(file, file_data, options, Read_For::Check);
     const Wire_File_Check check(file, file_data.OBD_ERR_Codes.data());
+    // A cylinder count the controller cannot take is told, unless the controller holds it itself.
+    const qint32 read_70 = Config_Object.Wire_Read.Param[70];
+    const qint32 count_held = options.Connected && read_70 != CFG_Wire_Bytes::None ? (read_70 & 0xFF) : -1;
+    const auto count_taken = [count_held](qint32 n) { return CFG_Cylinders_Allowed(n) == n || n == count_held; };
     for (const QString &key : Expand(false, false, file.CFG_PI_Extra_ON, OBD_Error_Count(file.OBD_ERR_Error)))
-        if (const auto n = Decimal<qint32>(key); n && !check.Carried(key, *n))
+        if (const auto n = Decimal<qint32>(key);
+            n && (!check.Carried(key, *n) || (key == QLatin1String("Inject_Num") && !count_taken(*n & 0xFF))))
             return key;
     if (const QString key = Calibration_Car_File().Car_File_Key_Not_Carried(file.Inject_Num); !key.isEmpty())
         return key;

@@ -1,3 +1,4 @@
+#include "config/cfg_handlers.h"
 #include "config/cfg_features.h"
 
 #include "config/cfg_control_ops.h"
@@ -82,8 +83,7 @@ void CFG_Features_Apply()
 
     // Identification: the cylinder range of the family (mono injection, a row, only for the big family).
     if (auto *cylinders = qobject_cast<TSpinEditFloat *>(CFG_Field_Control(&Config_Class::Inject_Num))) {
-        cylinders->MinValue = FW_Ident.FW_Cylinders_Min;
-        cylinders->MaxValue = FW_Ident.FW_Cylinders_Max;
+        CFG_Cylinder_Range_Reaching(cylinders, c.Inject_Num);
         const QSignalBlocker quiet(cylinders);
         cylinders->Set_Position(c.Inject_Num);
     }

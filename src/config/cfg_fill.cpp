@@ -380,7 +380,7 @@ void CFG_Injection_Type_Changed()
     CFG_Param_Changed(82);
 }
 
-void CFG_Injector_Timing_Show()
+void CFG_Injector_Timing_Show(bool type_chosen)
 {
     if (!Form_Orvix)
         return;
@@ -395,16 +395,18 @@ void CFG_Injector_Timing_Show()
         Timing_Rows_Show(true);
     } else if (!free_type) {
         CFG_Enable_Season_Auto(true);
-        c.Inject_Start = 0;
-        c.Inject_Start_2 = 0;
-        c.Inject_Duty = 0;
-        c.Inject_Period = 0;
         Timing_Rows_Show(false);
         CFG_Enable_Injector_Timing(false);
-        Injector_Type_Defaults(type);
-        if (big) {
-            c.Inject_Duty *= 2;
-            c.Inject_Period *= 8;
+        if (type_chosen) {
+            c.Inject_Start = 0;
+            c.Inject_Start_2 = 0;
+            c.Inject_Duty = 0;
+            c.Inject_Period = 0;
+            Injector_Type_Defaults(type);
+            if (big) {
+                c.Inject_Duty *= 2;
+                c.Inject_Period *= 8;
+            }
         }
     } else {
         CFG_Enable_Injector_Timing(true);

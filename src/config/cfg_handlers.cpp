@@ -11,6 +11,8 @@
 #include "core/number_routines.h"
 #include "core_ui/spin_edit_float.h"
 #include "link/config_class.h"
+#include "link/config_defaults.h"
+#include "link/ident.h"
 #include "mainwindow/color_apply.h"
 #include "mainwindow/form_orvix.h"
 #include "link/config_editor_data.h"
@@ -205,9 +207,16 @@ int GLS_Full_Cylinder_Etalon(int v)
 
 int CFG_Cylinders_Typed(int typed, int previous)
 {
-    if (typed != 7)
-        return typed;
-    return previous == 6 ? 8 : 6;
+    const int n = typed != 7 ? typed : previous == 6 ? 8 : 6;
+    return n == previous ? n : CFG_Cylinders_Allowed(n);
+}
+
+void CFG_Cylinder_Range_Reaching(TSpinEditFloat *edit, int held)
+{
+    if (!edit)
+        return;
+    edit->MinValue = std::min(FW_Ident.FW_Cylinders_Min, held);
+    edit->MaxValue = std::max(FW_Ident.FW_Cylinders_Max, held);
 }
 
 // ---- The pointer filter ---------------------------------------------------------------------------

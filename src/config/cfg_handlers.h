@@ -28,8 +28,12 @@ void CFG_On_Over(QWidget *w, std::function<void()> f);
 
 // The full-cylinder time (hundredths of an hour) as the level sensor's full-cylinder count.
 int GLS_Full_Cylinder_Etalon(int hundredths);
-// A typed cylinder count: 7 is never kept (8 after 6, else 6).
+// A typed cylinder count: 7 is never kept (8 after 6, else 6); a count the connected family cannot
+// take as the nearest it can, unless it is the count held (`previous`, a controller's or a car file's).
 int CFG_Cylinders_Typed(int typed, int previous);
+// The cylinder edit's range: the connected family's, reaching the count held where it lies beyond.
+class TSpinEditFloat;
+void CFG_Cylinder_Range_Reaching(TSpinEditFloat *edit, int held);
 
 // The composed hints.
 QString CFG_GPG_Hint_Long(int k);   // RPM-1 hint, RPM(k), PI hint, PI(k), GI hint, RPM(k)

@@ -441,7 +441,7 @@ void ComboBox_CFG_GI_TypeChange()
     if (Config_Object.Inject_Type != before && !before.isEmpty() && Main_Shown && Ready())
         MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_MSG_Run_ACB"), 255);
     CFG_Inject_Defaults();
-    CFG_Injector_Timing_Show();
+    CFG_Injector_Timing_Show(true);
     Finish(70);
 }
 

@@ -8,9 +8,10 @@
 // sequential or group injection allow, then parameter 82 reported.
 void CFG_Injection_Type_Changed();
 // The injector timing of Config_Object on page 5: the free type ("ANOTHER") shows its stored
-// timings with the edits enabled; any other type takes its own timing defaults with the edits
-// greyed. Sets CFG_Controls_Ready at its end.
-void CFG_Injector_Timing_Show();
+// timings with the edits enabled; any other type greys the edits, and takes its own timing defaults
+// when the user chose it (`type_chosen`); a type read or opened keeps the timings it came with, which
+// go back as they were. Sets CFG_Controls_Ready at its end.
+void CFG_Injector_Timing_Show(bool type_chosen = false);
 // Consequences of a new cylinder count: settings, auto-calibration grouping, per-cylinder panels,
 // gas buttons.
 void CFG_Cylinders_Changed();

@@ -13,6 +13,8 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -127,6 +129,9 @@ public:
             // handler stores it and sends nothing back.
             const bool ready = CFG_Transfer.CFG_Controls_Ready;
             CFG_Transfer.CFG_Controls_Ready = false;
+            // A count beyond the family's range (the controller's own, or a car file's) is shown as held.
+            cylinders->MinValue = std::min(cylinders->MinValue, int(count));
+            cylinders->MaxValue = std::max(cylinders->MaxValue, int(count));
             cylinders->Set_Position(count);
             CFG_Transfer.CFG_Controls_Ready = ready;
         }

@@ -275,3 +275,15 @@ void CFG_Cylinders_Set(qint32 n)
     Config_Object.Inject_Num = n;
     Config_Page_Readers().Cylinders_Set(n);
 }
+
+qint32 CFG_Cylinders_Held(qint32 n)
+{
+    return qBound(0, n, 255);
+}
+
+void CFG_Cylinders_Hold(qint32 n)
+{
+    n = CFG_Cylinders_Held(n);
+    Config_Object.Inject_Num = n;
+    Config_Page_Readers().Cylinders_Set(n);
+}

@@ -21,5 +21,11 @@ void CFG_DIC_Flags_From_OBD(Config_Class &c);  // the same on a configuration of
 // (FW_Cylinders_Min); then runs
 // the window's Cylinders_Set (the page's edit and CFG_Cylinders_Changed).
 void CFG_Cylinders_Set(qint32 n);
-// The count CFG_Cylinders_Set would set for n.
+// The count CFG_Cylinders_Set would set for n: what the user may set on the connected family.
 qint32 CFG_Cylinders_Allowed(qint32 n);
+// The count a controller's block or a car file gives, as the program holds it: the count itself, one
+// beyond the family's range too (it is shown, saved and goes back as read; what works per cylinder
+// takes at most 8), the byte it travels in.
+qint32 CFG_Cylinders_Held(qint32 n);
+// Sets Inject_Num to CFG_Cylinders_Held(n), then runs the window's Cylinders_Set.
+void CFG_Cylinders_Hold(qint32 n);

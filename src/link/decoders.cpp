@@ -224,15 +224,16 @@ void Reply_Injector_Table()
             break;
         int32_t gas, petrol;
         bool selected;
+        quint16 petrol_word;
         if (FW_Ident.FW_Byte_Order_Flag) {
             gas = (int32_t(rx[k + 2]) << 8) | rx[k + 1];
-            selected = rx[k + 4] & 0x80;
-            petrol = (int32_t(rx[k + 4] & 0x7F) << 8) | rx[k + 3];
+            petrol_word = quint16((rx[k + 4] << 8) | rx[k + 3]);
         } else {
             gas = (int32_t(rx[k + 1]) << 8) | rx[k + 2];
-            selected = rx[k + 3] & 0x80;
-            petrol = (int32_t(rx[k + 3] & 0x7F) << 8) | rx[k + 4];
+            petrol_word = quint16((rx[k + 3] << 8) | rx[k + 4]);
         }
+        selected = CLB_Selected_Of_Word(petrol_word);
+        petrol = CLB_Petrol_Of_Word(petrol_word);
         Calibration_Data.CLB_Points.Gas[i] = gas;
         Calibration_Data.CLB_Points.Petrol[i] = petrol;
         if (selected) {

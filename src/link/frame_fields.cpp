@@ -55,6 +55,21 @@ void GPG_Point_Decode(const quint8 *bytes, qint32 &rpm, qint32 &cycles)
     cycles = bytes[2];
 }
 
+quint16 CLB_Petrol_Word(qint32 petrol, bool selected)
+{
+    return quint16((petrol & 0x7FFF) | (selected ? 0x8000 : 0));
+}
+
+qint32 CLB_Petrol_Of_Word(quint16 word)
+{
+    return word & 0x7FFF;
+}
+
+bool CLB_Selected_Of_Word(quint16 word)
+{
+    return (word & 0x8000) != 0;
+}
+
 quint8 ADJ_Factor_Byte(qint32 factor)
 {
     return quint8(factor & 0xFF);

@@ -26,6 +26,13 @@ void OBD_Err_Settings_Decode(Config_Class &c, std::uint16_t codes[26], const qui
 void GPG_Point_Encode(qint32 rpm, qint32 cycles, quint8 *bytes, qint32 read = -1);
 void GPG_Point_Decode(const quint8 *bytes, qint32 &rpm, qint32 &cycles);
 
+// ---- Command 51 / its reply: a point of the calibration curve ------------------------------------------
+// The petrol mass goes in the low 15 bits of its word, bit 15 marking the point selected; the gas
+// mass is a word of its own.
+quint16 CLB_Petrol_Word(qint32 petrol, bool selected);
+qint32 CLB_Petrol_Of_Word(quint16 word);
+bool CLB_Selected_Of_Word(quint16 word);
+
 // ---- Command 52 / its reply: a cylinder's injection factor --------------------------------------------
 quint8 ADJ_Factor_Byte(qint32 factor);
 qint32 ADJ_Factor_From_Byte(quint8 byte);

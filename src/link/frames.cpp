@@ -442,9 +442,7 @@ void Injector_Table_Send()
         const quint8 id = quint8(i < 6 ? 97 + 3 * i : 118 + 3 * (i - 6));
         put_triple(pos, id, clamp16(std::trunc(Link_Frames.CLB_Point_Slopes[i] * 128.0)));
         put_triple(pos, quint8(id + 1), gas[i]);
-        put_triple(pos, quint8(id + 2), petrol[i]);
-        if (i == selected)
-            Link_Frames.Link_Tx_Frame[pos - 2] |= 0x80;
+        put_triple(pos, quint8(id + 2), CLB_Petrol_Word(petrol[i], i == selected));
     }
     car_id_triple(pos);
     Link_Frame_Finish();

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 qint32 Controller_Car_ID = 0;
 
@@ -133,23 +134,44 @@ qint32 Factor_Decode(quint8 d1, double divisor)
     return (d1 & 0x80) ? -value : value;
 }
 
-// The factor byte pair of IDs 147, 148, 150, 151 (direct or percent form) and 153 (percent form).
-void Factor_Encode(int id, const qint32 &field, double divisor, qint32 scale, qint32 support, bool direct_allowed,
-                   quint8 &d1, quint8 &d2)
+// The factor byte pair of IDs 147, 148, 150, 151 (direct or percent form) and 153 (percent form, its
+// magnitude unsigned: 153 reads D1 / 1.28 rounded, 0 .. 199 %). The pair carries the factor held as
+// it stands, so that what a controller gave goes back and what a car file holds is what goes out: the
+// control's limits bound what the user may set (calibration/fac_numeric.h), they are no part of the
+// encoding. A support of 0 leaves nothing to scale the companion byte by: it goes as 0, the factor
+// byte still carrying the factor.
+void Factor_Encode(qint32 field, double divisor, qint32 scale, qint32 support, bool direct_allowed, quint8 &d1,
+                   quint8 &d2)
 {
     if (direct_allowed && FW_Ident.FW_Factor_Direct_Flag) {
         FAC_Encode_Scaled(field, divisor, d1, d2);
         return;
     }
-    switch (Quiet() ? 0 : id) {
-    case 147: Calibration_Frame_Inputs().FAC_DiffPressS_Limits(); break;
-    case 148: Calibration_Frame_Inputs().FAC_DiffPressB_Limits(); break;
-    case 150: Calibration_Frame_Inputs().FAC_TempGasS_Limits(); break;
-    case 151: Calibration_Frame_Inputs().FAC_TempGasB_Limits(); break;
-    case 153: Calibration_Frame_Inputs().FAC_Power_Limits(); break;
-    default: break;
+    if (direct_allowed) {
+        FAC_Encode_Percent(field, support == 0 ? 1 : support, scale, d1, d2);
+    } else {
+        // 153: the byte of the percent form (k x 100 div 128 the factor) where it reads back as the
+        // factor, else the smallest byte but 5 (zero) that does; a factor no byte reads as (4, or
+        // one past 199) as the next byte up.
+        d1 = 5;
+        d2 = 0;
+        if (field > 0) {
+            const auto reads = [](qint32 k) { return qint32(std::nearbyint(k / 1.28)); };
+            qint32 k = static_cast<qint32>(qMin<qint64>(qint64(field) * 128 / 100, 255));
+            while (k < 255 && k * 100 / 128 < field)
+                ++k;
+            if (k == 5 || reads(k) != field) {
+                k = 1;
+                while (k < 255 && (k == 5 || reads(k) < field))
+                    ++k;
+            }
+            d1 = static_cast<quint8>(k);
+            d2 = support == 0 ? 0 : static_cast<quint8>(k * (scale / 128) / support);
+        }
+        return;
     }
-    FAC_Encode_Percent(field, support, scale, d1, d2);
+    if (support == 0)
+        d2 = 0;
 }
 
 qint32 Supp_DiffPress_Raw()
@@ -301,9 +323,9 @@ void Decode_Pair(int id, quint8 d1, quint8 d2)
     case 70:
         c.Inject_Type = Array_Item(d1, Injector_Type_Names);
         if (Quiet())
-            c.Inject_Num = CFG_Cylinders_Allowed(d2);
+            c.Inject_Num = CFG_Cylinders_Held(d2);
         else
-            CFG_Cylinders_Set(d2);
+            CFG_Cylinders_Hold(d2);
         break;
     case 79:
         c.Period_Save_Map = d1;
@@ -616,12 +638,12 @@ void Encode_Pair(int id, quint8 &d1, quint8 &d2)
         d2 = byte(c.Inject_Ratio_34);
         break;
     case 147:
-        Factor_Encode(147, c.Infl_DiffPress_S, 1.28, 32768, Supp_DiffPress_Raw(), true, d1, d2);
+        Factor_Encode(c.Infl_DiffPress_S, 1.28, 32768, Supp_DiffPress_Raw(), true, d1, d2);
         if (FW_Level_72())
             d2 = byte(c.Inject_Ratio_12);
         break;
     case 148:
-        Factor_Encode(148, c.Infl_DiffPress_B, 1.28, 32768, Supp_DiffPress_Raw(), true, d1, d2);
+        Factor_Encode(c.Infl_DiffPress_B, 1.28, 32768, Supp_DiffPress_Raw(), true, d1, d2);
         if (FW_Level_72())
             d2 = byte(c.Inject_Ratio_34);
         break;
@@ -630,17 +652,17 @@ void Encode_Pair(int id, quint8 &d1, quint8 &d2)
         d2 = byte(c.Inject_Ratio_78);
         break;
     case 150:
-        Factor_Encode(150, c.Infl_TempGas_S, 1.31072, 4096, c.Supp_TempGas, true, d1, d2);
+        Factor_Encode(c.Infl_TempGas_S, 1.31072, 4096, c.Supp_TempGas, true, d1, d2);
         if (FW_Level_72())
             d2 = byte(c.Inject_Ratio_56);
         break;
     case 151:
-        Factor_Encode(151, c.Infl_TempGas_B, 1.31072, 4096, c.Supp_TempGas, true, d1, d2);
+        Factor_Encode(c.Infl_TempGas_B, 1.31072, 4096, c.Supp_TempGas, true, d1, d2);
         if (FW_Level_72())
             d2 = byte(c.Inject_Ratio_78);
         break;
     case 153:
-        Factor_Encode(153, c.Infl_Power, 1.28, 32768, DATA_Half(c.Supp_Power), false, d1, d2);
+        Factor_Encode(c.Infl_Power, 1.28, 32768, DATA_Half(c.Supp_Power), false, d1, d2);
         if (FW_Level_72())
             d2 = byte(c.Gas_Injectors_Lock);
         break;
@@ -764,29 +786,56 @@ bool Decode_Bytes(int id, quint8 b1, quint8 b2)
 
 // The bytes an ID's value came in from the controller, in the order they are sent (a word high byte
 // first), when the value still reads as them: the encoder gives, for what they decode to, the bytes
-// (e1, e2) it gives for the value held. Parameter 79 always sends its fixed period byte and 95 the
-// car identity the program gives: neither goes back as read.
+// (e1, e2) it gives for the value held. Where the two bytes carry fields of their own (a flag beside
+// a value, a factor beside a lock byte), a field changed goes out with the others as they were read:
+// one byte as read and the other as encoded, or in the byte a word's flags share with its value, the
+// flags as encoded and the value's bits as read, whichever still reads as the values held.
+// Parameter 79 always sends its fixed period byte and 95 the car identity the program gives: neither
+// goes back as read.
 bool Bytes_Read_For(int id, quint8 e1, quint8 e2, quint8 &b1, quint8 &b2)
 {
     if (id == 79 || id == 95 || id < 0 || id > 255)
         return false;
-    const qint32 read = CFG_Wire_Out(Cfg().Wire_Read.Param[size_t(id)], CFG_Wire_Bytes::None, [&](qint32 bytes) {
+    const bool swapped = Param_Wire_Kind(id) == Param_Kind::Word && FW_Ident.FW_Byte_Order_Flag;
+    // Bytes in the order they are sent, from and to the order of the line they were read in.
+    const auto sent_order = [swapped](qint32 bytes) { return swapped ? Join(Lo(bytes), Hi(bytes)) : bytes; };
+    const auto reads_as_held = [&](qint32 sent) {
         Config_Class as_read = Cfg();
         quint8 a1 = 0;
         quint8 a2 = 0;
         const Wire_Target_Scope scope(as_read);
-        Decode_Bytes(id, Hi(bytes), Lo(bytes));
+        const qint32 line = sent_order(sent);
+        Decode_Bytes(id, Hi(line), Lo(line));
         Encode_Bytes(id, a1, a2);
         return a1 == e1 && a2 == e2;
-    });
+    };
+    const qint32 read = Cfg().Wire_Read.Param[size_t(id)];
     if (read == CFG_Wire_Bytes::None)
         return false;
-    const quint8 r1 = Hi(read);
-    const quint8 r2 = Lo(read);
-    const bool swapped = Param_Wire_Kind(id) == Param_Kind::Word && FW_Ident.FW_Byte_Order_Flag;
-    b1 = swapped ? r2 : r1;
-    b2 = swapped ? r1 : r2;
-    return true;
+    const qint32 r = sent_order(read);
+    const qint32 e = Join(e1, e2);
+    // A pair whose two bytes the decoder reads, each into fields of its own (not a byte it leaves
+    // unread, such as the companion byte of a factor below level 72, which follows the factor), and
+    // the flags of a word beside a value in its high byte (bits 13 .. 15 of 128 and 170).
+    const bool companion = id == 134 || (!FW_Level_72() && (id == 147 || id == 148 || id == 150 || id == 151 || id == 153));
+    const bool pair = Param_Wire_Kind(id) == Param_Kind::Pair && !companion;
+    const qint32 flags = (id == 128 || id == 170) ? 0xE000 : 0;
+    std::vector<qint32> candidates = {r};
+    if (pair)
+        candidates.insert(candidates.end(), {Join(e1, Lo(r)), Join(Hi(r), e2)});
+    if (flags)
+        candidates.push_back((r & ~flags) | (e & flags));
+    for (const qint32 candidate : candidates) {
+        if (candidate == e && candidate != r)
+            continue;
+        const qint32 out = CFG_Wire_Out(candidate, CFG_Wire_Bytes::None, reads_as_held);
+        if (out != CFG_Wire_Bytes::None) {
+            b1 = Hi(out);
+            b2 = Lo(out);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace

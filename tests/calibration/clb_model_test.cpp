@@ -1,6 +1,7 @@
 // The calibration curve's numbers: the default curve, the drags of both views, the scale, the
 // enrichment point, the maximum-RPM constant and the car-file keys.
 #include "calibration/clb_model.h"
+#include "link/frame_fields.h"
 #include "core/prm_file.h"
 #include "link/calibration_data.h"
 
@@ -434,6 +435,32 @@ TEST(CalibrationCurve, CarFileKeysRoundTripAtTheEndInOrder)
     EXPECT_EQ(f.m.Points.Gas[1], gas[1]);
     for (int i : {2, 3, 4, 5})
         EXPECT_EQ(f.m.Points.Gas[size_t(i)], 77) << i;
+    PRM_Free();
+}
+
+// A petrol mass of the curve that its frame cannot carry (past the 15 bits beside the mark of the
+// selected point: 40000 went out as 7232 with the mark) damages the car file at its key; the ends
+// of what it carries do not.
+TEST(CalibrationCurve, APetrolMassItsFrameCannotCarryIsFound)
+{
+    QTemporaryDir dir;
+    PRM_Load_Or_New(dir.filePath(QStringLiteral("car.cfg")));
+    for (int n = 0; n < 9; ++n) {
+        PRM_Set_Text(QStringLiteral("CLB_GasP_Mass_%1").arg(n), QStringLiteral("65535"));
+        PRM_Set_Text(QStringLiteral("CLB_PetP_Mass_%1").arg(n), QString::number(n == 0 ? 0 : 32767));
+    }
+    EXPECT_EQ(CLB_Mass_Key_Not_Carried(), QString());
+    PRM_Set_Text(QStringLiteral("CLB_PetP_Mass_8"), QStringLiteral("40000"));
+    EXPECT_EQ(CLB_Mass_Key_Not_Carried(), QStringLiteral("CLB_PetP_Mass_8"));
+    PRM_Set_Text(QStringLiteral("CLB_PetP_Mass_8"), QStringLiteral("32768"));
+    EXPECT_EQ(CLB_Mass_Key_Not_Carried(), QStringLiteral("CLB_PetP_Mass_8"));
+    PRM_Set_Text(QStringLiteral("CLB_PetP_Mass_8"), QStringLiteral("70000"));   // not taken by the load at all
+    EXPECT_EQ(CLB_Mass_Key_Not_Carried(), QString());
+    // The frame and the reply share the word's form: the mark and the mass apart.
+    EXPECT_EQ(CLB_Petrol_Word(7232, true), 0x9C40);
+    EXPECT_EQ(CLB_Petrol_Of_Word(0x9C40), 7232);
+    EXPECT_TRUE(CLB_Selected_Of_Word(0x9C40));
+    EXPECT_FALSE(CLB_Selected_Of_Word(CLB_Petrol_Word(32767, false)));
     PRM_Free();
 }
 

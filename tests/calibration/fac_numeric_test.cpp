@@ -269,6 +269,51 @@ TEST(NumericFactors, AFactorFromACarFileIsBroughtIntoItsRangeBeforeEncoding)
     EXPECT_EQ(p.page.EditFloat_CFG_Fac_ND_TempGasB->MinValue, -62);
 }
 
+// Factors and supports a controller gave (or a car file holds) beyond what the user may set stay as
+// they are when the page is filled, and their edits show them; what the user then sets is bounded by
+// the range the rule gives.
+TEST(NumericFactors, ValuesBeyondTheControlsStayAsReadAndAreShown)
+{
+    Page_Fixture p;
+    Config_Class &c = Config_Object;
+    c.Supp_TempGas = 15;   // the temperature factors reach 93 at most
+    c.Supp_Power = 0;
+    c.Infl_DiffPress_S = -99;
+    c.Infl_DiffPress_B = 99;
+    c.Infl_TempGas_S = -97;
+    c.Infl_TempGas_B = 97;
+    c.Infl_Power = 150;
+    c.Infl_Turbo = -99;
+    const Config_Class read = c;
+    CFG_Transfer.CFG_Controls_Ready = true;
+    FAC_Numeric_Fill();
+    FAC_Factors_Fill();
+    const std::pair<TSpinEditFloat *, std::int32_t Config_Class::*> shown[] = {
+        {p.page.EditFloat_CFG_Fac_ND_DiffPressS, &Config_Class::Infl_DiffPress_S},
+        {p.page.EditFloat_CFG_Fac_ND_DiffPressB, &Config_Class::Infl_DiffPress_B},
+        {p.page.EditFloat_CFG_Fac_ND_TempGasS, &Config_Class::Infl_TempGas_S},
+        {p.page.EditFloat_CFG_Fac_ND_TempGasB, &Config_Class::Infl_TempGas_B},
+        {p.page.EditFloat_CFG_Fac_ND_Power, &Config_Class::Infl_Power},
+        {p.page.EditFloat_CFG_Fac_ND_Turbo, &Config_Class::Infl_Turbo},
+        {p.page.EditFloat_CFG_Fac_ND_TempGasSupp, &Config_Class::Supp_TempGas},
+        {p.page.EditFloat_CFG_Fac_ND_PowerSupp, &Config_Class::Supp_Power},
+    };
+    for (const auto &[edit, field] : shown) {
+        EXPECT_EQ(c.*field, read.*field) << edit->objectName().toStdString();
+        EXPECT_EQ(edit->Position(), read.*field) << edit->objectName().toStdString();
+    }
+    EXPECT_EQ(CFG_Transfer.Pending_Count, 0) << "nothing to send";
+    // Typed beyond the rule's range: the nearest value in it is kept, shown and sent.
+    p.page.EditFloat_CFG_Fac_ND_TempGasB->setText(QStringLiteral("0.96"));
+    EXPECT_EQ(c.Infl_TempGas_B, 93);
+    EXPECT_EQ(p.page.EditFloat_CFG_Fac_ND_TempGasB->Position(), 93);
+    p.page.EditFloat_CFG_Fac_ND_DiffPressS->setText(QStringLiteral("-0.98"));
+    EXPECT_GE(c.Infl_DiffPress_S, FAC_Numeric_State.DiffPress_S.Min);
+    EXPECT_GE(c.Infl_DiffPress_S, -95);
+    EXPECT_EQ(p.page.EditFloat_CFG_Fac_ND_DiffPressS->Position(), c.Infl_DiffPress_S);
+    EXPECT_GT(CFG_Transfer.Pending_Count, 0);
+}
+
 // Page 9's numeric view on an X server: every group, edit and caption inside the panel, nothing
 // cut off (tests/CMakeLists.txt runs it under xvfb-run and keeps the picture).
 TEST(NumericFactors, XvfbPicture)

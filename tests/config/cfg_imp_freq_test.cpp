@@ -238,3 +238,34 @@ TEST_F(CfgImpFreq, ThePointerOverTheTextShowsTheModulationsHint)
 }
 
 } // namespace
+
+namespace {
+
+// An injector type with timings of its own, read from a controller or opened from a car file with
+// other timings: the fill keeps them (they go back as they were read); the type chosen by the user
+// brings its own.
+TEST_F(CfgImpFreq, TheFillKeepsTheTimingsATypeCameWithAndTheTypeChosenBringsItsOwn)
+{
+    Config_Class &c = Config_Object;
+    c.Inject_Type = QStringLiteral("VALTEK 1 Om");
+    for (const qint32 accelerator : {50, 5000}) {
+        c.Inject_Accelerator = accelerator;
+        c.Inject_Start = 2222;
+        c.Inject_Start_2 = 3333;
+        c.Inject_Duty = 111;
+        c.Inject_Period = 99;
+        CFG_Injector_Timing_Show();
+        EXPECT_EQ(c.Inject_Accelerator, accelerator);
+        EXPECT_EQ(c.Inject_Start, 2222);
+        EXPECT_EQ(c.Inject_Start_2, 3333);
+        EXPECT_EQ(c.Inject_Duty, 111);
+        EXPECT_EQ(c.Inject_Period, 99);
+    }
+    CFG_Injector_Timing_Show(true);
+    EXPECT_EQ(c.Inject_Accelerator, 10);
+    EXPECT_EQ(c.Inject_Start, 2000);
+    EXPECT_EQ(c.Inject_Duty, 120);
+    EXPECT_EQ(c.Inject_Period, 100);
+}
+
+} // namespace

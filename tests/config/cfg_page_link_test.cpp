@@ -139,12 +139,14 @@ TEST_F(CFG_Page_Link_Test, StatesAreReadFromThePages)
     EXPECT_TRUE(pages->EditFloat_CFG_GI_Number->isEnabled());
     EXPECT_EQ(pages->EditFloat_CFG_GI_Number->Position(), 6);
 
-    // A small family narrowed the count to 2..4; once the link is lost a car of 6 or 8 cylinders
-    // can be shown and typed again.
+    // A small family narrowed the count to 2..4: a count held beyond it (the controller's own, or a
+    // car file's) is shown as it is, the range reaching it; once the link is lost a car of 6 or 8
+    // cylinders can be shown and typed again.
     pages->EditFloat_CFG_GI_Number->MinValue = 2;
     pages->EditFloat_CFG_GI_Number->MaxValue = 4;
-    Link().Cylinder_Count_Show(8);
-    EXPECT_EQ(pages->EditFloat_CFG_GI_Number->SPF_Clamp(pages->EditFloat_CFG_GI_Number->Position()), 4);
+    Link().Cylinder_Count_Show(6);
+    EXPECT_EQ(pages->EditFloat_CFG_GI_Number->SPF_Clamp(pages->EditFloat_CFG_GI_Number->Position()), 6);
+    pages->EditFloat_CFG_GI_Number->MaxValue = 4;
     Link().Cylinder_Range_Free();
     EXPECT_EQ(pages->EditFloat_CFG_GI_Number->MaxValue, 8);
     EXPECT_EQ(pages->EditFloat_CFG_GI_Number->MinValue, 2) << "the minimum stays";

@@ -441,21 +441,17 @@ TEST_F(WireFormat, PressureFactorPercentEncoding)
 {
     Identify_Version(563);   // big family below level 64: the percent form
     ASSERT_FALSE(FW_Ident.FW_Factor_Direct_Flag);
-    int limits = 0;
-    ON_CALL(Fake_Calibration().Calibration_Frame_Inputs, FAC_DiffPressS_Limits).WillByDefault([&] { ++limits; });
     Config_Object.Pressure_1_Bar = 1316;
     Config_Object.Supp_DiffPress = DATA_MAP_From_Raw(205);
     ASSERT_EQ(DATA_MAP_To_Raw(1, Config_Object.Supp_DiffPress), 205);
     Config_Object.Infl_DiffPress_S = 10;
     EXPECT_EQ(Send(147), std::make_pair(13, 16));
-    EXPECT_EQ(limits, 1);
     Config_Object.Infl_DiffPress_S = 0;
     EXPECT_EQ(Send(147), std::make_pair(5, 0));
-    // Direct form: bytes of |factor| x 1.28, byte 2 zero, no limits.
+    // Direct form: bytes of |factor| x 1.28, byte 2 zero.
     Identify_Version(564);
     Config_Object.Infl_DiffPress_S = -10;
     EXPECT_EQ(Send(147), std::make_pair(0x80 + 13, 0));
-    EXPECT_EQ(limits, 2);
     Param_Decode_Bytes(147, 0x80 + 13, 0);
     EXPECT_EQ(Config_Object.Infl_DiffPress_S, -10);
     // From level 72 byte 2 carries the ratio of cylinders 1 and 2.
@@ -630,4 +626,106 @@ TEST_F(WireFormat, AnRpmBelowTheLongestPeriodGoesAsThatPeriod)
         EXPECT_EQ(Config_Object.PG_RPM, c.reads) << c.rpm;
         Config_Object.Wire_Read = CFG_Wire_Bytes{};
     }
+}
+
+namespace {
+
+// The two bytes as the controller holds them, read by the program (a word as the family answers it).
+void Read_From_Controller(int id, quint8 b1, quint8 b2)
+{
+    Echo(id, b1, b2);
+}
+
+} // namespace
+
+// Factors a controller holds beyond what the user may set go back as they were read: no limit of the
+// factor's control is part of its encoding.
+TEST_F(WireFormat, FactorsBeyondTheirControlsGoBackAsRead)
+{
+    struct Case {
+        int version, id;
+        quint8 b1, b2;
+    };
+    const Case cases[] = {{362, 147, 0xFF, 0xFE}, {362, 148, 0xFF, 0xFE}, {386, 150, 0xFF, 0xFE}, {386, 151, 0xFF, 0xFE},
+                          {687, 150, 0x7F, 0x00}, {362, 153, 0xC0, 0x00}, {387, 153, 0xA5, 0x5A}, {687, 153, 0xC0, 0x00}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message() << k.version << " parameter " << k.id);
+        Identify_Version(k.version);
+        Config_Object.Pressure_1_Bar = 1316;
+        Config_Object.Supp_DiffPress = 100;
+        Config_Object.Supp_TempGas = 15;
+        Config_Object.Supp_Power = 1200;
+        Read_From_Controller(k.id, k.b1, k.b2);
+        EXPECT_EQ(Send(k.id), std::make_pair(int(k.b1), int(k.b2)));
+    }
+}
+
+// Parameter 153 reads its byte as D1 / 1.28 rounded (0 .. 199 %): every value it reads goes out, with
+// no bytes kept (a car file's value on another controller), as a byte that reads as it again, for
+// every support, 0 too (nothing to scale the companion byte by; the factor still goes).
+TEST_F(WireFormat, PowerFactorCarriesEveryValueItsDecoderReads)
+{
+    for (const int version : {362, 386, 687}) {
+        Identify_Version(version);
+        for (const qint32 support : {0, 100, 1200, 2000}) {
+            for (int d1 = 0; d1 <= 255; ++d1) {
+                Config_Object.Supp_Power = support;
+                Param_Decode_Bytes(153, quint8(d1), 0);
+                const qint32 read = Config_Object.Infl_Power;
+                Config_Object.Wire_Read = CFG_Wire_Bytes{};
+                const auto [b1, b2] = Send(153);
+                Param_Decode_Bytes(153, quint8(b1), quint8(b2));
+                ASSERT_EQ(Config_Object.Infl_Power, read)
+                    << version << " support " << support << " byte " << d1 << " went out as " << b1;
+            }
+        }
+    }
+}
+
+// A flag that shares a word with a value goes out with the value's bits as they were read, though the
+// value's own encoding would give other bits that read alike (170: blow-off pressure raw 100).
+TEST_F(WireFormat, AFlagChangedKeepsTheValueBesideItAsRead)
+{
+    Identify_Version(687);
+    Config_Class &c = Config_Object;
+    c.Pressure_1_Bar = 1316;
+    for (const quint16 raw : {quint16(100), quint16(0), quint16(1), quint16(511), quint16(1023)}) {
+        for (const int flag : {5, 6, 7}) {
+            const quint16 word = quint16(raw | 0x2000);
+            Read_From_Controller(170, quint8(word >> 8), quint8(word & 0xFF));
+            bool *field = flag == 5 ? &c.Blow_Off_Valve_ON : flag == 6 ? &c.Blow_Off_Full_Group_ON : &c.Blow_Off_Mode_ON;
+            *field = !*field;
+            const quint16 expected = quint16(word ^ (1 << (flag + 8)));
+            EXPECT_EQ(Send(170), std::make_pair(int(expected >> 8), int(expected & 0xFF)))
+                << "raw " << raw << " flag bit " << flag;
+        }
+    }
+    // A pair: the injector lock changed beside a power factor read as a byte the encoder would not give.
+    Identify_Version(386);
+    c.Supp_Power = 1200;
+    Read_From_Controller(153, 0xC2, 0x00);   // 151.6 % reads 152, which the encoder gives as C3
+    c.Gas_Injectors_Lock = 0x11;
+    EXPECT_EQ(Send(153), std::make_pair(0xC2, 0x11));
+}
+
+// A controller's cylinder count beyond its family's range is held, shown and goes back as read; the
+// count the user sets goes out.
+TEST_F(WireFormat, CylinderCountIsHeldAsTheControllerGaveIt)
+{
+    Identify_Version(387);
+    Config_Object.Inject_Type = Injector_Type_Names.value(1);
+    Config_Object.Blow_Off_Full_Group_ON = false;
+    Read_From_Controller(70, 1, 6);
+    EXPECT_EQ(Config_Object.Inject_Num, 6);
+    Read_From_Controller(172, 0x0A, 0x28);
+    EXPECT_EQ(Config_Object.Blow_Off_Gas_Period, 240);
+    EXPECT_EQ(Send(70), std::make_pair(1, 6));
+    Config_Object.Inject_Num = 3;
+    EXPECT_EQ(Send(70).second, 3);
+    Config_Object.Inject_Num = 4;
+    EXPECT_EQ(Send(70).second, 4);
+    Identify_Version(687);
+    Read_From_Controller(70, 1, 10);
+    EXPECT_EQ(Config_Object.Inject_Num, 10);
+    EXPECT_EQ(Send(70).second, 10);
 }
