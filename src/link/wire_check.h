@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <memory>
 
 struct Config_Class;
+struct FW_Ident_Class;
 
 // A value's wire form: the bytes its encoder gives for a value (as the frame holds them) and the
 // value its decoder takes back from bytes.
@@ -26,6 +28,12 @@ struct Wire_Codec
 // field's grid from it (see wire_check.cpp). False when it would go out wrapped into other bits or
 // clamped into another value.
 bool Wire_Value_Carried(double value, const Wire_Codec &codec);
+
+// The car-file keys of the fields that the parameters a controller of the identification in force
+// is ever sent read from their bytes (as `base` decodes them) but none that a controller of `other`
+// is ever sent (Param_Ids_Sent): a car file written from a controller of `other` holds for them only
+// what the program started with.
+QStringList Wire_Field_Keys_Not_Sent(const Config_Class &base, const FW_Ident_Class &other);
 
 // The configuration a car file reads into (a copy), checked key by key.
 class Wire_File_Check
