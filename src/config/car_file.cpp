@@ -619,8 +619,9 @@ bool Goes_To_Ident_In_Force(const Car_File_Read_Options &options)
 }
 
 // The fields the file's values leave as the controller has them: while they go to a controller, those
-// that the firmware the file names is never sent (a file of a firmware without them holds only
-// the program's starting values, which no controller ever held). Read with the file loaded.
+// that the program reads from it but not from a controller of the firmware the file names (a file
+// of a firmware without them holds only the program's starting values, which no controller ever
+// held). Read with the file loaded.
 QStringList Fields_Not_Of_File_Firmware(const Config_Class &base, const Car_File_Read_Options &options)
 {
     if (!Goes_To_Ident_In_Force(options))

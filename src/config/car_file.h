@@ -66,9 +66,9 @@ struct Car_File_Read_Options
     // firmware the file names. Implied by Connected.
     bool Judged_With_Ident_In_Force = false;
     // While the values go to a controller (Connected or Judged_With_Ident_In_Force): a field that
-    // the firmware the file names is never sent (the file holds for it only what the program
-    // started with) keeps the controller's value, taken from this configuration (the program's
-    // own when none is given).
+    // the program reads from it but not from a controller of the firmware the file names (the file
+    // holds for it only what the program started with) keeps the controller's value, taken from
+    // this configuration (the program's own when none is given).
     const Config_Class *Fields_Kept_From = nullptr;
 };
 

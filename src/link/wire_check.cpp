@@ -116,23 +116,33 @@ void Received_Order(int id, quint8 &b1, quint8 &b2)
         std::swap(b1, b2);
 }
 
+// The block the program reads from and sends a controller of the identification in force (none
+// with no firmware known, version 0), in its order.
+std::vector<int> Block_Ids()
+{
+    std::vector<int> block;
+    if (FW_Ident.FW_Version_Number > 0) {
+        const Param_ID_List_Class kept = Param_ID_List;
+        Param_List_Build();
+        block.assign(Param_ID_List.Ids + 1, Param_ID_List.Ids + 1 + Param_ID_List.Count);
+        Param_ID_List = kept;
+    }
+    return block;
+}
+
 // The parameters in the order in which a field's parameter is looked for from the end: those the
-// program ever sends a controller of the identification in force (its block, then the parameters
-// that follow one of the block's when it is sent on its own), the block's last, in the block's order.
-// A parameter such a controller is never sent judges nothing: its fields go nowhere. With no
+// program ever sends a controller of the identification in force (its block, and the parameters
+// that follow one of the block's when it is sent on its own), the block's last, in the block's
+// order. A parameter such a controller is never sent judges nothing: its fields go nowhere. With no
 // firmware known (version 0, for which there is no block) every parameter in the order of their
 // IDs, in the forms the encoders give without any firmware level.
 std::vector<int> Parameter_Ids()
 {
     std::vector<int> ids;
     if (FW_Ident.FW_Version_Number > 0) {
-        const std::vector<quint8> sent = Param_Ids_Sent();
-        const Param_ID_List_Class kept = Param_ID_List;
-        Param_List_Build();
-        const std::vector<quint8> block(Param_ID_List.Ids + 1, Param_ID_List.Ids + 1 + Param_ID_List.Count);
-        Param_ID_List = kept;
-        for (const quint8 id : sent)
-            if (std::find(block.begin(), block.end(), id) == block.end())
+        const std::vector<int> block = Block_Ids();
+        for (const quint8 id : Param_Ids_Sent())
+            if (std::find(block.begin(), block.end(), int(id)) == block.end())
                 ids.push_back(id);
         ids.insert(ids.end(), block.begin(), block.end());
         return ids;
@@ -225,10 +235,10 @@ void Fields_Read_By(const Config_Class &base, const std::vector<int> &ids, std::
 QStringList Wire_Field_Keys_Not_Sent(const Config_Class &base, const FW_Ident_Class &other)
 {
     std::vector<bool> here, there;
-    Fields_Read_By(base, Parameter_Ids(), here);
+    Fields_Read_By(base, Block_Ids(), here);
     const FW_Ident_Class kept = FW_Ident;
     FW_Ident = other;
-    Fields_Read_By(base, Parameter_Ids(), there);
+    Fields_Read_By(base, Block_Ids(), there);
     FW_Ident = kept;
     QStringList keys;
     const std::vector<Config_Field> &fields = CFG_Field_Table();

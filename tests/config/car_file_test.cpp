@@ -1065,8 +1065,6 @@ TEST_F(CarFileTables, AFieldTheFilesFirmwareIsNeverSentKeepsTheControllersValue)
             // The restore reads over the defaults, keeping the controller's configuration apart.
             options.Fields_Kept_From = &controller;
             Config_Object.Infl_Turbo = -22;
-            Config_Object.PS_Press_Type = 1;
-            Config_Object.PS_PressOffset = 41;
         }
         Write_Bytes(path, File_With(c.lines, c.file_version));
         Car_File_Data data;
