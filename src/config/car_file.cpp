@@ -447,6 +447,15 @@ namespace {
 // comes before it (no other unit is told or changed, and the RPM table is left to the calibration's check).
 enum class Read_For { Program, Check };
 
+// The keys of the file being read whose fields keep the controller's values (Fields_Not_Of_File_Firmware).
+QStringList Keys_Left;
+
+bool Key_Left(const QString &key)
+{
+    const QString field = key == QLatin1String("CFG_PI_Extra_Vacuum") ? QStringLiteral("Enrichment_Petrol_RPM") : key;
+    return Keys_Left.contains(field);
+}
+
 // The keys CFG_File_Read takes, into `c` and `data`.
 void Fields_Read(Config_Class &c, Car_File_Data &data, const Car_File_Read_Options &options, Read_For purpose)
 {
@@ -454,7 +463,8 @@ void Fields_Read(Config_Class &c, Car_File_Data &data, const Car_File_Read_Optio
     // The conditional rows are all listed; each is read only when its condition holds once the
     // keys before it were read.
     for (const QString &key : Expand(false, true, true, CFG_OBD_Error_Max)) {
-        if (key.startsWith(QLatin1String("Program_")) || key.startsWith(QLatin1String("Work_")) || Is_Car_Owner_Key(key))
+        if (key.startsWith(QLatin1String("Program_")) || key.startsWith(QLatin1String("Work_")) || Is_Car_Owner_Key(key)
+            || Key_Left(key))
             continue;
         if (key.startsWith(QLatin1String("GEN_OBD_"))) {
             for (int i = 0; i < 7; ++i)
@@ -519,6 +529,9 @@ void Fields_Read(Config_Class &c, Car_File_Data &data, const Car_File_Read_Optio
             if (n > OBD_Error_Count(c.OBD_ERR_Error)) continue;
             if (const auto v = Decimal<qint32>(key)) data.OBD_ERR_Codes[n] = quint16(*v & 0xFFFF);
         } else if (key == QLatin1String("PS_Press_Type")) {
+            // A type without its offset takes the first type's offset; a file of a build before
+            // the MAP sensor types (neither key) leaves both as they are.
+            if (!PRM_Get_Text(key)) continue;
             if (!MAP_Types.isEmpty()) c.PS_PressOffset = MAP_Types.first().Offset;
             Read_Field(key, c);
         } else if (key.startsWith(QLatin1String("DIC_Factor_"))) {
@@ -571,14 +584,19 @@ namespace {
 class File_Ident_Scope
 {
 public:
-    explicit File_Ident_Scope(bool connected) : Kept(FW_Ident)
+    explicit File_Ident_Scope(bool in_force) : Kept(FW_Ident)
     {
-        if (connected)
+        if (in_force)
             return;
-        FW_Ident.FW_Version_Number = FW_Version_From_Text(PRM_Get_Text(QStringLiteral("Program_Version")).value_or(QString()));
+        FW_Ident.FW_Version_Number = File_Firmware();
         if (FW_Ident.FW_Version_Number > 0)
             FW_Family_Set(FW_Ident.FW_Version_Number);
         FW_Ident_Switches_Set();
+    }
+    // The version number of the firmware the file names (0: none).
+    static qint32 File_Firmware()
+    {
+        return FW_Version_From_Text(PRM_Get_Text(QStringLiteral("Program_Version")).value_or(QString()));
     }
     ~File_Ident_Scope() { FW_Ident = Kept; }
     File_Ident_Scope(const File_Ident_Scope &) = delete;
@@ -595,10 +613,44 @@ private:
 // file gives; each value then goes through its encoder and back through its decoder (Wire_File_Check,
 // and the calibration's own keys through Car_File_Key_Not_Carried). A value that does not parse is
 // not taken, so it damages nothing.
+bool Goes_To_Ident_In_Force(const Car_File_Read_Options &options)
+{
+    return options.Connected || options.Judged_With_Ident_In_Force;
+}
+
+// The fields the file's values leave as the controller has them: while they go to a controller, those
+// that the program reads from it but not from a controller of the firmware the file names (a file
+// of a firmware without them holds only the program's starting values, which no controller ever
+// held). Read with the file loaded.
+QStringList Fields_Not_Of_File_Firmware(const Config_Class &base, const Car_File_Read_Options &options)
+{
+    if (!Goes_To_Ident_In_Force(options))
+        return {};
+    if (File_Ident_Scope::File_Firmware() <= 0)
+        return {};
+    FW_Ident_Class file_firmware;
+    {
+        const File_Ident_Scope ident(false);
+        file_firmware = FW_Ident;
+    }
+    return Wire_Field_Keys_Not_Sent(base, file_firmware);
+}
+
+// The fields left by the file into `c` from the configuration they are kept from.
+void Fields_Left_Apply(Config_Class &c, const Car_File_Read_Options &options)
+{
+    if (!options.Fields_Kept_From)
+        return;
+    for (const QString &key : Keys_Left)
+        if (const Config_Field *f = CFG_Field_Find(key.toLatin1().constData()))
+            std::visit([&](auto member) { c.*member = options.Fields_Kept_From->*member; }, f->member);
+}
+
 QString Damaged_Key(const Car_File_Data &data, const Car_File_Read_Options &options)
 {
-    const File_Ident_Scope ident(options.Connected);
+    const File_Ident_Scope ident(Goes_To_Ident_In_Force(options));
     Config_Class file = Config_Object;
+    Fields_Left_Apply(file, options);
     Car_File_Data file_data = data;
     Fields_Read(file, file_data, options, Read_For::Check);
     const Wire_File_Check check(file, file_data.OBD_ERR_Codes.data());
@@ -606,9 +658,11 @@ QString Damaged_Key(const Car_File_Data &data, const Car_File_Read_Options &opti
     const qint32 read_70 = Config_Object.Wire_Read.Param[70];
     const qint32 count_held = options.Connected && read_70 != CFG_Wire_Bytes::None ? (read_70 & 0xFF) : -1;
     const auto count_taken = [count_held](qint32 n) { return CFG_Cylinders_Allowed(n) == n || n == count_held; };
+    // A key whose field keeps the controller's value is not sent: it damages nothing.
     for (const QString &key : Expand(false, false, file.CFG_PI_Extra_ON, OBD_Error_Count(file.OBD_ERR_Error)))
         if (const auto n = Decimal<qint32>(key);
-            n && (!check.Carried(key, *n) || (key == QLatin1String("Inject_Num") && !count_taken(*n & 0xFF))))
+            n && !Key_Left(key)
+            && (!check.Carried(key, *n) || (key == QLatin1String("Inject_Num") && !count_taken(*n & 0xFF))))
             return key;
     if (const QString key = Calibration_Car_File().Car_File_Key_Not_Carried(file.Inject_Num); !key.isEmpty())
         return key;
@@ -659,14 +713,18 @@ Car_File_Result CFG_File_Read_All(const QString &path, Car_File_Data &data, cons
             result = Fail(Car_File_Result::Truncated, QStringLiteral("Car file \"%1\" ends inside a line").arg(path));
         }
     }
+    Keys_Left = Fields_Not_Of_File_Firmware(options.Fields_Kept_From ? *options.Fields_Kept_From : Config_Object, options);
     // Nothing of a damaged file is taken: what it holds never reaches the controller.
     if (const QString key = Damaged_Key(data, options); !key.isEmpty()) {
+        Keys_Left.clear();
         const QString value = PRM_Get_Text(key).value_or(QString()).trimmed();
         PRM_Free();
         return Fail(Car_File_Result::Damaged, path + QLatin1Char('\n') + LNG_Text(QStringLiteral("Error_CFG_data_bad"))
                                                   + QStringLiteral(": ") + key + QLatin1Char(' ') + value);
     }
     CFG_File_Read(data, options);
+    Fields_Left_Apply(Config_Object, options);
+    Keys_Left.clear();
     // The per-cylinder injection factors, for the file's own cylinder count just read.
     Calibration_Car_File().ADJ_Factors_Car_File_Read();
     CFG_Car_Owner_Clear();

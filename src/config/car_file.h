@@ -62,6 +62,15 @@ struct Car_File_Read_Options
 {
     bool Connected = false;            // a controller is connected: firmware and OBD texts stay
     bool FAC_Diagram_Exists = false;   // the correction-curve diagram exists: curves are read
+    // The values go to a controller of the identification in force although none is connected as
+    // the file is read (the restore after a firmware load): they are judged with it, not with the
+    // firmware the file names. Implied by Connected.
+    bool Judged_With_Ident_In_Force = false;
+    // While the values go to a controller (Connected or Judged_With_Ident_In_Force): a field that
+    // the program reads from it but not from a controller of the firmware the file names (the file
+    // holds for it only what the program started with) keeps the controller's value, taken from
+    // this configuration (the program's own when none is given).
+    const Config_Class *Fields_Kept_From = nullptr;
 };
 
 enum class Car_File_Result {

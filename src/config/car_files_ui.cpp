@@ -468,15 +468,15 @@ Car_File_Data CFG_Car_File_Data_For_Read()
 
 void CFG_Features_Apply_Keeping_File()
 {
-    // The feature switches must not undo the file's values. Their view switch copies the factor
-    // box, which still shows what was there before the file, into the field: the file's view
-    // stands, and the box follows it when the controls are filled.
-    const std::int32_t yellow_wire = Config_Object.PG_Yellow_Wire;
-    const bool fac_diagram = Config_Object.FAC_Diagram_ON;
+    // The feature switches must not undo the file's values. At a connection they run at the
+    // identification, before the values are read, so what they clear or set is given back by the
+    // read; here the values came first. The configuration stands as the file gave it (the factor
+    // view too, which their view switch copies from a box that still shows what was there before
+    // the file), and what the firmware's controls force is forced by the fill that follows, as it
+    // is after a read.
+    const Config_Class file = Config_Object;
     FW_Features_Apply();
-    if (FW_Ident.YW_Codes.contains(yellow_wire))
-        Config_Object.PG_Yellow_Wire = yellow_wire;
-    Config_Object.FAC_Diagram_ON = fac_diagram;
+    Config_Object = file;
 }
 
 bool CFG_Curve_Read(const QString &path)

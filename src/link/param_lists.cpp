@@ -6,6 +6,7 @@
 #include "link/wire_format.h"
 #include "link/link_window_interface.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 Param_ID_List_Class Param_ID_List;
@@ -123,69 +124,98 @@ void Param_List_Build()
         Add({180});
 }
 
+std::vector<quint8> Param_Followup_Ids(int p)
+{
+    std::vector<quint8> ids;
+    const auto add = [&ids](std::initializer_list<int> list) {
+        for (const int id : list)
+            ids.push_back(static_cast<quint8>(id));
+    };
+    const auto add_range = [&ids](int first, int last) {
+        for (int id = first; id <= last; ++id)
+            ids.push_back(static_cast<quint8>(id));
+    };
+    switch (p) {
+    case 65:
+        if (Config_Page_Readers().TVapGP_Label_Enabled())
+            add({156});
+        break;
+    case 66: add({68}); break;
+    case 70: add({71, 72, 73, 74, 157, 172}); break;
+    case 79:
+        if (FW_Level_70())
+            add({174});
+        break;
+    case 82: add({92, 159, 84, 86, 87}); break;
+    case 83: add({84, 85, 86, 87, 88, 154}); break;
+    case 85: add({65, 173, 156, 158, 91}); break;
+    case 90: add({179}); break;
+    case 92:
+        add({85, 82, 89});
+        add_range(138, 145);
+        add({150, 151});
+        if (FW_Level_64())
+            add({174});
+        if (FW_Level_72())
+            add({153});
+        break;
+    case 128:
+        if (FW_Level_72())
+            add({159});
+        add({85, 86, 92, 174});
+        break;
+    case 130: add({131}); break;
+    case 132: add({133}); break;
+    case 134: add({135, 136}); break;
+    case 137: add_range(138, 145); break;
+    case 146: add({147, 148}); break;
+    case 149: add({150, 151}); break;
+    case 156: add({65}); break;
+    case 159:
+        add({92});
+        if (Config_Page_Readers().Idle_RPM_Box_Enabled())
+            add({67, 166});
+        add({134, 135});
+        break;
+    case 169: add({159, 86, 169}); break;
+    case 170: add({171, 172}); break;
+    case 174:
+        add({92});
+        if (FW_Level_70()) {
+            add({175, 176});
+            if (FW_Level_80_Date(DIC_Vacuum_Date))
+                add({178});
+        }
+        break;
+    case 181: add({182, 180, 87}); break;
+    default: break;
+    }
+    return ids;
+}
+
+std::vector<quint8> Param_Ids_Sent()
+{
+    const Param_ID_List_Class kept = Param_ID_List;
+    Param_List_Build();
+    std::vector<quint8> ids(Param_ID_List.Ids + 1, Param_ID_List.Ids + 1 + Param_ID_List.Count);
+    Param_ID_List = kept;
+    const std::vector<quint8> block = ids;
+    for (const quint8 id : block)
+        for (const quint8 next : Param_Followup_Ids(id))
+            if (std::find(ids.begin(), ids.end(), next) == ids.end())
+                ids.push_back(next);
+    return ids;
+}
+
 void Param_Followups()
 {
     Param_ID_List.Count = 0;
     const int p = CFG_Pending_ID;
     Param_ID_Add(static_cast<quint8>(p));
-    switch (p) {
-    case 65:
-        if (Config_Page_Readers().TVapGP_Label_Enabled())
-            Add({156});
-        break;
-    case 66: Add({68}); break;
-    case 70: Add({71, 72, 73, 74, 157, 172}); break;
-    case 79:
-        if (FW_Level_70())
-            Add({174});
-        break;
-    case 82: Add({92, 159, 84, 86, 87}); break;
-    case 83: Add({84, 85, 86, 87, 88, 154}); break;
-    case 85: Add({65, 173, 156, 158, 91}); break;
-    case 90: Add({179}); break;
-    case 92:
-        Add({85, 82, 89});
-        Add_Range(138, 145);
-        Add({150, 151});
-        if (FW_Level_64())
-            Add({174});
-        if (FW_Level_72())
-            Add({153});
-        break;
-    case 128:
-        if (FW_Level_72())
-            Add({159});
-        Add({85, 86, 92, 174});
-        break;
-    case 130: Add({131}); break;
-    case 132: Add({133}); break;
-    case 134: Add({135, 136}); break;
-    case 137: Add_Range(138, 145); break;
-    case 146: Add({147, 148}); break;
-    case 149: Add({150, 151}); break;
-    case 156: Add({65}); break;
-    case 159:
-        Add({92});
-        if (Config_Page_Readers().Idle_RPM_Box_Enabled())
-            Add({67, 166});
-        Add({134, 135});
-        break;
-    case 169:
-        Add({159, 86, 169});
+    for (const quint8 id : Param_Followup_Ids(p))
+        Param_ID_Add(id);
+    if (p == 169)
         Action_Queue_Add(13);
-        break;
-    case 170: Add({171, 172}); break;
-    case 174:
-        Add({92});
-        if (FW_Level_70()) {
-            Add({175, 176});
-            if (FW_Level_80_Date(DIC_Vacuum_Date))
-                Add({178});
-        }
-        break;
-    case 181: Add({182, 180, 87}); break;
-    default: break;
-    }
     Param_ID_Add(95);
     // The queued sends of a run of changes: this one leaves the queue, the next one follows.
     if (CFG_Send_Queue.Count == 0)

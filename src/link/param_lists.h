@@ -5,6 +5,8 @@
 
 #include <QtGlobal>
 
+#include <vector>
+
 // The list of parameter IDs of the next block read or write: a count and up to 100 IDs
 // (Ids[1..Count]; Ids[0] unused).
 struct Param_ID_List_Class {
@@ -41,6 +43,13 @@ void Param_List_Build();
 // it leaves the queue; while the queue holds more, CFG_Pending_ID becomes its first one and
 // action 36 is queued for it.
 void Param_Followups();
+// The IDs that go with a send of parameter p, in the order they follow it (without p's own ID unless
+// it is sent twice, and without the car ID 95 that closes every send).
+std::vector<quint8> Param_Followup_Ids(int p);
+// Every parameter a controller of the identification in force is ever sent: its block, in the
+// block's order, then the follow-ups of the block's parameters not in it, in the order they first
+// follow. Param_ID_List is left as it was.
+std::vector<quint8> Param_Ids_Sent();
 // Conditions of the follow-ups that the configuration page knows (hooks, optional; false when unset):
 
 // Packs the triples of every ID of Param_ID_List, in order, into frame from byte 2 on (the caller

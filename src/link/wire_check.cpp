@@ -116,27 +116,40 @@ void Received_Order(int id, quint8 &b1, quint8 &b2)
         std::swap(b1, b2);
 }
 
-// The parameters in the order in which a field's parameter is looked for from the end: those of the
-// block the program sends a controller of the identification in force last, in the block's order, and
-// before them every other parameter in the order of their IDs, in the form the identification gives
-// it (a parameter the block leaves out still goes on its own when its value is changed). With no
-// firmware known (version 0, for which there is no block) that is every parameter in the order of
-// their IDs, in the forms the encoders give without any firmware level.
-std::vector<int> Parameter_Ids()
+// The block the program reads from and sends a controller of the identification in force (none
+// with no firmware known, version 0), in its order.
+std::vector<int> Block_Ids()
 {
     std::vector<int> block;
     if (FW_Ident.FW_Version_Number > 0) {
         const Param_ID_List_Class kept = Param_ID_List;
         Param_List_Build();
-        for (int i = 1; i <= Param_ID_List.Count; ++i)
-            block.push_back(Param_ID_List.Ids[i]);
+        block.assign(Param_ID_List.Ids + 1, Param_ID_List.Ids + 1 + Param_ID_List.Count);
         Param_ID_List = kept;
     }
+    return block;
+}
+
+// The parameters in the order in which a field's parameter is looked for from the end: those the
+// program ever sends a controller of the identification in force (its block, and the parameters
+// that follow one of the block's when it is sent on its own), the block's last, in the block's
+// order. A parameter such a controller is never sent judges nothing: its fields go nowhere. With no
+// firmware known (version 0, for which there is no block) every parameter in the order of their
+// IDs, in the forms the encoders give without any firmware level.
+std::vector<int> Parameter_Ids()
+{
     std::vector<int> ids;
+    if (FW_Ident.FW_Version_Number > 0) {
+        const std::vector<int> block = Block_Ids();
+        for (const quint8 id : Param_Ids_Sent())
+            if (std::find(block.begin(), block.end(), int(id)) == block.end())
+                ids.push_back(id);
+        ids.insert(ids.end(), block.begin(), block.end());
+        return ids;
+    }
     for (int id = 0; id <= 255; ++id)
-        if (Param_ID_Exists(id) && std::find(block.begin(), block.end(), id) == block.end())
+        if (Param_ID_Exists(id))
             ids.push_back(id);
-    ids.insert(ids.end(), block.begin(), block.end());
     return ids;
 }
 
@@ -195,6 +208,48 @@ std::optional<int> Number_Of(const QString &key, const char *prefix)
 constexpr double Sends_Probes[] = {0, 1, 2, 3, 5, 10, 100, 1000, 10000};
 
 } // namespace
+
+namespace {
+
+bool Field_Equal(const Config_Class &a, const Config_Class &b, const Config_Field &f)
+{
+    return std::visit([&](auto member) { return a.*member == b.*member; }, f.member);
+}
+
+// For each field of the table (in its order): whether one of the parameters `ids` reads it from its
+// bytes, in the forms the identification in force gives them (its probes do not all agree).
+void Fields_Read_By(const Config_Class &base, const std::vector<int> &ids, std::vector<bool> &read)
+{
+    const std::vector<Config_Field> &fields = CFG_Field_Table();
+    read.resize(fields.size(), false);
+    for (const int id : ids) {
+        std::vector<Config_Class> probes;
+        for (const auto &[p1, p2] : {std::pair<quint8, quint8>{0x00, 0x00}, {0xFF, 0xFF}, {0x12, 0x34}, {0xA5, 0x5A}})
+            probes.push_back(Decoded(base, id, p1, p2));
+        for (size_t k = 0; k < fields.size(); ++k)
+            if (!read[k] && fields[k].has_key)
+                for (size_t p = 1; p < probes.size() && !read[k]; ++p)
+                    read[k] = !Field_Equal(probes[0], probes[p], fields[k]);
+    }
+}
+
+} // namespace
+
+QStringList Wire_Field_Keys_Not_Sent(const Config_Class &base, const FW_Ident_Class &other)
+{
+    std::vector<bool> here, there;
+    Fields_Read_By(base, Block_Ids(), here);
+    const FW_Ident_Class kept = FW_Ident;
+    FW_Ident = other;
+    Fields_Read_By(base, Block_Ids(), there);
+    FW_Ident = kept;
+    QStringList keys;
+    const std::vector<Config_Field> &fields = CFG_Field_Table();
+    for (size_t k = 0; k < fields.size(); ++k)
+        if (here[k] && !there[k])
+            keys << QLatin1String(fields[k].name);
+    return keys;
+}
 
 struct Wire_File_Check::Probes
 {

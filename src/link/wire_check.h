@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <memory>
 
 struct Config_Class;
+struct FW_Ident_Class;
 
 // A value's wire form: the bytes its encoder gives for a value (as the frame holds them) and the
 // value its decoder takes back from bytes.
@@ -27,6 +29,12 @@ struct Wire_Codec
 // clamped into another value.
 bool Wire_Value_Carried(double value, const Wire_Codec &codec);
 
+// The car-file keys of the fields that the block of a controller of the identification in force
+// (what the program reads from it) reads from its bytes (as `base` decodes them) but the block of
+// a controller of `other` does not: a car file written from a controller of `other` holds for them
+// only what the program started with.
+QStringList Wire_Field_Keys_Not_Sent(const Config_Class &base, const FW_Ident_Class &other);
+
 // The configuration a car file reads into (a copy), checked key by key.
 class Wire_File_Check
 {
@@ -38,9 +46,10 @@ public:
     Wire_File_Check &operator=(const Wire_File_Check &) = delete;
 
     // Whether the number `value` of `key`, as the reader takes it, goes to the controller as it
-    // stands: a field of the parameters through the parameter that carries it, in the form the
-    // identification in force gives it (the one of the block the program sends that controller
-    // where the block has one; with no firmware known, version 0, the forms without any level),
+    // stands: a field of the parameters through the parameter that carries it among those a
+    // controller of the identification in force is ever sent (Param_Ids_Sent: a field none of them
+    // carries goes nowhere and is taken; with no firmware known, version 0, every parameter in the
+    // forms without any level),
     // the trouble-code settings and list through command 201, the petrol-by-RPM table through its
     // frame (192), the service time through command 58. True for a key none of them carries, and
     // for a field whose parameter does not carry it as things stand (a fixed byte sent in its place,

@@ -93,18 +93,42 @@ QString Loader_Restore_Source()
     return {};
 }
 
+namespace {
+
+// The firmware the load put into the controller, as the restore sends to it: its texts, number,
+// family and switches. The reader of a file read without a controller sets the file's.
+void Loaded_Firmware_Identify()
+{
+    Config_Class &c = Config_Object;
+    const Firmware_Info &info = Loader_State.File_Info.Info;
+    c.Program_Name = info.Name.trimmed();
+    c.Program_Date = info.Date;
+    c.Program_Version = info.Version;
+    FW_Version_Parse();
+    if (FW_Ident.FW_Version_Number > 0)
+        FW_Family_Set(FW_Ident.FW_Version_Number);
+    FW_Ident_Switches_Set();
+}
+
+} // namespace
+
 bool Loader_Config_Restore()
 {
     const Config_Class before = Config_Object;
     Car_File_Data data;
     // Read as the open dialog reads a file, except the firmware's texts: those of the file loaded
-    // replace them below. A curve the file does not hold keeps what the defaults left.
+    // replace them below. A curve the file does not hold keeps what the defaults left. The file's
+    // values are judged with the firmware they go to, the one loaded, and a field the file's own
+    // firmware does not carry keeps what the program read from the controller since the load.
     Car_File_Read_Options options = CFG_Car_File_Read_Options();
     options.Connected = false;
+    options.Judged_With_Ident_In_Force = true;
+    options.Fields_Kept_From = &before;
     QString source = Loader_Restore_Source();
     Car_File_Result result = Car_File_Result::Missing;
     CFG_Defaults();
     data = CFG_Car_File_Data_For_Read();
+    Loaded_Firmware_Identify();
     if (!source.isEmpty())
         result = CFG_File_Read_All(source, data, options);
     if ((result != Car_File_Result::Done && result != Car_File_Result::Truncated) && source != In_Config(Temp_Name)
@@ -112,6 +136,7 @@ bool Loader_Config_Restore()
         source = In_Config(Temp_Name);
         CFG_Defaults();
         data = CFG_Car_File_Data_For_Read();
+        Loaded_Firmware_Identify();
         result = CFG_File_Read_All(source, data, options);
     }
     if (result != Car_File_Result::Done && result != Car_File_Result::Truncated) {
@@ -129,6 +154,7 @@ bool Loader_Config_Restore()
     // the configuration, its curve after it. A key the file lacks keeps its default.
     Calibration_Prompt_Answers().CLB_Default_Diagram();
     Calibration_Prompt_Answers().ADJ_Factors_Reset();
+    Loaded_Firmware_Identify();
     CFG_File_Read_All(source, data, options);
     CFG_Curve_Read(source);
     CFG_Car_File_Data_Apply(data);
@@ -137,15 +163,9 @@ bool Loader_Config_Restore()
     Calibration_Reply_Views().Inject_Factor_Show();
     Config_Class &c = Config_Object;
     c.Car_Number.clear();
-    const Firmware_Info &info = Loader_State.File_Info.Info;
-    c.Program_Name = info.Name.trimmed();
-    c.Program_Date = info.Date;
-    c.Program_Version = info.Version;
-    FW_Version_Parse();
-    // The file was read as without a controller, its firmware's family set; the family is the
+    // The file was read as without a controller, its firmware's texts and family set; they are the
     // loaded firmware's.
-    if (FW_Ident.FW_Version_Number > 0)
-        FW_Family_Set(FW_Ident.FW_Version_Number);
+    Loaded_Firmware_Identify();
     CFG_Features_Apply_Keeping_File();
     if (Loader_New_Firmware_Defaults_Due(FW_Ident.FW_Version_Number, Loader_State.Loader_Saved_Version)) {
         c.Auto_Corr_MAP = true;

@@ -858,9 +858,11 @@ TEST_F(CarFileTables, AValueItsParameterCannotCarryDamagesTheFile)
         {"a trouble code past the count is not read", Line("OBD_ERR_Error", "1") + Line("OBD_ERR_Error_2", "65536"), nullptr},
         {"cycles of the petrol-by-RPM table above a byte", Line("GPG_PET_RPM_Cyc_3", "256"), "GPG_PET_RPM_Cyc_3"},
         {"the enrichment's vacuum while it is on", Line("CFG_PI_Extra_ON", "True") + Line("CFG_PI_Extra_Vacuum", "-5"),
-         "CFG_PI_Extra_Vacuum"},
+         "CFG_PI_Extra_Vacuum", nullptr, "3.87"},
         {"the enrichment's vacuum while it is off is not read",
-         Line("CFG_PI_Extra_ON", "False") + Line("CFG_PI_Extra_Vacuum", "-5"), nullptr},
+         Line("CFG_PI_Extra_ON", "False") + Line("CFG_PI_Extra_Vacuum", "-5"), nullptr, nullptr, "3.87"},
+        {"the enrichment's vacuum of a firmware never sent its parameter (168)",
+         Line("CFG_PI_Extra_ON", "True") + Line("CFG_PI_Extra_Vacuum", "-5"), nullptr},
         {"a value that does not parse is skipped as before", Line("TS_Type", "1e3"), nullptr},
         {"a blow-off period of 1024 per cylinder of four went out as 0",
          Line("Inject_Num", "4") + Line("Blow_Off_Full_Group_ON", "False") + Line("Blow_Off_Gas_Period", "1024"),
@@ -919,7 +921,7 @@ TEST_F(CarFileTables, WhatTheProgramReadFromAControllerOpensAgain)
 {
     const std::pair<quint8, quint8> ends[] = {{0x00, 0x00}, {0xFF, 0xFF}, {0xFF, 0xFE}, {0x00, 0x01}, {0x03, 0xFF},
                                               {0x04, 0x00}, {0x55, 0x55}, {0xAA, 0xAA}, {0x80, 0x00}, {0x7F, 0xFF}};
-    for (const char *version : {"6.87", "3.65", "5.80", "6.70"}) {
+    for (const char *version : {"6.87", "3.65", "5.80", "6.70", "3.62", "3.87", "6.84"}) {
         for (const auto &[b1, b2] : ends) {
             for (const bool connected : {true, false}) {
                 SCOPED_TRACE(testing::Message() << "version " << version << " bytes " << std::hex << int(b1) << ' '
@@ -968,6 +970,134 @@ TEST_F(CarFileTables, WhatTheProgramReadFromAControllerOpensAgain)
                     << Car_File_Error.toStdString();
             }
         }
+    }
+}
+
+// The identification of a controller of that firmware, as its identification sets it.
+void Identified(const char *version)
+{
+    FW_Ident = FW_Ident_Class{};
+    FW_Ident.FW_Version_Number = FW_Version_From_Text(QLatin1String(version));
+    FW_Family_Set(FW_Ident.FW_Version_Number);
+    FW_Ident_Switches_Set();
+}
+
+// A key is judged with the firmware its value goes to (connected: the controller's; the restore
+// after a load: the firmware loaded; offline: the one the file names), and only where that firmware
+// is sent it. Before, every parameter judged, sent or not: a 6.87 with extra petrol injection was
+// refused at "Enrichment_Petrol_RPM 1000" (168 is no parameter of its block nor of any follow-up)
+// and a 3.62 whose 1 bar stands at 2E C1 at "OBD_Vacuum 50" (no 178); and the restore judged with
+// the firmware before the load.
+TEST_F(CarFileTables, AKeyIsJudgedWithTheFirmwareItGoesToAndOnlyWhereThatIsSentIt)
+{
+    const QByteArray extra = Line("CFG_PI_Extra_ON", "True") + Line("Enrichment_Petrol_RPM", "1000")
+                             + Line("CFG_PI_Extra_Vacuum", "1000");
+    const QByteArray vacuum = Line("Pressure_1_Bar", "11969") + Line("OBD_Vacuum", "50");
+    struct Case {
+        const char *name;
+        QByteArray lines;
+        const char *file_version;
+        const char *target;     // the identification in force; nullptr: offline
+        bool restore;           // judged with the identification in force without a connection
+        const char *damaged;    // nullptr: read
+    } cases[] = {
+        {"extra injection of a 6.87, offline", extra, "6.87", nullptr, false, nullptr},
+        {"extra injection of a 6.87 on its controller", extra, "6.87", "6.87", false, nullptr},
+        {"extra injection of a 3.87 on a 3.87", extra, "3.87", "3.87", false, "Enrichment_Petrol_RPM"},
+        {"extra injection of a 3.87, offline", extra, "3.87", nullptr, false, "Enrichment_Petrol_RPM"},
+        {"extra injection of a 3.87 restored onto a 6.87", extra, "3.87", "6.87", true, nullptr},
+        {"the vacuum of a 3.62, offline", vacuum, "3.62", nullptr, false, nullptr},
+        {"the vacuum of a 3.62 on its controller", vacuum, "3.62", "3.62", false, nullptr},
+        {"the vacuum of a 3.62 restored onto a 3.87", vacuum, "3.62", "3.87", true, nullptr},
+        {"the vacuum of a 3.87 on a 3.87", vacuum, "3.87", "3.87", false, "OBD_Vacuum"},
+        {"the vacuum of a 3.87 restored onto a 3.62", vacuum, "3.87", "3.62", true, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Config_Object.TS_Type = 6;
+        Config_Object.PG_Delay = 7;
+        Config_Object.User_Name = QStringLiteral("Kept");
+        if (c.target)
+            Identified(c.target);
+        else
+            FW_Ident = FW_Ident_Class{};
+        Write_Bytes(path, File_With(c.lines, c.file_version));
+        Car_File_Read_Options options;
+        options.Connected = c.target && !c.restore;
+        options.Judged_With_Ident_In_Force = c.restore;
+        Car_File_Data data;
+        const Car_File_Result result = CFG_File_Read_All(path, data, options);
+        if (c.damaged) {
+            EXPECT_EQ(result, Car_File_Result::Damaged);
+            EXPECT_TRUE(Car_File_Error.contains(QStringLiteral(": ") + QLatin1String(c.damaged) + QLatin1Char(' ')))
+                << Car_File_Error.toStdString();
+            EXPECT_EQ(Config_Object.PG_Delay, 7);
+        } else {
+            EXPECT_EQ(result, Car_File_Result::Done) << Car_File_Error.toStdString();
+            EXPECT_EQ(Config_Object.PG_Delay, 9);
+        }
+    }
+}
+
+// While the values go to a controller, a field that the firmware the file names is never sent keeps
+// the controller's value: the file holds for it only what the program started with, which no
+// controller ever held. Before, a 6.87 file sent a 6.86 the turbo factor 174 = 9D (-22 %), a 3.62
+// file sent the MAP sensor type and offset and the temperature sensor types of its start (179 =
+// 10 29, 180 = 00 00), and a file of a build before the MAP sensor types (no PS_ keys) the first
+// type's offset (179 30 64 as 30 29). Offline, and for the fields the file's firmware is sent, the
+// file's values are read.
+TEST_F(CarFileTables, AFieldTheFilesFirmwareIsNeverSentKeepsTheControllersValue)
+{
+    struct Case {
+        const char *name;
+        QByteArray lines;
+        const char *file_version;
+        const char *target;          // nullptr: offline
+        bool restore;                // the configuration kept is given (the restore after a load)
+        qint32 turbo, map_type, map_offset, types;   // what the configuration holds after the read
+    } cases[] = {
+        {"a 6.87 file on a 6.86", Line("Infl_Turbo", "-22"), "6.87", "6.86", false, 10, 3, 100, 6},
+        {"a 6.87 file restored onto a 6.86", Line("Infl_Turbo", "-22"), "6.87", "6.86", true, 10, 3, 100, 6},
+        {"a 6.86 file on a 6.86", Line("Infl_Turbo", "-22"), "6.86", "6.86", false, -22, 3, 100, 6},
+        {"a 6.87 file offline", Line("Infl_Turbo", "-22"), "6.87", nullptr, false, -22, 3, 100, 6},
+        {"a 3.62 file on a 3.85", Line("PS_Press_Type", "1") + Line("PS_PressOffset", "41") + Line("TS_Type", "0"), "3.62",
+         "3.85", false, 10, 3, 100, 6},
+        {"a 3.62 file restored onto a 3.85", Line("PS_Press_Type", "1") + Line("PS_PressOffset", "41") + Line("TS_Type", "0"),
+         "3.62", "3.85", true, 10, 3, 100, 6},
+        {"a 3.85 file on a 3.85", Line("PS_Press_Type", "1") + Line("PS_PressOffset", "41") + Line("TS_Type", "0"), "3.85",
+         "3.85", false, 10, 1, 41, 0},
+        {"a file without the MAP sensor keys on a 3.87", Line("Infl_Turbo", "10"), "3.87", "3.87", false, 10, 3, 100, 6},
+        {"a MAP sensor type without its offset on a 3.87", Line("PS_Press_Type", "2"), "3.87", "3.87", false, 10, 2,
+         MAP_Types.isEmpty() ? 41 : MAP_Types.first().Offset, 6},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.target)
+            Identified(c.target);
+        else
+            FW_Ident = FW_Ident_Class{};
+        // What the program read from the controller.
+        Config_Object.TS_Type = 6;
+        Config_Object.Infl_Turbo = 10;
+        Config_Object.PS_Press_Type = 3;
+        Config_Object.PS_PressOffset = 100;
+        const Config_Class controller = Config_Object;
+        Car_File_Read_Options options;
+        options.Connected = c.target && !c.restore;
+        options.Judged_With_Ident_In_Force = c.restore;
+        if (c.restore) {
+            // The restore reads over the defaults, keeping the controller's configuration apart.
+            options.Fields_Kept_From = &controller;
+            Config_Object.Infl_Turbo = -22;
+        }
+        Write_Bytes(path, File_With(c.lines, c.file_version));
+        Car_File_Data data;
+        ASSERT_EQ(CFG_File_Read_All(path, data, options), Car_File_Result::Done) << Car_File_Error.toStdString();
+        EXPECT_EQ(Config_Object.PG_Delay, 9);
+        EXPECT_EQ(Config_Object.Infl_Turbo, c.turbo);
+        EXPECT_EQ(Config_Object.PS_Press_Type, c.map_type);
+        EXPECT_EQ(Config_Object.PS_PressOffset, c.map_offset);
+        EXPECT_EQ(Config_Object.TS_Type, c.types);
     }
 }
 

@@ -40,11 +40,13 @@
 #include "link/link_engine.h"
 #include "link/model_test_util.h"
 #include "link/scripts.h"
+#include "link/wire_format.h"
 #include "link/sequencer.h"
 #include "link_ui/connection_indicators.h"
 #include "support/wait_until.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -378,6 +380,41 @@ TEST_F(CarFilesUi, OpeningKeepsTheFilesYellowWireAndItsEightCylindersOffline)
     EXPECT_EQ(Config_Object.Inject_Num, 8);
     EXPECT_EQ(Config_Object.PG_Yellow_Wire, 4);
     EXPECT_EQ(Action_Queue.Count, 0); // offline nothing is queued
+}
+
+// The program's own file opened on the controller it came from keeps what that controller gave:
+// the feature switches the open runs for the firmware clear and set nothing of the file's values (at
+// a connection they run at the identification, before the values are read). Before, a 6.87's
+// petrol-mode buzzer (85, bit 5 of its first byte, which S sent back) went out cleared after the
+// open, and a yellow-wire code of no list (134 = 03 00) as 1.
+TEST_F(CarFilesUi, OpeningTheProgramsOwnFileKeepsWhatTheFeatureSwitchesClearBeforeARead)
+{
+    for (const int version : {687, 387}) {
+        SCOPED_TRACE(version);
+        // The controller identified, then its values read.
+        FW_Ident = FW_Ident_Class{};
+        FW_Ident.FW_Version_Number = version;
+        FW_Family_Set(version);
+        FW_Ident_Switches_Set();
+        FW_Features_Apply();
+        Config_Object.Program_Name = QStringLiteral("QV - KA");
+        Config_Object.Program_Version = QString::number(version / 100) + QLatin1Char('.') + QString::number(version % 100);
+        Config_Object.Buzzer_Petrol_Mode_ON = true;
+        Config_Object.PG_Yellow_Wire = 3;
+        Settings.CFG_File_Name = QStringLiteral("QV000005.cfg");
+        CFG_Save();
+        ASSERT_TRUE(QFileInfo::exists(Config_File(QStringLiteral("QV000005.cfg")))) << qPrintable(MSG_Text);
+        Config_Object.Buzzer_Petrol_Mode_ON = false;
+        Config_Object.PG_Yellow_Wire = 1;
+        Link_Connected = true;
+        CFG_Apply();
+        Link_Connected = false;
+        EXPECT_TRUE(Config_Object.Buzzer_Petrol_Mode_ON);
+        EXPECT_EQ(Config_Object.PG_Yellow_Wire, 3);
+        quint8 b1 = 0, b2 = 0;
+        ASSERT_TRUE(Param_Encode_Bytes(85, b1, b2));
+        EXPECT_TRUE(b1 & 0x20) << std::hex << int(b1);
+    }
 }
 
 TEST_F(CarFilesUi, AFileThatCannotBeOpenedChangesNothingAndSendsNothing)

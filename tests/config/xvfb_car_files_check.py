@@ -35,8 +35,11 @@ point 6 is 0C (among the bytes 0 .. 16 that all read 150.0 degC in the type-2 ta
 saved before any file is opened (the Save As dialog cancelled, as S does): the send that follows
 gives the controller both curves back with the axis bytes it holds (commands 192 and 200), and its
 parameters at the ends of their wire forms (65 = 00 00, 91 = 03 FF, 66 = 03 FF, 67 = 131 = FF FE,
-71 = 130 = 155 = 176 = FF FF) as it gave them. The file that save wrote (the fifth curve with two
-equal axis values, E4 E4 mid-table) opens again and sends the same. It then
+71 = 130 = 155 = 176 = FF FF) and its switches (92 = 80 C0: map adaptation and winter/summer
+switching; 85 = 3C 64: the adaptation's switches and the petrol-mode buzzer; 86 = 42 58: extra petrol
+injection, whose pressure drop this firmware is never sent in parameter 168) as it gave them. The
+file that save wrote (the fifth curve with two equal axis values, E4 E4 mid-table) opens again, is
+not refused, sends the same and nothing else of them afterwards. It then
 opens the four-curve file with "Send_Immediately": the simulator's frame log shows the fifth curve read
 (193) before the parameter block (36) at the connection, command 200 with the file's eight points
 of curves 1 to 4, command 192 with the controller's fifth curve as it was (factors and axis bytes)
@@ -412,6 +415,11 @@ CONTROLLER_CURVE_5_DEGREES = [-400, -395, -335, -335, -235, -191, -150, -112]
 # longest RPM periods, words the decoding divides. They go back as the controller gave them.
 WIRE_ENDS = {65: 0x0000, 91: 0x03FF, 66: 0x03FF, 67: 0xFFFE, 131: 0xFFFE, 71: 0xFFFF, 130: 0xFFFF, 155: 0xFFFF,
              176: 0xFFFF}
+# Switches of the controller that its own car file brings back: map adaptation and winter/summer
+# switching (92, bits 7 and 6 of its second byte) with sequential injection, the adaptation's
+# switches and the petrol-mode buzzer (85), extra petrol injection by the pressure drop (86; this
+# firmware is never sent parameter 168, which carries the drop on others).
+HELD_SWITCHES = {92: 0x80C0, 85: 0x3C64, 86: 0x4258}
 
 
 def wire_ends_args(ends):
@@ -473,7 +481,7 @@ def big_family_simulated(build, out, sample_path):
     with simulated_program(build, home=home, sim_args=["--steady", "--version", "687", "--cylinders", "6",
                                                        "--tables", tables,
                                                        "--param", f"180={CONTROLLER_SENSOR_TYPES << 8}"]
-                           + wire_ends_args(WIRE_ENDS), settings=settings) as run:
+                           + wire_ends_args(WIRE_ENDS) + wire_ends_args(HELD_SWITCHES), settings=settings) as run:
         main_window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 40)
         dismiss_start_messages(d, root, quiet=1.0)
@@ -504,9 +512,10 @@ def big_family_simulated(build, out, sample_path):
         if axis_2[1:7] != CONTROLLER_CURVE_2_AXIS[1:7]:
             fail(f"the first save sent the gas-temperature curve's points 1-6 with the axis bytes {axis_2[1:7]}, "
                  f"the controller holds {CONTROLLER_CURVE_2_AXIS[1:7]}")
-        if not wait_until(lambda: not wire_ends_changed(first_send(), WIRE_ENDS), 10):
+        held = dict(WIRE_ENDS, **HELD_SWITCHES)
+        if not wait_until(lambda: not wire_ends_changed(first_send(), held), 10):
             fail(f"the first save sent parameters otherwise than the controller gave them: "
-                 f"{wire_ends_changed(first_send(), WIRE_ENDS)}")
+                 f"{wire_ends_changed(first_send(), held)}")
         print(f"first save: the fifth curve {got}, the gas-temperature curve's points 1-6 {axis_2[1:7]} and the "
               "parameters at the ends of their wire forms sent back as the controller holds them", flush=True)
 
@@ -533,11 +542,17 @@ def big_family_simulated(build, out, sample_path):
         if fifth_sent(own_sent()) != CONTROLLER_CURVE_5:
             fail(f"opening the program's file sent the fifth curve as {fifth_sent(own_sent())}, "
                  f"the controller holds {CONTROLLER_CURVE_5}")
-        if not wait_until(lambda: not wire_ends_changed(own_sent(), WIRE_ENDS), 10):
+        if not wait_until(lambda: not wire_ends_changed(own_sent(), held), 10):
             fail(f"opening the program's file sent parameters otherwise than the controller gave them: "
-                 f"{wire_ends_changed(own_sent(), WIRE_ENDS)}")
-        print(f"{os.path.basename(own[0])} opened again: the fifth curve and the parameters sent as read", flush=True)
-        run.wait_more_polls(2, 30)
+                 f"{wire_ends_changed(own_sent(), held)}")
+        # Nothing that the open changed goes out on its own after it (a switch the fill cleared
+        # would be sent 700 ms after the fill).
+        run.wait_more_polls(4, 30)
+        if wire_ends_changed(own_sent(), held):
+            fail(f"after opening the program's file the parameters went out otherwise than the controller "
+                 f"gave them: {wire_ends_changed(own_sent(), held)}")
+        print(f"{os.path.basename(own[0])} opened again: the fifth curve, the parameters and the switches "
+              f"{sorted(HELD_SWITCHES)} sent as read", flush=True)
 
         open_car_file(d, root, main_window, attrs, "QV000007.cfg")
         marker = 'car ID written "QV000007"'

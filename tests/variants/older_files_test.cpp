@@ -607,3 +607,30 @@ TEST_F(OlderCarSave, ACarFileHoldsOnlyTheKeysOfTheBuildMade)
         EXPECT_EQ(Car_File_Key_Order(false, false, false, 0).contains(QStringLiteral("TS_Type")), row.later);
     }
 }
+
+// The restore after a load judges the car file with the firmware its values go to, the one loaded:
+// a 3.87's extra petrol injection (its pressure drop 1000, which parameter 168 of a 3.87 cannot
+// carry) restores onto a 6.87, which is never sent 168. Before, the file was judged with the 3.87 it
+// names: "wrong: Enrichment_Petrol_RPM 1000", nothing restored.
+TEST_F(OlderCarSave, TheLoadersRestoreJudgesTheFileWithTheFirmwareLoaded)
+{
+    for (const Program_Build build : {Program_Build::B5_20, Program_Build::B5_12}) {
+        SCOPED_TRACE(Program_Build_Identity_Of(build).Option);
+        Variants_Select(build);
+        Loaded_Into_Car_Folder(QStringLiteral("6.87"), 687);
+        Config_Object.Program_Name = QStringLiteral("QV - KA");
+        Config_Object.Program_Version = QStringLiteral("3.87");
+        Config_Object.CFG_PI_Extra_ON = true;
+        Config_Object.Enrichment_Petrol_RPM = 1000;
+        Config_Object.PG_Delay = 9;
+        ASSERT_TRUE(Loader_Configuration_Save());
+        Config_Object.PG_Delay = 3;
+        Action_Queue_Clear();
+        MSG_Text.clear();
+        ASSERT_TRUE(Loader_Config_Restore()) << qPrintable(MSG_Text);
+        EXPECT_EQ(Config_Object.PG_Delay, 9);
+        EXPECT_EQ(Config_Object.Program_Version, QStringLiteral("6.87"));
+    }
+    Loader_State = Loader_State_Class{};
+    Loader_CFG_Name.clear();
+}
