@@ -112,8 +112,17 @@ def save_part(build, out):
         main_window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 40)
         dismiss_start_messages(d, root, quiet=1.0)
-        window, prn = file_menu_item(d, root, main_window, attrs, "Print service page")
-        settled_titles(d, root)
+        # Straight to the fifth item of the File menu (Send, Receive, Load, Save, Print service page):
+        # the items before it send, read or save, which would make a car file of their own.
+        before = set(titles(d, root))
+        open_first_menu(d, root, main_window, attrs)
+        key(d, "Down", 5, pause=0.08)
+        key(d, "Return", pause=0.08)
+        wait_until(lambda: set(titles(d, root)) - before, 5)
+        new = [t for t in settled_titles(d, root) - before if t.startswith("Print service page")]
+        if not new:
+            fail(f"the File menu's fifth item opened no print window: {sorted(set(titles(d, root)) - before)}")
+        prn = titles(d, root)[new[0]][1]
         steady_shot(d, root, prn, os.path.join(out, "save_print_window.png"))
         cars = glob.glob(os.path.join(config, "*.cfg"))
         if cars:
