@@ -375,7 +375,8 @@ std::optional<std::int32_t> Next_Axis_Value(int c, std::int32_t v, bool up)
 // their range (factors 00 and FF too, axes of every sensor type): Up and Down take the point's factor
 // to the byte above or below its own, the same one back, nothing past 00 or FF; Left and Right take
 // an interior point's axis to the next value a byte holds that way (not onto a neighbour, not past
-// the axis's end), whatever the distance; the ends never move sideways. A key that moves nothing
+// the axis's end), whatever the distance; the ends never move sideways; a factor moves also where
+// the controller holds equal or reversed neighbours (sorted random bytes repeat). A key that moves nothing
 // says so, so nothing is sent. Before, a point at its read byte often did not go down at all, Up
 // skipped bytes (6A to 6F in four), and a temperature point whose next byte was more than 1.2 degrees
 // away never moved sideways.
