@@ -457,9 +457,11 @@ TEST_F(FacCurves, ArrowKeysTakeAPointToTheNextValueItsByteHolds)
                         if (moved) {
                             ASSERT_TRUE(next.has_value());
                             EXPECT_EQ(FAC_Axis(c, p), *next) << "from " << axis_before;
-                            for (int i = 0; i < 8; ++i)
-                                if (i != p)
+                            for (int i = 0; i < 8; ++i) {
+                                if (i != p) {
                                     EXPECT_EQ(FAC_Axis(c, i), read.Axis[size_t(i)]) << "point " << i;
+                                }
+                            }
                         } else if (next) {
                             const int x = FAC_X(c, *next);
                             EXPECT_FALSE(FAC_X(c, read.Axis[size_t(p - 1)]) < x && x < FAC_X(c, read.Axis[size_t(p + 1)]))
