@@ -376,8 +376,10 @@ bool FAC_Point_Move(int c, int p, std::int32_t d_axis, std::int32_t d_factor)
         A(p) += d_axis;
         if (p != info.Support_Index)
             F(p) += d_factor;
+        // Only a point that moves along the axis must stay between its neighbours: a controller's
+        // curve may hold equal or reversed ones, and its factor still moves.
         const int x = FAC_X(c, A(p));
-        if (!(FAC_X(c, A(p - 1)) < x && x < FAC_X(c, A(p + 1))))
+        if (d_axis != 0 && !(FAC_X(c, A(p - 1)) < x && x < FAC_X(c, A(p + 1))))
             return false;
     } else if (p == 7 || FAC_Diagram.Support_Shown || marked != 0) {
         // Re-spread the range between the pivot and the end.

@@ -375,7 +375,8 @@ std::optional<std::int32_t> Next_Axis_Value(int c, std::int32_t v, bool up)
 // their range (factors 00 and FF too, axes of every sensor type): Up and Down take the point's factor
 // to the byte above or below its own, the same one back, nothing past 00 or FF; Left and Right take
 // an interior point's axis to the next value a byte holds that way (not onto a neighbour, not past
-// the axis's end), whatever the distance; the ends never move sideways. A key that moves nothing
+// the axis's end), whatever the distance; the ends never move sideways; a factor moves also where
+// the controller holds equal or reversed neighbours (sorted random bytes repeat). A key that moves nothing
 // says so, so nothing is sent. Before, a point at its read byte often did not go down at all, Up
 // skipped bytes (6A to 6F in four), and a temperature point whose next byte was more than 1.2 degrees
 // away never moved sideways.
@@ -456,9 +457,11 @@ TEST_F(FacCurves, ArrowKeysTakeAPointToTheNextValueItsByteHolds)
                         if (moved) {
                             ASSERT_TRUE(next.has_value());
                             EXPECT_EQ(FAC_Axis(c, p), *next) << "from " << axis_before;
-                            for (int i = 0; i < 8; ++i)
-                                if (i != p)
+                            for (int i = 0; i < 8; ++i) {
+                                if (i != p) {
                                     EXPECT_EQ(FAC_Axis(c, i), read.Axis[size_t(i)]) << "point " << i;
+                                }
+                            }
                         } else if (next) {
                             const int x = FAC_X(c, *next);
                             EXPECT_FALSE(FAC_X(c, read.Axis[size_t(p - 1)]) < x && x < FAC_X(c, read.Axis[size_t(p + 1)]))

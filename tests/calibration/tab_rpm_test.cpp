@@ -119,14 +119,14 @@ TEST_F(TabRpm, RowBoundsTravelAsOneByteOfTenths)
 TEST_F(TabRpm, CellsPackAndReadBack)
 {
     struct Case { const char *text; quint8 byte; const char *back; };
-    // 1.99 reads back as 1.98: two decimals cannot hold every byte (kept as the table works).
+    // Each factor as its nearest byte, which reads back as that factor (1.99 as FF, not FE = 1.98).
     const Case cases[] = {{"1.00", 128, "1.00"}, {"1,00", 128, "1.00"}, {"0.01", 1, "0.01"},
-                          {"1.99", 254, "1.98"}, {"2.50", 255, "1.99"}, {"1,5", 192, "1.50"}};
+                          {"1.99", 255, "1.99"}, {"0.99", 127, "0.99"}, {"2.50", 255, "1.99"}, {"1,5", 192, "1.50"}};
     for (const Case &k : cases) {
         EXPECT_EQ(TAB_Cell_Byte(QLatin1String(k.text)), k.byte) << k.text;
         EXPECT_EQ(TAB_Cell_From_Byte(k.byte), QLatin1String(k.back)) << k.text;
     }
-    // A read and write of 254 gives 253.
+    // Two decimals cannot hold every byte: 254 reads as 1.98 and goes out as 253, which reads alike.
     EXPECT_EQ(TAB_Cell_Byte(TAB_Cell_From_Byte(254)), 253);
 }
 
