@@ -36,7 +36,7 @@ saved before any file is opened (the Save As dialog cancelled, as S does): the s
 gives the controller both curves back with the axis bytes it holds (commands 192 and 200), and its
 parameters at the ends of their wire forms (65 = 00 00, 91 = 03 FF, 66 = 03 FF, 67 = 131 = FF FE,
 71 = 130 = 155 = 176 = FF FF) and its switches (92 = 80 C0: map adaptation and winter/summer
-switching; 85 = 3C 64: the adaptation's switches and the petrol-mode buzzer; 86 = 42 58: extra petrol
+switching; 85 = 24 64: the petrol-mode buzzer; 86 = 42 58: extra petrol
 injection, whose pressure drop this firmware is never sent in parameter 168) as it gave them. The
 file that save wrote (the fifth curve with two equal axis values, E4 E4 mid-table) opens again, is
 not refused, sends the same and nothing else of them afterwards. It then
@@ -416,10 +416,10 @@ CONTROLLER_CURVE_5_DEGREES = [-400, -395, -335, -335, -235, -191, -150, -112]
 WIRE_ENDS = {65: 0x0000, 91: 0x03FF, 66: 0x03FF, 67: 0xFFFE, 131: 0xFFFE, 71: 0xFFFF, 130: 0xFFFF, 155: 0xFFFF,
              176: 0xFFFF}
 # Switches of the controller that its own car file brings back: map adaptation and winter/summer
-# switching (92, bits 7 and 6 of its second byte) with sequential injection, the adaptation's
-# switches and the petrol-mode buzzer (85), extra petrol injection by the pressure drop (86; this
+# switching (92, bits 7 and 6 of its second byte) with sequential injection, the
+# petrol-mode buzzer (85, bit 5 of its first byte), extra petrol injection by the pressure drop (86; this
 # firmware is never sent parameter 168, which carries the drop on others).
-HELD_SWITCHES = {92: 0x80C0, 85: 0x3C64, 86: 0x4258}
+HELD_SWITCHES = {92: 0x80C0, 85: 0x2464, 86: 0x4258}
 
 
 def wire_ends_args(ends):
@@ -512,7 +512,7 @@ def big_family_simulated(build, out, sample_path):
         if axis_2[1:7] != CONTROLLER_CURVE_2_AXIS[1:7]:
             fail(f"the first save sent the gas-temperature curve's points 1-6 with the axis bytes {axis_2[1:7]}, "
                  f"the controller holds {CONTROLLER_CURVE_2_AXIS[1:7]}")
-        held = dict(WIRE_ENDS, **HELD_SWITCHES)
+        held = {**WIRE_ENDS, **HELD_SWITCHES}
         if not wait_until(lambda: not wire_ends_changed(first_send(), held), 10):
             fail(f"the first save sent parameters otherwise than the controller gave them: "
                  f"{wire_ends_changed(first_send(), held)}")

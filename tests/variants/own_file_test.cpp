@@ -45,7 +45,7 @@ const Held_Case Held_Cases[] = {
     // 174: the OBD switches beside the injector lock; 134: a yellow-wire code of no list.
     {687, {{92, 0x80C0}, {85, 0x3C64}, {86, 0x4258}, {174, 0x0562}, {134, 0x0300}}},
     {387, {{92, 0x80C0}, {85, 0x1C64}, {174, 0x0562}}},
-    {386, {{92, 0x80C0}, {85, 0x1C64}}},
+    {386, {{92, 0x80C0}, {85, 0x0464}}},
     // The MAP sensor's 1 bar at 2E C1: no parameter 178 (the adaptation's vacuum) on this firmware.
     {362, {{90, 0x2EC1}, {92, 0x8040}}},
 };
