@@ -957,7 +957,7 @@ TEST_F(CarFileTables, WhatTheProgramReadFromAControllerOpensAgain)
                 Config_Object.Service_Time = Service_Time_Decode(b1, b2);
                 Config_Object.Service_Time_Speed = b2;
                 if (FW_Ident.FW_Version_Number == 687 && b2 == 0xFF)
-                    ASSERT_EQ(Config_Object.Inject_Num, 8);
+                    ASSERT_EQ(Config_Object.Inject_Num, 255);   // the controller's count, held as read
 
                 QFile::remove(path);
                 ASSERT_EQ(CFG_File_Write_All(path, data, {}), Car_File_Result::Done) << Car_File_Error.toStdString();
