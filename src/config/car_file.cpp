@@ -606,7 +606,7 @@ QString Damaged_Key(const Car_File_Data &data, const Car_File_Read_Options &opti
     const qint32 read_70 = Config_Object.Wire_Read.Param[70];
     const qint32 count_held = read_70 != CFG_Wire_Bytes::None ? (read_70 & 0xFF) : -1;
     const auto count_taken = [&options, count_held](qint32 n) {
-        return !options.Connected || CFG_Cylinders_Allowed(n) == n || n == count_held;
+        return !options.Connected || FW_Ident.FW_Version_Number == 0 || CFG_Cylinders_Allowed(n) == n || n == count_held;
     };
     for (const QString &key : Expand(false, false, file.CFG_PI_Extra_ON, OBD_Error_Count(file.OBD_ERR_Error)))
         if (const auto n = Decimal<qint32>(key);
