@@ -654,10 +654,12 @@ QString Damaged_Key(const Car_File_Data &data, const Car_File_Read_Options &opti
     Car_File_Data file_data = data;
     Fields_Read(file, file_data, options, Read_For::Check);
     const Wire_File_Check check(file, file_data.OBD_ERR_Codes.data());
-    // A cylinder count the controller cannot take is told, unless the controller holds it itself.
+    // A cylinder count the connected controller cannot take is told, unless it holds that count itself.
     const qint32 read_70 = Config_Object.Wire_Read.Param[70];
-    const qint32 count_held = options.Connected && read_70 != CFG_Wire_Bytes::None ? (read_70 & 0xFF) : -1;
-    const auto count_taken = [count_held](qint32 n) { return CFG_Cylinders_Allowed(n) == n || n == count_held; };
+    const qint32 count_held = read_70 != CFG_Wire_Bytes::None ? (read_70 & 0xFF) : -1;
+    const auto count_taken = [&options, count_held](qint32 n) {
+        return !options.Connected || FW_Ident.FW_Version_Number == 0 || CFG_Cylinders_Allowed(n) == n || n == count_held;
+    };
     // A key whose field keeps the controller's value is not sent: it damages nothing.
     for (const QString &key : Expand(false, false, file.CFG_PI_Extra_ON, OBD_Error_Count(file.OBD_ERR_Error)))
         if (const auto n = Decimal<qint32>(key);

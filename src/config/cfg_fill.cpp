@@ -395,8 +395,15 @@ void CFG_Injector_Timing_Show(bool type_chosen)
         Timing_Rows_Show(true);
     } else if (!free_type) {
         CFG_Enable_Season_Auto(true);
+        // The greyed rows show 0; the timings held stay as they are.
+        const Config_Class held = c;
         Timing_Rows_Show(false);
         CFG_Enable_Injector_Timing(false);
+        c.Inject_Start = held.Inject_Start;
+        c.Inject_Start_2 = held.Inject_Start_2;
+        c.Inject_Duty = held.Inject_Duty;
+        c.Inject_Period = held.Inject_Period;
+        c.Inject_Accelerator = held.Inject_Accelerator;
         if (type_chosen) {
             c.Inject_Start = 0;
             c.Inject_Start_2 = 0;

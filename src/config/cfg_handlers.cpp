@@ -208,7 +208,7 @@ int GLS_Full_Cylinder_Etalon(int v)
 int CFG_Cylinders_Typed(int typed, int previous)
 {
     const int n = typed != 7 ? typed : previous == 6 ? 8 : 6;
-    return n == previous ? n : CFG_Cylinders_Allowed(n);
+    return n == previous || FW_Ident.FW_Version_Number == 0 ? n : CFG_Cylinders_Allowed(n);
 }
 
 void CFG_Cylinder_Range_Reaching(TSpinEditFloat *edit, int held)

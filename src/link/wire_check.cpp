@@ -204,9 +204,6 @@ std::optional<int> Number_Of(const QString &key, const char *prefix)
     return ok ? std::optional<int>(n) : std::nullopt;
 }
 
-// Values tried to tell whether a parameter's bytes follow a field.
-constexpr double Sends_Probes[] = {0, 1, 2, 3, 5, 10, 100, 1000, 10000};
-
 } // namespace
 
 namespace {
@@ -339,10 +336,11 @@ bool Wire_File_Check::Carried(const QString &key, qint64 value) const
             continue;
         const Wire_Codec codec = Param_Codec(file, P->Ids[i], *f);
         // A parameter whose bytes do not follow the field (it decodes the field but sends it not) is
-        // passed over; one that sends the field may give several values one code (a value divided
-        // before its byte is taken), so values far apart are tried.
+        // passed over; one that sends the field may give 0, 1 and the value one code (a value divided
+        // before its byte is taken, wrapped past it), so half the value is tried too.
         const QByteArray sent = codec.Encode(double(value));
-        if (std::all_of(std::begin(Sends_Probes), std::end(Sends_Probes), [&](double v) { return codec.Encode(v) == sent; }))
+        const double tried[] = {0, 1, std::trunc(double(value) / 2)};
+        if (std::all_of(std::begin(tried), std::end(tried), [&](double v) { return codec.Encode(v) == sent; }))
             continue;
         return Wire_Value_Carried(double(value), codec);
     }

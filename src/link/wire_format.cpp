@@ -820,9 +820,13 @@ bool Bytes_Read_For(int id, quint8 e1, quint8 e2, quint8 &b1, quint8 &b2)
     const bool companion = id == 134 || (!FW_Level_72() && (id == 147 || id == 148 || id == 150 || id == 151 || id == 153));
     const bool pair = Param_Wire_Kind(id) == Param_Kind::Pair && !companion;
     const qint32 flags = (id == 128 || id == 170) ? 0xE000 : 0;
+    // Bits of a pair that its decoder reads into no field go as the encoder gives them once the pair
+    // changed (byte 2 bit 3 of 92, bit 5 of 159, every OBD bit of 174 below level 70).
+    const qint32 unread = id == 92 ? 0x0008 : id == 159 ? 0x0020 : (id == 174 && !FW_Level_70()) ? 0x00FF : 0;
+    const qint32 kept = (r & ~unread) | (e & unread);
     std::vector<qint32> candidates = {r};
     if (pair)
-        candidates.insert(candidates.end(), {Join(e1, Lo(r)), Join(Hi(r), e2)});
+        candidates.insert(candidates.end(), {Join(e1, Lo(kept)), Join(Hi(kept), e2)});
     if (flags)
         candidates.push_back((r & ~flags) | (e & flags));
     for (const qint32 candidate : candidates) {

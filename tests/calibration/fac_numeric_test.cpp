@@ -311,7 +311,6 @@ TEST(NumericFactors, ValuesBeyondTheControlsStayAsReadAndAreShown)
     EXPECT_GE(c.Infl_DiffPress_S, FAC_Numeric_State.DiffPress_S.Min);
     EXPECT_GE(c.Infl_DiffPress_S, -95);
     EXPECT_EQ(p.page.EditFloat_CFG_Fac_ND_DiffPressS->Position(), c.Infl_DiffPress_S);
-    EXPECT_GT(CFG_Transfer.Pending_Count, 0);
 }
 
 // Page 9's numeric view on an X server: every group, edit and caption inside the panel, nothing

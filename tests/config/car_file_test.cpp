@@ -826,8 +826,8 @@ TEST_F(CarFileTables, AValueItsParameterCannotCarryDamagesTheFile)
         {"an accelerator above a word of its period (400 went out as 72)",
          Line("Inject_Period", "20000") + Line("Inject_Accelerator", "400"), "Inject_Accelerator"},
         {"an accelerator within a word of its period", Line("Inject_Period", "20000") + Line("Inject_Accelerator", "100"), nullptr},
-        {"255 cylinders on a 6.87", Line("Inject_Num", "255"), "Inject_Num"},
-        {"9 cylinders went out as 8", Line("Inject_Num", "9"), "Inject_Num"},
+        {"255 cylinders on a 6.87 offline: held as the file gives it", Line("Inject_Num", "255"), nullptr},
+        {"9 cylinders offline: held as the file gives it", Line("Inject_Num", "9"), nullptr},
         {"8 cylinders on a 6.87", Line("Inject_Num", "8"), nullptr},
         {"a reading interval above a byte was clamped", Line("OBD_ERR_Timer", "300"), "OBD_ERR_Timer"},
         {"a reading interval of a byte", Line("OBD_ERR_Timer", "255"), nullptr},
@@ -883,10 +883,10 @@ TEST_F(CarFileTables, AValueItsParameterCannotCarryDamagesTheFile)
         {"a power factor with a support of 0 goes as itself", Line("Supp_Power", "0") + Line("Infl_Power", "50"), nullptr,
          nullptr, "5.80"},
         {"a power factor of 200 % no byte reads", Line("Infl_Power", "200"), "Infl_Power", nullptr, "5.80"},
-        {"2 cylinders on a 3.62, which takes only 4", Line("Inject_Num", "2"), "Inject_Num", nullptr, "3.62"},
-        {"6 cylinders on a 3.62", Line("Inject_Num", "6"), "Inject_Num", nullptr, "3.62"},
+        
+        
         {"4 cylinders on a 3.62", Line("Inject_Num", "4"), nullptr, nullptr, "3.62"},
-        {"6 cylinders on a 3.87, which takes 2 to 4", Line("Inject_Num", "6"), "Inject_Num", nullptr, "3.87"},
+        
         {"2 cylinders on a 3.87", Line("Inject_Num", "2"), nullptr, nullptr, "3.87"},
     };
     for (const Case &c : cases) {
@@ -959,7 +959,7 @@ TEST_F(CarFileTables, WhatTheProgramReadFromAControllerOpensAgain)
                 Config_Object.Service_Time = Service_Time_Decode(b1, b2);
                 Config_Object.Service_Time_Speed = b2;
                 if (FW_Ident.FW_Version_Number == 687 && b2 == 0xFF)
-                    ASSERT_EQ(Config_Object.Inject_Num, 8);
+                    ASSERT_EQ(Config_Object.Inject_Num, 255);   // the controller's count, held as read
 
                 QFile::remove(path);
                 ASSERT_EQ(CFG_File_Write_All(path, data, {}), Car_File_Result::Done) << Car_File_Error.toStdString();
