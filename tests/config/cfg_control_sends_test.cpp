@@ -371,6 +371,10 @@ TEST_F(CfgControlSends, EveryControlSendsWhatItShowsAndSetBackSendsTheBytesRead)
                     for (QRadioButton *b : w->parentWidget()->findChildren<QRadioButton *>())
                         if (b->isChecked() && b->parentWidget() == w->parentWidget())
                             first_radio = b;
+                // What every control shows before the technician's first action.
+                std::map<const CFG_Control_Row *, qint32> shown_first;
+                for (const CFG_Control_Row &other : table)
+                    shown_first[&other] = CFG_Row_Control_Value(other);
                 std::vector<qint32> values = Values_For(row, w, random);
                 const auto act = [&](qint32 value, bool back) {
                     if (auto *edit = qobject_cast<TSpinEditFloat *>(w)) {
@@ -443,6 +447,16 @@ TEST_F(CfgControlSends, EveryControlSendsWhatItShowsAndSetBackSendsTheBytesRead)
                             if (t.id == 79 || t.id == 95 || !image.sent.count(t.id))
                                 continue;
                             if (t.id == row.Param_ID && !first_is_read)
+                                continue;
+                            // A parameter carrying another control that the change moved (an edit
+                            // kept on its side of this one, a box the change unticked) goes as the
+                            // pages now show it.
+                            bool moved = false;
+                            for (const CFG_Control_Row &other : table)
+                                if (&other != &row && CFG_Row_Control_Value(other) != shown_first[&other]
+                                    && Carried(before, {t}, other))
+                                    moved = true;
+                            if (moved)
                                 continue;
                             // Against what the untouched configuration sends: where that is not
                             // what was read, the untouched check above says so.
