@@ -520,6 +520,26 @@ TEST_F(CfgControlSends, TheCylinderCountShownIsTheCountSent)
             auto *type = qobject_cast<QComboBox *>(CFG_Row_Widget(*type_row));
             ASSERT_TRUE(count && type);
             const int shown_first = count->Position();
+            // Every count of the range typed, the one shown first last of all.
+            std::vector<int> typed;
+            for (int n = count->MinValue; count->isEnabled() && n <= count->MaxValue; ++n)
+                if (n != shown_first)
+                    typed.push_back(n);
+            typed.push_back(shown_first);
+            for (const int n : typed) {
+                const int shown_before = count->Position();
+                count->Set_Position(n);
+                Bytes b{};
+                const bool sent = Sent_Bytes(Sent(), 70, b);
+                // A count typed over another one shown goes out; the count sent is the one shown
+                // (a count the handler passes over shows, and goes, as the next one).
+                if (n != shown_before)
+                    EXPECT_TRUE(sent) << where << ": " << n << " typed over " << shown_before << " sent nothing";
+                if (sent)
+                    EXPECT_EQ(b[1], count->Position()) << where << ": " << n << " typed, shown " << count->Position()
+                                                       << ", 70 sent " << Hex(b);
+            }
+            Read(image);
             // Another injector type picked: its frame carries the count shown.
             if (type->isEnabled() && type->count() > 1) {
                 const int item = type->currentIndex() == 1 ? 2 : 1;
@@ -529,23 +549,6 @@ TEST_F(CfgControlSends, TheCylinderCountShownIsTheCountSent)
                 if (Sent_Bytes(Sent(), 70, b))
                     EXPECT_EQ(b[1], count->Position()) << where << ", a type picked: 70 sent " << Hex(b)
                                                         << ", the count shown " << count->Position();
-            }
-            if (!count->isEnabled())
-                continue;
-            // Every count of the range typed, the one shown first last of all.
-            std::vector<int> typed;
-            for (int n = count->MinValue; n <= count->MaxValue; ++n)
-                if (n != shown_first)
-                    typed.push_back(n);
-            typed.push_back(shown_first);
-            for (const int n : typed) {
-                count->Set_Position(n);
-                Bytes b{};
-                const bool sent = Sent_Bytes(Sent(), 70, b);
-                EXPECT_TRUE(sent) << where << ": " << n << " typed after " << typed.front() << " sent nothing";
-                if (sent)
-                    EXPECT_EQ(b[1], n) << where << ": " << n << " typed, shown " << count->Position() << ", 70 sent "
-                                       << Hex(b);
             }
         }
     }
