@@ -415,7 +415,8 @@ TEST_F(CfgControlSends, EveryControlSendsWhatItShowsAndSetBackSendsTheBytesRead)
                             const qint32 shown = CFG_Row_Control_Value(other);
                             const qint32 got = Row_Value_Of(decoded, other);
                             const auto was = shown_before.find(&other);
-                            const bool edited = &other == &row;
+                            // A control showing the same field (the other of a pair of buttons) shows the edit too.
+                            const bool edited = &other == &row || other.Field_Member == row.Field_Member;
                             // A value the screen could not show before (a limit's end) that nobody
                             // touched goes back as read.
                             if (!edited && was != shown_before.end() && was->second.first != was->second.second
