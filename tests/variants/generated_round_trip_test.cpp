@@ -87,6 +87,29 @@ void Controller_Generate(sim::Sim_Controller &c, Generator &g)
     for (const quint8 id : c.param_list())
         if (id != 95)
             Parameter_Generate(c, g, id);
+    // A value two parameters carry is one value in the controller too: the injector ratios of 146
+    // and 149 again in the second bytes of 147, 148, 150 and 151, the injector lock of 174 in 153's
+    // (level 87); with the automatic map correction (92's bit 7, from level 80) the adaptation and
+    // idle-run switches of 85 in 174's OBD correction bits.
+    const auto list = c.param_list();
+    auto has = [&](int id) { return list.contains(quint8(id)); };
+    auto set_byte = [&](int id, bool second, quint8 b) {
+        const quint16 w = c.param(id);
+        c.set_param(id, second ? quint16((w & 0xFF00) | b) : quint16((w & 0x00FF) | b << 8));
+    };
+    const int level = c.firmware().version % 100;
+    if (level >= 87 && has(146) && has(149)) {
+        set_byte(147, true, quint8(c.param(146) >> 8));
+        set_byte(148, true, quint8(c.param(146)));
+        set_byte(150, true, quint8(c.param(149) >> 8));
+        set_byte(151, true, quint8(c.param(149)));
+        set_byte(153, true, quint8(c.param(174) >> 8));
+    }
+    if (level >= 80 && has(174) && (c.param(92) & 0x80)) {
+        const quint8 obd = quint8(c.param(174));
+        const quint16 w85 = quint16(c.param(85) & ~0x1800);
+        c.set_param(85, quint16(w85 | (obd & 0x02 ? 0x0800 : 0) | (obd & 0x20 ? 0x1000 : 0)));
+    }
     // The calibration curve's triples and the cylinders' factors.
     for (int id = 96; id <= 127; ++id)
         c.set_param(id, g.Word_Or_End());
@@ -219,6 +242,15 @@ const std::vector<Send_Rule> &Send_Rules()
          }},
         {"a controller of the models KA, KB and KC always has the level sensor's DIN input (159's second byte bit 6)",
          [](int id) { return id == 159; }, [](quint16 w, const Image &) { return w; }},
+        {"with the gas valve doubled by the petrol valve (159's first byte bit 5) the yellow-wire function (134's "
+         "first byte) is 2",
+         [](int id) { return id == 134; },
+         [](quint16 w, const Image &image) {
+             const auto f = image.params.find(159);
+             return f != image.params.end() && (f->second & 0x2000) ? quint16(0x0200 | (w & 0xFF)) : w;
+         }},
+        {"the top bit of 128 goes out set only while the RPM tool's start button is down", [](int id) { return id == 128; },
+         [](quint16 w, const Image &) { return quint16(w & 0x7FFF); }},
         {"below level 70 the OBD bits of 174 read and go out as 0", [](int id) { return id == 174; },
          [](quint16 w, const Image &) { return FW_Level(70) ? w : quint16(w & 0xFF00); }},
         {"with an injector type of the list (not the free last one) the timing words 72, 73, 74 and 157 are the "
@@ -261,6 +293,7 @@ quint16 Compared_Bits(int id, const Image &image)
     }
     case 88: return 0x03FF;
     case 92: return 0xFFF7;
+    case 128: return 0x7FFF;
     case 134: return 0xFF00;
     case 159: return 0xFFDF;
     default: (void)image; return 0xFFFF;
@@ -291,7 +324,7 @@ bool Timing_Of_A_Listed_Injector(int id, const Image &image)
     if (id != 72 && id != 73 && id != 74 && id != 157)
         return false;
     const auto f = image.params.find(70);
-    return f == image.params.end() || (f->second >> 8) != Array_Count(Injector_Type_Names);
+    return f == image.params.end() || (f->second >> 8) != int(Injector_Type_Names.size() - 1);
 }
 
 // Slope bytes of a curve block (two of every four) are computed.

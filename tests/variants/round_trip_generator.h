@@ -6,6 +6,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <random>
@@ -73,13 +74,13 @@ inline quint16 Parameter_Word(Generator &g, int v, int id)
     switch (id) {
     case 69: lo = quint8(g.In(1, 10)); break;                                      // RPM divider 1:1 .. 1:10
     case 70: {
-        hi = quint8(g.In(1, Array_Count(Injector_Type_Names)));                    // injector type
+        hi = quint8(g.In(1, std::max(1, int(Injector_Type_Names.size() - 1))));                    // injector type
         const int most = small ? 4 : 8, least = small && v % 100 >= 63 ? 2 : 4;
         lo = quint8(g.In(least, most));                                            // cylinders the level takes
         break;
     }
-    case 79: lo = quint8(g.In(1, Array_Count(LS_Type_Names))); break;              // lambda type
-    case 83: hi = quint8(g.In(0, Level_Sensor_Types() - 1)); break;                 // level-sensor type
+    case 79: lo = quint8(g.In(1, std::max(1, int(LS_Type_Names.size() - 1)))); break;              // lambda type
+    case 83: hi = quint8(g.In(0, std::max(0, Level_Sensor_Types() - 1))); break;                 // level-sensor type
     case 179: hi = quint8((hi & 0x0F) | (g.In(0, 2) << 4)); break;                 // MAP sensor type
     case 180:                                                                      // sensor types, two bits each
         hi = quint8((hi & 0xC0) | g.In(0, 2) | g.In(0, 2) << 2 | g.In(0, 2) << 4);
