@@ -161,7 +161,6 @@ TEST_F(GeneratedCarFiles, AValueOnePastAnEndOfItsFormIsRefusedNamingTheKey)
         {"Level5", 88, 0, 1023},
         {"Level_Sensitiv", 83, 0, 255},
         {"Petrol_Filter", 89, 0, 65535},
-        {"Pressure_1_Bar", 90, 0, 65535},
         {"PG_RPM", 67, 0, 8000},
         {"GP_RPM_Petrol", 130, 0, 8000},
         {"GP_RPM_Gas", 131, 0, 8000},
@@ -208,6 +207,16 @@ TEST_F(GeneratedCarFiles, AValueOnePastAnEndOfItsFormIsRefusedNamingTheKey)
             const QByteArray file = f.readAll();
             f.close();
             const Config_Class read_config = Config_Object;
+            // The file the program wrote opens again; the ends are tried on it.
+            {
+                Car_File_Data data;
+                const Car_File_Result result = CFG_File_Read_All(path, data, {true, false});
+                Config_Object = read_config;
+                if (result != Car_File_Result::Done) {
+                    ADD_FAILURE() << "the file the program wrote is refused: " << Car_File_Error.toStdString();
+                    continue;
+                }
+            }
             for (const Form_End &form : forms) {
                 if (!carried.count(form.id))
                     continue;

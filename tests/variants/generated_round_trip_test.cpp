@@ -261,7 +261,9 @@ const std::vector<Send_Rule> &Send_Rules()
         {"the petrol time's top bit marks the point selected on the calibration diagram",
          Petrol_Time_Of_The_Calibration_Curve, {}},
         {"the correction curves' slopes are computed from their points (curves 1-4 and, from level 86, curve 5)",
-         [](int) { return false; }, {}},   // applied to the curve bytes below
+         [](int) { return false; }, {}},   // Curve_Slope_Byte
+        {"curves 1-4 begin and end at the axis values the program fixes (their end points move only up and down)",
+         [](int) { return false; }, {}},   // Curve_End_Axis_Byte
     };
     return rules;
 }
@@ -329,6 +331,8 @@ bool Timing_Of_A_Listed_Injector(int id, const Image &image)
 
 // Slope bytes of a curve block (two of every four) are computed.
 bool Curve_Slope_Byte(int i) { return i % 4 < 2; }
+// The axis bytes of points 0 and 7 of curves 1-4 (bytes 3 and 31 of each curve's 32).
+bool Curve_End_Axis_Byte(int i) { return i % 32 == 3 || i % 32 == 31; }
 
 std::string Differences(const Image &read, const Image &held)
 {
@@ -342,15 +346,15 @@ std::string Differences(const Image &read, const Image &held)
             out << "parameter " << id << ": read " << Hex4(value) << ", expected " << Hex4(*e) << ", sent "
                 << Hex4(held.params.at(id)) << '\n';
     }
-    auto blocks = [&](const char *name, const QByteArray &a, const QByteArray &b, int slopes_up_to) {
+    auto blocks = [&](const char *name, const QByteArray &a, const QByteArray &b, int slopes_up_to, bool ends) {
         for (int i = 0; i < a.size() && i < b.size(); ++i)
-            if (a[i] != b[i] && !(i < slopes_up_to && Curve_Slope_Byte(i)))
+            if (a[i] != b[i] && !(i < slopes_up_to && Curve_Slope_Byte(i)) && !(ends && Curve_End_Axis_Byte(i)))
                 out << name << " byte " << i << ": read " << std::hex << int(quint8(a[i])) << ", sent "
                     << int(quint8(b[i])) << std::dec << '\n';
     };
-    blocks("curves 1-4", read.curves, held.curves, 128);
-    blocks("command 193", read.curve5, held.curve5, FW_Level(86) ? 32 : 0);
-    blocks("RPM table", read.rpm_table, held.rpm_table, 0);
+    blocks("curves 1-4", read.curves, held.curves, 128, true);
+    blocks("command 193", read.curve5, held.curve5, FW_Level(86) ? 32 : 0, false);
+    blocks("RPM table", read.rpm_table, held.rpm_table, 0, false);
     return out.str();
 }
 
@@ -396,7 +400,7 @@ std::string Decoded_Differences(const Image &first, const Image &second, const Q
     }
     auto bytes = [&](const char *name, const QByteArray &x, const QByteArray &y, int slopes_up_to) {
         for (int i = 0; i < x.size() && i < y.size(); ++i)
-            if (x[i] != y[i] && !(i < slopes_up_to && Curve_Slope_Byte(i)))
+            if (x[i] != y[i] && !(i < slopes_up_to && Curve_Slope_Byte(i)) && !(slopes_up_to == 128 && Curve_End_Axis_Byte(i)))
                 out << name << " byte " << i << ": first " << std::hex << int(quint8(x[i])) << ", second "
                     << int(quint8(y[i])) << std::dec << '\n';
     };
