@@ -199,19 +199,11 @@ bool Petrol_Time_Of_The_Calibration_Curve(int id)
 {
     return (id >= 99 && id <= 114 && (id - 99) % 3 == 0) || id == 120 || id == 123 || id == 126;
 }
-bool Family_3_5_6_8()
-{
-    const int family = FW_Ident.FW_Version_Number / 100;
-    return family == 3 || family == 5 || family == 6 || family == 8;
-}
-
 struct Send_Rule {
     const char *rule;
     std::function<bool(int id)> applies;
     std::function<quint16(quint16 read, const Image &image)> sent;   // empty: not compared
 };
-
-quint16 Keep_Bits(quint16 w, quint16 mask) { return quint16(w & mask); }
 
 const std::vector<Send_Rule> &Send_Rules()
 {
@@ -219,47 +211,12 @@ const std::vector<Send_Rule> &Send_Rules()
         {"the car identity is drawn anew at every send", [](int id) { return id == 95; }, {}},
         {"the map-saving period (first byte of 79) always goes out as 242", [](int id) { return id == 79; },
          [](quint16 w, const Image &) { return quint16(0xF200 | (w & 0xFF)); }},
-        {"a switching time or ignition delay of 0 goes out as 128, which reads as 0",
-         [](int id) { return id == 82 || id == 92; },
-         [](quint16 w, const Image &) { return (w >> 8) == 0 ? quint16(0x8000 | w) : w; }},
-        {"bits that carry nothing go out clear: 84's high bit 2, 88's top six bits, 92's second byte bit 3, "
-         "134's second byte, 159's second byte bit 5",
-         [](int id) { return id == 84 || id == 88 || id == 92 || id == 134 || id == 159; },
-         [](quint16 w, const Image &) { return w; }},   // applied by the masks below
-        {"the level words' flags that the firmware level (or the build) does not have go out clear: 85 bits 3-5 "
-         "below level 78, bits 6-7 below level 76 or in the small family; 86 bits 2-3 below level 79, bits 4-6 "
-         "below level 80; 87 bit 2 before the firmware of 2019.11.06 and in builds before 5.17, bits 3-6 below "
-         "level 87 and in builds before 5.20, bit 7 always",
-         [](int id) { return id >= 85 && id <= 87; }, [](quint16 w, const Image &) { return w; }},
-        {"the correction-curve diagram bit (85's high bit 2) is set from level 85, kept from level 77 in "
-         "families 3, 5, 6 and 8, clear below",
-         [](int id) { return id == 85; }, [](quint16 w, const Image &) { return w; }},
-        {"without the petrol enrichment (159's second byte bit 3) its volume 169 is 100 ml",
-         [](int id) { return id == 169; },
-         [](quint16 w, const Image &image) {
-             const auto f = image.params.find(159);
-             return f != image.params.end() && !(f->second & 0x08) ? quint16(10000) : w;
-         }},
-        {"a controller of the models KA, KB and KC always has the level sensor's DIN input (159's second byte bit 6)",
-         [](int id) { return id == 159; }, [](quint16 w, const Image &) { return w; }},
-        {"with the gas valve doubled by the petrol valve (159's first byte bit 5) the yellow-wire function (134's "
-         "first byte) is 2",
-         [](int id) { return id == 134; },
-         [](quint16 w, const Image &image) {
-             const auto f = image.params.find(159);
-             return f != image.params.end() && (f->second & 0x2000) ? quint16(0x0200 | (w & 0xFF)) : w;
-         }},
-        {"the top bit of 128 goes out set only while the RPM tool's start button is down", [](int id) { return id == 128; },
-         [](quint16 w, const Image &) { return quint16(w & 0x7FFF); }},
-        {"below level 70 the OBD bits of 174 read and go out as 0", [](int id) { return id == 174; },
-         [](quint16 w, const Image &) { return FW_Level(70) ? w : quint16(w & 0xFF00); }},
-        {"with an injector type of the list (not the free last one) the timing words 72, 73, 74 and 157 are the "
-         "type's own",
-         [](int id) { return id == 72 || id == 73 || id == 74 || id == 157; },
-         [](quint16 w, const Image &) { return w; }},   // Timing_Of_A_Listed_Injector
+        {"with an injector type of the list (not the free last one) the timing words 72, 73, 74, 157 and the "
+         "accelerator 75 are the type's own",
+         [](int id) { return (id >= 72 && id <= 75) || id == 157; }, [](quint16 w, const Image &) { return w; }},   // Timing_Of_A_Listed_Injector
         {"the calibration curve's slopes are computed from its points", Slope_Of_The_Calibration_Curve, {}},
         {"the petrol time's top bit marks the point selected on the calibration diagram",
-         Petrol_Time_Of_The_Calibration_Curve, {}},
+         Petrol_Time_Of_The_Calibration_Curve, [](quint16 w, const Image &) { return w; }},   // Compared_Bits
         {"the correction curves' slopes are computed from their points (curves 1-4 and, from level 86, curve 5)",
          [](int) { return false; }, {}},   // Curve_Slope_Byte
         {"curves 1-4 begin and end at the axis values the program fixes (their end points move only up and down)",
@@ -268,41 +225,13 @@ const std::vector<Send_Rule> &Send_Rules()
     return rules;
 }
 
-// The bits of a parameter that the rules above send whatever was read; the rest is compared.
-quint16 Compared_Bits(int id, const Image &image)
+// The bits of a parameter that are compared: all but the selected-point mark of a petrol time.
+quint16 Compared_Bits(int id, const Image &)
 {
-    const bool b520 = Program_Build_Current() == Program_Build::B5_20;
-    const bool b517 = b520 || Program_Build_Current() == Program_Build::B5_17;
-    switch (id) {
-    case 84: return 0xFBFF;
-    case 85: {
-        quint16 m = 0x07FF;   // the level and the diagram bit
-        if (FW_Level(78)) m |= 0x3800;
-        if (FW_Level(76) && FW_Ident.FW_Byte_Order_Flag) m |= 0xC000;
-        return m;
-    }
-    case 86: {
-        quint16 m = 0x83FF;
-        if (FW_Level(79)) m |= 0x0C00;
-        if (FW_Level(80)) m |= 0x7000;
-        return m;
-    }
-    case 87: {
-        quint16 m = 0x03FF;
-        if (b517 && FW_Level(84)) m |= 0x0400;
-        if (b520 && FW_Level(87)) m |= 0x7800;
-        return m;
-    }
-    case 88: return 0x03FF;
-    case 92: return 0xFFF7;
-    case 128: return 0x7FFF;
-    case 134: return 0xFF00;
-    case 159: return 0xFFDF;
-    default: (void)image; return 0xFFFF;
-    }
+    return Petrol_Time_Of_The_Calibration_Curve(id) ? 0x7FFF : 0xFFFF;
 }
 
-// The word the rules send for the word read, and whether it is compared at all.
+// The word the rules send for the word read; nothing where the rules leave it out.
 std::optional<quint16> Expected(int id, quint16 read, const Image &image)
 {
     quint16 w = quint16(read & Compared_Bits(id, image));
@@ -312,18 +241,12 @@ std::optional<quint16> Expected(int id, quint16 read, const Image &image)
                 return std::nullopt;
             w = r.sent(w, image);
         }
-    if (id == 85) {
-        if (FW_Level(85)) w |= 0x0400;
-        else if (!(FW_Level(77) && Family_3_5_6_8())) w &= quint16(~0x0400);
-    }
-    if (id == 159 && QStringList{QStringLiteral("KA"), QStringLiteral("KB"), QStringLiteral("KC")}.contains(FW_Ident.FW_Model_Code))
-        w |= 0x0040;
     return w;
 }
 
 bool Timing_Of_A_Listed_Injector(int id, const Image &image)
 {
-    if (id != 72 && id != 73 && id != 74 && id != 157)
+    if (id < 72 || (id > 75 && id != 157))
         return false;
     const auto f = image.params.find(70);
     return f == image.params.end() || (f->second >> 8) != int(Injector_Type_Names.size() - 1);
@@ -358,6 +281,11 @@ std::string Differences(const Image &read, const Image &held)
     return out.str();
 }
 
+bool Temperature_Axis_Byte(const char *block, int i)
+{
+    return i % 4 == 3 && ((std::string(block) == "curves 1-4" && i / 32 == 1) || std::string(block) == "curve 5");
+}
+
 // The second controller: its parameters decode to the values the first one's decoded to (each
 // parameter decoded, in list order, into a copy of the configuration and encoded from it without the
 // bytes kept); the curves, the calibration curve and the cylinders' factors hold the first one's
@@ -382,6 +310,8 @@ std::string Decoded_Differences(const Image &first, const Image &second, const Q
     for (const quint8 id : list) {
         if (!Expected(id, 0, first) || Timing_Of_A_Listed_Injector(id, first))
             continue;
+        if (id == 157)   // the second start pulse has no key of the car file
+            continue;
         quint8 a1 = 0, a2 = 0, b1 = 0, b2 = 0;
         Param_Encode_Bytes_Of(a, id, a1, a2);
         Param_Encode_Bytes_Of(b, id, b1, b2);
@@ -390,17 +320,28 @@ std::string Decoded_Differences(const Image &first, const Image &second, const Q
                 << Hex4(quint16(a1 << 8 | a2)) << "), second holds " << Hex4(second.params.at(id)) << " ("
                 << Hex4(quint16(b1 << 8 | b2)) << ")\n";
     }
+    // The cylinders' factors travel for the file's cylinders only (groups of two: 115, 116, 117, 127).
+    const int cylinders = first.params.at(70) & 0xFF;
+    const int groups = 1 + (cylinders > 2) + (cylinders > 4) + (cylinders > 6);
     for (int id = 96; id <= 127; ++id) {
         if (Slope_Of_The_Calibration_Curve(id))
+            continue;
+        const int group = id == 127 ? 4 : id - 114;
+        if (id >= 115 && id != 118 && id != 119 && id != 120 && id != 121 && id != 122 && id != 123 && id != 124
+            && id != 125 && id != 126 && group > groups)
             continue;
         const quint16 mask = Petrol_Time_Of_The_Calibration_Curve(id) ? 0x7FFF : 0xFFFF;
         if ((first.params.at(id) & mask) != (second.params.at(id) & mask))
             out << "calibration parameter " << id << ": first " << Hex4(first.params.at(id)) << ", second "
                 << Hex4(second.params.at(id)) << '\n';
     }
+    // The temperature curves' axes (curve 2, curve 5) travel as degrees: bytes at a flat end of the
+    // sensor's table read alike, so their bytes are not compared here (the same controller's are).
+    const bool temperature_axis = true;
     auto bytes = [&](const char *name, const QByteArray &x, const QByteArray &y, int slopes_up_to) {
         for (int i = 0; i < x.size() && i < y.size(); ++i)
-            if (x[i] != y[i] && !(i < slopes_up_to && Curve_Slope_Byte(i)) && !(slopes_up_to == 128 && Curve_End_Axis_Byte(i)))
+            if (x[i] != y[i] && !(i < slopes_up_to && Curve_Slope_Byte(i)) && !(slopes_up_to == 128 && Curve_End_Axis_Byte(i))
+                && !(temperature_axis && Temperature_Axis_Byte(name, i)))
                 out << name << " byte " << i << ": first " << std::hex << int(quint8(x[i])) << ", second "
                     << int(quint8(y[i])) << std::dec << '\n';
     };
