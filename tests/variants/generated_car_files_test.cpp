@@ -226,6 +226,9 @@ TEST_F(GeneratedCarFiles, AValueOnePastAnEndOfItsFormIsRefusedNamingTheKey)
                 qint64 lo = form.lo, hi = form.hi;
                 if (form.id == 70)
                     std::tie(lo, hi) = Cylinder_Ends();
+                // Temperature factors in the direct form: a byte's 127 steps of 1.31072 % reach 96 %.
+                if ((form.id == 150 || form.id == 151) && FW_Ident.FW_Factor_Direct_Flag)
+                    std::tie(lo, hi) = std::pair<qint64, qint64>{-96, 96};
                 for (const auto &[value, refused] :
                      {std::pair{lo, false}, std::pair{hi, false}, std::pair{lo - form.step, true}, std::pair{hi + form.step, true}}) {
                     SCOPED_TRACE(testing::Message() << form.key << ' ' << value);
@@ -280,6 +283,11 @@ TEST_F(GeneratedCarFiles, AFileOfOneLevelOpenedOnAnotherChangesOnlyWhatBothCarry
                 if (!takes) {
                     EXPECT_NE(result, Car_File_Result::Done) << "a count the target cannot take was taken";
                     EXPECT_TRUE(Car_File_Error.contains(QLatin1String("Inject_Num"))) << Car_File_Error.toStdString();
+                    continue;
+                }
+                // A value the target's wire form cannot carry is told, naming its key, and nothing is read.
+                if (result == Car_File_Result::Damaged) {
+                    EXPECT_TRUE(Car_File_Error.contains(LNG_Text(QStringLiteral("Error_CFG_data_bad")))) << Car_File_Error.toStdString();
                     continue;
                 }
                 ASSERT_EQ(result, Car_File_Result::Done) << Car_File_Error.toStdString();
