@@ -226,9 +226,9 @@ TEST_F(GeneratedCarFiles, AValueOnePastAnEndOfItsFormIsRefusedNamingTheKey)
                 qint64 lo = form.lo, hi = form.hi;
                 if (form.id == 70)
                     std::tie(lo, hi) = Cylinder_Ends();
-                // Temperature factors in the direct form: a byte's 127 steps of 1.31072 % reach 96 %.
+                // Temperature factors in the direct form: 127 steps of 1.31072 % read as 97 %.
                 if ((form.id == 150 || form.id == 151) && FW_Ident.FW_Factor_Direct_Flag)
-                    std::tie(lo, hi) = std::pair<qint64, qint64>{-96, 96};
+                    std::tie(lo, hi) = std::pair<qint64, qint64>{-97, 97};
                 for (const auto &[value, refused] :
                      {std::pair{lo, false}, std::pair{hi, false}, std::pair{lo - form.step, true}, std::pair{hi + form.step, true}}) {
                     SCOPED_TRACE(testing::Message() << form.key << ' ' << value);
