@@ -1,0 +1,588 @@
+// Every control of the configuration pages that edits a sent value, walked from the control table on
+// each firmware level the program tells apart, over controller images generated at random and at
+// the ends of the parameters' wire forms: set as the technician sets it, the frames the change
+// queues decode (by the link's own decoder) to what the pages show, the edited value and every
+// other shown value those frames carry; set back to what it showed first, the bytes read go back.
+
+#include "config/cfg_control_table.h"
+#include "config/cfg_features.h"
+#include "config/cfg_fill.h"
+#include "config/cfg_page_controls.h"
+#include "config/cfg_page_init.h"
+#include "config/cfg_page_link.h"
+
+#include "core/globals.h"
+#include "core_ui/spin_edit_float.h"
+#include "link/action_queue.h"
+#include "link/cfg_transfer.h"
+#include "link/config_class.h"
+#include "link/config_defaults.h"
+#include "link/decoders.h"
+#include "link/frame_buffers.h"
+#include "link/ident.h"
+#include "link/param_lists.h"
+#include "link/wire_format.h"
+#include "mainwindow/form_orvix.h"
+#include "support/fake_link_window.h"
+#include "support/fake_subsystems.h"
+#include "support/main_window_test.h"
+#include "link/model_test_util.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace {
+
+// The firmware levels whose parameter lists and pages the program tells apart.
+constexpr int Levels[] = {362, 386, 387, 684, 686, 687};
+
+// Two bytes of a parameter as they travel to the controller (a word high byte first).
+using Bytes = std::array<quint8, 2>;
+
+struct Triple
+{
+    quint8 id;
+    Bytes bytes;
+};
+
+std::string Hex(Bytes b)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X %02X", b[0], b[1]);
+    return text;
+}
+
+// The ends of the wire forms: empty, full, the top bit of either byte, one below and above them.
+constexpr Bytes Ends[] = {{0x00, 0x00}, {0xFF, 0xFF}, {0xFF, 0xFE}, {0x00, 0x01}, {0x7F, 0xFF},
+                          {0x80, 0x00}, {0x01, 0x00}, {0x00, 0xFF}, {0x03, 0xFF}, {0x04, 0x00}};
+
+// A controller's parameter block: the bytes of every parameter of the level's list, as the
+// controller sends them back (a word of the big family low byte first), and as they go out.
+struct Image
+{
+    std::string name;
+    std::map<int, Bytes> sent;   // by ID, in the order they go out
+    QByteArray reply;
+};
+
+// How the block holds a parameter's two bytes (a word of the big family comes low byte first).
+bool Swapped(int id)
+{
+    return Param_Wire_Kind(id) == Param_Kind::Word && FW_Ident.FW_Byte_Order_Flag;
+}
+
+Image Make_Image(unsigned seed, bool ends)
+{
+    std::mt19937 random(seed);
+    Image image;
+    image.name = std::string(ends ? "ends" : "random") + " image, seed " + std::to_string(seed);
+    Param_List_Build();
+    image.reply = QByteArray(2 + 2 * Param_ID_List.Count + 1, '\0');
+    image.reply[0] = char(Link_Address_App);
+    image.reply[1] = char(36);
+    for (int i = 0; i < Param_ID_List.Count; ++i) {
+        const int id = Param_ID_List.Ids[i + 1];
+        Bytes b = ends ? Ends[random() % std::size(Ends)] : Bytes{quint8(random()), quint8(random())};
+        // The cylinder count within a few of every level's range, the other's end beyond it.
+        if (id == 70 && !ends)
+            b[1] = quint8(1 + random() % 10);
+        // The MAP sensor's one-bar reading as a sensor gives it, and sensor types the program lists:
+        // every pressure and temperature then has a form on the wire.
+        if (id == 90) {
+            const int raw = 500 + int(random() % 2501u);
+            b = {quint8(raw >> 8), quint8(raw)};
+        }
+        if (id == 180)
+            b[0] = quint8((random() % 3) | (random() % 3) << 2 | (random() % 3) << 4 | (b[0] & 0xC0));
+        image.sent[id] = b;
+        image.reply[2 + 2 * i] = char(Swapped(id) ? b[1] : b[0]);
+        image.reply[3 + 2 * i] = char(Swapped(id) ? b[0] : b[1]);
+    }
+    return image;
+}
+
+// The row's field in c, as text (for the messages and the comparisons).
+std::string Field_Text(const Config_Class &c, const CFG_Control_Row &row)
+{
+    return std::visit(
+        [&c](auto field) -> std::string {
+            if constexpr (std::is_same_v<decltype(field), QString Config_Class::*>)
+                return '"' + (c.*field).toStdString() + '"';
+            else
+                return std::to_string(static_cast<qint64>(c.*field));
+        },
+        row.Field_Member);
+}
+
+// c with the row's field made something else.
+void Field_Disturb(Config_Class &c, const CFG_Control_Row &row)
+{
+    std::visit(
+        [&c](auto field) {
+            using T = std::remove_reference_t<decltype(c.*field)>;
+            if constexpr (std::is_same_v<T, bool>)
+                c.*field = !(c.*field);
+            else if constexpr (std::is_same_v<T, QString>)
+                c.*field += QStringLiteral("#");
+            else
+                c.*field = T(c.*field ^ 0x55);
+        },
+        row.Field_Member);
+}
+
+// The value the row gives for the configuration c (as the pages would show it).
+qint32 Row_Value_Of(Config_Class &c, const CFG_Control_Row &row)
+{
+    std::swap(Config_Object, c);
+    const qint32 value = CFG_Row_Value(row);
+    std::swap(Config_Object, c);
+    return value;
+}
+
+// The frames decoded by the link's decoder into a copy of c, as the controller reads them.
+Config_Class Decoded(const Config_Class &c, const std::vector<Triple> &frames)
+{
+    Config_Class out = c;
+    for (const Triple &t : frames) {
+        const bool swapped = Swapped(t.id);
+        Param_Decode_Bytes_Into(out, t.id, swapped ? t.bytes[1] : t.bytes[0], swapped ? t.bytes[0] : t.bytes[1]);
+    }
+    return out;
+}
+
+// A control the technician sees and may use on this level.
+bool Usable(const CFG_Control_Row &row)
+{
+    QWidget *w = CFG_Row_Widget(row);
+    return w && w->isEnabled() && !w->isHidden() && (!row.Feature || row.Feature());
+}
+
+// Whether the frames carry the row's field: decoded over a configuration whose field was
+// something else, they give it the same.
+bool Carried(const Config_Class &before, const std::vector<Triple> &frames, const CFG_Control_Row &row)
+{
+    Config_Class other = before;
+    Field_Disturb(other, row);
+    return Field_Text(Decoded(before, frames), row) == Field_Text(Decoded(other, frames), row);
+}
+
+std::string Frames_Text(const std::vector<Triple> &frames)
+{
+    std::ostringstream s;
+    for (const Triple &t : frames)
+        s << ' ' << int(t.id) << '=' << Hex(t.bytes);
+    return s.str();
+}
+
+// One distinct fault: the first case that showed it, and how often it came.
+struct Fault
+{
+    std::string example;
+    int count = 0;
+};
+
+class CfgControlSends : public Main_Window_Test<>
+{
+protected:
+    void SetUp() override
+    {
+        Fakes_Reset();
+        Settings.Skin_On = false;
+        Settings.Send_Immediately = true;
+        Settings.All_Togetheer = false;
+        Link_Connected = true;
+        Master_Mode = false;
+        Open_Main_Window();
+        CFG_Page_Init();
+        // The link's window answers for the pages as the program wires it.
+        auto &readers = Fake_Link_Window().Config_Page_Readers;
+        ON_CALL(readers, TVapGP_Label_Enabled).WillByDefault([] { return CFG_Page_Link_Instance().TVapGP_Label_Enabled(); });
+        ON_CALL(readers, Idle_RPM_Box_Enabled).WillByDefault([] { return CFG_Page_Link_Instance().Idle_RPM_Box_Enabled(); });
+        ON_CALL(readers, RPM_Source_Kind).WillByDefault([] { return CFG_Page_Link_Instance().RPM_Source_Kind(); });
+        ON_CALL(readers, MAP_Type_Is_First).WillByDefault([] { return CFG_Page_Link_Instance().MAP_Type_Is_First(); });
+        ON_CALL(readers, Cylinders_Set).WillByDefault([](qint32 count) {
+            CFG_Page_Link_Instance().Cylinder_Count_Show(count);
+        });
+        ON_CALL(Fake_Link_Window().Firmware_Switch_Window, Features_Applied)
+            .WillByDefault([](const FW_Feature_Switches &sw) {
+                CFG_Page_Link_Instance().FW_Switches_Show(sw);
+                CFG_Features_Apply();
+            });
+    }
+    void TearDown() override
+    {
+        CFG_Timer_Transmit()->stop();
+        CFG_Timer_Enabled()->stop();
+        CFG_Transfer = CFG_Transfer_State_Class{};
+        CFG_Send_Queue_Clear();
+        Action_Queue_Clear();
+        Link_Connected = false;
+        Settings.Send_Immediately = false;
+        Close_Main_Window();
+        Config_Object = Config_Class{};
+        FW_Ident = FW_Ident_Class{};
+        Fakes_Reset();
+    }
+
+    // A controller of the level identified, as the link identifies it.
+    static void Identify(int level)
+    {
+        Config_Object = Config_Class{};
+        CFG_Defaults();
+        ASSERT_TRUE(model_test::Identify_Version(level));
+    }
+
+    // The image read as the connect reads the parameter block: decoded and the pages filled.
+    static void Read(const Image &image)
+    {
+        CFG_Timer_Transmit()->stop();
+        CFG_Timer_Enabled()->stop();
+        CFG_Transfer.Pending_Count = 0;
+        CFG_Send_Queue_Clear();
+        Action_Queue_Clear();
+        std::memcpy(Link_Frames.Link_Rx_Frame, image.reply.constData(), size_t(image.reply.size()));
+        Link_Frames.Link_Rx_Expected = quint8(image.reply.size());
+        Reply_Param_Block();
+        CFG_Transfer.CFG_Controls_Ready = true;
+        Action_Queue_Clear();
+        CFG_Transfer.Pending_Count = 0;
+    }
+
+    // What a change queued, sent as the link sends it: the quiet time run out, then each queued
+    // send built as its script builds it (code 36: the pending parameter with those it travels
+    // with; code 32: parameter 85 with its own). Other codes (tables, curves) are left out.
+    static std::vector<Triple> Sent()
+    {
+        std::vector<Triple> frames;
+        if (CFG_Transfer.Pending_Count > 0)
+            Timer_TransmitCFGTimer();
+        CFG_Timer_Transmit()->stop();
+        for (int guard = 0; guard < 64 && Action_Queue.Count > 0; ++guard) {
+            const int code = Action_Queue_Take();
+            if (code == 32)
+                CFG_Pending_ID = 85;
+            else if (code != 36)
+                continue;
+            Param_Followups();
+            quint8 frame[Link_Buffer_Size] = {};
+            const int n = Param_Block_Pack(frame, int(sizeof frame));
+            for (int k = 0; k < n; k += 3)
+                frames.push_back({frame[2 + k], {frame[3 + k], frame[4 + k]}});
+        }
+        CFG_Timer_Enabled()->stop();
+        CFG_Send_Queue_Clear();
+        return frames;
+    }
+
+    void Note(const std::string &key, const std::string &example)
+    {
+        Fault &f = faults[key];
+        if (f.count++ == 0)
+            f.example = example;
+    }
+
+    void Report()
+    {
+        for (const auto &[key, f] : faults)
+            ADD_FAILURE() << key << " (" << f.count << " times); first: " << f.example;
+    }
+
+    std::map<std::string, Fault> faults;
+    // The temperature tables the program ships: without them nothing is sent.
+    model_test::Shipped_Temp_Tables tables;
+};
+
+// The technician's actions on a row: the values to set, one after another (a box's tick and
+// untick, a list's first, last and a random item, an edit's ends and a random step).
+std::vector<qint32> Values_For(const CFG_Control_Row &row, QWidget *w, std::mt19937 &random)
+{
+    if (auto *edit = qobject_cast<TSpinEditFloat *>(w)) {
+        const int lo = edit->MinValue, hi = edit->MaxValue, step = std::max(1, edit->Increment);
+        const int steps = (hi - lo) / step;
+        return {lo, hi, lo + step * int(random() % unsigned(steps + 1))};
+    }
+    if (auto *list = qobject_cast<QComboBox *>(w)) {
+        if (list->count() == 0)
+            return {};
+        return {0, list->count() - 1, int(random() % unsigned(list->count()))};
+    }
+    (void)row;
+    return {1};   // a button: pressed (a box toggles, a radio button is ticked)
+}
+
+} // namespace
+
+// Each control that edits a sent value: every value the technician sets goes out as what the
+// pages show, the other shown values of its frames as they show them (a value the screen cannot
+// show, a limit's end, goes back as read), and its value set back sends the bytes read.
+TEST_F(CfgControlSends, EveryControlSendsWhatItShowsAndSetBackSendsTheBytesRead)
+{
+    const auto &table = CFG_Control_Table();
+    int walked = 0;
+    for (const int level : Levels) {
+        for (const bool ends : {false, true}) {
+            Identify(level);
+            const unsigned seed = 6700u + unsigned(level) * 2u + (ends ? 1u : 0u);
+            const Image image = Make_Image(seed, ends);
+            std::mt19937 random(seed);
+            const std::string where = "level " + std::to_string(level) + ", " + image.name;
+            // The configuration as read, untouched, sends the bytes read (79's period byte and 95's
+            // car identity are the program's).
+            Read(image);
+            std::map<int, Bytes> untouched;
+            for (const auto &[id, read] : image.sent) {
+                Bytes b{};
+                Param_Encode_Bytes(id, b[0], b[1]);
+                untouched[id] = b;
+                if (id != 79 && id != 95 && b != read)
+                    Note("untouched, " + std::to_string(id) + " goes out other than read, level " + std::to_string(level),
+                         where + ": read " + Hex(read) + ", sent " + Hex(b));
+            }
+            for (const CFG_Control_Row &row : table) {
+                if (!row.Param_ID || row.Send == CFG_Send::None)
+                    continue;
+                Read(image);
+                QWidget *w = CFG_Row_Widget(row);
+                if (!Usable(row))
+                    continue;
+                auto *radio = qobject_cast<QRadioButton *>(w);
+                if (radio && radio->isChecked())
+                    continue;   // its own group's other button is walked
+                ++walked;
+                const qint32 first_shown = CFG_Row_Control_Value(row);
+                const bool first_is_read = first_shown == CFG_Row_Value(row);
+                // The radio button of the group ticked first: it sets the group back.
+                QRadioButton *first_radio = nullptr;
+                if (radio)
+                    for (QRadioButton *b : w->parentWidget()->findChildren<QRadioButton *>())
+                        if (b->isChecked() && b->parentWidget() == w->parentWidget())
+                            first_radio = b;
+                // What every control shows before the technician's first action.
+                std::map<const CFG_Control_Row *, qint32> shown_first;
+                for (const CFG_Control_Row &other : table)
+                    shown_first[&other] = CFG_Row_Control_Value(other);
+                std::vector<qint32> values = Values_For(row, w, random);
+                const auto act = [&](qint32 value, bool back) {
+                    if (auto *edit = qobject_cast<TSpinEditFloat *>(w)) {
+                        edit->Set_Position(value);
+                    } else if (auto *list = qobject_cast<QComboBox *>(w)) {
+                        list->setCurrentIndex(value);
+                        emit list->textActivated(list->currentText());
+                    } else if (radio) {
+                        if (back && first_radio)
+                            first_radio->click();
+                        else if (!back)
+                            radio->click();
+                    } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+                        if (button->isChecked() != (back ? first_shown != 0 : first_shown == 0))
+                            button->click();
+                    }
+                };
+                for (const qint32 value : values) {
+                    for (const bool back : {false, true}) {
+                        // The configuration and the pages before the action.
+                        const Config_Class before = Config_Object;
+                        std::map<const CFG_Control_Row *, std::pair<qint32, qint32>> shown_before;
+                        for (const CFG_Control_Row &other : table)
+                            if (Usable(other))
+                                shown_before[&other] = {CFG_Row_Control_Value(other), CFG_Row_Value(other)};
+                        act(back ? first_shown : value, back);
+                        const std::vector<Triple> frames = Sent();
+                        if (frames.empty())
+                            continue;
+                        const std::string what = where + ", " + row.Name + (back ? " set back to " : " set to ")
+                                                 + std::to_string(back ? first_shown : value) + ": sent"
+                                                 + Frames_Text(frames);
+                        Config_Class decoded = Decoded(before, frames);
+                        // What the frames carry that the pages show reads as shown.
+                        for (const CFG_Control_Row &other : table) {
+                            if (!Usable(other) || !Carried(before, frames, other))
+                                continue;
+                            const qint32 shown = CFG_Row_Control_Value(other);
+                            const qint32 got = Row_Value_Of(decoded, other);
+                            const auto was = shown_before.find(&other);
+                            // A control showing the same field (the other of a pair of buttons) shows the edit too.
+                            const bool edited = &other == &row || other.Field_Member == row.Field_Member;
+                            // A value the screen could not show before (a limit's end) that nobody
+                            // touched goes back as read.
+                            if (!edited && was != shown_before.end() && was->second.first != was->second.second
+                                && shown == was->second.first) {
+                                if (Field_Text(decoded, other) != Field_Text(before, other))
+                                    Note(std::string(other.Name) + " not set goes out other than read, level "
+                                             + std::to_string(level),
+                                         what + "; " + other.Name + " read " + Field_Text(before, other)
+                                             + ", decodes to " + Field_Text(decoded, other));
+                                continue;
+                            }
+                            if (got != shown)
+                                Note(std::string(other.Name) + (edited ? " set" : " beside " + std::string(row.Name))
+                                         + " decodes other than shown, level " + std::to_string(level),
+                                     what + "; " + other.Name + " shows " + std::to_string(shown) + ", decodes to "
+                                         + std::to_string(got) + " (field " + Field_Text(decoded, other) + ")");
+                        }
+                        // The cylinder count the controller reads is the count byte of 70.
+                        const CFG_Control_Row *count = CFG_Control_Row_Find("EditFloat_CFG_GI_Number");
+                        for (const Triple &t : frames)
+                            if (t.id == 70 && count && Usable(*count) && t.bytes[1] != CFG_Row_Control_Value(*count))
+                                Note("the cylinder count sent is not the one shown, level " + std::to_string(level),
+                                     what + "; shown " + std::to_string(CFG_Row_Control_Value(*count)));
+                        // Set back, the bytes read go back (the row's own parameter where it showed
+                        // what was read; 79's period byte and 95's car identity are the program's).
+                        if (!back)
+                            continue;
+                        for (const Triple &t : frames) {
+                            if (t.id == 79 || t.id == 95 || !image.sent.count(t.id))
+                                continue;
+                            if (t.id == row.Param_ID && !first_is_read)
+                                continue;
+                            // A parameter carrying another control that the change moved (an edit
+                            // kept on its side of this one, a box the change unticked) goes as the
+                            // pages now show it.
+                            bool moved = false;
+                            for (const CFG_Control_Row &other : table)
+                                if (&other != &row && CFG_Row_Control_Value(other) != shown_first[&other]
+                                    && Carried(before, {t}, other))
+                                    moved = true;
+                            if (moved)
+                                continue;
+                            // Against what the untouched configuration sends: where that is not
+                            // what was read, the untouched check above says so.
+                            const Bytes read = untouched.at(t.id);
+                            if (t.bytes != read)
+                                Note(std::string(row.Name) + " set back does not send " + std::to_string(t.id)
+                                         + " as before, level " + std::to_string(level),
+                                     what + "; " + std::to_string(t.id) + " read " + Hex(image.sent.at(t.id))
+                                         + ", sent untouched " + Hex(read));
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(walked, 100);
+    Report();
+}
+
+namespace {
+
+// The image with one parameter holding other bytes.
+void Image_Set(Image &image, int id, Bytes b)
+{
+    Param_List_Build();
+    const int at = Param_Reply_Index(quint8(id));
+    ASSERT_GE(at, 0) << "parameter " << id;
+    image.sent[id] = b;
+    image.reply[at] = char(Swapped(id) ? b[1] : b[0]);
+    image.reply[at + 1] = char(Swapped(id) ? b[0] : b[1]);
+}
+
+// The bytes of parameter id among the frames (none: {0, 0} and false).
+bool Sent_Bytes(const std::vector<Triple> &frames, int id, Bytes &b)
+{
+    for (const Triple &t : frames)
+        if (t.id == id) {
+            b = t.bytes;
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+// The cylinder count: whatever count a controller holds, the count shown is the count sent, with a
+// picked injector type too; every count the technician types goes out, the one shown first as well.
+TEST_F(CfgControlSends, TheCylinderCountShownIsTheCountSent)
+{
+    for (const int level : Levels) {
+        for (int held = 1; held <= 10; ++held) {
+            Identify(level);
+            Image image = Make_Image(6770u + unsigned(level), false);
+            Image_Set(image, 70, {0x01, quint8(held)});
+            const std::string where = "level " + std::to_string(level) + ", 70 read as 01 " + std::to_string(held);
+            Read(image);
+            const CFG_Control_Row *count_row = CFG_Control_Row_Find("EditFloat_CFG_GI_Number");
+            const CFG_Control_Row *type_row = CFG_Control_Row_Find("ComboBox_CFG_GI_Type");
+            ASSERT_TRUE(count_row && type_row);
+            auto *count = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(*count_row));
+            auto *type = qobject_cast<QComboBox *>(CFG_Row_Widget(*type_row));
+            ASSERT_TRUE(count && type);
+            const int shown_first = count->Position();
+            // Every count of the range typed, the one shown first last of all.
+            std::vector<int> typed;
+            for (int n = count->MinValue; count->isEnabled() && n <= count->MaxValue; ++n)
+                if (n != shown_first)
+                    typed.push_back(n);
+            typed.push_back(shown_first);
+            for (const int n : typed) {
+                const int shown_before = count->Position();
+                count->Set_Position(n);
+                Bytes b{};
+                const bool sent = Sent_Bytes(Sent(), 70, b);
+                // A count typed over another one shown goes out; the count sent is the one shown
+                // (a count the handler passes over shows, and goes, as the next one).
+                if (n != shown_before)
+                    EXPECT_TRUE(sent) << where << ": " << n << " typed over " << shown_before << " sent nothing";
+                if (sent)
+                    EXPECT_EQ(b[1], count->Position()) << where << ": " << n << " typed, shown " << count->Position()
+                                                       << ", 70 sent " << Hex(b);
+            }
+            Read(image);
+            // Another injector type picked: its frame carries the count shown.
+            if (type->isEnabled() && type->count() > 1) {
+                const int item = type->currentIndex() == 1 ? 2 : 1;
+                type->setCurrentIndex(item);
+                emit type->textActivated(type->currentText());
+                Bytes b{};
+                if (Sent_Bytes(Sent(), 70, b))
+                    EXPECT_EQ(b[1], count->Position()) << where << ", a type picked: 70 sent " << Hex(b)
+                                                        << ", the count shown " << count->Position();
+            }
+        }
+    }
+}
+
+// The blow-off's mode flag shares parameter 170 with its high pressure: ticking it sends the
+// pressure's raw bits as read (the flag alone changes), unticking it sends the bytes read.
+TEST_F(CfgControlSends, TheBlowOffFlagKeepsThePressureBits)
+{
+    int walked = 0;
+    for (const int level : Levels) {
+        for (const Bytes read : {Bytes{0x20, 0x64}, Bytes{0x00, 0x64}, Bytes{0x40, 0x2D}, Bytes{0x23, 0xFF}}) {
+            Identify(level);
+            Image image = Make_Image(6790u + unsigned(level), false);
+            Image_Set(image, 170, read);
+            // The sensors in use, the blow-off's box then usable.
+            Image_Set(image, 82, {0x05, 0x08});
+            const std::string where = "level " + std::to_string(level) + ", 170 read as " + Hex(read);
+            Read(image);
+            QCheckBox *box = CFG_Pages()->CheckBox_CFG_GPG_BO_On;
+            ASSERT_NE(box, nullptr);
+            if (!box->isEnabled())
+                continue;
+            ++walked;
+            ASSERT_FALSE(box->isChecked()) << where;
+            box->click();
+            Bytes b{};
+            ASSERT_TRUE(Sent_Bytes(Sent(), 170, b)) << where << ": ticked, 170 not sent";
+            EXPECT_EQ(Hex(b), Hex({quint8(read[0] | 0x80), read[1]})) << where << ": ticked";
+            box->click();
+            ASSERT_TRUE(Sent_Bytes(Sent(), 170, b)) << where << ": unticked, 170 not sent";
+            EXPECT_EQ(Hex(b), Hex(read)) << where << ": unticked";
+        }
+    }
+    EXPECT_GT(walked, 0);
+}
