@@ -1,0 +1,524 @@
+// Generated round trips of the whole configuration on the line, for every firmware level whose
+// parameter list the program tells apart, in the stock build and in 5.12. A controller is made up
+// from a seeded generator (every parameter at random bytes or at an end of its form, unused bits
+// set, flags on and off, curves of every shape, factors over their limits), read by the connect,
+// saved (S) and its car file opened again (L) on the same controller: what the controller holds
+// afterwards is what it held, but for the send rules listed once below. The same file opened (L) on
+// a second controller of the same firmware: its values decode to those of the first.
+//
+// A failure prints the seed, the build and the firmware; ORVIX_ROUND_TRIP_SEED=<number> runs
+// another seed.
+#include "calibration/calibration_implementation.h"
+#include "calibration/tab_rpm.h"
+#include "calibration/tab_rpm_line_fixture.h"
+#include "controller-sim/sim_tables.h"
+
+#include "config/car_files_ui.h"
+#include "config/car_page.h"
+#include "config/car_registry.h"
+#include "config/car_page_builder.h"
+#include "config/cfg_page_init.h"
+#include "core/counted_arrays.h"
+#include "core/globals.h"
+#include "core/lng.h"
+#include "core/msg.h"
+#include "link/action_queue.h"
+#include "link/cfg_transfer.h"
+#include "link/codec.h"
+#include "link/ident.h"
+#include "link/model_test_util.h"
+#include "link/wire_format.h"
+#include "support/fake_calibration.h"
+#include "support/main_window_test.h"
+#include "variants/variants.h"
+#include "variants/round_trip_generator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <sstream>
+
+namespace {
+
+using namespace round_trip;
+
+std::string Hex4(quint16 w)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X %02X", w >> 8, w & 0xFF);
+    return text;
+}
+
+
+// The parameters of the level's list (not the car identity) as the generator makes them.
+void Parameter_Generate(sim::Sim_Controller &c, Generator &g, int id)
+{
+    c.set_param(id, Parameter_Word(g, c.firmware().version, id));
+}
+
+void Frame_Write(sim::Sim_Controller &c, int command, const QByteArray &data)
+{
+    QByteArray frame;
+    frame.append(char(0x1A)).append(char(command)).append(data);
+    quint8 sum = 0;
+    for (const char b : frame)
+        sum = quint8(sum + quint8(b));
+    frame.append(char(sum));
+    c.handle(frame, 0);
+}
+
+// The length of command 193's reply and 192's data the program sends.
+int Curve5_Length(int version)
+{
+    const int level = version % 100;
+    return level >= 86 ? 56 : 24;
+}
+
+void Controller_Generate(sim::Sim_Controller &c, Generator &g)
+{
+    for (const quint8 id : c.param_list())
+        if (id != 95)
+            Parameter_Generate(c, g, id);
+    // A value two parameters carry is one value in the controller too: the injector ratios of 146
+    // and 149 again in the second bytes of 147, 148, 150 and 151, the injector lock of 174 in 153's
+    // (level 87); with the automatic map correction (92's bit 7, from level 80) the adaptation and
+    // idle-run switches of 85 in 174's OBD correction bits.
+    const auto list = c.param_list();
+    auto has = [&](int id) { return list.contains(quint8(id)); };
+    auto set_byte = [&](int id, bool second, quint8 b) {
+        const quint16 w = c.param(id);
+        c.set_param(id, second ? quint16((w & 0xFF00) | b) : quint16((w & 0x00FF) | b << 8));
+    };
+    const int level = c.firmware().version % 100;
+    if (level >= 87 && has(146) && has(149)) {
+        set_byte(147, true, quint8(c.param(146) >> 8));
+        set_byte(148, true, quint8(c.param(146)));
+        set_byte(150, true, quint8(c.param(149) >> 8));
+        set_byte(151, true, quint8(c.param(149)));
+        set_byte(153, true, quint8(c.param(174) >> 8));
+    }
+    if (level >= 80 && has(174) && (c.param(92) & 0x80)) {
+        const quint8 obd = quint8(c.param(174));
+        const quint16 w85 = quint16(c.param(85) & ~0x1800);
+        c.set_param(85, quint16(w85 | (obd & 0x02 ? 0x0800 : 0) | (obd & 0x20 ? 0x1000 : 0)));
+    }
+    // The calibration curve's triples and the cylinders' factors.
+    for (int id = 96; id <= 127; ++id)
+        c.set_param(id, g.Word_Or_End());
+    // Correction curves of every shape: factors and axis bytes at random or at their ends, in any
+    // order, equal neighbours too.
+    sim::Sim_Tables t;
+    for (int k = 1; k <= 5; ++k) {
+        QByteArray factors, axis;
+        for (int i = 0; i < 8; ++i) {
+            factors.append(char(g.Byte_Or_End()));
+            axis.append(char(g.Coin() && i > 0 ? quint8(axis[i - 1]) : g.Byte_Or_End()));
+        }
+        t.curve[size_t(k)] = factors;
+        t.curve_axis[size_t(k)] = axis;
+    }
+    // The RPM table: periods falling along the columns (the longest and the shortest among them),
+    // rows rising, cells at random or at their ends.
+    const int cols = c.table_columns(), rows = c.table_rows();
+    QVector<int> periods;
+    for (int i = 0; i < cols; ++i)
+        periods << g.Word_Or_End();
+    std::sort(periods.begin(), periods.end(), std::greater<int>());
+    t.col_period = periods;
+    QVector<int> tenths;
+    for (int i = 0; i < rows; ++i)
+        tenths << g.Byte();
+    std::sort(tenths.begin(), tenths.end());
+    t.row_tenths = tenths;
+    for (int i = 0; i < cols * rows; ++i)
+        t.cells << g.Byte_Or_End();
+    sim::Sim_Tables_Apply(t, c);
+    // Command 193's tail after the fifth curve (the small family's RPM points, and what else the
+    // firmware keeps there): bytes at random.
+    QByteArray curve5 = c.curve5();
+    const int from = c.firmware().version % 100 >= 86 ? 32 : 0;
+    for (int i = from; i < Curve5_Length(c.firmware().version); ++i)
+        curve5[i] = char(g.Byte_Or_End());
+    Frame_Write(c, 192, curve5.left(Curve5_Length(c.firmware().version)));
+}
+
+// ---- What the controller holds --------------------------------------------------------------------
+
+struct Image {
+    std::map<int, quint16> params;   // the block's parameters, the calibration curve, the cylinders
+    QByteArray curves, curve5, rpm_table;
+    int cols = 0, rows = 0;          // of the RPM table
+};
+
+Image Image_Of(sim::Sim_Controller &c)
+{
+    Image image;
+    for (const quint8 id : c.param_list())
+        image.params[id] = c.param(id);
+    for (int id = 96; id <= 127; ++id)
+        image.params[id] = c.param(id);
+    image.curves = c.curves();
+    image.curve5 = c.curve5().left(Curve5_Length(c.firmware().version));
+    image.rpm_table = c.rpm_table();
+    image.cols = c.table_columns();
+    image.rows = c.table_rows();
+    return image;
+}
+
+std::string Image_Text(const Image &image)
+{
+    std::ostringstream out;
+    out << "controller read:";
+    int n = 0;
+    for (const auto &[id, w] : image.params)
+        out << (n++ % 8 == 0 ? "\n  " : "  ") << id << '=' << Hex4(w);
+    out << "\n  curves 1-4: " << image.curves.toHex(' ').toStdString() << "\n  193: "
+        << image.curve5.toHex(' ').toStdString() << "\n  RPM table: " << image.rpm_table.toHex(' ').toStdString()
+        << '\n';
+    return out.str();
+}
+
+// ---- The send rules -------------------------------------------------------------------------------
+// What the program sends on purpose otherwise than it read, each rule once: the parameter, and the
+// word it sends for the word read (the image read gives the other parameters a rule looks at).
+// A rule whose `sent` is empty leaves the parameter out of the comparison.
+
+bool Slope_Of_The_Calibration_Curve(int id)
+{
+    return id == 96 || (id >= 97 && id <= 114 && (id - 97) % 3 == 0) || id == 118 || id == 121 || id == 124;
+}
+bool Petrol_Time_Of_The_Calibration_Curve(int id)
+{
+    return (id >= 99 && id <= 114 && (id - 99) % 3 == 0) || id == 120 || id == 123 || id == 126;
+}
+struct Send_Rule {
+    const char *rule;
+    std::function<bool(int id)> applies;
+    std::function<quint16(quint16 read, const Image &image)> sent;   // empty: not compared
+};
+
+const std::vector<Send_Rule> &Send_Rules()
+{
+    static const std::vector<Send_Rule> rules = {
+        {"the car identity is drawn anew at every send", [](int id) { return id == 95; }, {}},
+        {"the map-saving period (first byte of 79) always goes out as 242", [](int id) { return id == 79; },
+         [](quint16 w, const Image &) { return quint16(0xF200 | (w & 0xFF)); }},
+        {"with an injector type of the list (not the free last one) the timing words 72, 73, 74, 157 and the "
+         "accelerator 75 are the type's own",
+         [](int id) { return (id >= 72 && id <= 75) || id == 157; }, [](quint16 w, const Image &) { return w; }},   // Timing_Of_A_Listed_Injector
+        {"the calibration curve's slopes are computed from its points", Slope_Of_The_Calibration_Curve, {}},
+        {"the petrol time's top bit marks the point selected on the calibration diagram",
+         Petrol_Time_Of_The_Calibration_Curve, [](quint16 w, const Image &) { return w; }},   // Compared_Bits
+        {"the correction curves' slopes are computed from their points (curves 1-4 and, from level 86, curve 5)",
+         [](int) { return false; }, {}},   // Curve_Slope_Byte
+        {"curves 1-4 begin and end at the axis values the program fixes (their end points move only up and down)",
+         [](int) { return false; }, {}},   // Curve_End_Axis_Byte
+    };
+    return rules;
+}
+
+// The bits of a parameter that are compared: all but the selected-point mark of a petrol time.
+quint16 Compared_Bits(int id, const Image &)
+{
+    return Petrol_Time_Of_The_Calibration_Curve(id) ? 0x7FFF : 0xFFFF;
+}
+
+// The word the rules send for the word read; nothing where the rules leave it out.
+std::optional<quint16> Expected(int id, quint16 read, const Image &image)
+{
+    quint16 w = quint16(read & Compared_Bits(id, image));
+    for (const Send_Rule &r : Send_Rules())
+        if (r.applies(id)) {
+            if (!r.sent)
+                return std::nullopt;
+            w = r.sent(w, image);
+        }
+    return w;
+}
+
+bool Timing_Of_A_Listed_Injector(int id, const Image &image)
+{
+    if (id < 72 || (id > 75 && id != 157))
+        return false;
+    const auto f = image.params.find(70);
+    return f == image.params.end() || (f->second >> 8) != int(Injector_Type_Names.size() - 1);
+}
+
+// Slope bytes of a curve block (two of every four) are computed.
+bool Curve_Slope_Byte(int i) { return i % 4 < 2; }
+// The axis bytes of points 0 and 7 of curves 1-4 (bytes 3 and 31 of each curve's 32).
+bool Curve_End_Axis_Byte(int i) { return i % 32 == 3 || i % 32 == 31; }
+
+std::string Differences(const Image &read, const Image &held)
+{
+    std::ostringstream out;
+    for (const auto &[id, value] : read.params) {
+        const auto e = Expected(id, value, read);
+        if (!e || !held.params.count(id))
+            continue;
+        const quint16 got = quint16(held.params.at(id) & Compared_Bits(id, read));
+        if (*e != got && !(Timing_Of_A_Listed_Injector(id, read)))
+            out << "parameter " << id << ": read " << Hex4(value) << ", expected " << Hex4(*e) << ", sent "
+                << Hex4(held.params.at(id)) << '\n';
+    }
+    auto blocks = [&](const char *name, const QByteArray &a, const QByteArray &b, int slopes_up_to, bool ends) {
+        for (int i = 0; i < a.size() && i < b.size(); ++i)
+            if (a[i] != b[i] && !(i < slopes_up_to && Curve_Slope_Byte(i)) && !(ends && Curve_End_Axis_Byte(i)))
+                out << name << " byte " << i << ": read " << std::hex << int(quint8(a[i])) << ", sent "
+                    << int(quint8(b[i])) << std::dec << '\n';
+    };
+    blocks("curves 1-4", read.curves, held.curves, 128, true);
+    blocks("command 193", read.curve5, held.curve5, FW_Level(86) ? 32 : 0, false);
+    blocks("RPM table", read.rpm_table, held.rpm_table, 0, false);
+    return out.str();
+}
+
+bool Temperature_Axis_Byte(const char *block, int i)
+{
+    return i % 4 == 3 && ((std::string(block) == "curves 1-4" && i / 32 == 1) || std::string(block) == "curve 5");
+}
+
+// The second controller: its parameters decode to the values the first one's decoded to (each
+// parameter decoded, in list order, into a copy of the configuration and encoded from it without the
+// bytes kept); the curves, the calibration curve and the cylinders' factors hold the first one's
+// bytes; the RPM table's columns read as the same RPM and its cells as the same factor.
+std::string Decoded_Differences(const Image &first, const Image &second, const QVector<quint8> &list)
+{
+    std::ostringstream out;
+    Config_Class a = Config_Object, b = Config_Object;
+    a.Wire_Read = {};
+    b.Wire_Read = {};
+    auto decode = [](Config_Class &c, int id, quint16 w) {
+        const bool word = Param_Wire_Kind(id) == Param_Kind::Word;
+        if (word && FW_Ident.FW_Byte_Order_Flag)
+            Param_Decode_Bytes_Into(c, id, quint8(w & 0xFF), quint8(w >> 8));
+        else
+            Param_Decode_Bytes_Into(c, id, quint8(w >> 8), quint8(w & 0xFF));
+    };
+    for (const quint8 id : list) {
+        decode(a, id, first.params.at(id));
+        decode(b, id, second.params.at(id));
+    }
+    for (const quint8 id : list) {
+        if (!Expected(id, 0, first) || Timing_Of_A_Listed_Injector(id, first))
+            continue;
+        if (id == 157)   // the second start pulse has no key of the car file
+            continue;
+        quint8 a1 = 0, a2 = 0, b1 = 0, b2 = 0;
+        Param_Encode_Bytes_Of(a, id, a1, a2);
+        Param_Encode_Bytes_Of(b, id, b1, b2);
+        if (a1 != b1 || a2 != b2)
+            out << "parameter " << int(id) << ": first controller read " << Hex4(first.params.at(id)) << " ("
+                << Hex4(quint16(a1 << 8 | a2)) << "), second holds " << Hex4(second.params.at(id)) << " ("
+                << Hex4(quint16(b1 << 8 | b2)) << ")\n";
+    }
+    // The cylinders' factors travel for the file's cylinders only (groups of two: 115, 116, 117, 127).
+    const int cylinders = first.params.at(70) & 0xFF;
+    const int groups = 1 + (cylinders > 2) + (cylinders > 4) + (cylinders > 6);
+    for (int id = 96; id <= 127; ++id) {
+        if (Slope_Of_The_Calibration_Curve(id))
+            continue;
+        const int group = id == 127 ? 4 : id - 114;
+        if (id >= 115 && id != 118 && id != 119 && id != 120 && id != 121 && id != 122 && id != 123 && id != 124
+            && id != 125 && id != 126 && group > groups)
+            continue;
+        const quint16 mask = Petrol_Time_Of_The_Calibration_Curve(id) ? 0x7FFF : 0xFFFF;
+        if ((first.params.at(id) & mask) != (second.params.at(id) & mask))
+            out << "calibration parameter " << id << ": first " << Hex4(first.params.at(id)) << ", second "
+                << Hex4(second.params.at(id)) << '\n';
+    }
+    // The temperature curves' axes (curve 2, curve 5) travel as degrees: bytes at a flat end of the
+    // sensor's table read alike, so their bytes are not compared here (the same controller's are).
+    const bool temperature_axis = true;
+    auto bytes = [&](const char *name, const QByteArray &x, const QByteArray &y, int slopes_up_to) {
+        for (int i = 0; i < x.size() && i < y.size(); ++i)
+            if (x[i] != y[i] && !(i < slopes_up_to && Curve_Slope_Byte(i)) && !(slopes_up_to == 128 && Curve_End_Axis_Byte(i))
+                && !(temperature_axis && Temperature_Axis_Byte(name, i)))
+                out << name << " byte " << i << ": first " << std::hex << int(quint8(x[i])) << ", second "
+                    << int(quint8(y[i])) << std::dec << '\n';
+    };
+    // The curves travel in the file only in the diagram's view (the numeric view names none).
+    if (a.FAC_Diagram_ON) {
+        bytes("curves 1-4", first.curves, second.curves, 128);
+        if (FW_Level(86))
+            bytes("curve 5", first.curve5.left(32), second.curve5.left(32), 32);
+    }
+    // The small family's eight RPM points after the fifth curve (the file holds them as RPM and cycles).
+    if (!FW_Ident.FW_Byte_Order_Flag) {
+        const int at = FW_Level(86) ? 32 : 0;
+        for (int k = 0; k < 8 && at + 3 * k + 2 < first.curve5.size(); ++k) {
+            const char *x = first.curve5.constData() + at + 3 * k, *y = second.curve5.constData() + at + 3 * k;
+            const qint32 rx = DATA_RPM_From_Period(quint8(x[0]), quint8(x[1])), ry = DATA_RPM_From_Period(quint8(y[0]), quint8(y[1]));
+            if (rx != ry || x[2] != y[2])
+                out << "RPM point " << k + 1 << ": first " << rx << " rpm " << int(quint8(x[2])) << " cycles, second " << ry
+                    << " rpm " << int(quint8(y[2])) << " cycles\n";
+        }
+    }
+    // The RPM table: columns (period words in the family's order), rows, cells.
+    const int cols = first.cols, rows = first.rows;
+    if (first.rpm_table.size() != second.rpm_table.size()) {
+        out << "RPM table of " << first.rpm_table.size() << " bytes, second " << second.rpm_table.size() << '\n';
+        return out.str();
+    }
+    const bool big = FW_Ident.FW_Byte_Order_Flag;
+    for (int i = 0; i < cols; ++i) {
+        auto rpm = [&](const QByteArray &t) {
+            const quint8 x = quint8(t[2 * i]), y = quint8(t[2 * i + 1]);
+            return big ? DATA_RPM_From_Period(y, x) : DATA_RPM_From_Period(x, y);
+        };
+        if (rpm(first.rpm_table) != rpm(second.rpm_table))
+            out << "RPM table column " << i << ": first " << rpm(first.rpm_table) << " rpm, second "
+                << rpm(second.rpm_table) << " rpm\n";
+    }
+    for (int i = 2 * cols; i < 2 * cols + rows; ++i)
+        if (first.rpm_table[i] != second.rpm_table[i])
+            out << "RPM table row " << i - 2 * cols << ": first " << int(quint8(first.rpm_table[i])) << ", second "
+                << int(quint8(second.rpm_table[i])) << '\n';
+    for (int i = 2 * cols + rows; i < first.rpm_table.size(); ++i) {
+        const QString x = TAB_Cell_From_Byte(quint8(first.rpm_table[i])), y = TAB_Cell_From_Byte(quint8(second.rpm_table[i]));
+        if (x != y)
+            out << "RPM table cell " << i - 2 * cols - rows << ": first " << x.toStdString() << ", second "
+                << y.toStdString() << '\n';
+    }
+    return out.str();
+}
+
+class GeneratedRoundTrip : public Main_Window_Test<Calibration_On_The_Line>
+{
+protected:
+    QTemporaryDir dir;
+    QString saved_config_dir;
+    Config_Class saved_config;
+    void SetUp() override
+    {
+        Calibration_On_The_Line::SetUp();
+        Calibration_Register_All();
+        ASSERT_TRUE(dir.isValid());
+        saved_config = Config_Object;
+        saved_config_dir = Config_Dir;
+        Config_Dir = dir.filePath(QStringLiteral("config"));
+        QDir().mkpath(Config_Dir);
+        Car_Files = Car_Files_Class{};
+        Car_Page = Car_Page_Class{};
+        Car_Registry = Car_Registry_Class{};
+        CFG_Page_Init();
+        CFG_Car_Page_Register();
+        Open_Main_Window();
+    }
+    void TearDown() override
+    {
+        line.Close();
+        Close_Main_Window();
+        Variants_Select(Program_Build::B5_20);
+        Fake_Calibration_Register();
+        Fake_Calibration_Register_Config();
+        Config_Dir = saved_config_dir;
+        Config_Object = saved_config;
+        Car_Files = Car_Files_Class{};
+        Car_Registry = Car_Registry_Class{};
+        Calibration_On_The_Line::TearDown();
+    }
+    void Sent_After(int from)
+    {
+        ASSERT_GE(sim.wait_for_command(50, 6000, from), 0) << "no parameter block sent";
+        ASSERT_TRUE(Wait_Until([] { return Action_Queue.Count == 0 && !CFG_Transfer.CFG_Write_Pending; }, Link_Timeout,
+                               "sends done"));
+        Wait_Polls(2);
+    }
+    Image Held()
+    {
+        Image image;
+        sim.with_controller([&](sim::Sim_Controller &c) { image = Image_Of(c); });
+        return image;
+    }
+    QVector<quint8> List()
+    {
+        QVector<quint8> list;
+        sim.with_controller([&](sim::Sim_Controller &c) { list = c.param_list(); });
+        return list;
+    }
+    void Connect_To(quint32 seed)
+    {
+        line.Close();
+        line.prepare = [seed](sim::Sim_Controller &c) {
+            Generator g(seed);
+            Controller_Generate(c, g);
+        };
+        ASSERT_NO_FATAL_FAILURE(Connect());
+    }
+};
+
+TEST_P(GeneratedRoundTrip, WhatWasReadGoesBackAndDecodesAlikeOnASecondController)
+{
+    const model_test::Shipped_Temp_Tables tables;
+    for (const Program_Build build : {Program_Build::B5_20, Program_Build::B5_12}) {
+        const quint32 seed = Base_Seed() ^ quint32(GetParam() * 7919) ^ (build == Program_Build::B5_12 ? 0x5120000u : 0u);
+        SCOPED_TRACE(testing::Message() << "build " << Program_Build_Identity_Of(build).Option << ", firmware "
+                                        << GetParam() << ", seed " << seed << " (ORVIX_ROUND_TRIP_SEED="
+                                        << Base_Seed() << ")");
+        line.Close();
+        Variants_Select(build);
+        Settings.CFG_File_Path = Config_Dir;
+        Settings.CFG_File_Name = QStringLiteral("QV000031.cfg");
+        Config_Object.TS_Type = 0;
+        Config_Object.FAC_Diagram_ON = true;
+        ASSERT_NO_FATAL_FAILURE(Connect_To(seed));
+        const Image read = Held();
+        const QVector<quint8> list = List();
+        const std::string shown = Image_Text(read);
+
+        // S: the car file saved and the configuration sent.
+        FAC_Diagram.Page_Laid_Out = true;
+        int from = sim.frame_count();
+        CFG_Save_Dialog_Answer(false, {});
+        ASSERT_NO_FATAL_FAILURE(Sent_After(from));
+        ASSERT_TRUE(Wait_Until([&] { return QFileInfo::exists(Car_File_Dir() + QLatin1Char('/') + Settings.CFG_File_Name); },
+                               Link_Timeout, "car file written"));
+        EXPECT_EQ(Differences(read, Held()), "") << "after S\n" << shown;
+        const QString copy = dir.filePath(QStringLiteral("first.cfg"));
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(Car_File_Dir() + QLatin1Char('/') + Settings.CFG_File_Name, copy));
+
+        // L: the file the program wrote opens and is sent.
+        MSG_Text.clear();
+        from = sim.frame_count();
+        CFG_Apply();
+        EXPECT_FALSE(MSG_Text.contains(LNG_Text(QStringLiteral("Error_CFG_data_bad")))) << qPrintable(MSG_Text);
+        if (!MSG_Text.contains(LNG_Text(QStringLiteral("Error_CFG_data_bad")))) {
+            ASSERT_NO_FATAL_FAILURE(Sent_After(from));
+            EXPECT_EQ(Differences(read, Held()), "") << "after L\n" << shown;
+        }
+
+        // L of that file on a second controller of the same firmware.
+        ASSERT_NO_FATAL_FAILURE(Connect_To(seed + 1));
+        MSG_Text.clear();
+        from = sim.frame_count();
+        CFG_Open_Dialog_Answer(true, copy);
+        ASSERT_TRUE(Wait_Until([&] { return sim.frame_count() > from + 3 || !MSG_Text.isEmpty(); }, Link_Timeout,
+                               "the file opened or refused"));
+        if (MSG_Text.contains(LNG_Text(QStringLiteral("Error_CFG_data_bad")))) {
+            ADD_FAILURE() << "the first controller's file is refused on the second: " << qPrintable(MSG_Text) << '\n'
+                          << shown;
+            continue;
+        }
+        ASSERT_NO_FATAL_FAILURE(Sent_After(from));
+        EXPECT_EQ(Decoded_Differences(read, Held(), list), "") << "second controller after L\n" << shown;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Firmware362, GeneratedRoundTrip, ::testing::Values(362));
+INSTANTIATE_TEST_SUITE_P(Firmware386, GeneratedRoundTrip, ::testing::Values(386));
+INSTANTIATE_TEST_SUITE_P(Firmware387, GeneratedRoundTrip, ::testing::Values(387));
+INSTANTIATE_TEST_SUITE_P(Firmware684, GeneratedRoundTrip, ::testing::Values(684));
+INSTANTIATE_TEST_SUITE_P(Firmware686, GeneratedRoundTrip, ::testing::Values(686));
+INSTANTIATE_TEST_SUITE_P(Firmware687, GeneratedRoundTrip, ::testing::Values(687));
+
+} // namespace
