@@ -24,8 +24,8 @@
 // as w / 1000 and sent as value * 1000, so whole numbers come back exactly and need no step;
 // Blow_Off_Gas_Period goes per cylinder, so with six cylinders 301 goes as 50 and reads 300, within
 // the step of 6; an RPM goes as its period 30,000,000 / rpm, so 7999 goes as the period of 8000,
-// within the step of 3 to 7997; a temperature goes as the nearest reading of its sensor's table and
-// may come back as the whole degree next to it. Not taken: a value beyond the last reading (9
+// within the step of 3 to 7997; a temperature goes as the reading of its sensor's table nearest to
+// it among those that read back as its whole degree. Not taken: a value beyond the last reading (9
 // cylinders where the form reads at most 8, a temperature past the flat end of its table, 9000 rpm
 // where a period reads at most 8000), one past a code that reads as something else than its
 // neighbours (the period 65535 reads as no RPM: 100 rpm goes as the longest period and reads 457,

@@ -84,9 +84,35 @@ qint32 Temp(int sensor, qint32 w)
     return DATA_Temp_Type_From_Table(Sensor_Type(sensor), w & 1023) / 10;
 }
 
+// The reading of the sensor's table nearest to the degrees, when it reads back as those degrees
+// (temp() keeps whole degrees: 83.9 reads as 83, so the nearest reading of 84 may read as 83); else
+// the nearest reading that does, so that a value shown or filed goes out as itself; a temperature
+// no reading of the table gives goes as the nearest reading.
 qint32 Temp_Raw(int sensor, qint32 degrees)
 {
-    return DATA_Temp_Type_To_Raw(Sensor_Type(sensor), degrees);
+    const int type = Sensor_Type(sensor);
+    const qint32 nearest = DATA_Temp_Type_To_Raw(type, degrees);
+    auto reads_as_degrees = [&](qint32 raw) { return DATA_Temp_Type_From_Table(type, raw) / 10 == degrees; };
+    if (!DATA_Temp_Type_Table_Exists(type) || reads_as_degrees(nearest))
+        return nearest;
+    // Outward from the nearest reading, on each side as long as the readings stay within two
+    // degrees of the target.
+    const qint32 target = degrees * 10;
+    bool below = true, above = true;
+    for (qint32 d = 1; d <= 1023 && (below || above); ++d) {
+        for (const qint32 raw : {nearest - d, nearest + d}) {
+            bool &side = raw < nearest ? below : above;
+            if (!side)
+                continue;
+            if (raw < 0 || raw > 1023 || std::abs(DATA_Temp_Type_From_Table(type, raw) - target) > 20) {
+                side = false;
+                continue;
+            }
+            if (reads_as_degrees(raw))
+                return raw;
+        }
+    }
+    return nearest;
 }
 
 // Pressures go by the 1-bar reading of the configuration worked on.

@@ -729,3 +729,41 @@ TEST_F(WireFormat, CylinderCountIsHeldAsTheControllerGaveIt)
     EXPECT_EQ(Config_Object.Inject_Num, 10);
     EXPECT_EQ(Send(70).second, 10);
 }
+
+// The program's own temperature tables read in tenths of a degree and a temperature is kept in whole
+// degrees: every reading of every sensor type, decoded, goes out as a reading that decodes to the
+// same degrees, and goes out again the same (a second controller given a car file's temperature
+// holds what the first one held).
+TEST(WireFormatTemperatures, EveryReadingGoesOutAsItsOwnDegrees)
+{
+    Model_Reset();
+    const Shipped_Temp_Tables tables;
+    Identify_Version(386, "2020.01.01");
+    const std::pair<int, qint32 Config_Class::*> temperatures[] = {
+        {65, &Config_Class::PG_Temper},          {91, &Config_Class::SaveMap_TempVap},
+        {149, &Config_Class::Supp_TempGas},      {156, &Config_Class::GP_TempVap},
+        {158, &Config_Class::Inject_AutoTempGas}, {173, &Config_Class::PG_Preheating_Temp}};
+    for (int type = 0; type <= 2; ++type) {
+        Config_Class c;
+        c.TS_Type = quint8(type | type << 2 | type << 4);
+        int failures = 0;
+        for (const auto &[id, field] : temperatures)
+            for (int raw = 0; raw <= 1023 && failures < 5; ++raw) {
+                Param_Decode_Bytes_Into(c, id, quint8(raw >> 8), quint8(raw));
+                const qint32 degrees = c.*field;
+                quint8 b1 = 0, b2 = 0;
+                ASSERT_TRUE(Param_Encode_Bytes_Of(c, id, b1, b2));
+                Config_Class again = c;
+                Param_Decode_Bytes_Into(again, id, b1, b2);
+                quint8 c1 = 0, c2 = 0;
+                Param_Encode_Bytes_Of(again, id, c1, c2);
+                if (again.*field != degrees || c1 != b1 || c2 != b2) {
+                    ++failures;
+                    ADD_FAILURE() << "type " << type << " parameter " << id << ": raw " << raw << " reads "
+                                  << degrees << ", goes out as " << (b1 << 8 | b2) << ", which reads "
+                                  << again.*field << " and goes out as " << (c1 << 8 | c2);
+                }
+            }
+    }
+    Model_Reset();
+}

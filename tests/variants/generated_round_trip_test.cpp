@@ -303,15 +303,33 @@ std::string Decoded_Differences(const Image &first, const Image &second, const Q
         else
             Param_Decode_Bytes_Into(c, id, quint8(w >> 8), quint8(w & 0xFF));
     };
+    // The sensor types first, as the program reads a block: the temperatures decode through them.
+    if (list.contains(quint8(180))) {
+        decode(a, 180, first.params.at(180));
+        decode(b, 180, second.params.at(180));
+    }
     for (const quint8 id : list) {
         decode(a, id, first.params.at(id));
         decode(b, id, second.params.at(id));
     }
+    // A temperature travels as degrees: each controller holds it through its own sensor types
+    // (a file without them leaves the second controller's), so the degrees are compared.
+    const std::map<int, qint32 Config_Class::*> temperatures = {
+        {65, &Config_Class::PG_Temper},           {91, &Config_Class::SaveMap_TempVap},
+        {149, &Config_Class::Supp_TempGas},       {156, &Config_Class::GP_TempVap},
+        {158, &Config_Class::Inject_AutoTempGas}, {173, &Config_Class::PG_Preheating_Temp}};
     for (const quint8 id : list) {
         if (!Expected(id, 0, first) || Timing_Of_A_Listed_Injector(id, first))
             continue;
         if (id == 157)   // the second start pulse has no key of the car file
             continue;
+        if (const auto t = temperatures.find(id); t != temperatures.end()) {
+            if (a.*(t->second) != b.*(t->second))
+                out << "parameter " << int(id) << ": first controller read " << Hex4(first.params.at(id)) << " ("
+                    << a.*(t->second) << " degrees), second holds " << Hex4(second.params.at(id)) << " ("
+                    << b.*(t->second) << " degrees)\n";
+            continue;
+        }
         quint8 a1 = 0, a2 = 0, b1 = 0, b2 = 0;
         Param_Encode_Bytes_Of(a, id, a1, a2);
         Param_Encode_Bytes_Of(b, id, b1, b2);
@@ -338,10 +356,16 @@ std::string Decoded_Differences(const Image &first, const Image &second, const Q
     // The temperature curves' axes (curve 2, curve 5) travel as degrees: bytes at a flat end of the
     // sensor's table read alike, so their bytes are not compared here (the same controller's are).
     const bool temperature_axis = true;
+    // The pressure curves' axes (curves 1 and 4) travel as kPa: a byte reads as the kPa of its raw
+    // reading through the controller's one-bar value (90), and neighbouring bytes may read alike.
+    auto same_pressure = [&](const char *name, int i, quint8 x, quint8 y) {
+        return std::string(name) == "curves 1-4" && i % 4 == 3 && (i / 32 == 0 || i / 32 == 3)
+               && DATA_MAP_From_Raw(4 * x, a.Pressure_1_Bar) == DATA_MAP_From_Raw(4 * y, b.Pressure_1_Bar);
+    };
     auto bytes = [&](const char *name, const QByteArray &x, const QByteArray &y, int slopes_up_to) {
         for (int i = 0; i < x.size() && i < y.size(); ++i)
             if (x[i] != y[i] && !(i < slopes_up_to && Curve_Slope_Byte(i)) && !(slopes_up_to == 128 && Curve_End_Axis_Byte(i))
-                && !(temperature_axis && Temperature_Axis_Byte(name, i)))
+                && !(temperature_axis && Temperature_Axis_Byte(name, i)) && !same_pressure(name, i, quint8(x[i]), quint8(y[i])))
                 out << name << " byte " << i << ": first " << std::hex << int(quint8(x[i])) << ", second "
                     << int(quint8(y[i])) << std::dec << '\n';
     };
