@@ -242,8 +242,10 @@ QStringList Wire_Field_Keys_Not_Sent(const Config_Class &base, const FW_Ident_Cl
     FW_Ident = kept;
     QStringList keys;
     const std::vector<Config_Field> &fields = CFG_Field_Table();
+    // The factor view is the program's own choice, which every car file carries whatever its
+    // firmware: a firmware that always shows the curves sets the field without reading a bit for it.
     for (size_t k = 0; k < fields.size(); ++k)
-        if (here[k] && !there[k])
+        if (here[k] && !there[k] && qstrcmp(fields[k].name, "FAC_Diagram_ON") != 0)
             keys << QLatin1String(fields[k].name);
     return keys;
 }
