@@ -262,7 +262,7 @@ class Fill_Kept_Flags
 {
 public:
     explicit Fill_Kept_Flags(const Config_Class &c)
-        : PG_Preheating(c.PG_Preheating), GP_RPM_Temp(c.GP_RPM_Temp), LPG_on(c.LPG_on),
+        : PG_Preheating(c.PG_Preheating), GP_RPM_Temp(c.GP_RPM_Temp),
           RPM_AutoFilter(c.RPM_AutoFilter), Inject_Auto(c.Inject_Auto), Auto_Corr_MAP(c.Auto_Corr_MAP),
           Petrol_Filter_ON(c.Petrol_Filter_ON), Petrol_Pass_ON(c.Petrol_Pass_ON), PG_Yellow_Wire(c.PG_Yellow_Wire)
     {
@@ -272,7 +272,6 @@ public:
     {
         c.PG_Preheating = PG_Preheating;
         c.GP_RPM_Temp = GP_RPM_Temp;
-        c.LPG_on = LPG_on;
         c.RPM_AutoFilter = RPM_AutoFilter;
         c.Inject_Auto = Inject_Auto;
         c.Auto_Corr_MAP = Auto_Corr_MAP;
@@ -299,7 +298,6 @@ public:
 private:
     decltype(Config_Class::PG_Preheating) PG_Preheating;
     decltype(Config_Class::GP_RPM_Temp) GP_RPM_Temp;
-    decltype(Config_Class::LPG_on) LPG_on;
     decltype(Config_Class::RPM_AutoFilter) RPM_AutoFilter;
     decltype(Config_Class::Inject_Auto) Inject_Auto;
     decltype(Config_Class::Auto_Corr_MAP) Auto_Corr_MAP;
