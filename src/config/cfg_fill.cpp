@@ -256,6 +256,56 @@ void GPG_Table_Show(CFG_Page_Controls &f, const Config_Class &c)
             Show(cyc[k], table.Cyc[k]);
 }
 
+// The fields a greyed control or a fill of its row clears or forces for showing. The fill puts
+// the configuration into the controls and never changes it: these go back to what they held.
+class Fill_Kept_Flags
+{
+public:
+    explicit Fill_Kept_Flags(const Config_Class &c)
+        : PG_Preheating(c.PG_Preheating), GP_RPM_Temp(c.GP_RPM_Temp),
+          RPM_AutoFilter(c.RPM_AutoFilter), Inject_Auto(c.Inject_Auto), Auto_Corr_MAP(c.Auto_Corr_MAP),
+          Petrol_Filter_ON(c.Petrol_Filter_ON), Petrol_Pass_ON(c.Petrol_Pass_ON), PG_Yellow_Wire(c.PG_Yellow_Wire)
+    {
+    }
+
+    void Restore(Config_Class &c) const
+    {
+        c.PG_Preheating = PG_Preheating;
+        c.GP_RPM_Temp = GP_RPM_Temp;
+        c.RPM_AutoFilter = RPM_AutoFilter;
+        c.Inject_Auto = Inject_Auto;
+        c.Auto_Corr_MAP = Auto_Corr_MAP;
+        c.Petrol_Filter_ON = Petrol_Filter_ON;
+        c.Petrol_Pass_ON = Petrol_Pass_ON;
+        c.PG_Yellow_Wire = PG_Yellow_Wire;
+        // A greyed box shows the flag held, as it goes out.
+        for (CFG_Control_Row::Field field : {CFG_Control_Row::Field(&Config_Class::PG_Preheating),
+                                             CFG_Control_Row::Field(&Config_Class::GP_RPM_Temp),
+                                             CFG_Control_Row::Field(&Config_Class::RPM_AutoFilter),
+                                             CFG_Control_Row::Field(&Config_Class::Inject_Auto),
+                                             CFG_Control_Row::Field(&Config_Class::Auto_Corr_MAP),
+                                             CFG_Control_Row::Field(&Config_Class::Petrol_Filter_ON),
+                                             CFG_Control_Row::Field(&Config_Class::Petrol_Pass_ON)}) {
+            const CFG_Control_Row *row = CFG_Control_Row_Of(field);
+            auto *box = row ? qobject_cast<QCheckBox *>(CFG_Row_Widget(*row)) : nullptr;
+            if (!box)
+                continue;
+            const QSignalBlocker quiet(box);
+            box->setChecked(CFG_Row_Value(*row) != 0);
+        }
+    }
+
+private:
+    decltype(Config_Class::PG_Preheating) PG_Preheating;
+    decltype(Config_Class::GP_RPM_Temp) GP_RPM_Temp;
+    decltype(Config_Class::RPM_AutoFilter) RPM_AutoFilter;
+    decltype(Config_Class::Inject_Auto) Inject_Auto;
+    decltype(Config_Class::Auto_Corr_MAP) Auto_Corr_MAP;
+    decltype(Config_Class::Petrol_Filter_ON) Petrol_Filter_ON;
+    decltype(Config_Class::Petrol_Pass_ON) Petrol_Pass_ON;
+    decltype(Config_Class::PG_Yellow_Wire) PG_Yellow_Wire;
+};
+
 } // namespace
 
 void Config_Editor_Implementation::CFG_To_Controls()
@@ -270,6 +320,10 @@ void Config_Editor_Implementation::CFG_To_Controls()
     CFG_Transfer.CFG_Controls_Ready = false;
     QWidget *root = f.Panel_CFG ? static_cast<QWidget *>(f.Panel_CFG) : static_cast<QWidget *>(&f);
     Spin_Edits_Mute(root, true);
+    // The flags the rules below clear with a greyed control: the controls show them cleared, the
+    // configuration keeps what it holds (what was read goes back as read, alike after a read and
+    // after an open).
+    const Fill_Kept_Flags kept(c);
     {
         const Fill_Quiet quiet(root);
 
@@ -334,6 +388,7 @@ void Config_Editor_Implementation::CFG_To_Controls()
             CNP_Form_Fill();
     }
     Spin_Edits_Mute(root, false);
+    kept.Restore(c);
     ::CFG_Defaults_Highlight();
     Link_Indicators().Info_Line_Update();
     CFG_Transfer.CFG_Controls_Ready = true;

@@ -428,7 +428,9 @@ void Decode_Pair(int id, quint8 d1, quint8 d2)
         c.PG_Petrol_Valve = Bit(d1, 5);
         c.PG_GAS_Accident = Bit(d1, 6);
         c.MAZDA_ON_Inject = Bit(d1, 7);
-        if (Bit(d1, 5))
+        // The petrol valve names the yellow wire's function unless the controller's own byte for it
+        // (134) came in: a list that reads 134 before 159 keeps what 134 holds.
+        if (Bit(d1, 5) && c.Wire_Read.Param[134] == CFG_Wire_Bytes::None)
             c.PG_Yellow_Wire = 2;
         c.GP_RPM_Petrol_Idle_ON = Bit(d2, 0);
         c.GP_Cut_Off_Mode_Time_ON = Bit(d2, 1);

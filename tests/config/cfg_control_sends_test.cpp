@@ -312,6 +312,10 @@ std::vector<qint32> Values_For(const CFG_Control_Row &row, QWidget *w, std::mt19
 {
     if (auto *edit = qobject_cast<TSpinEditFloat *>(w)) {
         const int lo = edit->MinValue, hi = edit->MaxValue, step = std::max(1, edit->Increment);
+        if (hi < lo) {
+            ADD_FAILURE() << w->objectName().toStdString() << ": its maximum " << hi << " is below its minimum " << lo;
+            return {};
+        }
         const int steps = (hi - lo) / step;
         return {lo, hi, lo + step * int(random() % unsigned(steps + 1))};
     }

@@ -89,11 +89,11 @@ TEST_P(CfgFillRules, Rule)
 INSTANTIATE_TEST_SUITE_P(
     Rules, CfgFillRules,
     ::testing::Values(
-        Rule_Case{"2 preheating forced off by its greyed label",
+        Rule_Case{"2 preheating kept and shown by its greyed box",
                   [](TForm_Orvix &f, Config_Class &c) { c.PG_Preheating = true; CFG_Pages()->Label_CFG_PrechTimePG->setEnabled(false); },
                   [](TForm_Orvix &f, const Config_Class &c) {
-                      EXPECT_FALSE(c.PG_Preheating);
-                      EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_PrechOnPG->isChecked());
+                      EXPECT_TRUE(c.PG_Preheating);
+                      EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_PrechOnPG->isChecked());
                   }},
         Rule_Case{"2 preheating kept while its label is enabled",
                   [](TForm_Orvix &, Config_Class &c) { c.PG_Preheating = true; },
@@ -101,22 +101,22 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_TRUE(c.PG_Preheating);
                       EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_PrechOnPG->isChecked());
                   }},
-        Rule_Case{"2 petrol by RPM forced off",
+        Rule_Case{"2 petrol by RPM kept while greyed",
                   [](TForm_Orvix &f, Config_Class &c) { c.GP_RPM_Temp = true; CFG_Pages()->CheckBox_CFG_GPG_RPM_PW_On->setEnabled(false); },
-                  [](TForm_Orvix &, const Config_Class &c) { EXPECT_FALSE(c.GP_RPM_Temp); }},
+                  [](TForm_Orvix &, const Config_Class &c) { EXPECT_TRUE(c.GP_RPM_Temp); }},
         Rule_Case{"2 LPG forced without CNG",
                   [](TForm_Orvix &f, Config_Class &c) { c.LPG_on = false; CFG_Pages()->RadioButton_CFG_GI_CNG->setEnabled(false); },
                   [](TForm_Orvix &f, const Config_Class &c) {
                       EXPECT_TRUE(c.LPG_on);
                       EXPECT_TRUE(CFG_Pages()->RadioButton_CFG_GI_LPG->isChecked());
                   }},
-        Rule_Case{"2 season switch forced off when greyed with its temperature",
+        Rule_Case{"2 season switch kept when greyed with its temperature",
                   [](TForm_Orvix &f, Config_Class &c) {
                       c.Inject_Auto = true;
                       CFG_Pages()->Label_CFG_GI_Season->setEnabled(false);
                       CFG_Pages()->EditFloat_CFG_GI_Season->setEnabled(false);
                   },
-                  [](TForm_Orvix &, const Config_Class &c) { EXPECT_FALSE(c.Inject_Auto); }},
+                  [](TForm_Orvix &, const Config_Class &c) { EXPECT_TRUE(c.Inject_Auto); }},
         // A transmission greys every parameter's controls and gives them back in the order of the
         // IDs: the switch (92) before its temperature (158), so the switch stays grey. A stock
         // injector type, as a car's file holds: the user-defined type of the fixture has no
@@ -149,17 +149,17 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_TRUE(c.Inject_Auto);
                       EXPECT_TRUE(c.PG_Preheating);
                   }},
-        Rule_Case{"2 map correction forced off",
+        Rule_Case{"2 map correction kept and shown by its greyed box",
                   [](TForm_Orvix &f, Config_Class &c) { c.Auto_Corr_MAP = true; CFG_Pages()->Label_CFG_DIC_TurnOn->setEnabled(false); },
                   [](TForm_Orvix &f, const Config_Class &c) {
-                      EXPECT_FALSE(c.Auto_Corr_MAP);
-                      EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_DIC_TurnOn->isChecked());
+                      EXPECT_TRUE(c.Auto_Corr_MAP);
+                      EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_DIC_TurnOn->isChecked());
                   }},
-        Rule_Case{"2 auto filter forced off and unticked",
+        Rule_Case{"2 auto filter kept and shown by its greyed box",
                   [](TForm_Orvix &f, Config_Class &c) { c.RPM_AutoFilter = true; CFG_Pages()->Label_CFG_AFilterRPM->setEnabled(false); },
                   [](TForm_Orvix &f, const Config_Class &c) {
-                      EXPECT_FALSE(c.RPM_AutoFilter);
-                      EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_AFilterRPM->isChecked());
+                      EXPECT_TRUE(c.RPM_AutoFilter);
+                      EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_AFilterRPM->isChecked());
                   }},
         Rule_Case{"2 auto filter on greys the filter edit",
                   [](TForm_Orvix &, Config_Class &c) { c.RPM_AutoFilter = true; },
@@ -168,10 +168,11 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_FALSE(CFG_Pages()->EditFloat_CFG_FilterRPM->isEnabled());
                       EXPECT_FALSE(CFG_Pages()->Label_CFG_FilterRPM->isEnabled());
                   }},
-        Rule_Case{"3 petrol filter cleared for group injection",
+        Rule_Case{"3 petrol filter greyed for group injection and kept",
                   [](TForm_Orvix &, Config_Class &c) { c.Petrol_Filter_ON = true; c.NoSequentInject = true; },
                   [](TForm_Orvix &f, const Config_Class &c) {
-                      EXPECT_FALSE(c.Petrol_Filter_ON);
+                      EXPECT_TRUE(c.Petrol_Filter_ON);
+                      EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_PI_Filter_On->isChecked());
                       EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_PI_Filter_On->isEnabled());
                       EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_PI_PairGas_On->isEnabled());
                   }},
@@ -182,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_PI_Filter_On->isChecked());
                       EXPECT_EQ(CFG_Pages()->EditFloat_CFG_PI_Filter->Position(), 700);
                       EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_PI_Filter_Fac->isEnabled());
-                      EXPECT_FALSE(c.Petrol_Pass_ON) << "paired gas only with group injection";
+                      EXPECT_TRUE(c.Petrol_Pass_ON) << "paired gas greyed without group injection, kept";
+                      EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_PI_PairGas_On->isEnabled());
                   }},
         Rule_Case{"4 injection kind and polarity",
                   [](TForm_Orvix &, Config_Class &c) { c.MonoInject = true; c.Polarity_Pulse = true; },

@@ -367,6 +367,19 @@ TEST_F(WireFormat, LevelThresholdWithFlagsInTheHighByte)
     EXPECT_TRUE(Config_Object.GP_Buzzer);
 }
 
+// A list that reads the yellow wire's own byte (134) before 159 keeps it: the petrol-valve bit
+// names the function only for a controller whose 134 did not come in.
+TEST_F(WireFormat, PetrolValveBitLeavesAYellowWireReadBeforeIt)
+{
+    for (const int read_134 : {0x7F, 0x00, 0x04, 0xB2}) {
+        Config_Object.Wire_Read = CFG_Wire_Bytes{};
+        Param_Decode_Bytes(134, quint8(read_134), 0xFF);
+        Param_Decode_Bytes(159, 0x20, 0);
+        EXPECT_EQ(Config_Object.PG_Yellow_Wire, read_134);
+        EXPECT_EQ(Send(134), std::make_pair(read_134, 0xFF)) << "goes back as read";
+    }
+}
+
 TEST_F(WireFormat, PetrolValveBitSetsYellowWire)
 {
     Config_Object.PG_Yellow_Wire = 1;
