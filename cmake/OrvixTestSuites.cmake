@@ -31,11 +31,18 @@ endif()
 string(REPLACE "\n" ";" lines "${listing}")
 set(script "")
 set(suites "")
+set(suite "")
 foreach(line IN LISTS lines)
   # A suite's line starts in the first column and ends with a dot (a parameterised suite carries a
-  # comment after it); its tests are indented below it.
+  # comment after it); its tests are indented below it. A suite gets an entry only for a test that
+  # runs: one of only disabled tests would pass without running anything.
   if(line MATCHES "^([^ #][^ ]*)\\.( *#.*)?$")
-    list(APPEND suites "${CMAKE_MATCH_1}")
+    set(suite "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^  ([^ ]+)" AND NOT suite STREQUAL "")
+    set(test "${CMAKE_MATCH_1}")
+    if(NOT test MATCHES "^DISABLED_" AND NOT suite MATCHES "(^|/)DISABLED_")
+      list(APPEND suites "${suite}")
+    endif()
   endif()
 endforeach()
 list(REMOVE_DUPLICATES suites)
