@@ -8,6 +8,7 @@
 #include "link/config_class.h"
 #include "link/ident.h"
 #include "calibration/fac_nd_controls.h"
+#include "mainwindow/color_scheme.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/page_builders.h"
 
@@ -322,6 +323,10 @@ TEST(NumericFactors, XvfbPicture)
         GTEST_SKIP() << "only on an X server";
     QDir().mkpath(out);
     Page_Fixture p;
+    // The program's own colours, as the main window sets them at its start: a value off its default
+    // is painted in the highlight and stays readable.
+    Color_Defaults();
+    FAC_Numeric_Fill();
     ON_CALL(Window_Fakes().Window_Texts, Main_Window_Widget).WillByDefault([&p] { return static_cast<QWidget *>(&p.form); });
     ON_CALL(Window_Fakes().Window_Fonts, Main_Window_Widget).WillByDefault([&p] { return static_cast<QWidget *>(&p.form); });
     LNG_Apply_Main();
