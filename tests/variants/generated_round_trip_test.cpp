@@ -31,6 +31,7 @@
 #include "support/fake_calibration.h"
 #include "support/main_window_test.h"
 #include "variants/variants.h"
+#include "variants/car_file_line_fixture.h"
 #include "variants/round_trip_generator.h"
 
 #include <QDir>
@@ -415,48 +416,9 @@ std::string Decoded_Differences(const Image &first, const Image &second, const Q
     return out.str();
 }
 
-class GeneratedRoundTrip : public Main_Window_Test<Calibration_On_The_Line>
+class GeneratedRoundTrip : public Car_File_On_The_Line
 {
 protected:
-    QTemporaryDir dir;
-    QString saved_config_dir;
-    Config_Class saved_config;
-    void SetUp() override
-    {
-        Calibration_On_The_Line::SetUp();
-        Calibration_Register_All();
-        ASSERT_TRUE(dir.isValid());
-        saved_config = Config_Object;
-        saved_config_dir = Config_Dir;
-        Config_Dir = dir.filePath(QStringLiteral("config"));
-        QDir().mkpath(Config_Dir);
-        Car_Files = Car_Files_Class{};
-        Car_Page = Car_Page_Class{};
-        Car_Registry = Car_Registry_Class{};
-        CFG_Page_Init();
-        CFG_Car_Page_Register();
-        Open_Main_Window();
-    }
-    void TearDown() override
-    {
-        line.Close();
-        Close_Main_Window();
-        Variants_Select(Program_Build::B5_20);
-        Fake_Calibration_Register();
-        Fake_Calibration_Register_Config();
-        Config_Dir = saved_config_dir;
-        Config_Object = saved_config;
-        Car_Files = Car_Files_Class{};
-        Car_Registry = Car_Registry_Class{};
-        Calibration_On_The_Line::TearDown();
-    }
-    void Sent_After(int from)
-    {
-        ASSERT_GE(sim.wait_for_command(50, 6000, from), 0) << "no parameter block sent";
-        ASSERT_TRUE(Wait_Until([] { return Action_Queue.Count == 0 && !CFG_Transfer.CFG_Write_Pending; }, Link_Timeout,
-                               "sends done"));
-        Wait_Polls(2);
-    }
     Image Held()
     {
         Image image;

@@ -19,6 +19,7 @@
 #include "support/fake_calibration.h"
 #include "support/main_window_test.h"
 #include "variants/variants.h"
+#include "variants/car_file_line_fixture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -60,49 +61,14 @@ const Held_Case &Case_Of(int version)
 
 QString Hex(quint16 word) { return QStringLiteral("%1").arg(word, 4, 16, QLatin1Char('0')).toUpper(); }
 
-class OwnFileOnTheController : public Main_Window_Test<Calibration_On_The_Line>
+class OwnFileOnTheController : public Car_File_On_The_Line
 {
 protected:
-    QTemporaryDir dir;
-    QString saved_config_dir;
-    Config_Class saved_config;
-    void SetUp() override
-    {
-        Calibration_On_The_Line::SetUp();
-        Calibration_Register_All();
-        ASSERT_TRUE(dir.isValid());
-        saved_config = Config_Object;
-        saved_config_dir = Config_Dir;
-        Config_Dir = dir.filePath(QStringLiteral("config"));
-        QDir().mkpath(Config_Dir);
-        Car_Files = Car_Files_Class{};
-        Car_Page = Car_Page_Class{};
-        Car_Registry = Car_Registry_Class{};
-        CFG_Page_Init();
-        CFG_Car_Page_Register();
-        Open_Main_Window();
-    }
-    void TearDown() override
-    {
-        line.Close();
-        Close_Main_Window();
-        Variants_Select(Program_Build::B5_20);
-        Fake_Calibration_Register();
-        Fake_Calibration_Register_Config();
-        Config_Dir = saved_config_dir;
-        Config_Object = saved_config;
-        Car_Files = Car_Files_Class{};
-        Car_Registry = Car_Registry_Class{};
-        Calibration_On_The_Line::TearDown();
-    }
+    // A send of its own that a switch changed by the open would start (700 ms after it) is over
+    // before the fourth poll after the block.
     void Sent_After(int from)
     {
-        ASSERT_GE(sim.wait_for_command(50, 6000, from), 0) << "no parameter block sent";
-        ASSERT_TRUE(Wait_Until([] { return Action_Queue.Count == 0 && !CFG_Transfer.CFG_Write_Pending; }, Link_Timeout,
-                               "sends done"));
-        // A send of its own that a switch changed by the open would start (700 ms after it) is
-        // over before the fourth poll after the block.
-        Wait_Polls(4);
+        ASSERT_NO_FATAL_FAILURE(Car_File_On_The_Line::Sent_After(from, 4));
         ASSERT_TRUE(Wait_Until([] { return Action_Queue.Count == 0 && !CFG_Transfer.CFG_Write_Pending; }, Link_Timeout,
                                "sends done"));
     }
