@@ -13,6 +13,7 @@
 #include "calibration/tab_rpm_line_fixture.h"
 #include "controller-sim/sim_tables.h"
 
+#include "config/car_file.h"
 #include "config/car_files_ui.h"
 #include "config/car_page.h"
 #include "config/car_registry.h"
@@ -45,6 +46,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -287,16 +289,33 @@ bool Temperature_Axis_Byte(const char *block, int i)
     return i % 4 == 3 && ((std::string(block) == "curves 1-4" && i / 32 == 1) || std::string(block) == "curve 5");
 }
 
+// The whole degrees a sensor of that table type reads (its table's readings).
+std::set<qint32> Degrees_Read(int type)
+{
+    std::set<qint32> degrees;
+    for (qint32 raw = 0; raw < 1024; ++raw)
+        degrees.insert(DATA_Temp_Type_From_Table(type, raw) / 10);
+    return degrees;
+}
+
+// The sensor a temperature parameter reads through (1 gas, 2 vaporiser).
+int Temperature_Sensor(int id) { return id == 149 || id == 158 || id == 173 ? 1 : 2; }
+
 // The second controller: its parameters decode to the values the first one's decoded to (each
 // parameter decoded, in list order, into a copy of the configuration and encoded from it without the
 // bytes kept); the curves, the calibration curve and the cylinders' factors hold the first one's
 // bytes; the RPM table's columns read as the same RPM and its cells as the same factor.
-std::string Decoded_Differences(const Image &first, const Image &second, const QVector<quint8> &list)
+// A car file of a build before 5.20 has no key for some fields (the MAP type and offset, the sensor
+// types, the level-sensor and consumption settings, the vaporiser-break flag): they cannot travel in
+// it, so they keep what the second controller read (`second_read`).
+std::string Decoded_Differences(const Image &first, const Image &second, const QVector<quint8> &list,
+                                const Image &second_read)
 {
     std::ostringstream out;
-    Config_Class a = Config_Object, b = Config_Object;
+    Config_Class a = Config_Object, b = Config_Object, kept = Config_Object;
     a.Wire_Read = {};
     b.Wire_Read = {};
+    kept.Wire_Read = {};
     auto decode = [](Config_Class &c, int id, quint16 w) {
         const bool word = Param_Wire_Kind(id) == Param_Kind::Word;
         if (word && FW_Ident.FW_Byte_Order_Flag)
@@ -308,11 +327,17 @@ std::string Decoded_Differences(const Image &first, const Image &second, const Q
     if (list.contains(quint8(180))) {
         decode(a, 180, first.params.at(180));
         decode(b, 180, second.params.at(180));
+        decode(kept, 180, second_read.params.at(180));
     }
     for (const quint8 id : list) {
         decode(a, id, first.params.at(id));
         decode(b, id, second.params.at(id));
+        decode(kept, id, second_read.params.at(id));
     }
+    const QStringList keys = Car_File_Key_Order(false, false, false, 0) + Car_File_Key_Order(true, true, true, 25);
+    for (const Config_Field &f : CFG_Field_Table())
+        if (f.has_key && !keys.contains(QLatin1String(f.name)))
+            std::visit([&](auto member) { a.*member = kept.*member; }, f.member);
     // A temperature travels as degrees: each controller holds it through its own sensor types
     // (a file without them leaves the second controller's), so the degrees are compared.
     const std::map<int, qint32 Config_Class::*> temperatures = {
@@ -325,7 +350,15 @@ std::string Decoded_Differences(const Image &first, const Image &second, const Q
         if (id == 157)   // the second start pulse has no key of the car file
             continue;
         if (const auto t = temperatures.find(id); t != temperatures.end()) {
-            if (a.*(t->second) != b.*(t->second))
+            // Degrees the second controller's sensor reads at no byte (a file without the sensor
+            // types leaves it its own) go out as the nearest degrees it reads.
+            const qint32 want = a.*(t->second), got = b.*(t->second);
+            const std::set<qint32> readable =
+                Degrees_Read(FW_Level_85() ? TMP_Sensor_Type_Of(quint8(b.TS_Type), Temperature_Sensor(id)) : 0);
+            const bool nearest = !readable.count(want) && std::none_of(readable.begin(), readable.end(), [&](qint32 d) {
+                return std::abs(d - want) < std::abs(got - want);
+            });
+            if (want != got && !nearest)
                 out << "parameter " << int(id) << ": first controller read " << Hex4(first.params.at(id)) << " ("
                     << a.*(t->second) << " degrees), second holds " << Hex4(second.params.at(id)) << " ("
                     << b.*(t->second) << " degrees)\n";
@@ -377,7 +410,11 @@ std::string Decoded_Differences(const Image &first, const Image &second, const Q
             bytes("curve 5", first.curve5.left(32), second.curve5.left(32), 32);
     }
     // The small family's eight RPM points after the fifth curve (the file holds them as RPM and cycles).
-    if (!FW_Ident.FW_Byte_Order_Flag) {
+    // The program reads and sends them from level 71 (the connect's and the send's condition; the
+    // table's page group is enabled from there) and below level 87, whose command 192 carries the
+    // fifth curve alone (the group is hidden): elsewhere their bytes are the controller's own and go
+    // back as read (compared on the same controller).
+    if (!FW_Ident.FW_Byte_Order_Flag && FW_Level_71_Small() && !FW_Level_87()) {
         const int at = FW_Level(86) ? 32 : 0;
         for (int k = 0; k < 8 && at + 3 * k + 2 < first.curve5.size(); ++k) {
             const char *x = first.curve5.constData() + at + 3 * k, *y = second.curve5.constData() + at + 3 * k;
@@ -488,6 +525,7 @@ TEST_P(GeneratedRoundTrip, DISABLED_WhatWasReadGoesBackAndDecodesAlikeOnASecondC
 
         // L of that file on a second controller of the same firmware.
         ASSERT_NO_FATAL_FAILURE(Connect_To(seed + 1));
+        const Image second_read = Held();
         MSG_Text.clear();
         from = sim.frame_count();
         CFG_Open_Dialog_Answer(true, copy);
@@ -499,7 +537,7 @@ TEST_P(GeneratedRoundTrip, DISABLED_WhatWasReadGoesBackAndDecodesAlikeOnASecondC
             continue;
         }
         ASSERT_NO_FATAL_FAILURE(Sent_After(from));
-        EXPECT_EQ(Decoded_Differences(read, Held(), list), "") << "second controller after L\n" << shown;
+        EXPECT_EQ(Decoded_Differences(read, Held(), list, second_read), "") << "second controller after L\n" << shown;
     }
 }
 
