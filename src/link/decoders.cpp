@@ -268,10 +268,12 @@ void Reply_Table_By_Mode()
 
 void Reply_Cylinder_Data()
 {
+    // Every factor the reply carries: command 52 sends the cylinders in pairs, so an odd count's
+    // last pair holds a byte of no cylinder, and a count of 7 the factor of cylinder 7 as well;
+    // each goes back as the controller gave it.
     const int data = rx_data_length();
     for (int c = 1; c <= 8 && c <= data; ++c)
-        if (DATA_Cylinder_Present(c))
-            Calibration_Data.Inject_Factors[size_t(c)] = ADJ_Factor_From_Byte(rx[1 + c]);
+        Calibration_Data.Inject_Factors[size_t(c)] = ADJ_Factor_From_Byte(rx[1 + c]);
     Calibration_Reply_Views().Inject_Factor_Show();
 }
 

@@ -117,19 +117,6 @@ TEST_F(DecodersTest, OwnerRecordDropsUnknownFieldsAndTextBeforeTheFirstSlash)
     EXPECT_TRUE(o.Comments.isEmpty());
 }
 
-TEST_F(DecodersTest, SevenCylinderCarDecodesTheFactorsOfCylindersOneToSix)
-{
-    Config_Object.Inject_Num = 7;
-    for (int c = 1; c <= 8; ++c)
-        Calibration_Data.Inject_Factors[size_t(c)] = 128;
-    Reply_Set(43, Bytes({101, 102, 103, 104, 105, 106, 107, 108}));
-    Reply_Cylinder_Data();
-    for (int c = 1; c <= 6; ++c)
-        EXPECT_EQ(Calibration_Data.Inject_Factors[size_t(c)], 100 + c);
-    EXPECT_EQ(Calibration_Data.Inject_Factors[7], 128);
-    EXPECT_EQ(Calibration_Data.Inject_Factors[8], 128);
-}
-
 TEST_F(DecodersTest, ServiceTimeRunOutPutsTheReminderOnTheStatusLine)
 {
     QString shown;
@@ -526,6 +513,28 @@ TEST_F(DecodersTest, WhatIsReadGoesBackAsItCameAtTheEndsOfItsWireForm)
     Write_Len_Cylinder_Data();
     Cylinder_Data_Send();
     EXPECT_EQ((Sent(3, 2) + Sent(6, 2) + Sent(9, 2) + Sent(12, 2)).toHex().toStdString(), "00ff017f80fe0203");
+}
+
+// Command 52 sends the factors in pairs (115, 116, 117, 127): for every cylinder count each byte it
+// sends is the byte reply 43 gave, the pair of an odd count's last cylinder too. Before, a count of 7
+// sent cylinders 7 and 8 as the held 1.00 (or a car's before), and 3 and 5 the next cylinder's byte
+// held before.
+TEST_F(DecodersTest, EveryCylinderCountSendsBackTheFactorBytesRead)
+{
+    const QByteArray read = Bytes({101, 102, 103, 104, 105, 106, 107, 108});
+    for (int n = 1; n <= 8; ++n) {
+        SCOPED_TRACE(testing::Message() << n << " cylinders");
+        Config_Object.Inject_Num = n;
+        for (int c = 1; c <= 8; ++c)
+            Calibration_Data.Inject_Factors[size_t(c)] = 128;
+        Reply_Set(43, read);
+        Reply_Cylinder_Data();
+        Write_Len_Cylinder_Data();
+        Cylinder_Data_Send();
+        const int groups = 1 + (n > 2) + (n > 4) + (n > 6);
+        for (int j = 1; j <= groups; ++j)
+            EXPECT_EQ(Sent(3 * j, 2).toHex().toStdString(), read.mid(2 * (j - 1), 2).toHex().toStdString()) << "pair " << j;
+    }
 }
 
 // Command 192 carries what the program fills from its own fields (the fifth curve from level 86;

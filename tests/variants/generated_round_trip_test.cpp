@@ -382,8 +382,13 @@ std::string Decoded_Differences(const Image &first, const Image &second, const Q
         if (id >= 115 && id != 118 && id != 119 && id != 120 && id != 121 && id != 122 && id != 123 && id != 124
             && id != 125 && id != 126 && group > groups)
             continue;
-        const quint16 mask = Petrol_Time_Of_The_Calibration_Curve(id) ? 0x7FFF : 0xFFFF;
-        if ((first.params.at(id) & mask) != (second.params.at(id) & mask))
+        // An odd count's last pair holds a byte of no cylinder, which the file has no key for: it
+        // stays the second controller's.
+        const bool cylinder_pair = id == 115 || id == 116 || id == 117 || id == 127;
+        const bool no_cylinder = cylinder_pair && 2 * group > cylinders;
+        const quint16 mask = Petrol_Time_Of_The_Calibration_Curve(id) ? 0x7FFF : no_cylinder ? 0xFF00 : 0xFFFF;
+        if ((first.params.at(id) & mask) != (second.params.at(id) & mask)
+            || (no_cylinder && (second_read.params.at(id) & 0xFF) != (second.params.at(id) & 0xFF)))
             out << "calibration parameter " << id << ": first " << Hex4(first.params.at(id)) << ", second "
                 << Hex4(second.params.at(id)) << '\n';
     }
