@@ -428,6 +428,13 @@ std::string Decoded_Differences(const Image &first, const Image &second, const Q
                 out << "RPM point " << k + 1 << ": first " << rx << " rpm " << int(quint8(x[2])) << " cycles, second " << ry
                     << " rpm " << int(quint8(y[2])) << " cycles\n";
         }
+    } else {
+        // What the program does not fill after the curve stays the second controller's own.
+        const int at = FW_Level(86) ? 32 : 0;
+        for (int i = at; i < second.curve5.size() && i < second_read.curve5.size(); ++i)
+            if (second.curve5[i] != second_read.curve5[i])
+                out << "command 193 byte " << i << ": second read " << std::hex << int(quint8(second_read.curve5[i]))
+                    << ", holds " << int(quint8(second.curve5[i])) << std::dec << '\n';
     }
     // The RPM table: columns (period words in the family's order), rows, cells.
     const int cols = first.cols, rows = first.rows;
