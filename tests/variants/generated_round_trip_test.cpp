@@ -4,7 +4,9 @@
 // set, flags on and off, curves of every shape, factors over their limits), read by the connect,
 // saved (S) and its car file opened again (L) on the same controller: what the controller holds
 // afterwards is what it held, but for the send rules listed once below. The same file opened (L) on
-// a second controller of the same firmware: its values decode to those of the first.
+// a second controller of the same firmware: its values decode to those of the first, and what the
+// file cannot carry (a field without a key of the build, a byte the program does not fill) stays the
+// second controller's own.
 //
 // A failure prints the seed, the build and the firmware; ORVIX_ROUND_TRIP_SEED=<number> runs
 // another seed.
