@@ -111,11 +111,6 @@ public:
     void FAC_Curves_Default() override;
     bool FAC_Diagram_Active() override;
     void FAC_Diagram_Draw() override;
-    void FAC_DiffPressS_Limits() override;
-    void FAC_DiffPressB_Limits() override;
-    void FAC_TempGasS_Limits() override;
-    void FAC_TempGasB_Limits() override;
-    void FAC_Power_Limits() override;
     void FAC_Live_Markers() override;
     void FAC_Page_Layout() override;
     void FAC_Point_Key_Move(std::uint16_t key) override;

@@ -301,11 +301,6 @@ void Numeric_Set(std::int32_t pressure_temp, std::int32_t power, std::int32_t tu
 
 } // namespace
 
-void Calibration_Implementation::FAC_DiffPressS_Limits() { DiffPressS_Limits(Held::Bounded); }
-void Calibration_Implementation::FAC_DiffPressB_Limits() { DiffPressB_Limits(Held::Bounded); }
-void Calibration_Implementation::FAC_TempGasS_Limits() { TempGasS_Limits(Held::Bounded); }
-void Calibration_Implementation::FAC_TempGasB_Limits() { TempGasB_Limits(Held::Bounded); }
-void Calibration_Implementation::FAC_Power_Limits() { Power_Limits(Held::Bounded); }
 void FAC_DiffPressS_Limits() { DiffPressS_Limits(Held::Bounded); }
 void FAC_DiffPressB_Limits() { DiffPressB_Limits(Held::Bounded); }
 void FAC_TempGasS_Limits() { TempGasS_Limits(Held::Bounded); }

@@ -158,11 +158,6 @@ public:
     virtual std::uint8_t FAC_Axis_Quantise(int curve, int point) = 0;
     virtual void TAB_Pack_Chunk() = 0;
     virtual void ACB_Measure_Start() = 0;
-    virtual void FAC_DiffPressS_Limits() = 0;
-    virtual void FAC_DiffPressB_Limits() = 0;
-    virtual void FAC_TempGasS_Limits() = 0;
-    virtual void FAC_TempGasB_Limits() = 0;
-    virtual void FAC_Power_Limits() = 0;
 };
 
 extern Interface_Slot<Calibration_Frame_Inputs_Interface> Calibration_Frame_Inputs;

@@ -6,6 +6,7 @@
 #include "support/wait_until.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -437,6 +438,36 @@ TEST(SimLine, ProgramTakesOrdersBySignal)
     ASSERT_TRUE(sim.process.waitForFinished(int(Process_Timeout.count())));
     EXPECT_EQ(sim.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(sim.process.exitCode(), 0);
+}
+
+// A controller swapped under one port name: the simulator started second puts its link in place
+// of the first one's, and the first, stopped then, leaves that link standing; a simulator that ends
+// with its own link in place takes it away.
+TEST(SimProgram, LinkOfTheNextSimulatorStaysWhenTheOneBeforeEnds)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString link = dir.filePath(QStringLiteral("ttyController"));
+    Sim_Program first({"--link", link});
+    ASSERT_TRUE(first.device.startsWith(QLatin1String("/dev/"))) << qPrintable(first.device);
+    EXPECT_EQ(QFile::symLinkTarget(link).toStdString(), first.device.toStdString());
+    Sim_Program second({"--link", link, "--family", "small"});
+    ASSERT_TRUE(second.device.startsWith(QLatin1String("/dev/"))) << qPrintable(second.device);
+    ASSERT_NE(second.device, first.device);
+    EXPECT_EQ(QFile::symLinkTarget(link).toStdString(), second.device.toStdString()) << "the newer simulator's link";
+
+    first.send(SIGTERM);
+    ASSERT_TRUE(first.process.waitForFinished(int(Process_Timeout.count())));
+    EXPECT_EQ(first.process.exitCode(), 0);
+    EXPECT_EQ(QFile::symLinkTarget(link).toStdString(), second.device.toStdString()) << "the link of the simulator started later stays";
+    Sim_Port port(link);
+    ASSERT_TRUE(port.ok());
+    EXPECT_TRUE(Reply_Ok(port.exchange(Read_Request(33), 5, int(Reply_Timeout.count())), 0x1A, 33))
+        << "the controller behind the name answers";
+
+    second.send(SIGTERM);
+    ASSERT_TRUE(second.process.waitForFinished(int(Process_Timeout.count())));
+    EXPECT_FALSE(QFileInfo(link).isSymLink()) << "its own link goes with the last simulator";
 }
 
 TEST(SimProgram, HelpAndBadOptionsFromOutside)

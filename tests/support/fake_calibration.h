@@ -157,11 +157,6 @@ public:
     MOCK_METHOD(std::uint8_t, FAC_Axis_Quantise, (int curve, int point), (override));
     MOCK_METHOD(void, TAB_Pack_Chunk, (), (override));
     MOCK_METHOD(void, ACB_Measure_Start, (), (override));
-    MOCK_METHOD(void, FAC_DiffPressS_Limits, (), (override));
-    MOCK_METHOD(void, FAC_DiffPressB_Limits, (), (override));
-    MOCK_METHOD(void, FAC_TempGasS_Limits, (), (override));
-    MOCK_METHOD(void, FAC_TempGasB_Limits, (), (override));
-    MOCK_METHOD(void, FAC_Power_Limits, (), (override));
 };
 
 class Mock_Calibration_Language : public Calibration_Language_Interface

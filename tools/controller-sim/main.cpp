@@ -3,6 +3,7 @@
 // standard error and serves until it is interrupted or terminated.
 
 #include "controller-sim/sim_options.h"
+#include "controller-sim/sim_pty.h"
 
 #include <QString>
 #include <QStringList>
@@ -77,12 +78,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "controller-sim: cannot read %s, using the built-in sensor curve\n", qPrintable(table_error));
 
     const QByteArray path = server.slave_path().toLocal8Bit();
-    if (!link.isEmpty()) {
-        const QByteArray l = link.toLocal8Bit();
-        ::unlink(l.constData());
-        if (::symlink(path.constData(), l.constData()) != 0)
-            std::fprintf(stderr, "controller-sim: cannot link %s: %s\n", l.constData(), std::strerror(errno));
-    }
+    QString link_error;
+    if (!link.isEmpty() && !sim::Pty_Link_Make(link, server.slave_path(), &link_error))
+        std::fprintf(stderr, "controller-sim: %s\n", qPrintable(link_error));
     std::printf("%s\n", path.constData());
     std::fflush(stdout);
     const sim::Sim_Firmware running = server.firmware();
@@ -100,8 +98,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "controller-sim: %s\n", qPrintable(Sim_Order_Run(server, order)));
         std::fflush(stderr);
     }
-    server.stop();
+    // The link goes before the device, and only while it is still this simulator's: a simulator
+    // started since under the same name (a controller swapped) keeps its own.
     if (!link.isEmpty())
-        ::unlink(link.toLocal8Bit().constData());
+        sim::Pty_Link_Remove_Own(link, server.slave_path());
+    server.stop();
     return 0;
 }

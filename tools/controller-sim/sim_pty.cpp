@@ -1,7 +1,10 @@
 #include "controller-sim/sim_pty.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <cstring>
+#include <climits>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <termios.h>
@@ -68,6 +71,37 @@ int Pty_Open_Slave(int master_fd, QString *slave_path, QString *error)
     ::fcntl(master_fd, F_SETFD, FD_CLOEXEC);
     *slave_path = QString::fromLocal8Bit(name);
     return s;
+}
+
+bool Pty_Link_Make(const QString &link, const QString &device, QString *error)
+{
+    const QByteArray name = QFile::encodeName(link);
+    const QByteArray target = QFile::encodeName(device);
+    const QByteArray temporary = name + ".new." + QByteArray::number(qint64(::getpid()));
+    ::unlink(temporary.constData());
+    if (::symlink(target.constData(), temporary.constData()) != 0) {
+        if (error)
+            *error = Errno_Text(QStringLiteral("cannot link %1").arg(link));
+        return false;
+    }
+    if (::rename(temporary.constData(), name.constData()) != 0) {
+        if (error)
+            *error = Errno_Text(QStringLiteral("cannot link %1").arg(link));
+        ::unlink(temporary.constData());
+        return false;
+    }
+    return true;
+}
+
+void Pty_Link_Remove_Own(const QString &link, const QString &device)
+{
+    const QByteArray name = QFile::encodeName(link);
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(name.constData(), target, sizeof target);
+    if (n <= 0 || size_t(n) >= sizeof target)
+        return;
+    if (QByteArray(target, int(n)) == QFile::encodeName(device))
+        ::unlink(name.constData());
 }
 
 } // namespace sim

@@ -19,4 +19,13 @@ int Pty_Open_Master(QString *error);
 // failure (the master stays open either way: the caller owns it).
 int Pty_Open_Slave(int master_fd, QString *slave_path, QString *error);
 
+// Makes `link` a symbolic link to `device`, in place of whatever stood at that name: the link is
+// made beside it and renamed over it, so that the name never stands empty in between (a port
+// reopened at that moment finds the new device). False with *error set on failure.
+bool Pty_Link_Make(const QString &link, const QString &device, QString *error);
+
+// Removes `link` only while it is still the symbolic link to `device`: a simulator started later
+// under the same name has put its own link there, which stays.
+void Pty_Link_Remove_Own(const QString &link, const QString &device);
+
 } // namespace sim

@@ -1,0 +1,162 @@
+// A controller swapped without a restart, in the stock build and in 5.12: the port's name leads to a
+// new device (a symbolic link, as the name the system gives the next adapter plugged in) with
+// another controller behind it. The program's port and link against two simulator programs started
+// in turn under that name, the second before or after the first ends: the second controller is
+// identified and its configuration read.
+#include "link/engine_test_util.h"
+
+#include "support/fake_link_window.h"
+#include "support/wait_until.h"
+#include "variants/variants.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#ifdef CONTROLLER_SIM_PROGRAM
+namespace {
+
+// The built controller-sim, started from outside at a fast line under the link `link`; its frame
+// log is kept.
+struct Sim_Program
+{
+    QProcess process;
+    QString device;
+    QByteArray log;
+
+    Sim_Program(int version, const QString &link)
+    {
+        process.start(QStringLiteral(CONTROLLER_SIM_PROGRAM),
+                      {QStringLiteral("--baud"), QStringLiteral("115200"), QStringLiteral("--version"),
+                       QString::number(version), QStringLiteral("--link"), link});
+        if (!process.waitForStarted(int(Process_Timeout.count())))
+            return;
+        QByteArray out;
+        Wait_Until(
+            [&] {
+                out += process.readAllStandardOutput();
+                return out.contains('\n') || process.state() == QProcess::NotRunning;
+            },
+            Process_Timeout, "the device path of controller-sim");
+        device = QString::fromLocal8Bit(out.left(out.indexOf('\n')));
+    }
+    ~Sim_Program() { Stop(); }
+    // Ends the simulator as a technician does (SIGTERM): its device goes away under the port.
+    void Stop()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (!process.waitForFinished(int(Process_Timeout.count()))) {
+            process.kill();
+            process.waitForFinished(int(Process_Timeout.count()));
+        }
+        Log();
+    }
+    // What the controller was asked, one frame a line.
+    const QByteArray &Log()
+    {
+        log += process.readAllStandardError();
+        return log;
+    }
+};
+
+struct Swap
+{
+    Program_Build build;
+    int first, second;  // firmware versions
+    bool second_first;  // the second simulator starts before the first ends
+};
+
+void PrintTo(const Swap &swap, std::ostream *out)
+{
+    *out << Program_Build_Identity_Of(swap.build).Option << ": " << swap.first << " to " << swap.second
+         << (swap.second_first ? ", the second started first" : ", the second started after");
+}
+
+class ControllerSwapOnTheLine : public ::testing::TestWithParam<Swap>
+{
+protected:
+    void SetUp() override
+    {
+        Variants_Select(GetParam().build);
+        engine_test::Line_Reset();
+        ON_CALL(Config_Fakes().Temp_Table_Check, TMP_Table_Files_Check_All).WillByDefault([] { return true; });
+        ON_CALL(Fake_Link_Window().Frame_Inputs, Service_Block_Available).WillByDefault([] { return true; });
+        ASSERT_TRUE(dir.isValid());
+        link = dir.filePath(QStringLiteral("ttyController"));
+    }
+    void TearDown() override
+    {
+        if (port) {
+            port->Com_Close();
+            ComPort = nullptr;
+            port.reset();
+        }
+        Variants_Select(Program_Build::B5_20);
+        engine_test::Engine_Reset();
+    }
+
+    // Connected to the controller of `version`, the connect script's reading done.
+    static bool Read_From(int version)
+    {
+        return Wait_Until([version] { return Link_Connected && !Scripts_State.Connect_Script_Running
+                                             && FW_Ident.FW_Version_Number == version; },
+                          2 * Link_Timeout, "the controller identified and its configuration read");
+    }
+
+    QTemporaryDir dir;
+    QString link;
+    std::unique_ptr<TComPort> port;
+};
+
+} // namespace
+
+TEST_P(ControllerSwapOnTheLine, TheControllerSwappedInIsIdentifiedAndRead)
+{
+    const Swap swap = GetParam();
+    auto first = std::make_unique<Sim_Program>(swap.first, link);
+    ASSERT_TRUE(first->device.startsWith(QLatin1String("/dev/"))) << first->Log().toStdString();
+    Settings.Port_Name = link;
+    port = std::make_unique<TComPort>();
+    port->BaudRate = 115200;
+    port->Set_Port(link);
+    Link_Engine_Init(port.get());
+    port->Com_Open();
+    ASSERT_TRUE(Read_From(swap.first)) << first->Log().toStdString();
+
+    std::unique_ptr<Sim_Program> second;
+    if (swap.second_first)
+        second = std::make_unique<Sim_Program>(swap.second, link);
+    first->Stop();
+    if (!swap.second_first) {
+        ASSERT_TRUE(Wait_Until([] { return !Link_Connected; }, Reply_Timeout, "the link lost"));
+        second = std::make_unique<Sim_Program>(swap.second, link);
+    }
+    ASSERT_TRUE(second->device.startsWith(QLatin1String("/dev/"))) << second->Log().toStdString();
+    const QString target = QFile::symLinkTarget(link);
+    EXPECT_TRUE(Read_From(swap.second)) << "the port's name leads to " << (target.isEmpty() ? std::string("nothing") : target.toStdString())
+                                        << ", the second controller on " << second->device.toStdString()
+                                        << " was asked:\n" << second->Log().toStdString();
+    EXPECT_TRUE(second->Log().contains("parameter block")) << second->Log().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Builds, ControllerSwapOnTheLine,
+    ::testing::Values(Swap{Program_Build::B5_20, 362, 387, true}, Swap{Program_Build::B5_20, 387, 362, false},
+                      Swap{Program_Build::B5_12, 387, 362, true}, Swap{Program_Build::B5_12, 362, 387, false}),
+    [](const ::testing::TestParamInfo<Swap> &info) {
+        std::string name = Program_Build_Identity_Of(info.param.build).Option;
+        for (char &c : name)
+            if (c == '.' || c == '-')
+                c = '_';
+        return "Build_" + name + "_" + std::to_string(info.param.first) + "_to_" + std::to_string(info.param.second)
+               + (info.param.second_first ? "_StartedFirst" : "_StartedAfter");
+    });
+#endif
