@@ -826,6 +826,8 @@ TEST_F(CarFileTables, AValueItsParameterCannotCarryDamagesTheFile)
         {"an accelerator above a word of its period (400 went out as 72)",
          Line("Inject_Period", "20000") + Line("Inject_Accelerator", "400"), "Inject_Accelerator"},
         {"an accelerator within a word of its period", Line("Inject_Period", "20000") + Line("Inject_Accelerator", "100"), nullptr},
+        {"the accelerator the program files for FF FF of its period (337 % of 19447 went out wrapped to 00 00)",
+         Line("Inject_Period", "19447") + Line("Inject_Accelerator", "337"), nullptr},
         {"255 cylinders on a 6.87 offline: held as the file gives it", Line("Inject_Num", "255"), nullptr},
         {"9 cylinders offline: held as the file gives it", Line("Inject_Num", "9"), nullptr},
         {"8 cylinders on a 6.87", Line("Inject_Num", "8"), nullptr},
