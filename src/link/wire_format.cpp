@@ -906,6 +906,17 @@ bool Param_Decode_Bytes_Into(Config_Class &c, int id, quint8 b1, quint8 b2)
     return Decode_Bytes(id, b1, b2);
 }
 
+bool Param_Sent_Bytes_Of(Config_Class &c, int id, quint8 &b1, quint8 &b2)
+{
+    if (&c == &Config_Object)
+        return Param_Encode_Bytes(id, b1, b2);
+    const Wire_Target_Scope scope(c);
+    if (!Encode_Bytes(id, b1, b2))
+        return false;
+    Bytes_Read_For(id, b1, b2, b1, b2);
+    return true;
+}
+
 void Wire_RPM_Period(qint32 rpm, qint32 read, quint8 &hi, quint8 &lo)
 {
     const qint32 out = CFG_Wire_Out(read, CFG_Wire_Bytes::None,
