@@ -230,10 +230,52 @@ void Fields_Read_By(const Config_Class &base, const std::vector<int> &ids, std::
     }
 }
 
+// For each field of the table not marked in `read` nor in `skip`: whether one of the parameters `ids`
+// sends it, its bytes following the field (one up or down) with the other fields as `base` holds
+// them. A decoder can read a field at a fixed value while a switch is off (169's millilitres, 100
+// while the enrichment is off) where its encoder still carries it.
+void Fields_Sent_By(const Config_Class &base, const std::vector<int> &ids, const std::vector<bool> &skip, std::vector<bool> &read)
+{
+    const std::vector<Config_Field> &fields = CFG_Field_Table();
+    read.resize(fields.size(), false);
+    for (const int id : ids) {
+        Config_Class as_is = base;
+        quint8 a1 = 0, a2 = 0;
+        Param_Encode_Bytes_Of(as_is, id, a1, a2);
+        for (size_t k = 0; k < fields.size(); ++k) {
+            if (read[k] || (k < skip.size() && skip[k]) || !fields[k].has_key)
+                continue;
+            for (const int step : {1, -1}) {
+                Config_Class moved = base;
+                std::visit(
+                    [&](auto member) {
+                        using V = std::remove_cvref_t<decltype(moved.*member)>;
+                        if constexpr (std::is_same_v<V, bool>)
+                            moved.*member = !(moved.*member);
+                        else if constexpr (std::is_same_v<V, QString>)
+                            moved.*member += QLatin1Char('?');
+                        else
+                            moved.*member = V(moved.*member + step);
+                    },
+                    fields[k].member);
+                quint8 b1 = 0, b2 = 0;
+                Param_Encode_Bytes_Of(moved, id, b1, b2);
+                if (b1 != a1 || b2 != a2) {
+                    read[k] = true;
+                    break;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
 QStringList Wire_Field_Keys_Not_Sent(const Config_Class &base, const Config_Class &file, const FW_Ident_Class &other)
 {
+    // The same firmware reads and sends the same fields.
+    if (other.FW_Version_Number == FW_Ident.FW_Version_Number)
+        return {};
     std::vector<bool> here, there;
     Fields_Read_By(base, Block_Ids(), here);
     Fields_Read_By(file, Block_Ids(), here);
@@ -242,6 +284,15 @@ QStringList Wire_Field_Keys_Not_Sent(const Config_Class &base, const Config_Clas
     Fields_Read_By(base, Block_Ids(), there);
     Fields_Read_By(file, Block_Ids(), there);
     FW_Ident = kept;
+    // A field neither block reads as things stand but the block of the identification in force sends.
+    std::vector<bool> neither = here;
+    for (size_t k = 0; k < neither.size(); ++k)
+        neither[k] = neither[k] || there[k];
+    std::vector<bool> sent;
+    Fields_Sent_By(base, Block_Ids(), neither, sent);
+    Fields_Sent_By(file, Block_Ids(), neither, sent);
+    for (size_t k = 0; k < sent.size(); ++k)
+        here[k] = here[k] || sent[k];
     QStringList keys;
     const std::vector<Config_Field> &fields = CFG_Field_Table();
     // The factor view is the program's own choice, which every car file carries whatever its

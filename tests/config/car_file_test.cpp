@@ -1110,7 +1110,7 @@ TEST_F(CarFileTables, AFieldTheFilesFirmwareIsNeverSentKeepsTheControllersValue)
 // injection period sent the accelerator as another word, a 3.62 file (no 178) with another 1-bar
 // reading sent another vacuum word, a 3.62 file with Auto_Corr_MAP ticked sent 174's correction bits
 // from 85's DIC flags, and a 6.87 file (no 169) with the enrichment off sent 169's 40 ml as 0F A0
-// where the controller held 10 00.
+// where the controller held 10 00 (and a 6.86 file, the file's own millilitres).
 TEST_F(CarFileTables, AFieldTheFilesFirmwareLacksKeepsTheControllersBytesWhereItsFormFollowsTheFile)
 {
     struct Case {
@@ -1129,6 +1129,10 @@ TEST_F(CarFileTables, AFieldTheFilesFirmwareLacksKeepsTheControllersBytesWhereIt
          Line("Auto_Corr_MAP", "True"), 174},
         {"169 of a 3.87 under a 6.87 file's enrichment off", "3.87", "6.87", {{159, 0x0008}, {169, 0x1000}},
          Line("Enrichment_Petrol_ON", "False") + Line("Enrichment_Petrol_mls", "100"), 169},
+        // 169 reads 100 ml whatever its bytes while the enrichment is off, yet sends what is held: the
+        // 208 ml of a file whose firmware has no 169 went out as 51 40.
+        {"169 of a 3.87 with the enrichment off under a 6.86 file", "3.87", "6.86", {{159, 0x0000}, {169, 0x00FF}},
+         Line("Enrichment_Petrol_ON", "False") + Line("Enrichment_Petrol_mls", "208"), 169},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
