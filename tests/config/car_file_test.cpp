@@ -848,6 +848,9 @@ TEST_F(CarFileTables, AValueItsParameterCannotCarryDamagesTheFile)
         {"260 cylinders went out as 4", Line("Inject_Num", "260"), "Inject_Num"},
         {"MAP sensor type above four bits", Line("PS_Press_Type", "16"), "PS_Press_Type"},
         {"MAP offset above twelve bits", Line("PS_PressOffset", "4096"), "PS_PressOffset"},
+        {"MAP offset above twelve bits beside type 0 (its bit 12 would read as the type)",
+         Line("PS_Press_Type", "0") + Line("PS_PressOffset", "4096"), "PS_PressOffset"},
+        {"MAP sensor type below 0", Line("PS_Press_Type", "-1") + Line("PS_PressOffset", "41"), "PS_Press_Type"},
         {"a factor of 100 % takes the sign bit", Line("Infl_DiffPress_S", "100"), "Infl_DiffPress_S"},
         {"a factor of -99 %", Line("Infl_DiffPress_S", "-99"), nullptr},
         {"a negative power factor", Line("Infl_Power", "-1"), "Infl_Power"},
@@ -1129,6 +1132,9 @@ TEST_F(CarFileTables, AFieldTheFilesFirmwareLacksKeepsTheControllersBytesWhereIt
          Line("Auto_Corr_MAP", "True"), 174},
         {"169 of a 3.87 under a 6.87 file's enrichment off", "3.87", "6.87", {{159, 0x0008}, {169, 0x1000}},
          Line("Enrichment_Petrol_ON", "False") + Line("Enrichment_Petrol_mls", "100"), 169},
+        // 149 is the gas temperature's support below level 87, the injector ratios 5-8 from it.
+        {"149 of a 6.84 under a 6.87 file", "6.84", "6.87", {{149, 0x0123}},
+         Line("Supp_TempGas", "40") + Line("Inject_Ratio_56", "101") + Line("Inject_Ratio_78", "135"), 149},
         // 169 reads 100 ml whatever its bytes while the enrichment is off, yet sends what is held: the
         // 208 ml of a file whose firmware has no 169 went out as 51 40.
         {"169 of a 3.87 with the enrichment off under a 6.86 file", "3.87", "6.86", {{159, 0x0000}, {169, 0x00FF}},
