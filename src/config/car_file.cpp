@@ -635,6 +635,8 @@ QStringList Fields_Not_Of_File_Firmware(const Config_Class &base, const Car_File
         const File_Ident_Scope ident(false);
         file_firmware = FW_Ident;
     }
+    if (file_firmware.FW_Version_Number == FW_Ident.FW_Version_Number)
+        return {};
     Keys_Left = Wire_Field_Keys_Not_Sent(base, base, file_firmware);
     Config_Class file = base;
     Car_File_Data file_data = data;
