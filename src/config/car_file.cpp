@@ -621,8 +621,10 @@ bool Goes_To_Ident_In_Force(const Car_File_Read_Options &options)
 // The fields the file's values leave as the controller has them: while they go to a controller, those
 // that the program reads from it but not from a controller of the firmware the file names (a file
 // of a firmware without them holds only the program's starting values, which no controller ever
-// held). Read with the file loaded.
-QStringList Fields_Not_Of_File_Firmware(const Config_Class &base, const Car_File_Read_Options &options)
+// held). A field counts as read from the controller when its block reads it as the controller's
+// configuration stands and as it stands with the file's values in it (the file's Auto_Corr_MAP makes
+// 174 read the DIC flags). Read with the file loaded.
+QStringList Fields_Not_Of_File_Firmware(const Config_Class &base, const Car_File_Data &data, const Car_File_Read_Options &options)
 {
     if (!Goes_To_Ident_In_Force(options))
         return {};
@@ -633,7 +635,13 @@ QStringList Fields_Not_Of_File_Firmware(const Config_Class &base, const Car_File
         const File_Ident_Scope ident(false);
         file_firmware = FW_Ident;
     }
-    return Wire_Field_Keys_Not_Sent(base, file_firmware);
+    if (file_firmware.FW_Version_Number == FW_Ident.FW_Version_Number)
+        return {};
+    Keys_Left = Wire_Field_Keys_Not_Sent(base, base, file_firmware);
+    Config_Class file = base;
+    Car_File_Data file_data = data;
+    Fields_Read(file, file_data, options, Read_For::Check);
+    return Wire_Field_Keys_Not_Sent(base, file, file_firmware);
 }
 
 // The fields left by the file into `c` from the configuration they are kept from.
@@ -653,6 +661,7 @@ QString Damaged_Key(const Car_File_Data &data, const Car_File_Read_Options &opti
     Fields_Left_Apply(file, options);
     Car_File_Data file_data = data;
     Fields_Read(file, file_data, options, Read_For::Check);
+    Wire_Fields_From_Controller(file, options.Fields_Kept_From ? *options.Fields_Kept_From : Config_Object, Keys_Left);
     const Wire_File_Check check(file, file_data.OBD_ERR_Codes.data());
     // A cylinder count the connected controller cannot take is told, unless it holds that count itself.
     const qint32 read_70 = Config_Object.Wire_Read.Param[70];
@@ -715,7 +724,7 @@ Car_File_Result CFG_File_Read_All(const QString &path, Car_File_Data &data, cons
             result = Fail(Car_File_Result::Truncated, QStringLiteral("Car file \"%1\" ends inside a line").arg(path));
         }
     }
-    Keys_Left = Fields_Not_Of_File_Firmware(options.Fields_Kept_From ? *options.Fields_Kept_From : Config_Object, options);
+    Keys_Left = Fields_Not_Of_File_Firmware(options.Fields_Kept_From ? *options.Fields_Kept_From : Config_Object, data, options);
     // Nothing of a damaged file is taken: what it holds never reaches the controller.
     if (const QString key = Damaged_Key(data, options); !key.isEmpty()) {
         Keys_Left.clear();
@@ -724,8 +733,14 @@ Car_File_Result CFG_File_Read_All(const QString &path, Car_File_Data &data, cons
         return Fail(Car_File_Result::Damaged, path + QLatin1Char('\n') + LNG_Text(QStringLiteral("Error_CFG_data_bad"))
                                                   + QStringLiteral(": ") + key + QLatin1Char(' ') + value);
     }
+    // The fields left keep the controller's bytes: read with the file's fields their forms follow.
+    const std::optional<Config_Class> controller =
+        Keys_Left.isEmpty() ? std::nullopt
+                            : std::optional<Config_Class>(options.Fields_Kept_From ? *options.Fields_Kept_From : Config_Object);
     CFG_File_Read(data, options);
     Fields_Left_Apply(Config_Object, options);
+    if (controller)
+        Wire_Fields_From_Controller(Config_Object, *controller, Keys_Left);
     Keys_Left.clear();
     // The per-cylinder injection factors, for the file's own cylinder count just read.
     Calibration_Car_File().ADJ_Factors_Car_File_Read();

@@ -21,7 +21,9 @@ void FAC_Encode_Percent(std::int32_t factor, std::int32_t support, std::int32_t 
     if (k == 0)
         k = 5; // 5 stands for zero; no magnitude gives it otherwise
     byte1 = static_cast<std::uint8_t>((k & 0x7F) | (factor < 0 ? 0x80 : 0));
-    byte2 = static_cast<std::uint8_t>(k * (scale / 128) / support);
+    // The companion ends at FF: a factor more than it can scale to on this support goes with the most
+    // it holds, not cut to its low bits (50 % on a support of 50 would be 327, cut to 71).
+    byte2 = static_cast<std::uint8_t>(std::clamp<std::int64_t>(k * (scale / 128) / support, 0, 255));
 }
 
 void FAC_Encode_Scaled(std::int32_t factor, double scale, std::uint8_t &byte1, std::uint8_t &byte2)

@@ -563,7 +563,9 @@ void DATA_Accel_To_Bytes(qint32 percent, quint8 &hi, quint8 &lo)
 
 void DATA_Accel_To_Bytes(qint32 percent, qint32 period, quint8 &hi, quint8 &lo)
 {
-    Int_To_Hi_Lo(static_cast<qint32>(static_cast<qint64>(percent) * period / 100), hi, lo);
+    // The word ends at FF FF: the percent that word reads as (rounded up from it) goes as that word,
+    // not wrapped past it to a small one.
+    Int_To_Hi_Lo(static_cast<qint32>(qBound(qint64(0), static_cast<qint64>(percent) * period / 100, qint64(0xFFFF))), hi, lo);
 }
 
 void DATA_Inject_Duty_Store(qint32 percent)

@@ -91,7 +91,7 @@ qint32 DATA_Accel_From_Bytes(quint8 hi, quint8 lo);   // percent of Inject_Perio
 void DATA_Accel_To_Bytes(qint32 percent, quint8 &hi, quint8 &lo);
 // The same with the injection period of another configuration than the program's.
 qint32 DATA_Accel_From_Bytes(quint8 hi, quint8 lo, qint32 period);
-void DATA_Accel_To_Bytes(qint32 percent, qint32 period, quint8 &hi, quint8 &lo);
+void DATA_Accel_To_Bytes(qint32 percent, qint32 period, quint8 &hi, quint8 &lo);   // within 00 00 .. FF FF
 void DATA_Inject_Duty_Store(qint32 percent);          // Inject_Duty from the duty-cycle percent
 qint32 DATA_Inject_Duty_Percent();
 qint32 DATA_Factor_From_Raw(qint32 raw);              // 1/10000, raw 128 = 10000, capped at 19900

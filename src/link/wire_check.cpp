@@ -230,16 +230,69 @@ void Fields_Read_By(const Config_Class &base, const std::vector<int> &ids, std::
     }
 }
 
+// For each field of the table not marked in `read` nor in `skip`: whether one of the parameters `ids`
+// sends it, its bytes following the field (one up or down) with the other fields as `base` holds
+// them. A decoder can read a field at a fixed value while a switch is off (169's millilitres, 100
+// while the enrichment is off) where its encoder still carries it.
+void Fields_Sent_By(const Config_Class &base, const std::vector<int> &ids, const std::vector<bool> &skip, std::vector<bool> &read)
+{
+    const std::vector<Config_Field> &fields = CFG_Field_Table();
+    read.resize(fields.size(), false);
+    for (const int id : ids) {
+        Config_Class as_is = base;
+        quint8 a1 = 0, a2 = 0;
+        Param_Encode_Bytes_Of(as_is, id, a1, a2);
+        for (size_t k = 0; k < fields.size(); ++k) {
+            if (read[k] || (k < skip.size() && skip[k]) || !fields[k].has_key)
+                continue;
+            for (const int step : {1, -1}) {
+                Config_Class moved = base;
+                std::visit(
+                    [&](auto member) {
+                        using V = std::remove_cvref_t<decltype(moved.*member)>;
+                        if constexpr (std::is_same_v<V, bool>)
+                            moved.*member = !(moved.*member);
+                        else if constexpr (std::is_same_v<V, QString>)
+                            moved.*member += QLatin1Char('?');
+                        else
+                            moved.*member = V(moved.*member + step);
+                    },
+                    fields[k].member);
+                quint8 b1 = 0, b2 = 0;
+                Param_Encode_Bytes_Of(moved, id, b1, b2);
+                if (b1 != a1 || b2 != a2) {
+                    read[k] = true;
+                    break;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
-QStringList Wire_Field_Keys_Not_Sent(const Config_Class &base, const FW_Ident_Class &other)
+QStringList Wire_Field_Keys_Not_Sent(const Config_Class &base, const Config_Class &file, const FW_Ident_Class &other)
 {
+    // The same firmware reads and sends the same fields.
+    if (other.FW_Version_Number == FW_Ident.FW_Version_Number)
+        return {};
     std::vector<bool> here, there;
     Fields_Read_By(base, Block_Ids(), here);
+    Fields_Read_By(file, Block_Ids(), here);
     const FW_Ident_Class kept = FW_Ident;
     FW_Ident = other;
     Fields_Read_By(base, Block_Ids(), there);
+    Fields_Read_By(file, Block_Ids(), there);
     FW_Ident = kept;
+    // A field neither block reads as things stand but the block of the identification in force sends.
+    std::vector<bool> neither = here;
+    for (size_t k = 0; k < neither.size(); ++k)
+        neither[k] = neither[k] || there[k];
+    std::vector<bool> sent;
+    Fields_Sent_By(base, Block_Ids(), neither, sent);
+    Fields_Sent_By(file, Block_Ids(), neither, sent);
+    for (size_t k = 0; k < sent.size(); ++k)
+        here[k] = here[k] || sent[k];
     QStringList keys;
     const std::vector<Config_Field> &fields = CFG_Field_Table();
     // The factor view is the program's own choice, which every car file carries whatever its
@@ -248,6 +301,38 @@ QStringList Wire_Field_Keys_Not_Sent(const Config_Class &base, const FW_Ident_Cl
         if (here[k] && !there[k] && qstrcmp(fields[k].name, "FAC_Diagram_ON") != 0)
             keys << QLatin1String(fields[k].name);
     return keys;
+}
+
+void Wire_Fields_From_Controller(Config_Class &c, const Config_Class &controller, const QStringList &keys)
+{
+    std::vector<const Config_Field *> fields;
+    for (const QString &key : keys)
+        if (const Config_Field *f = CFG_Field_Find(key.toLatin1().constData()))
+            fields.push_back(f);
+    if (fields.empty())
+        return;
+    Config_Class sent = controller;
+    // Whether the parameter reads one of the fields, as `c` or `controller` decodes it (a switch of `c`
+    // can leave a field the controller's bytes give at a fixed value: 169 with the enrichment off).
+    const auto reads = [&fields](const Config_Class &base, int id) {
+        std::vector<Config_Class> probes;
+        for (const auto &[p1, p2] : {std::pair<quint8, quint8>{0x00, 0x00}, {0xFF, 0xFF}, {0x12, 0x34}, {0xA5, 0x5A}})
+            probes.push_back(Decoded(base, id, p1, p2));
+        return std::any_of(fields.begin(), fields.end(), [&probes](const Config_Field *f) {
+            return std::any_of(probes.begin() + 1, probes.end(),
+                               [&](const Config_Class &p) { return !Field_Equal(probes.front(), p, *f); });
+        });
+    };
+    for (const int id : Block_Ids()) {
+        if (!reads(c, id) && !reads(controller, id))
+            continue;
+        quint8 b1 = 0, b2 = 0;
+        if (!Param_Sent_Bytes_Of(sent, id, b1, b2))
+            continue;
+        const Config_Class as_sent = Decoded(c, id, b1, b2);
+        for (const Config_Field *f : fields)
+            std::visit([&](auto member) { c.*member = as_sent.*member; }, f->member);
+    }
 }
 
 struct Wire_File_Check::Probes

@@ -30,10 +30,20 @@ struct Wire_Codec
 bool Wire_Value_Carried(double value, const Wire_Codec &codec);
 
 // The car-file keys of the fields that the block of a controller of the identification in force
-// (what the program reads from it) reads from its bytes (as `base` decodes them) but the block of
-// a controller of `other` does not: a car file written from a controller of `other` holds for them
-// only what the program started with.
-QStringList Wire_Field_Keys_Not_Sent(const Config_Class &base, const FW_Ident_Class &other);
+// (what the program reads from it) reads from its bytes (as `base` or `file` decodes them: a switch
+// can make a parameter read a field, Auto_Corr_MAP the DIC flags from 174) but the block of a
+// controller of `other` does not (as neither decodes them): a car file written from a controller of
+// `other` holds for them only what the program started with.
+QStringList Wire_Field_Keys_Not_Sent(const Config_Class &base, const Config_Class &file, const FW_Ident_Class &other);
+
+// The fields named `keys` of `c` as the controller holds them: each parameter of the block of the
+// identification in force that reads one of them from its bytes (as `c` decodes them) takes the bytes
+// the program sends `controller` (Param_Sent_Bytes_Of: the bytes read while its values still read as
+// them), decoded with the other fields as `c` holds them, in the block's order; `c`'s other fields
+// stay. A value whose form follows fields of `c` that `controller` holds otherwise (the accelerator
+// the injection period, a pressure the 1-bar reading, a temperature the sensor types, the DIC flags
+// of 174 Auto_Corr_MAP) so stands for the controller's bytes, not for its number.
+void Wire_Fields_From_Controller(Config_Class &c, const Config_Class &controller, const QStringList &keys);
 
 // The configuration a car file reads into (a copy), checked key by key.
 class Wire_File_Check

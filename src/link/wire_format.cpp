@@ -165,7 +165,7 @@ qint32 Factor_Decode(quint8 d1, double divisor)
 // it stands, so that what a controller gave goes back and what a car file holds is what goes out: the
 // control's limits bound what the user may set (calibration/fac_numeric.h), they are no part of the
 // encoding. A support of 0 leaves nothing to scale the companion byte by: it goes as 0, the factor
-// byte still carrying the factor.
+// byte still carrying the factor; a companion more than a byte holds goes as FF.
 void Factor_Encode(qint32 field, double divisor, qint32 scale, qint32 support, bool direct_allowed, quint8 &d1,
                    quint8 &d2)
 {
@@ -192,7 +192,7 @@ void Factor_Encode(qint32 field, double divisor, qint32 scale, qint32 support, b
                     ++k;
             }
             d1 = static_cast<quint8>(k);
-            d2 = support == 0 ? 0 : static_cast<quint8>(k * (scale / 128) / support);
+            d2 = support == 0 ? 0 : static_cast<quint8>(qBound(qint64(0), qint64(k) * (scale / 128) / support, qint64(255)));
         }
         return;
     }
@@ -904,6 +904,17 @@ bool Param_Decode_Bytes_Into(Config_Class &c, int id, quint8 b1, quint8 b2)
         return Param_Decode_Bytes(id, b1, b2);
     const Wire_Target_Scope scope(c);
     return Decode_Bytes(id, b1, b2);
+}
+
+bool Param_Sent_Bytes_Of(Config_Class &c, int id, quint8 &b1, quint8 &b2)
+{
+    if (&c == &Config_Object)
+        return Param_Encode_Bytes(id, b1, b2);
+    const Wire_Target_Scope scope(c);
+    if (!Encode_Bytes(id, b1, b2))
+        return false;
+    Bytes_Read_For(id, b1, b2, b1, b2);
+    return true;
 }
 
 void Wire_RPM_Period(qint32 rpm, qint32 read, quint8 &hi, quint8 &lo)

@@ -36,6 +36,10 @@ bool Param_Decode_Bytes(int id, quint8 b1, quint8 b2);
 // Config_Object they are the routines above.
 bool Param_Encode_Bytes_Of(Config_Class &c, int id, quint8 &b1, quint8 &b2);
 bool Param_Decode_Bytes_Into(Config_Class &c, int id, quint8 b1, quint8 b2);
+// The two bytes the send gives for an ID on a configuration of a check, as Param_Encode_Bytes gives
+// them on the program's: the bytes c's values came in (c.Wire_Read) while the values still read as
+// them. Only `c` changes (as its encoders change it).
+bool Param_Sent_Bytes_Of(Config_Class &c, int id, quint8 &b1, quint8 &b2);
 // An RPM as the period word it goes to the controller in (first byte high): the word it was read in
 // (`read`, CFG_Wire_Bytes::None when none) while the RPM still reads as that word, else its own
 // period (DATA_RPM_To_Period). Many periods read as one RPM: the controller's own goes back.

@@ -55,8 +55,8 @@ TEST(NumericFactors, PercentEncoderBytes)
         {5, 100, 32768, 7, 7 * 256 / 100},  {-10, 100, 32768, 141, 13 * 256 / 100},
         {10, 0, 32768, 5, 0},               {0, 100, 32768, 5, 0}, // no support, no factor: 5 and 0
         {10, 90, 4096, 13, 13 * 32 / 90},
-        {INT_MAX, 1, 32768, 127, 127 * 256 / 1 % 256}, // no overflow: the largest magnitude
-        {-100, 100, 32768, 255, 127 * 256 / 100},
+        {INT_MAX, 1, 32768, 127, 255}, // no overflow: the largest magnitude, its companion at FF
+        {-100, 100, 32768, 255, 255},   // 127 x 256 / 100 is 325: the companion at FF
     };
     for (const Case &c : cases) {
         std::uint8_t b1 = 0, b2 = 0;

@@ -31,6 +31,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -826,6 +827,8 @@ TEST_F(CarFileTables, AValueItsParameterCannotCarryDamagesTheFile)
         {"an accelerator above a word of its period (400 went out as 72)",
          Line("Inject_Period", "20000") + Line("Inject_Accelerator", "400"), "Inject_Accelerator"},
         {"an accelerator within a word of its period", Line("Inject_Period", "20000") + Line("Inject_Accelerator", "100"), nullptr},
+        {"the accelerator the program files for FF FF of its period (337 % of 19447 went out wrapped to 00 00)",
+         Line("Inject_Period", "19447") + Line("Inject_Accelerator", "337"), nullptr},
         {"255 cylinders on a 6.87 offline: held as the file gives it", Line("Inject_Num", "255"), nullptr},
         {"9 cylinders offline: held as the file gives it", Line("Inject_Num", "9"), nullptr},
         {"8 cylinders on a 6.87", Line("Inject_Num", "8"), nullptr},
@@ -845,6 +848,9 @@ TEST_F(CarFileTables, AValueItsParameterCannotCarryDamagesTheFile)
         {"260 cylinders went out as 4", Line("Inject_Num", "260"), "Inject_Num"},
         {"MAP sensor type above four bits", Line("PS_Press_Type", "16"), "PS_Press_Type"},
         {"MAP offset above twelve bits", Line("PS_PressOffset", "4096"), "PS_PressOffset"},
+        {"MAP offset above twelve bits beside type 0 (its bit 12 would read as the type)",
+         Line("PS_Press_Type", "0") + Line("PS_PressOffset", "4096"), "PS_PressOffset"},
+        {"MAP sensor type below 0", Line("PS_Press_Type", "-1") + Line("PS_PressOffset", "41"), "PS_Press_Type"},
         {"a factor of 100 % takes the sign bit", Line("Infl_DiffPress_S", "100"), "Infl_DiffPress_S"},
         {"a factor of -99 %", Line("Infl_DiffPress_S", "-99"), nullptr},
         {"a negative power factor", Line("Infl_Power", "-1"), "Infl_Power"},
@@ -1098,6 +1104,56 @@ TEST_F(CarFileTables, AFieldTheFilesFirmwareIsNeverSentKeepsTheControllersValue)
         EXPECT_EQ(Config_Object.PS_Press_Type, c.map_type);
         EXPECT_EQ(Config_Object.PS_PressOffset, c.map_offset);
         EXPECT_EQ(Config_Object.TS_Type, c.types);
+    }
+}
+
+// A field the firmware the file names lacks keeps the controller's bytes also where its form follows
+// a field the file gives: its parameter is read again from the controller's bytes with the file's
+// fields. Before, the number kept went out in the file's setting: a 3.86 file (no 75) with another
+// injection period sent the accelerator as another word, a 3.62 file (no 178) with another 1-bar
+// reading sent another vacuum word, a 3.62 file with Auto_Corr_MAP ticked sent 174's correction bits
+// from 85's DIC flags, and a 6.87 file (no 169) with the enrichment off sent 169's 40 ml as 0F A0
+// where the controller held 10 00 (and a 6.86 file, the file's own millilitres).
+TEST_F(CarFileTables, AFieldTheFilesFirmwareLacksKeepsTheControllersBytesWhereItsFormFollowsTheFile)
+{
+    struct Case {
+        const char *name;
+        const char *target;
+        const char *file_version;
+        std::vector<std::pair<int, quint16>> read;   // the controller's words, first byte high, in the block's order
+        QByteArray lines;
+        int id;   // the parameter that goes back as read
+    } cases[] = {
+        {"the accelerator of a 6.84 under a 3.86 file's period", "6.84", "3.86", {{74, 4095}, {75, 0x7FF8}},
+         Line("Inject_Period", "27636") + Line("Inject_Accelerator", "10"), 75},
+        {"the vacuum of a 6.84 under a 3.62 file's 1-bar reading", "6.84", "3.62", {{90, 200}, {178, 0x012C}},
+         Line("Pressure_1_Bar", "260") + Line("OBD_Vacuum", "50"), 178},
+        {"174 of a 6.84 under a 3.62 file's Auto_Corr_MAP", "6.84", "3.62", {{92, 0x0500}, {85, 0x0000}, {174, 0x0562}},
+         Line("Auto_Corr_MAP", "True"), 174},
+        {"169 of a 3.87 under a 6.87 file's enrichment off", "3.87", "6.87", {{159, 0x0008}, {169, 0x1000}},
+         Line("Enrichment_Petrol_ON", "False") + Line("Enrichment_Petrol_mls", "100"), 169},
+        // 149 is the gas temperature's support below level 87, the injector ratios 5-8 from it.
+        {"149 of a 6.84 under a 6.87 file", "6.84", "6.87", {{149, 0x0123}},
+         Line("Supp_TempGas", "40") + Line("Inject_Ratio_56", "101") + Line("Inject_Ratio_78", "135"), 149},
+        // 169 reads 100 ml whatever its bytes while the enrichment is off, yet sends what is held: the
+        // 208 ml of a file whose firmware has no 169 went out as 51 40.
+        {"169 of a 3.87 with the enrichment off under a 6.86 file", "3.87", "6.86", {{159, 0x0000}, {169, 0x00FF}},
+         Line("Enrichment_Petrol_ON", "False") + Line("Enrichment_Petrol_mls", "208"), 169},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Identified(c.target);
+        for (const auto &[id, w] : c.read) {
+            const bool low_first = Param_Wire_Kind(id) == Param_Kind::Word && FW_Ident.FW_Byte_Order_Flag;
+            ASSERT_TRUE(Param_Decode_Bytes(id, low_first ? quint8(w & 0xFF) : quint8(w >> 8), low_first ? quint8(w >> 8) : quint8(w & 0xFF)));
+        }
+        Write_Bytes(path, File_With(c.lines, c.file_version));
+        Car_File_Data data;
+        ASSERT_EQ(CFG_File_Read_All(path, data, {true, false}), Car_File_Result::Done) << Car_File_Error.toStdString();
+        EXPECT_EQ(Config_Object.PG_Delay, 9);
+        quint8 b1 = 0, b2 = 0;
+        ASSERT_TRUE(Param_Encode_Bytes(c.id, b1, b2));
+        EXPECT_EQ(quint16(b1 << 8 | b2), c.read.back().second) << "parameter " << c.id;
     }
 }
 

@@ -18,6 +18,10 @@ TEST(FactorEncoding, PercentFactorWithItsSupportByte)
     FAC_Encode_Percent(25, 0, 12800, b1, b2);
     EXPECT_EQ(b1, 5);
     EXPECT_EQ(b2, 0);
+    // The companion ends at FF: 50 % on a support of 50 is 64 x 256 / 50 = 327, not cut to 71.
+    FAC_Encode_Percent(50, 50, 32768, b1, b2);
+    EXPECT_EQ(b1, 64);
+    EXPECT_EQ(b2, 0xFF);
     // Every magnitude the seven bits hold comes back through k * 100 div 128.
     for (int f = 1; f <= 99; ++f) {
         FAC_Encode_Percent(f, 1, 128, b1, b2);

@@ -190,6 +190,12 @@ TEST_F(Codec, AcceleratorRoundsHalvesToEven)
     quint8 hi = 0, lo = 0;
     DATA_Accel_To_Bytes(10, hi, lo);
     EXPECT_EQ(Word(hi, lo), 20);
+    // FF FF of a period of 19447 reads as 337 %, which goes back as FF FF, not wrapped past the word.
+    EXPECT_EQ(DATA_Accel_From_Bytes(0xFF, 0xFF, 19447), 337);
+    DATA_Accel_To_Bytes(337, 19447, hi, lo);
+    EXPECT_EQ(Word(hi, lo), 0xFFFF);
+    DATA_Accel_To_Bytes(-5, 19447, hi, lo);
+    EXPECT_EQ(Word(hi, lo), 0);
 }
 
 TEST_F(Codec, DutyPercentByFamily)

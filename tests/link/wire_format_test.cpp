@@ -695,6 +695,21 @@ TEST_F(WireFormat, PowerFactorCarriesEveryValueItsDecoderReads)
     }
 }
 
+// Below level 72 the power factor goes with a companion byte, the factor's byte scaled by the support:
+// where that is more than a byte holds (50 % on a support of 100, half of it 50, is 64 x 256 / 50 =
+// 327), the companion goes as FF, the most it holds. Before, it was cut to its low bits (71, some
+// 14 %), while 50 % was shown and filed.
+TEST_F(WireFormat, APowerFactorsCompanionByteEndsAtFF)
+{
+    Identify_Version(362);
+    Config_Object.Wire_Read = CFG_Wire_Bytes{};
+    Config_Object.Supp_Power = 100;
+    Config_Object.Infl_Power = 50;
+    EXPECT_EQ(Send(153), std::make_pair(64, 0xFF));
+    Config_Object.Infl_Power = 35;
+    EXPECT_EQ(Send(153), std::make_pair(45, 45 * 256 / 50));
+}
+
 // A flag that shares a word with a value goes out with the value's bits as they were read, though the
 // value's own encoding would give other bits that read alike (170: blow-off pressure raw 100).
 TEST_F(WireFormat, AFlagChangedKeepsTheValueBesideItAsRead)

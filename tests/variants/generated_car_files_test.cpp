@@ -91,19 +91,62 @@ protected:
         EXPECT_TRUE(Param_Block_Decode(reply, 2 + 2 * Param_ID_List.Count + 1));
         return words;
     }
-    // What the configuration sends for each parameter of the level's list, without the bytes kept.
+    // What the configuration sends for each parameter of the level's list, the bytes read going back
+    // while the values still read as them. A value whose form follows a field the file changes (the
+    // accelerator the injection period, a pressure the 1-bar reading, a temperature the sensor types)
+    // can keep the controller's bytes only as the bytes read: its number under the file's fields
+    // encodes to a neighbouring word.
     std::map<int, quint16> Sent_Words()
     {
         Config_Class c = Config_Object;
-        c.Wire_Read = {};
         std::map<int, quint16> out;
         for (int i = 0; i < Param_ID_List.Count; ++i) {
             const int id = Param_ID_List.Ids[i + 1];
             quint8 b1 = 0, b2 = 0;
-            Param_Encode_Bytes_Of(c, id, b1, b2);
+            Param_Sent_Bytes_Of(c, id, b1, b2);
             out[id] = quint16(b1 << 8 | b2);
         }
         return out;
+    }
+    // The configuration with the word of a parameter (high byte first) decoded into it.
+    static Config_Class Decoded_Word(int id, quint16 w)
+    {
+        Config_Class c = Config_Object;
+        const bool low_first = Param_Wire_Kind(id) == Param_Kind::Word && FW_Ident.FW_Byte_Order_Flag;
+        Param_Decode_Bytes_Into(c, id, low_first ? quint8(w & 0xFF) : quint8(w >> 8), low_first ? quint8(w >> 8) : quint8(w & 0xFF));
+        return c;
+    }
+    // The fields the block of the identification in force reads from its bytes.
+    static std::set<std::string> Fields_Read_By_Block()
+    {
+        std::set<std::string> read;
+        for (int i = 0; i < Param_ID_List.Count; ++i) {
+            const int id = Param_ID_List.Ids[i + 1];
+            const Config_Class first = Decoded_Word(id, 0x0000);
+            for (const quint16 w : {0xFFFF, 0x1234, 0xA55A}) {
+                const Config_Class other = Decoded_Word(id, w);
+                for (const Config_Field &f : CFG_Field_Table())
+                    std::visit([&](auto m) { if (!(first.*m == other.*m)) read.insert(f.name); }, f.member);
+            }
+        }
+        return read;
+    }
+    // The fields in which two words of a parameter read differently that are not among `carried`
+    // ("bytes only" when they read alike).
+    static std::string Fields_Apart(int id, quint16 w1, quint16 w2, const std::set<std::string> &carried)
+    {
+        const Config_Class a = Decoded_Word(id, w1), b = Decoded_Word(id, w2);
+        std::string apart;
+        bool any = false;
+        for (const Config_Field &f : CFG_Field_Table())
+            std::visit([&](auto m) {
+                if (a.*m == b.*m)
+                    return;
+                any = true;
+                if (!carried.count(f.name))
+                    apart += std::string(" ") + f.name;
+            }, f.member);
+        return any ? apart : std::string(" bytes only");
     }
     QString Save(const QString &name)
     {
@@ -238,7 +281,15 @@ TEST_F(GeneratedCarFiles, DISABLED_AValueOnePastAnEndOfItsFormIsRefusedNamingThe
                     QFile::remove(one);
                     QFile out(one);
                     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-                    out.write(Replace_Value(file, form.key, QByteArray::number(value)));
+                    QByteArray changed = Replace_Value(file, form.key, QByteArray::number(value));
+                    // Without the group switch the blow-off period goes per cylinder: another count
+                    // keeps the file's byte per cylinder (1080 of eight cylinders is 270 a cylinder of
+                    // four, past its byte: the file is then rightly refused at the period).
+                    if (form.id == 70 && !read_config.Blow_Off_Full_Group_ON && read_config.Inject_Num > 0)
+                        changed = Replace_Value(changed, "Blow_Off_Gas_Period",
+                                                QByteArray::number(read_config.Blow_Off_Gas_Period / read_config.Inject_Num
+                                                                   * qMax<qint64>(value, 0)));
+                    out.write(changed);
                     out.close();
                     Config_Object = read_config;
                     Car_File_Data data;
@@ -271,6 +322,7 @@ TEST_F(GeneratedCarFiles, DISABLED_AFileOfOneLevelOpenedOnAnotherChangesOnlyWhat
             const quint32 seed = Base_Seed() ^ quint32(from * 15485863) ^ (build == Program_Build::B5_12 ? 0x5120000u : 0u);
             Controller_Read(from, seed);
             const std::set<int> from_list(Param_ID_List.Ids + 1, Param_ID_List.Ids + 1 + Param_ID_List.Count);
+            const std::set<std::string> from_fields = Fields_Read_By_Block();
             const int cylinders = Config_Object.Inject_Num;
             const QString path = Save(QStringLiteral("level%1.cfg").arg(from));
             for (const int to : Levels) {
@@ -297,9 +349,15 @@ TEST_F(GeneratedCarFiles, DISABLED_AFileOfOneLevelOpenedOnAnotherChangesOnlyWhat
                 ASSERT_EQ(result, Car_File_Result::Done) << Car_File_Error.toStdString();
                 const std::map<int, quint16> after = Sent_Words();
                 std::ostringstream changed;
+                // A field the file's level carries in another parameter goes out as the file holds it: the
+                // injector ratios (146 and 149 from level 87, the second bytes of 147, 148, 150 and 151 from
+                // level 72 below it) and the injector lock (174 from level 87, 153 below it). Only the
+                // fields the file's level does not carry keep the controller's bytes.
                 for (const auto &[id, w] : before)
                     if (!from_list.count(id) && id != 95 && after.at(id) != w)
-                        changed << "parameter " << id << ": " << Hex4(w) << " -> " << Hex4(after.at(id)) << '\n';
+                        if (const std::string apart = Fields_Apart(id, w, after.at(id), from_fields); !apart.empty())
+                            changed << "parameter " << id << ": " << Hex4(w) << " -> " << Hex4(after.at(id)) << " (" << apart
+                                    << " )\n";
                 EXPECT_EQ(changed.str(), "") << "parameters the file's level does not carry";
             }
         }
