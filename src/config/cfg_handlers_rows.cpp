@@ -30,6 +30,7 @@
 #include "link/codec.h"
 #include "link/config_class.h"
 #include "link/frames.h"
+#include "link/wire_format.h"
 #include "link/ident.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/range_check_page.h"
@@ -441,7 +442,14 @@ void ComboBox_CFG_GI_TypeChange()
     if (Config_Object.Inject_Type != before && !before.isEmpty() && Main_Shown && Ready())
         MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_MSG_Run_ACB"), 255);
     CFG_Inject_Defaults();
-    CFG_Injector_Timing_Show(true);
+    // A listed type brings its own timings; the type the controller gave, picked again, brings back
+    // the timings it gave with it.
+    const qint32 read_70 = Config_Object.Wire_Read.Param[70];
+    const bool type_read = read_70 != CFG_Wire_Bytes::None
+                           && Array_Index_Of(Config_Object.Inject_Type, Injector_Type_Names) == ((read_70 >> 8) & 0xFF);
+    if (type_read)
+        CFG_Fields_As_Read({72, 73, 74, 157, 75});
+    CFG_Injector_Timing_Show(!type_read);
     Finish(70);
 }
 
@@ -492,11 +500,25 @@ void Gas_Kind_Click(bool lpg_button)
     if (Ready()) {
         Config_Object.LPG_on = lpg_button ? Ticked(f.RadioButton_CFG_GI_LPG) : !Ticked(f.RadioButton_CFG_GI_CNG);
         if (Ticked(lpg_button ? f.RadioButton_CFG_GI_LPG : f.RadioButton_CFG_GI_CNG)) {
-            for (const char *name : {"EditFloat_CFG_Fac_ND_TempGasS", "EditFloat_CFG_Fac_ND_TempGasB"})
-                if (auto *e = qobject_cast<TSpinEditFloat *>(Named(name)))
-                    e->Set_Position(10);
-            Config_Object.Infl_TempGas_S = 10;
-            Config_Object.Infl_TempGas_B = 10;
+            // Another gas brings its factors of the gas temperature; the gas the controller gave,
+            // ticked again, brings back the factors it gave with it.
+            const qint32 read_92 = Config_Object.Wire_Read.Param[92];
+            if (read_92 != CFG_Wire_Bytes::None && Config_Object.LPG_on == !(read_92 & 0x04)) {
+                Config_Class read = Config_Object;
+                for (const int id : {150, 151})
+                    if (const qint32 b = read.Wire_Read.Param[size_t(id)]; b != CFG_Wire_Bytes::None)
+                        Param_Decode_Bytes_Into(read, id, quint8(b >> 8), quint8(b));
+                Config_Object.Infl_TempGas_S = read.Infl_TempGas_S;
+                Config_Object.Infl_TempGas_B = read.Infl_TempGas_B;
+                // Shown as held, each edit reaching its factor.
+                Calibration_Config_Fill().FAC_Supports_To_Controls();
+            } else {
+                for (const char *name : {"EditFloat_CFG_Fac_ND_TempGasS", "EditFloat_CFG_Fac_ND_TempGasB"})
+                    if (auto *e = qobject_cast<TSpinEditFloat *>(Named(name)))
+                        e->Set_Position(10);
+                Config_Object.Infl_TempGas_S = 10;
+                Config_Object.Infl_TempGas_B = 10;
+            }
             Sound.Sound_Param[Sound_Low_DiffPress_Event] = Config_Object.LPG_on ? 70 : 100;
             Sound.Sound_Param[Sound_High_DiffPress_Event] = Config_Object.LPG_on ? 200 : 300;
         }
