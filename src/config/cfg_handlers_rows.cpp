@@ -1,6 +1,7 @@
 // The handlers of the configuration controls of pages 1..8, in page order.
 
 #include "config/cfg_handlers_rows.h"
+#include "config/cfg_blow_off.h"
 #include "config/calibration_car_file_interface.h"
 #include "config/cfg_control_ops.h"
 #include "config/config_implementation_class.h"
@@ -160,41 +161,6 @@ void CFG_PG_Pressure_Store()
             CFG_GP_Pressure_Store();
     }
     Send_And_Highlight(66);
-}
-
-void CFG_Blow_Off_Press_Store()
-{
-    if (!Form_Orvix)
-        return;
-    Config_Object.Blow_Off_Press_High = V(CFG_Pages()->EditFloat_CFG_GPG_BO_PressH);
-    Config_Object.Blow_Off_Press_Low = V(CFG_Pages()->EditFloat_CFG_GPG_BO_PressL);
-    Finish(170);
-}
-
-// The period's step is the cylinder count and its minimum follows the pulse and the cylinders.
-void CFG_Blow_Off_Period_Store()
-{
-    if (!Form_Orvix || !CFG_Pages()->EditFloat_CFG_GPG_BO_Period)
-        return;
-    TSpinEditFloat *e = CFG_Pages()->EditFloat_CFG_GPG_BO_Period;
-    const int n = Config_Object.Inject_Num;
-    if (n > 0) {
-        e->Increment = n;
-        int d = Config_Object.Blow_Off_Gas_Pulse / 10 + 2 * n;
-        if (d % n != 0)
-            d += n - d % n;
-        const int old_minimum = e->MinValue;
-        const bool muted = e->signalsBlocked();
-        e->blockSignals(true);
-        if (d >= V(e))
-            e->Set_Position(old_minimum);
-        e->MinValue = d;
-        // The edit shows its value within the new minimum.
-        e->Set_Position(e->Position());
-        e->blockSignals(muted);
-    }
-    Config_Object.Blow_Off_Gas_Period = V(e);
-    Finish(170);
 }
 
 namespace {
@@ -373,8 +339,7 @@ void CheckBox_CFG_GPG_BO_Group_OnClick()
     Config_Object.Blow_Off_Full_Group_ON = Ticked(CFG_Pages()->CheckBox_CFG_GPG_BO_Group_On);
     if (!Ready())
         return;
-    CFG_Param_Changed(170);
-    CFG_Blow_Off_Period_Store();
+    CFG_Blow_Off_Period_Follow();
 }
 
 void CheckBox_CFG_GPG_BO_Valve_OnClick()
@@ -382,15 +347,12 @@ void CheckBox_CFG_GPG_BO_Valve_OnClick()
     Config_Object.Blow_Off_Valve_ON = Ticked(CFG_Pages()->CheckBox_CFG_GPG_BO_Valve_On);
     if (!Ready())
         return;
-    CFG_Param_Changed(170);
-    CFG_Blow_Off_Period_Store();
+    CFG_Blow_Off_Period_Follow();
 }
 
 void EditFloat_CFG_GPG_BO_PulseChange()
 {
-    Config_Object.Blow_Off_Gas_Pulse = V(CFG_Pages()->EditFloat_CFG_GPG_BO_Pulse);
-    CFG_Param_Changed(170);
-    CFG_Blow_Off_Period_Store();
+    CFG_Blow_Off_Pulse_Store();
     Hint_Show_Label(CFG_Pages()->Label_CFG_GPG_BO_Pulse);
 }
 
@@ -465,6 +427,9 @@ void EditFloat_CFG_GI_NumberChange()
     }
     Config_Object.Inject_Num = V(f.EditFloat_CFG_GI_Number);
     CFG_Cylinders_Changed();
+    // The blow-off period goes per cylinder: it follows the count (172 travels with 70).
+    if (Ready())
+        CFG_Blow_Off_Period_Follow(false);
     Finish(70, f.Label_CFG_GI_Number, false);
 }
 
@@ -892,18 +857,6 @@ void EditFloat_CFG_PI_FilterFill()
     CFG_Page_Controls &f = *CFG_Pages();
     if (Enabled(f.Label_CFG_PI_Filter) && f.EditFloat_CFG_PI_Filter)
         f.EditFloat_CFG_PI_Filter->Set_Position(Config_Object.Petrol_Filter);
-}
-
-void EditFloat_CFG_GPG_BO_PeriodFill()
-{
-    TSpinEditFloat *period = CFG_Pages()->EditFloat_CFG_GPG_BO_Period;
-    if (!period)
-        return;
-    const int minimum = Config_Object.Blow_Off_Gas_Pulse / 10 + 2 * Config_Object.Inject_Num;
-    period->MinValue = minimum;
-    if (minimum >= period->Position())
-        period->Set_Position(minimum);
-    period->Set_Position(Config_Object.Blow_Off_Gas_Period);
 }
 
 void CFG_DIC_Factors_Clear_Enable(bool on)
