@@ -356,7 +356,7 @@ std::vector<CFG_Control_Row> Build_Rows()
         {CONTROL(EditFloat_CFG_GPG_BO_Pulse), .Page = 4, FIELD(Blow_Off_Gas_Pulse), CAPTION(Label_CFG_GPG_BO_Pulse),
          .Min = 10, .Max = 320, .Step = 2, .Decimals = 1, .Param_ID = 172, .Highlight = H::While_Ticked,
          .Default = D::Blow_Off_Gas_Pulse, .Governor = &P::CheckBox_CFG_GPG_BO_On, .Enabled_By = E::Blow_Off,
-         .Greyed_While_Sending = true, .Fill = EditFloat_CFG_GPG_BO_PulseFill, .Special_Handler = true},
+         .Greyed_While_Sending = true, .Sent_By = CFG_Blow_Off_Pulse_Store, .Fill = EditFloat_CFG_GPG_BO_PulseFill},
         {CONTROL(EditFloat_CFG_GPG_BO_Period), .Page = 4, FIELD(Blow_Off_Gas_Period),
          CAPTION(Label_CFG_GPG_BO_Period), .Min = 1, .Max = 255, .Step = 1, .Decimals = 0, .Param_ID = 172,
          .Highlight = H::While_Ticked, .Default = D::Blow_Off_Gas_Period, .Governor = &P::CheckBox_CFG_GPG_BO_On,

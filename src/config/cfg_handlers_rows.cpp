@@ -350,12 +350,6 @@ void CheckBox_CFG_GPG_BO_Valve_OnClick()
     CFG_Blow_Off_Period_Follow();
 }
 
-void EditFloat_CFG_GPG_BO_PulseChange()
-{
-    CFG_Blow_Off_Pulse_Store();
-    Hint_Show_Label(CFG_Pages()->Label_CFG_GPG_BO_Pulse);
-}
-
 void CheckBox_CFG_GPG_PIClick()
 {
     CFG_Page_Controls &f = *CFG_Pages();
@@ -1292,7 +1286,6 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
     Edit(f.EditFloat_CFG_GPG_CutOff_Petrol, EditFloat_CFG_GPG_CutOff_PetrolChange);
     Box(f.CheckBox_CFG_GPG_BO_Group_On, CheckBox_CFG_GPG_BO_Group_OnClick);
     Box(f.CheckBox_CFG_GPG_BO_Valve_On, CheckBox_CFG_GPG_BO_Valve_OnClick);
-    Edit(f.EditFloat_CFG_GPG_BO_Pulse, EditFloat_CFG_GPG_BO_PulseChange);
     Box(f.CheckBox_CFG_GPG_PI, CheckBox_CFG_GPG_PIClick);
     const auto rpm = RPM_Edits();
     for (int k = 1; k <= 8; ++k)
