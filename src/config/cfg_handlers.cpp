@@ -213,11 +213,13 @@ int CFG_Cylinders_Read()
     return read == CFG_Wire_Bytes::None ? -1 : int(read & 0xFF);
 }
 
-void CFG_Fields_As_Read(std::initializer_list<int> ids)
+Config_Class CFG_Config_As_Read(std::initializer_list<int> ids)
 {
+    Config_Class c = Config_Object;
     for (const int id : ids)
-        if (const qint32 read = Config_Object.Wire_Read.Param[size_t(id & 0xFF)]; read != CFG_Wire_Bytes::None)
-            Param_Decode_Bytes(id, quint8(read >> 8), quint8(read));
+        if (const qint32 read = c.Wire_Read.Param[size_t(id & 0xFF)]; read != CFG_Wire_Bytes::None)
+            Param_Decode_Bytes_Into(c, id, quint8(read >> 8), quint8(read));
+    return c;
 }
 
 int CFG_Cylinders_Typed(int typed, int previous)

@@ -31,7 +31,6 @@
 #include "link/codec.h"
 #include "link/config_class.h"
 #include "link/frames.h"
-#include "link/wire_format.h"
 #include "link/ident.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/range_check_page.h"
@@ -403,8 +402,15 @@ void ComboBox_CFG_GI_TypeChange()
     const qint32 read_70 = Config_Object.Wire_Read.Param[70];
     const bool type_read = read_70 != CFG_Wire_Bytes::None
                            && Array_Index_Of(Config_Object.Inject_Type, Injector_Type_Names) == ((read_70 >> 8) & 0xFF);
-    if (type_read)
-        CFG_Fields_As_Read({72, 73, 74, 157, 75});
+    if (type_read) {
+        const Config_Class read = CFG_Config_As_Read({72, 73, 74, 157, 75});
+        Config_Class &c = Config_Object;
+        c.Inject_Start = read.Inject_Start;
+        c.Inject_Duty = read.Inject_Duty;
+        c.Inject_Period = read.Inject_Period;
+        c.Inject_Start_2 = read.Inject_Start_2;
+        c.Inject_Accelerator = read.Inject_Accelerator;
+    }
     CFG_Injector_Timing_Show(!type_read);
     Finish(70);
 }
@@ -463,10 +469,7 @@ void Gas_Kind_Click(bool lpg_button)
             // ticked again, brings back the factors it gave with it.
             const qint32 read_92 = Config_Object.Wire_Read.Param[92];
             if (read_92 != CFG_Wire_Bytes::None && Config_Object.LPG_on == !(read_92 & 0x04)) {
-                Config_Class read = Config_Object;
-                for (const int id : {150, 151})
-                    if (const qint32 b = read.Wire_Read.Param[size_t(id)]; b != CFG_Wire_Bytes::None)
-                        Param_Decode_Bytes_Into(read, id, quint8(b >> 8), quint8(b));
+                const Config_Class read = CFG_Config_As_Read({150, 151});
                 Config_Object.Infl_TempGas_S = read.Infl_TempGas_S;
                 Config_Object.Infl_TempGas_B = read.Infl_TempGas_B;
                 // Shown as held, each edit reaching its factor.
