@@ -213,7 +213,8 @@ void CFG_Blow_Off_Pulse_Store()
 {
     if (!Form_Orvix || !CFG_Pages())
         return;
-    Config_Object.Blow_Off_Gas_Pulse = Bounded(CFG_Pages()->EditFloat_CFG_GPG_BO_Pulse, Pulse_Range(), Held.Pulse, true);
+    Config_Object.Blow_Off_Gas_Pulse =
+        Bounded(CFG_Pages()->EditFloat_CFG_GPG_BO_Pulse, Pulse_Range(), Held.Pulse, true);
     CFG_Blow_Off_Period_Follow();
 }
 

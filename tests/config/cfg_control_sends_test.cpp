@@ -607,10 +607,10 @@ TEST_F(CfgControlSends, TheBlowOffFlagKeepsThePressureBits)
 // 150 and 151 as read; while set, the blow-off edits show what the frames decode to.
 TEST_F(CfgControlSends, TheBlowOffCylinderTypeAndGasControlsSetBackSendTheBytesRead)
 {
-    const char *const names[] = {"CheckBox_CFG_GPG_BO_Group_On", "CheckBox_CFG_GPG_BO_Valve_On", "EditFloat_CFG_GPG_BO_PressH",
-                                 "EditFloat_CFG_GPG_BO_PressL", "EditFloat_CFG_GPG_BO_Pulse", "EditFloat_CFG_GPG_BO_Period",
-                                 "EditFloat_CFG_GI_Number", "ComboBox_CFG_GI_Type", "RadioButton_CFG_GI_LPG",
-                                 "RadioButton_CFG_GI_CNG"};
+    const char *const names[] = {"CheckBox_CFG_GPG_BO_Group_On", "CheckBox_CFG_GPG_BO_Valve_On",
+                                 "EditFloat_CFG_GPG_BO_PressH", "EditFloat_CFG_GPG_BO_PressL",
+                                 "EditFloat_CFG_GPG_BO_Pulse", "EditFloat_CFG_GPG_BO_Period", "EditFloat_CFG_GI_Number",
+                                 "ComboBox_CFG_GI_Type", "RadioButton_CFG_GI_LPG", "RadioButton_CFG_GI_CNG"};
     const char *const shown_rows[] = {"EditFloat_CFG_GPG_BO_PressH", "EditFloat_CFG_GPG_BO_PressL",
                                       "EditFloat_CFG_GPG_BO_Pulse", "EditFloat_CFG_GPG_BO_Period"};
     const int kept_ids[] = {170, 171, 172, 70, 72, 73, 74, 75, 157, 150, 151};
@@ -645,8 +645,10 @@ TEST_F(CfgControlSends, TheBlowOffCylinderTypeAndGasControlsSetBackSendTheBytesR
                 const std::string where = "level " + std::to_string(level) + ", " + image.name + ", " + name;
                 const qint32 first = CFG_Row_Control_Value(*row);
                 std::map<const CFG_Control_Row *, qint32> shown_first;
-                for (const char *shown_name : shown_rows)
-                    shown_first[CFG_Control_Row_Find(shown_name)] = CFG_Row_Control_Value(*CFG_Control_Row_Find(shown_name));
+                for (const char *shown_name : shown_rows) {
+                    const CFG_Control_Row *shown = CFG_Control_Row_Find(shown_name);
+                    shown_first[shown] = CFG_Row_Control_Value(*shown);
+                }
                 auto *radio = qobject_cast<QRadioButton *>(w);
                 QRadioButton *first_radio = nullptr;
                 if (radio)
@@ -674,15 +676,15 @@ TEST_F(CfgControlSends, TheBlowOffCylinderTypeAndGasControlsSetBackSendTheBytesR
                             box->click();
                         }
                         const std::vector<Triple> frames = Sent();
-                        const std::string what = where + (back ? " set back:" : " set to " + std::to_string(value) + ":")
+                        const std::string what = where
+                                                 + (back ? " set back:" : " set to " + std::to_string(value) + ":")
                                                  + Frames_Text(frames);
                         // The blow-off edits show what the frames decode to.
-                        const Config_Class decoded = Decoded(before, frames);
+                        Config_Class decoded = Decoded(before, frames);
                         for (const char *shown_name : shown_rows) {
                             const CFG_Control_Row *shown = CFG_Control_Row_Find(shown_name);
                             if (Usable(*shown) && Carried(before, frames, *shown))
-                                EXPECT_EQ(Row_Value_Of(const_cast<Config_Class &>(decoded), *shown),
-                                          CFG_Row_Control_Value(*shown))
+                                EXPECT_EQ(Row_Value_Of(decoded, *shown), CFG_Row_Control_Value(*shown))
                                     << what << "; " << shown_name;
                         }
                         if (!back)
