@@ -8,6 +8,7 @@
 #include "config/cfg_dependencies.h"
 #include "config/cfg_handlers.h"
 #include "config/cfg_handlers_rows.h"
+#include "config/cfg_blow_off.h"
 #include "config/cfg_highlight.h"
 #include "config/cfg_hints.h"
 #include "config/cfg_imp_freq.h"
@@ -328,8 +329,9 @@ std::vector<CFG_Control_Row> Build_Rows()
          CAPTION(Label_CFG_GPG_CutOff_Petrol), .Min = 1, .Max = 255, .Step = 1, .Decimals = 0, .Param_ID = 167,
          .Highlight = H::While_Ticked, .Default = D::GP_Cut_Off_Mode_Time, .Governor = &P::CheckBox_CFG_GPG_CutOff_On,
          .Enabled_By = E::GPG_Cut_Off, .Greyed_While_Sending = true, .Special_Handler = true},
-        // Page 4: the blow-off, following its box (the pressures kept apart by their order, both sent
-        // with 170; the period's store keeps it a multiple of the cylinders above its minimum).
+        // Page 4: the blow-off, following its box (the pressures kept apart by their stores, both sent
+        // with 170; the period's store keeps it a multiple of the cylinders above its minimum; each
+        // edit shows the value held, config/cfg_blow_off.h).
         {CONTROL(CheckBox_CFG_GPG_BO_On), .Page = 4, FIELD(Blow_Off_Mode_ON), CAPTION(Label_CFG_GPG_BO),
          .Param_ID = 170, .Highlight = H::While_Ticked, .Default = D::Blow_Off_Mode_ON,
          .Governor = &P::CheckBox_CFG_GPG_BO_On, .Enabled_By = E::With_Sensors,
@@ -345,16 +347,16 @@ std::vector<CFG_Control_Row> Build_Rows()
          CAPTION(Label_CFG_GPG_BO_PressH), .Min = 11, .Max = 44, .Step = 1, .Decimals = 1, .Param_ID = 170,
          .Highlight = H::While_Ticked, .Default = D::Blow_Off_Press_High, .Governor = &P::CheckBox_CFG_GPG_BO_On,
          .Enabled_By = E::Blow_Off, .Greyed_While_Sending = true,
-         .Order = {.Other = &P::EditFloat_CFG_GPG_BO_PressL, .Above = true}, .Sent_By = CFG_Blow_Off_Press_Store},
+         .Sent_By = CFG_Blow_Off_Press_High_Store, .Fill = EditFloat_CFG_GPG_BO_PressHFill},
         {CONTROL(EditFloat_CFG_GPG_BO_PressL), .Page = 4, FIELD(Blow_Off_Press_Low), CAPTION(Label_CFG_GPG_BO_PressL),
          .Min = 10, .Max = 43, .Step = 1, .Decimals = 1, .Param_ID = 171, .Highlight = H::While_Ticked,
          .Default = D::Blow_Off_Press_Low, .Governor = &P::CheckBox_CFG_GPG_BO_On, .Enabled_By = E::Blow_Off,
-         .Greyed_While_Sending = true,
-         .Order = {.Other = &P::EditFloat_CFG_GPG_BO_PressH}, .Sent_By = CFG_Blow_Off_Press_Store},
+         .Greyed_While_Sending = true, .Sent_By = CFG_Blow_Off_Press_Low_Store,
+         .Fill = EditFloat_CFG_GPG_BO_PressLFill},
         {CONTROL(EditFloat_CFG_GPG_BO_Pulse), .Page = 4, FIELD(Blow_Off_Gas_Pulse), CAPTION(Label_CFG_GPG_BO_Pulse),
          .Min = 10, .Max = 320, .Step = 2, .Decimals = 1, .Param_ID = 172, .Highlight = H::While_Ticked,
          .Default = D::Blow_Off_Gas_Pulse, .Governor = &P::CheckBox_CFG_GPG_BO_On, .Enabled_By = E::Blow_Off,
-         .Greyed_While_Sending = true, .Special_Handler = true},
+         .Greyed_While_Sending = true, .Sent_By = CFG_Blow_Off_Pulse_Store, .Fill = EditFloat_CFG_GPG_BO_PulseFill},
         {CONTROL(EditFloat_CFG_GPG_BO_Period), .Page = 4, FIELD(Blow_Off_Gas_Period),
          CAPTION(Label_CFG_GPG_BO_Period), .Min = 1, .Max = 255, .Step = 1, .Decimals = 0, .Param_ID = 172,
          .Highlight = H::While_Ticked, .Default = D::Blow_Off_Gas_Period, .Governor = &P::CheckBox_CFG_GPG_BO_On,

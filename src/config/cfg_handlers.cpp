@@ -13,6 +13,7 @@
 #include "link/config_class.h"
 #include "link/config_defaults.h"
 #include "link/ident.h"
+#include "link/wire_format.h"
 #include "mainwindow/color_apply.h"
 #include "mainwindow/form_orvix.h"
 #include "link/config_editor_data.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <unordered_map>
 
 namespace {
@@ -205,8 +207,27 @@ int GLS_Full_Cylinder_Etalon(int v)
     return e & 0xFFFF;
 }
 
+int CFG_Cylinders_Read()
+{
+    const qint32 read = Config_Object.Wire_Read.Param[70];
+    return read == CFG_Wire_Bytes::None ? -1 : int(read & 0xFF);
+}
+
+Config_Class CFG_Config_As_Read(std::initializer_list<int> ids)
+{
+    Config_Class c = Config_Object;
+    for (const int id : ids)
+        if (const qint32 read = c.Wire_Read.Param[size_t(id & 0xFF)]; read != CFG_Wire_Bytes::None)
+            Param_Decode_Bytes_Into(c, id, quint8(read >> 8), quint8(read));
+    return c;
+}
+
 int CFG_Cylinders_Typed(int typed, int previous)
 {
+    // The count held (the edit showing it) and the count the controller gave stay as they are: a
+    // count set back goes out as read.
+    if (typed == previous || typed == CFG_Cylinders_Read())
+        return typed;
     const int n = typed != 7 ? typed : previous == 6 ? 8 : 6;
     return n == previous || FW_Ident.FW_Version_Number == 0 ? n : CFG_Cylinders_Allowed(n);
 }

@@ -1,6 +1,7 @@
 // The handlers of the configuration controls of pages 1..8, in page order.
 
 #include "config/cfg_handlers_rows.h"
+#include "config/cfg_blow_off.h"
 #include "config/calibration_car_file_interface.h"
 #include "config/cfg_control_ops.h"
 #include "config/config_implementation_class.h"
@@ -159,41 +160,6 @@ void CFG_PG_Pressure_Store()
             CFG_GP_Pressure_Store();
     }
     Send_And_Highlight(66);
-}
-
-void CFG_Blow_Off_Press_Store()
-{
-    if (!Form_Orvix)
-        return;
-    Config_Object.Blow_Off_Press_High = V(CFG_Pages()->EditFloat_CFG_GPG_BO_PressH);
-    Config_Object.Blow_Off_Press_Low = V(CFG_Pages()->EditFloat_CFG_GPG_BO_PressL);
-    Finish(170);
-}
-
-// The period's step is the cylinder count and its minimum follows the pulse and the cylinders.
-void CFG_Blow_Off_Period_Store()
-{
-    if (!Form_Orvix || !CFG_Pages()->EditFloat_CFG_GPG_BO_Period)
-        return;
-    TSpinEditFloat *e = CFG_Pages()->EditFloat_CFG_GPG_BO_Period;
-    const int n = Config_Object.Inject_Num;
-    if (n > 0) {
-        e->Increment = n;
-        int d = Config_Object.Blow_Off_Gas_Pulse / 10 + 2 * n;
-        if (d % n != 0)
-            d += n - d % n;
-        const int old_minimum = e->MinValue;
-        const bool muted = e->signalsBlocked();
-        e->blockSignals(true);
-        if (d >= V(e))
-            e->Set_Position(old_minimum);
-        e->MinValue = d;
-        // The edit shows its value within the new minimum.
-        e->Set_Position(e->Position());
-        e->blockSignals(muted);
-    }
-    Config_Object.Blow_Off_Gas_Period = V(e);
-    Finish(170);
 }
 
 namespace {
@@ -372,8 +338,7 @@ void CheckBox_CFG_GPG_BO_Group_OnClick()
     Config_Object.Blow_Off_Full_Group_ON = Ticked(CFG_Pages()->CheckBox_CFG_GPG_BO_Group_On);
     if (!Ready())
         return;
-    CFG_Param_Changed(170);
-    CFG_Blow_Off_Period_Store();
+    CFG_Blow_Off_Period_Follow();
 }
 
 void CheckBox_CFG_GPG_BO_Valve_OnClick()
@@ -381,16 +346,7 @@ void CheckBox_CFG_GPG_BO_Valve_OnClick()
     Config_Object.Blow_Off_Valve_ON = Ticked(CFG_Pages()->CheckBox_CFG_GPG_BO_Valve_On);
     if (!Ready())
         return;
-    CFG_Param_Changed(170);
-    CFG_Blow_Off_Period_Store();
-}
-
-void EditFloat_CFG_GPG_BO_PulseChange()
-{
-    Config_Object.Blow_Off_Gas_Pulse = V(CFG_Pages()->EditFloat_CFG_GPG_BO_Pulse);
-    CFG_Param_Changed(170);
-    CFG_Blow_Off_Period_Store();
-    Hint_Show_Label(CFG_Pages()->Label_CFG_GPG_BO_Pulse);
+    CFG_Blow_Off_Period_Follow();
 }
 
 void CheckBox_CFG_GPG_PIClick()
@@ -441,7 +397,21 @@ void ComboBox_CFG_GI_TypeChange()
     if (Config_Object.Inject_Type != before && !before.isEmpty() && Main_Shown && Ready())
         MSG_Show(MSG_Kinds::Key_Text, QStringLiteral("Error_MSG_Run_ACB"), 255);
     CFG_Inject_Defaults();
-    CFG_Injector_Timing_Show(true);
+    // A listed type brings its own timings; the type the controller gave, picked again, brings back
+    // the timings it gave with it.
+    const qint32 read_70 = Config_Object.Wire_Read.Param[70];
+    const bool type_read = read_70 != CFG_Wire_Bytes::None
+                           && Array_Index_Of(Config_Object.Inject_Type, Injector_Type_Names) == ((read_70 >> 8) & 0xFF);
+    if (type_read) {
+        const Config_Class read = CFG_Config_As_Read({72, 73, 74, 157, 75});
+        Config_Class &c = Config_Object;
+        c.Inject_Start = read.Inject_Start;
+        c.Inject_Duty = read.Inject_Duty;
+        c.Inject_Period = read.Inject_Period;
+        c.Inject_Start_2 = read.Inject_Start_2;
+        c.Inject_Accelerator = read.Inject_Accelerator;
+    }
+    CFG_Injector_Timing_Show(!type_read);
     Finish(70);
 }
 
@@ -457,6 +427,9 @@ void EditFloat_CFG_GI_NumberChange()
     }
     Config_Object.Inject_Num = V(f.EditFloat_CFG_GI_Number);
     CFG_Cylinders_Changed();
+    // The blow-off period goes per cylinder: it follows the count (172 travels with 70).
+    if (Ready())
+        CFG_Blow_Off_Period_Follow(false);
     Finish(70, f.Label_CFG_GI_Number, false);
 }
 
@@ -492,11 +465,22 @@ void Gas_Kind_Click(bool lpg_button)
     if (Ready()) {
         Config_Object.LPG_on = lpg_button ? Ticked(f.RadioButton_CFG_GI_LPG) : !Ticked(f.RadioButton_CFG_GI_CNG);
         if (Ticked(lpg_button ? f.RadioButton_CFG_GI_LPG : f.RadioButton_CFG_GI_CNG)) {
-            for (const char *name : {"EditFloat_CFG_Fac_ND_TempGasS", "EditFloat_CFG_Fac_ND_TempGasB"})
-                if (auto *e = qobject_cast<TSpinEditFloat *>(Named(name)))
-                    e->Set_Position(10);
-            Config_Object.Infl_TempGas_S = 10;
-            Config_Object.Infl_TempGas_B = 10;
+            // Another gas brings its factors of the gas temperature; the gas the controller gave,
+            // ticked again, brings back the factors it gave with it.
+            const qint32 read_92 = Config_Object.Wire_Read.Param[92];
+            if (read_92 != CFG_Wire_Bytes::None && Config_Object.LPG_on == !(read_92 & 0x04)) {
+                const Config_Class read = CFG_Config_As_Read({150, 151});
+                Config_Object.Infl_TempGas_S = read.Infl_TempGas_S;
+                Config_Object.Infl_TempGas_B = read.Infl_TempGas_B;
+                // Shown as held, each edit reaching its factor.
+                Calibration_Config_Fill().FAC_Supports_To_Controls();
+            } else {
+                for (const char *name : {"EditFloat_CFG_Fac_ND_TempGasS", "EditFloat_CFG_Fac_ND_TempGasB"})
+                    if (auto *e = qobject_cast<TSpinEditFloat *>(Named(name)))
+                        e->Set_Position(10);
+                Config_Object.Infl_TempGas_S = 10;
+                Config_Object.Infl_TempGas_B = 10;
+            }
             Sound.Sound_Param[Sound_Low_DiffPress_Event] = Config_Object.LPG_on ? 70 : 100;
             Sound.Sound_Param[Sound_High_DiffPress_Event] = Config_Object.LPG_on ? 200 : 300;
         }
@@ -870,18 +854,6 @@ void EditFloat_CFG_PI_FilterFill()
     CFG_Page_Controls &f = *CFG_Pages();
     if (Enabled(f.Label_CFG_PI_Filter) && f.EditFloat_CFG_PI_Filter)
         f.EditFloat_CFG_PI_Filter->Set_Position(Config_Object.Petrol_Filter);
-}
-
-void EditFloat_CFG_GPG_BO_PeriodFill()
-{
-    TSpinEditFloat *period = CFG_Pages()->EditFloat_CFG_GPG_BO_Period;
-    if (!period)
-        return;
-    const int minimum = Config_Object.Blow_Off_Gas_Pulse / 10 + 2 * Config_Object.Inject_Num;
-    period->MinValue = minimum;
-    if (minimum >= period->Position())
-        period->Set_Position(minimum);
-    period->Set_Position(Config_Object.Blow_Off_Gas_Period);
 }
 
 void CFG_DIC_Factors_Clear_Enable(bool on)
@@ -1317,7 +1289,6 @@ void CFG_Rows_Connect(CFG_Page_Controls &f)
     Edit(f.EditFloat_CFG_GPG_CutOff_Petrol, EditFloat_CFG_GPG_CutOff_PetrolChange);
     Box(f.CheckBox_CFG_GPG_BO_Group_On, CheckBox_CFG_GPG_BO_Group_OnClick);
     Box(f.CheckBox_CFG_GPG_BO_Valve_On, CheckBox_CFG_GPG_BO_Valve_OnClick);
-    Edit(f.EditFloat_CFG_GPG_BO_Pulse, EditFloat_CFG_GPG_BO_PulseChange);
     Box(f.CheckBox_CFG_GPG_PI, CheckBox_CFG_GPG_PIClick);
     const auto rpm = RPM_Edits();
     for (int k = 1; k <= 8; ++k)

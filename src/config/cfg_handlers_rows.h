@@ -19,8 +19,6 @@ void CFG_PG_RPM_Store();            // switch RPM and idle petrol RPM, 159 or 67
 void CFG_GP_Pressure_Store();       // gas-to-petrol pressure (keeps the petrol-to-gas one above), 66
 void CFG_PG_Pressure_Store();       // petrol-to-gas pressure (sets the paging lock), 66
 void CFG_GPG_PW_Store();            // petrol-by-RPM switch points, 130
-void CFG_Blow_Off_Press_Store();    // the blow-off's high and low pressures, 170
-void CFG_Blow_Off_Period_Store();   // the blow-off period, its step and minimum following the pulse and the cylinders, 170
 
 // Page buttons of the frame.
 void Button_CFG_TransmitClick();
@@ -43,10 +41,9 @@ void EditFloat_CFG_GI_ImpDCPaint();
 // The Mazda and Lanos factor's edit and caption enabled while either box is ticked.
 void CFG_PI_ML_Factor_Follow();
 
-// The fills of the rows that fill themselves: the blow-off box greys its settings as it is ticked,
-// the period's minimum follows the pulse and the cylinder count.
+// The fills of the rows that fill themselves: the blow-off box greys its settings as it is ticked
+// (the blow-off edits' fills: config/cfg_blow_off.h).
 void CheckBox_CFG_GPG_BO_OnFill();
-void EditFloat_CFG_GPG_BO_PeriodFill();
 void EditFloat_CFG_PI_FilterFill();
 
 // The emergency start count as the controller reported it at identification.

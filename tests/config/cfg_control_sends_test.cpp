@@ -520,6 +520,10 @@ TEST_F(CfgControlSends, TheCylinderCountShownIsTheCountSent)
             Image_Set(image, 70, {0x01, quint8(held)});
             const std::string where = "level " + std::to_string(level) + ", 70 read as 01 " + std::to_string(held);
             Read(image);
+            // Untouched, the count goes back as read (a 7 too).
+            Bytes untouched{};
+            Param_Encode_Bytes(70, untouched[0], untouched[1]);
+            EXPECT_EQ(Hex(untouched), Hex(image.sent[70])) << where << ", untouched";
             const CFG_Control_Row *count_row = CFG_Control_Row_Find("EditFloat_CFG_GI_Number");
             const CFG_Control_Row *type_row = CFG_Control_Row_Find("ComboBox_CFG_GI_Type");
             ASSERT_TRUE(count_row && type_row);
@@ -545,6 +549,9 @@ TEST_F(CfgControlSends, TheCylinderCountShownIsTheCountSent)
                 if (sent)
                     EXPECT_EQ(b[1], count->Position()) << where << ": " << n << " typed, shown " << count->Position()
                                                        << ", 70 sent " << Hex(b);
+                // The count shown first, set back, goes out as read.
+                if (sent && n == shown_first && &n == &typed.back())
+                    EXPECT_EQ(Hex(b), Hex(image.sent[70])) << where << ": set back to " << n;
             }
             Read(image);
             // Another injector type picked: its frame carries the count shown.
@@ -591,4 +598,113 @@ TEST_F(CfgControlSends, TheBlowOffFlagKeepsThePressureBits)
         }
     }
     EXPECT_GT(walked, 0);
+}
+
+// The blow-off settings, the cylinder count, the injector type and the gas kind, on each level over
+// controller images at random and with the blow-off's values beyond the ranges the user may set
+// (pressures of 0 and at the reading's top, a pulse of 510, a period below its minimum and above 255
+// per cylinder): each control set to its ends and set back sends 170, 171, 172, 70, 72 .. 75, 157,
+// 150 and 151 as read; while set, the blow-off edits show what the frames decode to.
+TEST_F(CfgControlSends, TheBlowOffCylinderTypeAndGasControlsSetBackSendTheBytesRead)
+{
+    const char *const names[] = {"CheckBox_CFG_GPG_BO_Group_On", "CheckBox_CFG_GPG_BO_Valve_On",
+                                 "EditFloat_CFG_GPG_BO_PressH", "EditFloat_CFG_GPG_BO_PressL",
+                                 "EditFloat_CFG_GPG_BO_Pulse", "EditFloat_CFG_GPG_BO_Period", "EditFloat_CFG_GI_Number",
+                                 "ComboBox_CFG_GI_Type", "RadioButton_CFG_GI_LPG", "RadioButton_CFG_GI_CNG"};
+    const char *const shown_rows[] = {"EditFloat_CFG_GPG_BO_PressH", "EditFloat_CFG_GPG_BO_PressL",
+                                      "EditFloat_CFG_GPG_BO_Pulse", "EditFloat_CFG_GPG_BO_Period"};
+    const int kept_ids[] = {170, 171, 172, 70, 72, 73, 74, 75, 157, 150, 151};
+    int walked = 0;
+    for (const int level : Levels) {
+        for (int variant = 0; variant < 3; ++variant) {
+            Identify(level);
+            Image image = Make_Image(6800u + unsigned(level) * 3u + unsigned(variant), false);
+            // The sensors in use and the blow-off on (its edits usable), a listed injector type.
+            Image_Set(image, 82, {0x05, 0x08});
+            Image_Set(image, 70, {0x05, quint8(variant == 0 ? 6 : variant == 1 ? 4 : 3)});
+            if (variant == 1) {
+                // Pressures of 0 (on) and the reading's top (off), a pulse of 510, a period of 4 x 255.
+                Image_Set(image, 170, {0x80, 0x00});
+                Image_Set(image, 171, {0x03, 0xFF});
+                Image_Set(image, 172, {0xFF, 0xFF});
+            } else {
+                Image_Set(image, 170, {quint8(0x80 | (image.sent[170][0] & 0x63)), image.sent[170][1]});
+                // A period below its minimum: a pulse of 300 and 1 per cylinder.
+                if (variant == 2)
+                    Image_Set(image, 172, {0x96, 0x01});
+            }
+            Read(image);
+            for (const char *name : names) {
+                const CFG_Control_Row *row = CFG_Control_Row_Find(name);
+                ASSERT_NE(row, nullptr) << name;
+                Read(image);
+                QWidget *w = CFG_Row_Widget(*row);
+                if (!Usable(*row))
+                    continue;
+                ++walked;
+                const std::string where = "level " + std::to_string(level) + ", " + image.name + ", " + name;
+                const qint32 first = CFG_Row_Control_Value(*row);
+                std::map<const CFG_Control_Row *, qint32> shown_first;
+                for (const char *shown_name : shown_rows) {
+                    const CFG_Control_Row *shown = CFG_Control_Row_Find(shown_name);
+                    shown_first[shown] = CFG_Row_Control_Value(*shown);
+                }
+                auto *radio = qobject_cast<QRadioButton *>(w);
+                QRadioButton *first_radio = nullptr;
+                if (radio)
+                    for (QRadioButton *b : w->parentWidget()->findChildren<QRadioButton *>())
+                        if (b->isChecked() && b->parentWidget() == w->parentWidget())
+                            first_radio = b;
+                if (radio && (radio->isChecked() || !first_radio || !first_radio->isEnabled()))
+                    continue;
+                std::vector<qint32> values{1};
+                if (auto *edit = qobject_cast<TSpinEditFloat *>(w))
+                    values = {edit->MinValue, edit->MaxValue};
+                else if (auto *list = qobject_cast<QComboBox *>(w))
+                    values = {list->currentIndex() == 1 ? 2 : 1};
+                for (const qint32 value : values) {
+                    for (const bool back : {false, true}) {
+                        const Config_Class before = Config_Object;
+                        if (auto *edit = qobject_cast<TSpinEditFloat *>(w)) {
+                            edit->Set_Position(back ? first : value);
+                        } else if (auto *list = qobject_cast<QComboBox *>(w)) {
+                            list->setCurrentIndex(back ? first : value);
+                            emit list->textActivated(list->currentText());
+                        } else if (radio) {
+                            (back ? first_radio : radio)->click();
+                        } else if (auto *box = qobject_cast<QAbstractButton *>(w)) {
+                            box->click();
+                        }
+                        const std::vector<Triple> frames = Sent();
+                        const std::string what = where
+                                                 + (back ? " set back:" : " set to " + std::to_string(value) + ":")
+                                                 + Frames_Text(frames);
+                        // The blow-off edits show what the frames decode to.
+                        Config_Class decoded = Decoded(before, frames);
+                        for (const char *shown_name : shown_rows) {
+                            const CFG_Control_Row *shown = CFG_Control_Row_Find(shown_name);
+                            if (Usable(*shown) && Carried(before, frames, *shown))
+                                EXPECT_EQ(Row_Value_Of(decoded, *shown), CFG_Row_Control_Value(*shown))
+                                    << what << "; " << shown_name;
+                        }
+                        if (!back)
+                            continue;
+                        for (const int id : kept_ids) {
+                            // A pressure the change moved (the other kept below or above it) goes as shown.
+                            bool moved = false;
+                            for (const auto &[other, shown] : shown_first)
+                                if (other != row && CFG_Row_Control_Value(*other) != shown
+                                    && Carried(before, {Triple{quint8(id), {}}}, *other))
+                                    moved = true;
+                            Bytes b{};
+                            if (!moved && image.sent.count(id) && Sent_Bytes(frames, id, b))
+                                EXPECT_EQ(Hex(b), Hex(image.sent[id])) << what << "; " << id << " read "
+                                                                       << Hex(image.sent[id]);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(walked, 100);
 }

@@ -56,6 +56,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -91,7 +92,9 @@ qint32 Other_Value(const CFG_Control_Row &row, qint32 now)
 {
     if (Is_Button(row))
         return now ? 0 : 1;
-    return now == row.Max ? row.Min : row.Max;
+    // The blow-off period goes as a byte per cylinder: its top that 4 and 6 cylinders carry.
+    const qint32 top = std::string_view(row.Name) == "EditFloat_CFG_GPG_BO_Period" ? row.Max - row.Max % 12 : row.Max;
+    return now == top ? row.Min : top;
 }
 
 // A firmware that has every feature of the rows: the small family at level 86.

@@ -224,15 +224,23 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_PDiffHighOnGP->isChecked());
                       EXPECT_TRUE(c.GP_Pressure_High_ON) << "the field itself is not among the forced ones";
                   }},
-        Rule_Case{"9 blow-off period minimum from pulse and cylinders",
-                  [](TForm_Orvix &, Config_Class &c) { c.Blow_Off_Gas_Pulse = 100; c.Inject_Num = 6; c.Blow_Off_Gas_Period = 40; },
+        Rule_Case{"9 blow-off period minimum from pulse and cylinders, on the cylinders' grid",
+                  [](TForm_Orvix &, Config_Class &c) { c.Blow_Off_Gas_Pulse = 100; c.Inject_Num = 6; c.Blow_Off_Gas_Period = 42; },
                   [](TForm_Orvix &f, const Config_Class &) {
-                      EXPECT_EQ(CFG_Pages()->EditFloat_CFG_GPG_BO_Period->MinValue, 22);
-                      EXPECT_EQ(CFG_Pages()->EditFloat_CFG_GPG_BO_Period->Position(), 40);
+                      EXPECT_EQ(CFG_Pages()->EditFloat_CFG_GPG_BO_Period->MinValue, 24);
+                      EXPECT_EQ(CFG_Pages()->EditFloat_CFG_GPG_BO_Period->Increment, 6);
+                      EXPECT_EQ(CFG_Pages()->EditFloat_CFG_GPG_BO_Period->Position(), 42);
                   }},
-        Rule_Case{"9 a stored period below the minimum shows the minimum",
-                  [](TForm_Orvix &, Config_Class &c) { c.Blow_Off_Gas_Pulse = 100; c.Inject_Num = 6; c.Blow_Off_Gas_Period = 5; },
-                  [](TForm_Orvix &f, const Config_Class &) { EXPECT_EQ(CFG_Pages()->EditFloat_CFG_GPG_BO_Period->Position(), 22); }},
+        Rule_Case{"9 a stored period below the minimum shows as held, the edit reaching it",
+                  [](TForm_Orvix &, Config_Class &c) { c.Blow_Off_Gas_Pulse = 100; c.Inject_Num = 6; c.Blow_Off_Gas_Period = 12; },
+                  [](TForm_Orvix &f, const Config_Class &c) {
+                      EXPECT_EQ(CFG_Pages()->EditFloat_CFG_GPG_BO_Period->Position(), 12);
+                      EXPECT_EQ(CFG_Pages()->EditFloat_CFG_GPG_BO_Period->MinValue, 12);
+                      EXPECT_EQ(c.Blow_Off_Gas_Period, 12);
+                  }},
+        Rule_Case{"9 a stored period between whole bytes per cylinder shows as it goes out",
+                  [](TForm_Orvix &, Config_Class &c) { c.Blow_Off_Gas_Pulse = 100; c.Inject_Num = 6; c.Blow_Off_Gas_Period = 40; },
+                  [](TForm_Orvix &f, const Config_Class &) { EXPECT_EQ(CFG_Pages()->EditFloat_CFG_GPG_BO_Period->Position(), 36); }},
         Rule_Case{"11 DIC values and switches",
                   [](TForm_Orvix &, Config_Class &c) { c.OBD_Range = 15; c.DIC_Adaptation_ON = true; },
                   [](TForm_Orvix &f, const Config_Class &) {
