@@ -67,6 +67,7 @@ bool Ready()
 
 using CFG_Control_Values::V;
 using CFG_Control_Values::Ticked;
+using CFG_Control_Values::V_Held;
 
 bool Enabled(const QWidget *w)
 {
@@ -116,8 +117,8 @@ void CFG_GPG_PW_Store()
 {
     if (!Form_Orvix)
         return;
-    Config_Object.GP_RPM_Petrol = V(CFG_Pages()->EditFloat_CFG_GPG_RPM_PW_Petrol);
-    Config_Object.GP_RPM_Gas = V(CFG_Pages()->EditFloat_CFG_GPG_RPM_PW_Gas);
+    Config_Object.GP_RPM_Petrol = V_Held(CFG_Pages()->EditFloat_CFG_GPG_RPM_PW_Petrol, Config_Object.GP_RPM_Petrol);
+    Config_Object.GP_RPM_Gas = V_Held(CFG_Pages()->EditFloat_CFG_GPG_RPM_PW_Gas, Config_Object.GP_RPM_Gas);
     Send_And_Highlight(130);
 }
 
@@ -126,7 +127,7 @@ void CFG_PG_RPM_Store()
     if (!Form_Orvix)
         return;
     CFG_Page_Controls &f = *CFG_Pages();
-    Config_Object.PG_RPM = V(f.EditFloat_CFG_RpmPG);
+    Config_Object.PG_RPM = V_Held(f.EditFloat_CFG_RpmPG, Config_Object.PG_RPM);
     Config_Object.GP_RPM_Petrol_Idle = V(f.EditFloat_CFG_GPG_RPM_IR_Petrol);
     const bool idle = Config_Object.GP_RPM_Petrol_Idle_ON && f.CheckBox_CFG_GPG_RPM_IR_On
                       && f.CheckBox_CFG_GPG_RPM_IR_On->isEnabled();

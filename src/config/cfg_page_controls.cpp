@@ -776,6 +776,14 @@ int V(const TSpinEditFloat *e)
     return e ? e->SPF_Clamp(e->Position()) : 0;
 }
 
+int V_Held(const TSpinEditFloat *e, int held)
+{
+    if (!e)
+        return held;
+    const int shown = V(e);
+    return shown != held && shown == e->SPF_Clamp(held) ? held : shown;
+}
+
 bool Ticked(const QAbstractButton *b)
 {
     return b && b->isChecked();

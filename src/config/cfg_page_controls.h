@@ -417,6 +417,9 @@ void CFG_Pages_Register();
 namespace CFG_Control_Values {
 // The clamped position of a float spin edit: what the configuration field holds (0 without one).
 int V(const TSpinEditFloat *e);
+// What a store takes from an edit beside the one changed: the field as held where the edit shows
+// it as its range cuts it (a value read beyond the range, which nobody changed), else the edit's value.
+int V_Held(const TSpinEditFloat *e, int held);
 // The button is there and ticked.
 bool Ticked(const QAbstractButton *b);
 } // namespace CFG_Control_Values
