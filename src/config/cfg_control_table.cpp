@@ -1,5 +1,6 @@
 #include "config/cfg_control_table.h"
 
+#include "config/cfg_page_controls.h"
 #include "config/diagnostics_config_interface.h"
 #include "core_ui/lng_apply.h"
 #include "core_ui/spin_edit_float.h"
@@ -145,6 +146,13 @@ qint32 CFG_Row_Control_Value(const CFG_Control_Row &row)
         return CFG_Row_Is_Text(row) ? (list->currentIndex() < 0 ? -1 : Text_Item(row, list->currentText()))
                                     : list->currentIndex();
     return 0;
+}
+
+qint32 CFG_Row_Store_Value(const CFG_Control_Row &row)
+{
+    if (auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row)))
+        return CFG_Control_Values::V_Held(edit, CFG_Row_Value(row));
+    return CFG_Row_Control_Value(row);
 }
 
 void CFG_Box_Background_Set(QWidget *control, TColor colour, bool window)

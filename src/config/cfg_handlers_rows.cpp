@@ -128,7 +128,7 @@ void CFG_PG_RPM_Store()
         return;
     CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.PG_RPM = V_Held(f.EditFloat_CFG_RpmPG, Config_Object.PG_RPM);
-    Config_Object.GP_RPM_Petrol_Idle = V(f.EditFloat_CFG_GPG_RPM_IR_Petrol);
+    Config_Object.GP_RPM_Petrol_Idle = V_Held(f.EditFloat_CFG_GPG_RPM_IR_Petrol, Config_Object.GP_RPM_Petrol_Idle);
     const bool idle = Config_Object.GP_RPM_Petrol_Idle_ON && f.CheckBox_CFG_GPG_RPM_IR_On
                       && f.CheckBox_CFG_GPG_RPM_IR_On->isEnabled();
     Send_And_Highlight(idle ? 159 : 67);
@@ -138,11 +138,11 @@ void CFG_GP_Pressure_Store()
 {
     if (!Form_Orvix)
         return;
-    Config_Object.GP_Pressure = V(CFG_Pages()->EditFloat_CFG_PDiffLowGP);
+    Config_Object.GP_Pressure = V_Held(CFG_Pages()->EditFloat_CFG_PDiffLowGP, Config_Object.GP_Pressure);
     if (Config_Object.PG_Pressure - 1 < Config_Object.GP_Pressure) {
         // The petrol-to-gas edit's own handler stores it (its change event runs it).
         Set(CFG_Pages()->EditFloat_CFG_PDiffPG, Config_Object.GP_Pressure + 1);
-        if (V(CFG_Pages()->EditFloat_CFG_PDiffPG) != Config_Object.PG_Pressure)
+        if (V_Held(CFG_Pages()->EditFloat_CFG_PDiffPG, Config_Object.PG_Pressure) != Config_Object.PG_Pressure)
             CFG_PG_Pressure_Store();
     }
     Send_And_Highlight(66);
@@ -153,10 +153,10 @@ void CFG_PG_Pressure_Store()
     if (!Form_Orvix)
         return;
     Config_Editor_Data.CFG_Page_Lock = true;
-    Config_Object.PG_Pressure = V(CFG_Pages()->EditFloat_CFG_PDiffPG);
+    Config_Object.PG_Pressure = V_Held(CFG_Pages()->EditFloat_CFG_PDiffPG, Config_Object.PG_Pressure);
     if (Config_Object.PG_Pressure - 1 < Config_Object.GP_Pressure) {
         Set(CFG_Pages()->EditFloat_CFG_PDiffLowGP, Config_Object.PG_Pressure - 1);
-        if (V(CFG_Pages()->EditFloat_CFG_PDiffLowGP) != Config_Object.GP_Pressure)
+        if (V_Held(CFG_Pages()->EditFloat_CFG_PDiffLowGP, Config_Object.GP_Pressure) != Config_Object.GP_Pressure)
             CFG_GP_Pressure_Store();
     }
     Send_And_Highlight(66);
@@ -210,8 +210,8 @@ void EditFloat_CFG_TVapPGChange()
     const int v = V(f.EditFloat_CFG_TVapPG);
     if (V(f.EditFloat_CFG_TVapGP) >= v && f.EditFloat_CFG_TVapGP)
         f.EditFloat_CFG_TVapGP->Set_Position(v - f.EditFloat_CFG_TVapGP->Increment);
-    Config_Object.PG_Temper = V(f.EditFloat_CFG_TVapPG);
-    Config_Object.GP_TempVap = V(f.EditFloat_CFG_TVapGP);
+    Config_Object.PG_Temper = V_Held(f.EditFloat_CFG_TVapPG, Config_Object.PG_Temper);
+    Config_Object.GP_TempVap = V_Held(f.EditFloat_CFG_TVapGP, Config_Object.GP_TempVap);
     CFG_Variant_Preheating_Label();
     Finish(65, f.Label_CFG_TVapPG);
 }
@@ -242,7 +242,7 @@ void EditFloat_CFG_PrechTimePGChange()
 void EditFloat_CFG_PrechTempPGChange()
 {
     CFG_Page_Controls &f = *CFG_Pages();
-    Config_Object.PG_Preheating_Temp = V(f.EditFloat_CFG_PrechTempPG);
+    Config_Object.PG_Preheating_Temp = V_Held(f.EditFloat_CFG_PrechTempPG, Config_Object.PG_Preheating_Temp);
     Finish(173);
     CFG_Hint_Mark_Text(f.Label_CFG_PrechTimePG ? f.Label_CFG_PrechTimePG->toolTip() : QString(), f.Label_CFG_PrechTimePG,
                        f.Label_CFG_PrechTempPG);
@@ -311,8 +311,8 @@ void EditFloat_CFG_TVapGPChange()
     const int v = V(f.EditFloat_CFG_TVapGP);
     if (f.EditFloat_CFG_TVapPG && v >= V(f.EditFloat_CFG_TVapPG))
         f.EditFloat_CFG_TVapPG->Set_Position(v + f.EditFloat_CFG_TVapPG->Increment);
-    Config_Object.GP_TempVap = V(f.EditFloat_CFG_TVapGP);
-    Config_Object.PG_Temper = V(f.EditFloat_CFG_TVapPG);
+    Config_Object.GP_TempVap = V_Held(f.EditFloat_CFG_TVapGP, Config_Object.GP_TempVap);
+    Config_Object.PG_Temper = V_Held(f.EditFloat_CFG_TVapPG, Config_Object.PG_Temper);
     CFG_Variant_Preheating_Label();
     Finish(156, f.Label_CFG_TVapGP);
 }

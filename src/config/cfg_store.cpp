@@ -30,16 +30,12 @@ int Shown(CFG_Control_Row::Field field)
     return row ? CFG_Row_Control_Value(*row) : 0;
 }
 
-// The field as held where its edit shows it cut by the edit's range (nobody changed it), else
-// what the edit shows.
+// What a store takes for field: the field as held where its edit shows it cut by the edit's range
+// (nobody changed it), else what the control shows (the field as held without the pages).
 int Shown_Or_Held(CFG_Control_Row::Field field, int held)
 {
     const CFG_Control_Row *row = CFG_Control_Row_Of(field);
-    if (!row)
-        return held;
-    if (auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(*row)))
-        return CFG_Control_Values::V_Held(edit, held);
-    return CFG_Row_Control_Value(*row);
+    return row ? CFG_Row_Store_Value(*row) : held;
 }
 
 void Send_And_Highlight(std::uint8_t id)

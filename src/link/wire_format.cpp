@@ -8,6 +8,7 @@
 #include "link/codec.h"
 #include "link/config_class.h"
 #include "link/ident.h"
+#include "link/param_lists.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -222,7 +223,10 @@ void Decode_Word(int id, qint32 w)
     switch (id) {
     case 65:
         c.PG_Temper = Temp(2, w);
-        c.PG_Preheating_Temp = FW_Ident.FW_Variant_Flag ? c.PG_Temper : 5;
+        // The preheating temperature's stand-in for a controller without its own parameter (173):
+        // where the block holds 173, 65 carries nothing of it, and 65 sent alone leaves it as it is.
+        if (!Param_In_Block(173))
+            c.PG_Preheating_Temp = FW_Ident.FW_Variant_Flag ? c.PG_Temper : 5;
         break;
     case 66: c.PG_Pressure = Map(w) / 10; break;
     case 67: c.PG_RPM = Rpm(w); break;

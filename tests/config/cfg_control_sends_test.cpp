@@ -153,11 +153,20 @@ qint32 Row_Value_Of(Config_Class &c, const CFG_Control_Row &row)
     return value;
 }
 
-// The frames decoded by the link's decoder into a copy of c, as the controller reads them.
+// The frames decoded by the link's decoder into a copy of c, as the controller reads them: the
+// temperature sensors' types (180) first, as a block read takes them, since the controller reads
+// every temperature it holds by the types it holds, whichever frame came first.
 Config_Class Decoded(const Config_Class &c, const std::vector<Triple> &frames)
 {
     Config_Class out = c;
-    for (const Triple &t : frames) {
+    std::vector<Triple> ordered;
+    for (const Triple &t : frames)
+        if (t.id == 180)
+            ordered.push_back(t);
+    for (const Triple &t : frames)
+        if (t.id != 180)
+            ordered.push_back(t);
+    for (const Triple &t : ordered) {
         const bool swapped = Swapped(t.id);
         Param_Decode_Bytes_Into(out, t.id, swapped ? t.bytes[1] : t.bytes[0], swapped ? t.bytes[0] : t.bytes[1]);
     }
@@ -402,9 +411,10 @@ TEST_F(CfgControlSends, DISABLED_EveryControlSendsWhatItShowsAndSetBackSendsTheB
                     for (const bool back : {false, true}) {
                         // The configuration and the pages before the action.
                         const Config_Class before = Config_Object;
+                        // A greyed control's too: the action may enable it, its value untouched.
                         std::map<const CFG_Control_Row *, std::pair<qint32, qint32>> shown_before;
                         for (const CFG_Control_Row &other : table)
-                            if (Usable(other))
+                            if (CFG_Row_Widget(other))
                                 shown_before[&other] = {CFG_Row_Control_Value(other), CFG_Row_Value(other)};
                         act(back ? first_shown : value, back);
                         const std::vector<Triple> frames = Sent();
