@@ -150,9 +150,12 @@ qint32 CFG_Row_Control_Value(const CFG_Control_Row &row)
 
 qint32 CFG_Row_Store_Value(const CFG_Control_Row &row)
 {
-    if (auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row)))
-        return CFG_Control_Values::V_Held(edit, CFG_Row_Value(row));
-    return CFG_Row_Control_Value(row);
+    auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row));
+    if (!edit)
+        return CFG_Row_Control_Value(row);
+    if (const auto *field = std::get_if<qint32 C::*>(&row.Field_Member); field && !row.Store && !row.Inverted)
+        return CFG_Control_Values::V_Sent(edit, CFG_Row_Value(row), row.Param_ID, *field);
+    return CFG_Control_Values::V_Held(edit, CFG_Row_Value(row));
 }
 
 void CFG_Box_Background_Set(QWidget *control, TColor colour, bool window)

@@ -214,7 +214,9 @@ void CFG_Row_Set_Value(const CFG_Control_Row &row, qint32 value);
 // text field, the place of the text shown among the row's items).
 qint32 CFG_Row_Control_Value(const CFG_Control_Row &row);
 // What a store takes from the row's control: for an edit showing its field as its range cuts it (a
-// value read beyond the range, which nobody changed) the field as held, else what the control shows.
+// value read beyond the range, which nobody changed) the field as held, else what the control shows
+// (an edit's value changed that its parameter would carry as another: the one it carries, the edit
+// then showing it; CFG_Control_Values::V_Sent).
 qint32 CFG_Row_Store_Value(const CFG_Control_Row &row);
 // Whether the row's field is a text (a list showing the item of that text).
 bool CFG_Row_Is_Text(const CFG_Control_Row &row);

@@ -68,6 +68,7 @@ bool Ready()
 using CFG_Control_Values::V;
 using CFG_Control_Values::Ticked;
 using CFG_Control_Values::V_Held;
+using CFG_Control_Values::V_Sent;
 
 bool Enabled(const QWidget *w)
 {
@@ -117,8 +118,10 @@ void CFG_GPG_PW_Store()
 {
     if (!Form_Orvix)
         return;
-    Config_Object.GP_RPM_Petrol = V_Held(CFG_Pages()->EditFloat_CFG_GPG_RPM_PW_Petrol, Config_Object.GP_RPM_Petrol);
-    Config_Object.GP_RPM_Gas = V_Held(CFG_Pages()->EditFloat_CFG_GPG_RPM_PW_Gas, Config_Object.GP_RPM_Gas);
+    CFG_Page_Controls &f = *CFG_Pages();
+    Config_Object.GP_RPM_Petrol
+        = V_Sent(f.EditFloat_CFG_GPG_RPM_PW_Petrol, Config_Object.GP_RPM_Petrol, 130, &Config_Class::GP_RPM_Petrol);
+    Config_Object.GP_RPM_Gas = V_Sent(f.EditFloat_CFG_GPG_RPM_PW_Gas, Config_Object.GP_RPM_Gas, 131, &Config_Class::GP_RPM_Gas);
     Send_And_Highlight(130);
 }
 
@@ -127,8 +130,9 @@ void CFG_PG_RPM_Store()
     if (!Form_Orvix)
         return;
     CFG_Page_Controls &f = *CFG_Pages();
-    Config_Object.PG_RPM = V_Held(f.EditFloat_CFG_RpmPG, Config_Object.PG_RPM);
-    Config_Object.GP_RPM_Petrol_Idle = V_Held(f.EditFloat_CFG_GPG_RPM_IR_Petrol, Config_Object.GP_RPM_Petrol_Idle);
+    Config_Object.PG_RPM = V_Sent(f.EditFloat_CFG_RpmPG, Config_Object.PG_RPM, 67, &Config_Class::PG_RPM);
+    Config_Object.GP_RPM_Petrol_Idle = V_Sent(f.EditFloat_CFG_GPG_RPM_IR_Petrol, Config_Object.GP_RPM_Petrol_Idle, 166,
+                                              &Config_Class::GP_RPM_Petrol_Idle);
     const bool idle = Config_Object.GP_RPM_Petrol_Idle_ON && f.CheckBox_CFG_GPG_RPM_IR_On
                       && f.CheckBox_CFG_GPG_RPM_IR_On->isEnabled();
     Send_And_Highlight(idle ? 159 : 67);

@@ -2,7 +2,10 @@
 
 #include "config/cfg_control_table.h"
 #include "core_ui/spin_edit_float.h"
+#include "link/config_class.h"
 #include "link/config_editor_data.h"
+#include "link/ident.h"
+#include "link/wire_format.h"
 #include "mainwindow/control_make.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/extended_controls.h"
@@ -782,6 +785,29 @@ int V_Held(const TSpinEditFloat *e, int held)
         return held;
     const int shown = V(e);
     return shown != held && shown == e->SPF_Clamp(held) ? held : shown;
+}
+
+int V_Sent(TSpinEditFloat *e, int held, int id, qint32 Config_Class::*field)
+{
+    const int value = V_Held(e, held);
+    if (!e || value == held || id <= 0)
+        return value;
+    // The value through the link's encoder and decoder, on a copy of the configuration.
+    Config_Class c = Config_Object;
+    c.*field = value;
+    quint8 b1 = 0, b2 = 0;
+    if (!Param_Encode_Bytes_Of(c, id, b1, b2))
+        return value;
+    if (Param_Wire_Kind(id) == Param_Kind::Word && FW_Ident.FW_Byte_Order_Flag)
+        std::swap(b1, b2);
+    Param_Decode_Bytes_Into(c, id, b1, b2);
+    const int sent = c.*field;
+    if (sent == value || e->SPF_Clamp(sent) != sent)
+        return value;
+    const bool muted = e->blockSignals(true);
+    e->Set_Position(sent);
+    e->blockSignals(muted);
+    return sent;
 }
 
 bool Ticked(const QAbstractButton *b)

@@ -132,12 +132,18 @@ qint32 Rpm(qint32 w)
     return DATA_RPM_From_Period(Hi(w), Lo(w));
 }
 
+// The period that reads as the RPM; where none does (7000: 4285 reads 7001, 4286 reads 6999), the
+// next longer one, which reads just below it: the ends of the pages' RPM ranges all have periods of
+// their own, so a value within a range goes out as one within it.
 qint32 Rpm_Inverse(qint32 rpm)
 {
     quint8 hi = 0;
     quint8 lo = 0;
     DATA_RPM_To_Period(rpm, hi, lo);
-    return Join(hi, lo);
+    const qint32 period = Join(hi, lo);
+    if (rpm > 0 && period < 65534 && Rpm(period) != rpm)
+        return period + 1;
+    return period;
 }
 
 // Integer part of b / 1.28 (byte-scaled percent), computed exactly.

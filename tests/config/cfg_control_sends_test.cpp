@@ -463,7 +463,9 @@ TEST_F(CfgControlSends, DISABLED_EveryControlSendsWhatItShowsAndSetBackSendsTheB
                         for (const Triple &t : frames) {
                             if (t.id == 79 || t.id == 95 || !image.sent.count(t.id))
                                 continue;
-                            if (t.id == row.Param_ID && !first_is_read)
+                            // (The parameter carrying the row's field, which is not always the
+                            // row's Param_ID: the map's RPM span sends 132 for either edit.)
+                            if (!first_is_read && (t.id == row.Param_ID || Carried(before, {t}, row)))
                                 continue;
                             // A parameter carrying another control that the change moved (an edit
                             // kept on its side of this one, a box the change unticked) goes as the
