@@ -789,19 +789,37 @@ int V_Held(const TSpinEditFloat *e, int held)
 
 int V_Sent(TSpinEditFloat *e, int held, int id, qint32 Config_Class::*field)
 {
+    // (No firmware known: no wire form to go by.)
     const int value = V_Held(e, held);
-    if (!e || value == held || id <= 0)
+    if (!e || value == held || id <= 0 || FW_Ident.FW_Version_Number == 0)
         return value;
-    // The value through the link's encoder and decoder, on a copy of the configuration.
-    Config_Class c = Config_Object;
-    c.*field = value;
-    quint8 b1 = 0, b2 = 0;
-    if (!Param_Encode_Bytes_Of(c, id, b1, b2))
+    // A value through the link's encoder and decoder, on a copy of the configuration: the bytes
+    // it goes in and what the controller reads from them.
+    struct Trip
+    {
+        bool ok = false;
+        quint8 b1 = 0, b2 = 0;
+        int read = 0;
+    };
+    const auto trip = [id, field](int v) {
+        Trip t;
+        Config_Class c = Config_Object;
+        c.*field = v;
+        if (!Param_Encode_Bytes_Of(c, id, t.b1, t.b2))
+            return t;
+        const bool swapped = Param_Wire_Kind(id) == Param_Kind::Word && FW_Ident.FW_Byte_Order_Flag;
+        t.ok = Param_Decode_Bytes_Into(c, id, swapped ? t.b2 : t.b1, swapped ? t.b1 : t.b2);
+        t.read = c.*field;
+        return t;
+    };
+    const Trip mine = trip(value), before = trip(held);
+    // Only where the parameter carries the field faithfully: the value held reads back as itself
+    // (a temperature without its sensor's table does not), and other bytes read as another value (a
+    // value its decoder passes over, the enrichment time with the enrichment off, is not carried).
+    const bool same_bytes = mine.b1 == before.b1 && mine.b2 == before.b2;
+    if (!mine.ok || !before.ok || before.read != held || (!same_bytes && mine.read == before.read))
         return value;
-    if (Param_Wire_Kind(id) == Param_Kind::Word && FW_Ident.FW_Byte_Order_Flag)
-        std::swap(b1, b2);
-    Param_Decode_Bytes_Into(c, id, b1, b2);
-    const int sent = c.*field;
+    const int sent = mine.read;
     if (sent == value || e->SPF_Clamp(sent) != sent)
         return value;
     const bool muted = e->blockSignals(true);
