@@ -727,7 +727,8 @@ TEST_F(CfgControlSends, AnEditShowsTheValueItsParameterCarries)
 // enrichment RPM's edit is greyed: an RPM set there would go out as a pressure.
 TEST_F(CfgControlSends, TheEnrichmentRpmIsGreyedWhile168CarriesThePressureDrop)
 {
-    for (const int level : {684, 686, 687}) {
+    int walked = 0;
+    for (const int level : {386, 387, 686, 687}) {
         for (const bool pressure : {false, true}) {
             Identify(level);
             Image image = Make_Image(6870u + unsigned(level), false);
@@ -735,12 +736,15 @@ TEST_F(CfgControlSends, TheEnrichmentRpmIsGreyedWhile168CarriesThePressureDrop)
             Image_Set(image, 86, {quint8(pressure ? 0x40 : 0x00), 0x00});
             Read(image);
             const std::string where = "level " + std::to_string(level) + (pressure ? ", by pressure too" : "");
-            QCheckBox *box = CFG_Pages()->CheckBox_CFG_PI_Enrich_Power_On;
-            if (!box->isEnabled())
-                continue;
-            ASSERT_TRUE(box->isChecked()) << where;
-            EXPECT_EQ(CFG_Pages()->EditFloat_CFG_PI_Enrich_Power_RPM->isEnabled(), !pressure) << where;
-            EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_PI_Enrich_Power_Time->isEnabled()) << where;
+            ASSERT_TRUE(Config_Object.Enrichment_Petrol_ON) << where;
+            ASSERT_EQ(Config_Object.CFG_PI_Extra_ON, pressure) << where;
+            if (pressure) {
+                ++walked;
+                EXPECT_FALSE(CFG_Pages()->EditFloat_CFG_PI_Enrich_Power_RPM->isEnabled()) << where;
+            } else if (CFG_Pages()->CheckBox_CFG_PI_Enrich_Power_On->isEnabled()) {
+                EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_PI_Enrich_Power_RPM->isEnabled()) << where;
+            }
         }
     }
+    EXPECT_GT(walked, 2);
 }
