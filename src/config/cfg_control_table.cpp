@@ -1,6 +1,5 @@
 #include "config/cfg_control_table.h"
 
-#include "config/cfg_page_controls.h"
 #include "config/diagnostics_config_interface.h"
 #include "core_ui/lng_apply.h"
 #include "core_ui/spin_edit_float.h"
@@ -146,16 +145,6 @@ qint32 CFG_Row_Control_Value(const CFG_Control_Row &row)
         return CFG_Row_Is_Text(row) ? (list->currentIndex() < 0 ? -1 : Text_Item(row, list->currentText()))
                                     : list->currentIndex();
     return 0;
-}
-
-qint32 CFG_Row_Store_Value(const CFG_Control_Row &row)
-{
-    auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row));
-    if (!edit)
-        return CFG_Row_Control_Value(row);
-    if (const auto *field = std::get_if<qint32 C::*>(&row.Field_Member); field && !row.Store && !row.Inverted)
-        return CFG_Control_Values::V_Sent(edit, CFG_Row_Value(row), row.Param_ID, *field);
-    return CFG_Control_Values::V_Held(edit, CFG_Row_Value(row));
 }
 
 void CFG_Box_Background_Set(QWidget *control, TColor colour, bool window)

@@ -772,6 +772,17 @@ QWidget *CFG_Page_Controls::Idle_RPM_Box() const
     return CheckBox_CFG_GPG_RPM_IR_On;
 }
 
+// (Declared with the rows: it is made of the edits' values below.)
+qint32 CFG_Row_Store_Value(const CFG_Control_Row &row)
+{
+    auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row));
+    if (!edit)
+        return CFG_Row_Control_Value(row);
+    if (const auto *field = std::get_if<qint32 Config_Class::*>(&row.Field_Member); field && !row.Store && !row.Inverted)
+        return CFG_Control_Values::V_Sent(edit, CFG_Row_Value(row), row.Param_ID, *field);
+    return CFG_Control_Values::V_Held(edit, CFG_Row_Value(row));
+}
+
 namespace CFG_Control_Values {
 
 int V(const TSpinEditFloat *e)

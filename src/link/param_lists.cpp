@@ -207,17 +207,6 @@ std::vector<quint8> Param_Ids_Sent()
     return ids;
 }
 
-bool Param_In_Block(int id)
-{
-    const Param_ID_List_Class kept = Param_ID_List;
-    Param_List_Build();
-    const quint8 *first = Param_ID_List.Ids + 1;
-    const quint8 *end = first + Param_ID_List.Count;
-    const bool in = std::find(first, end, quint8(id)) != end;
-    Param_ID_List = kept;
-    return in;
-}
-
 void Param_Followups()
 {
     Param_ID_List.Count = 0;

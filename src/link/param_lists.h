@@ -50,8 +50,6 @@ std::vector<quint8> Param_Followup_Ids(int p);
 // block's order, then the follow-ups of the block's parameters not in it, in the order they first
 // follow. Param_ID_List is left as it was.
 std::vector<quint8> Param_Ids_Sent();
-// Whether the block of the controller identified holds id (Param_ID_List is left as it was).
-bool Param_In_Block(int id);
 // Conditions of the follow-ups that the configuration page knows (hooks, optional; false when unset):
 
 // Packs the triples of every ID of Param_ID_List, in order, into frame from byte 2 on (the caller

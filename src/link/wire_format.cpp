@@ -8,7 +8,6 @@
 #include "link/codec.h"
 #include "link/config_class.h"
 #include "link/ident.h"
-#include "link/param_lists.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -229,9 +228,10 @@ void Decode_Word(int id, qint32 w)
     switch (id) {
     case 65:
         c.PG_Temper = Temp(2, w);
-        // The preheating temperature's stand-in for a controller without its own parameter (173):
-        // where the block holds 173, 65 carries nothing of it, and 65 sent alone leaves it as it is.
-        if (!Param_In_Block(173))
+        // The preheating temperature's stand-in until its own parameter (173, which follows in every
+        // list) comes: once the controller gave 173, 65 carries nothing of it, and 65 sent or echoed
+        // alone leaves it as it is.
+        if (c.Wire_Read.Param[173] == CFG_Wire_Bytes::None)
             c.PG_Preheating_Temp = FW_Ident.FW_Variant_Flag ? c.PG_Temper : 5;
         break;
     case 66: c.PG_Pressure = Map(w) / 10; break;

@@ -663,17 +663,21 @@ TEST_F(WireFormat, AnRpmWithoutAPeriodOfItsOwnGoesAsTheNextLongerOne)
     EXPECT_EQ(Send(67), std::make_pair(0x10, 0xBE));
 }
 
-// Parameter 65 carries the vaporiser temperature alone where the block holds the preheating
-// temperature's own parameter (173, in every list): 65 sent or echoed alone leaves it as it is.
+// Parameter 65 gives the preheating temperature a stand-in only until the controller's own (173, in
+// every list after 65) came: from then on 65 sent or echoed alone leaves it as it is.
 TEST_F(WireFormat, SixtyFiveLeavesThePreheatingTemperatureTo173)
 {
     for (const int level : {362, 386, 387, 584, 684, 686, 687}) {
         Identify_Version(level, "2020.01.01");
+        Config_Object.Wire_Read = CFG_Wire_Bytes{};
         Config_Object.PG_Preheating_Temp = 77;
         Echo(65, 0x01, 0x90);
-        EXPECT_EQ(Config_Object.PG_Preheating_Temp, 77) << level;
-        Echo(173, 0x01, 0x90);
-        EXPECT_EQ(Config_Object.PG_Preheating_Temp, Config_Object.PG_Temper) << level;
+        EXPECT_EQ(Config_Object.PG_Preheating_Temp, 5) << level << ": the stand-in before 173";
+        Echo(173, 0x01, 0x80);
+        const qint32 own = Config_Object.PG_Preheating_Temp;
+        EXPECT_NE(own, 5) << level;
+        Echo(65, 0x02, 0x00);
+        EXPECT_EQ(Config_Object.PG_Preheating_Temp, own) << level << ": 65 after 173";
     }
 }
 
