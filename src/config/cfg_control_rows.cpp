@@ -177,6 +177,7 @@ CFG_Control_Row TMP_Type_Row(CFG_Control_Row list)
     list.Items = TMP_Type_List;
     list.Index = TMP_Sensor_Type_Get;
     list.Store = TMP_Sensor_Type_Set;
+    list.Sent_By = TMP_Types_Send;
     list.Colour = TMP_Combo_Color_Item;
     list.Start_Colour = true;
     list.Pointer_Passive = true;
@@ -610,9 +611,16 @@ void CFG_Row_Changed(const CFG_Control_Row &row)
     // and an edit shows its caption's hint after a change.
     const bool edit = std::holds_alternative<TSpinEditFloat *P::*>(row.Member);
     if (std::holds_alternative<QComboBox *P::*>(row.Member)) {
-        // A list is left alone until the pages are filled; a refused item sends nothing.
+        // A list is left alone until the pages are filled; a refused item sends nothing; a list with
+        // a send of its own sends by it.
         if (!CFG_Transfer.CFG_Controls_Ready || !CFG_Row_List_Store(row))
             return;
+        if (row.Sent_By) {
+            row.Sent_By();
+            if (row.Highlight_After_Change)
+                CFG_Defaults_Highlight();
+            return;
+        }
     } else if (row.Sent_By) {
         CFG_Row_Keep_Order(row);
         row.Sent_By();
@@ -621,7 +629,7 @@ void CFG_Row_Changed(const CFG_Control_Row &row)
         return;
     } else {
         CFG_Row_Keep_Order(row);
-        CFG_Row_Set_Value(row, CFG_Row_Control_Value(row));
+        CFG_Row_Set_Value(row, CFG_Row_Store_Value(row));
         if (row.Enables)
             row.Enables(CFG_Row_Control_Value(row) != 0);
     }

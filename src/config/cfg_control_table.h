@@ -170,7 +170,8 @@ struct CFG_Control_Row
     Order_Rule Order{};
     void (*Enables)(bool ticked) = nullptr;  // what a box's tick enables, before its change is sent
     void (*Sent_By)() = nullptr;           // stores the field with those it travels with and sends them
-                                           // (nullptr: the row's field and parameter)
+                                           // (nullptr: the row's field and parameter); a list's item is
+                                           // stored first (Store), then this sends
     bool Ignored_While_Filling = false;    // a change before the pages are filled is left alone
     void (*Fill)() = nullptr;              // a fill of its own (nullptr: the field shown as it is)
     bool Special_Handler = false;          // a handler of its own stores and sends it
@@ -212,6 +213,11 @@ void CFG_Row_Set_Value(const CFG_Control_Row &row, qint32 value);
 // The value the row's control shows: a box's tick, an edit's clamped position, a list's item (for a
 // text field, the place of the text shown among the row's items).
 qint32 CFG_Row_Control_Value(const CFG_Control_Row &row);
+// What a store takes from the row's control: for an edit showing its field as its range cuts it (a
+// value read beyond the range, which nobody changed) the field as held, else what the control shows
+// (an edit's value changed that its parameter would carry as another: the one it carries, the edit
+// then showing it; CFG_Control_Values::V_Sent).
+qint32 CFG_Row_Store_Value(const CFG_Control_Row &row);
 // Whether the row's field is a text (a list showing the item of that text).
 bool CFG_Row_Is_Text(const CFG_Control_Row &row);
 

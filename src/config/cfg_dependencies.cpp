@@ -158,6 +158,11 @@ void CFG_Enable_Enrich_Power(bool a)
     if (!Form_Orvix)
         return;
     CFG_Rows_Enable(CFG_Enabling::Enrich_Power, a);
+    // While parameter 168 carries the pressure drop (the enrichment by pressure on, from level 80)
+    // the RPM has no place on the wire: its edit is greyed.
+    const CFG_Control_Row *rpm = CFG_Control_Row_Of(&Config_Class::Enrichment_Petrol_RPM);
+    if (a && rpm && FW_Level_80() && Config_Object.CFG_PI_Extra_ON)
+        CFG_Enable_List({CFG_Row_Widget(*rpm), CFG_Row_Caption(*rpm)}, false);
 }
 
 void CFG_Enable_GPG_Table(bool a)
@@ -238,6 +243,10 @@ void CFG_Enable_Enrich_Press(bool a)
         return;
     CFG_Enable_List({CFG_Pages()->Label_CFG_PI_Enrich_Press_Drop, CFG_Pages()->EditFloat_CFG_PI_Enrich_Press_Drop},
                     a && Enrich_Press_Allowed());
+    // The enrichment RPM's edit follows what 168 carries.
+    const QWidget *power = CFG_Field_Control(&Config_Class::Enrichment_Petrol_ON);
+    if (power && power->isEnabled() && CFG_Row_Control_Value(*CFG_Control_Row_Of(&Config_Class::Enrichment_Petrol_ON)))
+        CFG_Enable_Enrich_Power(true);
 }
 
 void CFG_Enable_Season(bool a)

@@ -15,7 +15,7 @@ void CFG_Enable_GPG_CutOff(bool a); // the cut-off time
 void CFG_Enable_Petrol_Filter(bool a); // the short-impulse petrol filter box
 void CFG_Enable_Petrol_Filter_Factor(bool a); // the petrol filter factor
 void CFG_Enable_Pair_Gas(bool a); // the paired-gas box
-void CFG_Enable_Enrich_Power(bool a); // the enrichment-by-RPM edits
+void CFG_Enable_Enrich_Power(bool a); // the enrichment-by-RPM edits (the RPM greyed while 168 carries the drop)
 void CFG_Enable_GPG_Table(bool a); // the cyclic petrol-injection table
 void CFG_Enable_DIC(bool a); // the automatic map correction group
 void CFG_Enable_DiffPress_High(bool a); // the high differential pressure

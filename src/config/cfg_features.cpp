@@ -88,6 +88,19 @@ void CFG_Features_Apply()
         cylinders->Set_Position(c.Inject_Num);
     }
 
+    // Level 63: the rich count is a word of its own (the row's range); below it the count is a byte
+    // of a pair (its factor in the other), and the edit takes only what that byte holds (with no
+    // firmware known, the row's range).
+    const CFG_Control_Row *rich_count = CFG_Control_Row_Of(&Config_Class::Inject_Corr_Count);
+    if (TSpinEditFloat *count = f.EditFloat_CFG_GI_CorrFac; count && rich_count) {
+        const bool word = FW_Level_63() || FW_Ident.FW_Version_Number == 0;
+        count->MinValue = word ? rich_count->Min : 1;
+        count->MaxValue = word ? rich_count->Max : 255;
+        count->Increment = word ? rich_count->Step : 1;
+        const QSignalBlocker quiet(count);
+        count->Set_Position(c.Inject_Corr_Count);
+    }
+
     // Base step.
     CFG_Enable_Season(!variant);
     CFG_Emergency_Count_Show();

@@ -68,6 +68,8 @@ bool Ready()
 
 using CFG_Control_Values::V;
 using CFG_Control_Values::Ticked;
+using CFG_Control_Values::V_Held;
+using CFG_Control_Values::V_Sent;
 
 bool Enabled(const QWidget *w)
 {
@@ -117,8 +119,10 @@ void CFG_GPG_PW_Store()
 {
     if (!Form_Orvix)
         return;
-    Config_Object.GP_RPM_Petrol = V(CFG_Pages()->EditFloat_CFG_GPG_RPM_PW_Petrol);
-    Config_Object.GP_RPM_Gas = V(CFG_Pages()->EditFloat_CFG_GPG_RPM_PW_Gas);
+    CFG_Page_Controls &f = *CFG_Pages();
+    Config_Object.GP_RPM_Petrol
+        = V_Sent(f.EditFloat_CFG_GPG_RPM_PW_Petrol, Config_Object.GP_RPM_Petrol, 130, &Config_Class::GP_RPM_Petrol);
+    Config_Object.GP_RPM_Gas = V_Sent(f.EditFloat_CFG_GPG_RPM_PW_Gas, Config_Object.GP_RPM_Gas, 131, &Config_Class::GP_RPM_Gas);
     Send_And_Highlight(130);
 }
 
@@ -127,8 +131,9 @@ void CFG_PG_RPM_Store()
     if (!Form_Orvix)
         return;
     CFG_Page_Controls &f = *CFG_Pages();
-    Config_Object.PG_RPM = V(f.EditFloat_CFG_RpmPG);
-    Config_Object.GP_RPM_Petrol_Idle = V(f.EditFloat_CFG_GPG_RPM_IR_Petrol);
+    Config_Object.PG_RPM = V_Sent(f.EditFloat_CFG_RpmPG, Config_Object.PG_RPM, 67, &Config_Class::PG_RPM);
+    Config_Object.GP_RPM_Petrol_Idle = V_Sent(f.EditFloat_CFG_GPG_RPM_IR_Petrol, Config_Object.GP_RPM_Petrol_Idle, 166,
+                                              &Config_Class::GP_RPM_Petrol_Idle);
     const bool idle = Config_Object.GP_RPM_Petrol_Idle_ON && f.CheckBox_CFG_GPG_RPM_IR_On
                       && f.CheckBox_CFG_GPG_RPM_IR_On->isEnabled();
     Send_And_Highlight(idle ? 159 : 67);
@@ -138,11 +143,11 @@ void CFG_GP_Pressure_Store()
 {
     if (!Form_Orvix)
         return;
-    Config_Object.GP_Pressure = V(CFG_Pages()->EditFloat_CFG_PDiffLowGP);
+    Config_Object.GP_Pressure = V_Held(CFG_Pages()->EditFloat_CFG_PDiffLowGP, Config_Object.GP_Pressure);
     if (Config_Object.PG_Pressure - 1 < Config_Object.GP_Pressure) {
         // The petrol-to-gas edit's own handler stores it (its change event runs it).
         Set(CFG_Pages()->EditFloat_CFG_PDiffPG, Config_Object.GP_Pressure + 1);
-        if (V(CFG_Pages()->EditFloat_CFG_PDiffPG) != Config_Object.PG_Pressure)
+        if (V_Held(CFG_Pages()->EditFloat_CFG_PDiffPG, Config_Object.PG_Pressure) != Config_Object.PG_Pressure)
             CFG_PG_Pressure_Store();
     }
     Send_And_Highlight(66);
@@ -153,10 +158,10 @@ void CFG_PG_Pressure_Store()
     if (!Form_Orvix)
         return;
     Config_Editor_Data.CFG_Page_Lock = true;
-    Config_Object.PG_Pressure = V(CFG_Pages()->EditFloat_CFG_PDiffPG);
+    Config_Object.PG_Pressure = V_Held(CFG_Pages()->EditFloat_CFG_PDiffPG, Config_Object.PG_Pressure);
     if (Config_Object.PG_Pressure - 1 < Config_Object.GP_Pressure) {
         Set(CFG_Pages()->EditFloat_CFG_PDiffLowGP, Config_Object.PG_Pressure - 1);
-        if (V(CFG_Pages()->EditFloat_CFG_PDiffLowGP) != Config_Object.GP_Pressure)
+        if (V_Held(CFG_Pages()->EditFloat_CFG_PDiffLowGP, Config_Object.GP_Pressure) != Config_Object.GP_Pressure)
             CFG_GP_Pressure_Store();
     }
     Send_And_Highlight(66);
@@ -175,8 +180,8 @@ void EditFloat_CFG_TVapPGChange()
     const int v = V(f.EditFloat_CFG_TVapPG);
     if (V(f.EditFloat_CFG_TVapGP) >= v && f.EditFloat_CFG_TVapGP)
         f.EditFloat_CFG_TVapGP->Set_Position(v - f.EditFloat_CFG_TVapGP->Increment);
-    Config_Object.PG_Temper = V(f.EditFloat_CFG_TVapPG);
-    Config_Object.GP_TempVap = V(f.EditFloat_CFG_TVapGP);
+    Config_Object.PG_Temper = V_Held(f.EditFloat_CFG_TVapPG, Config_Object.PG_Temper);
+    Config_Object.GP_TempVap = V_Held(f.EditFloat_CFG_TVapGP, Config_Object.GP_TempVap);
     CFG_Variant_Preheating_Label();
     Finish(65, f.Label_CFG_TVapPG);
 }
@@ -207,7 +212,7 @@ void EditFloat_CFG_PrechTimePGChange()
 void EditFloat_CFG_PrechTempPGChange()
 {
     CFG_Page_Controls &f = *CFG_Pages();
-    Config_Object.PG_Preheating_Temp = V(f.EditFloat_CFG_PrechTempPG);
+    Config_Object.PG_Preheating_Temp = V_Held(f.EditFloat_CFG_PrechTempPG, Config_Object.PG_Preheating_Temp);
     Finish(173);
     CFG_Hint_Mark_Text(f.Label_CFG_PrechTimePG ? f.Label_CFG_PrechTimePG->toolTip() : QString(), f.Label_CFG_PrechTimePG,
                        f.Label_CFG_PrechTempPG);
@@ -276,8 +281,8 @@ void EditFloat_CFG_TVapGPChange()
     const int v = V(f.EditFloat_CFG_TVapGP);
     if (f.EditFloat_CFG_TVapPG && v >= V(f.EditFloat_CFG_TVapPG))
         f.EditFloat_CFG_TVapPG->Set_Position(v + f.EditFloat_CFG_TVapPG->Increment);
-    Config_Object.GP_TempVap = V(f.EditFloat_CFG_TVapGP);
-    Config_Object.PG_Temper = V(f.EditFloat_CFG_TVapPG);
+    Config_Object.GP_TempVap = V_Held(f.EditFloat_CFG_TVapGP, Config_Object.GP_TempVap);
+    Config_Object.PG_Temper = V_Held(f.EditFloat_CFG_TVapPG, Config_Object.PG_Temper);
     CFG_Variant_Preheating_Label();
     Finish(156, f.Label_CFG_TVapGP);
 }

@@ -2,7 +2,10 @@
 
 #include "config/cfg_control_table.h"
 #include "core_ui/spin_edit_float.h"
+#include "link/config_class.h"
 #include "link/config_editor_data.h"
+#include "link/ident.h"
+#include "link/wire_format.h"
 #include "mainwindow/control_make.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/extended_controls.h"
@@ -769,11 +772,71 @@ QWidget *CFG_Page_Controls::Idle_RPM_Box() const
     return CheckBox_CFG_GPG_RPM_IR_On;
 }
 
+// (Declared with the rows: it is made of the edits' values below.)
+qint32 CFG_Row_Store_Value(const CFG_Control_Row &row)
+{
+    auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row));
+    if (!edit)
+        return CFG_Row_Control_Value(row);
+    if (const auto *field = std::get_if<qint32 Config_Class::*>(&row.Field_Member); field && !row.Store && !row.Inverted)
+        return CFG_Control_Values::V_Sent(edit, CFG_Row_Value(row), row.Param_ID, *field);
+    return CFG_Control_Values::V_Held(edit, CFG_Row_Value(row));
+}
+
 namespace CFG_Control_Values {
 
 int V(const TSpinEditFloat *e)
 {
     return e ? e->SPF_Clamp(e->Position()) : 0;
+}
+
+int V_Held(const TSpinEditFloat *e, int held)
+{
+    if (!e)
+        return held;
+    const int shown = V(e);
+    return shown != held && shown == e->SPF_Clamp(held) ? held : shown;
+}
+
+int V_Sent(TSpinEditFloat *e, int held, int id, qint32 Config_Class::*field)
+{
+    // (No firmware known: no wire form to go by.)
+    const int value = V_Held(e, held);
+    if (!e || value == held || id <= 0 || FW_Ident.FW_Version_Number == 0)
+        return value;
+    // A value through the link's encoder and decoder, on a copy of the configuration: the bytes
+    // it goes in and what the controller reads from them.
+    struct Trip
+    {
+        bool ok = false;
+        quint8 b1 = 0, b2 = 0;
+        int read = 0;
+    };
+    const auto trip = [id, field](int v) {
+        Trip t;
+        Config_Class c = Config_Object;
+        c.*field = v;
+        if (!Param_Encode_Bytes_Of(c, id, t.b1, t.b2))
+            return t;
+        const bool swapped = Param_Wire_Kind(id) == Param_Kind::Word && FW_Ident.FW_Byte_Order_Flag;
+        t.ok = Param_Decode_Bytes_Into(c, id, swapped ? t.b2 : t.b1, swapped ? t.b1 : t.b2);
+        t.read = c.*field;
+        return t;
+    };
+    const Trip mine = trip(value), before = trip(held);
+    // Only where the parameter carries the field faithfully: the value held reads back as itself
+    // (a temperature without its sensor's table does not), and other bytes read as another value (a
+    // value its decoder passes over, the enrichment time with the enrichment off, is not carried).
+    const bool same_bytes = mine.b1 == before.b1 && mine.b2 == before.b2;
+    if (!mine.ok || !before.ok || before.read != held || (!same_bytes && mine.read == before.read))
+        return value;
+    const int sent = mine.read;
+    if (sent == value || e->SPF_Clamp(sent) != sent)
+        return value;
+    const bool muted = e->blockSignals(true);
+    e->Set_Position(sent);
+    e->blockSignals(muted);
+    return sent;
 }
 
 bool Ticked(const QAbstractButton *b)

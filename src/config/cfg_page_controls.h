@@ -15,6 +15,7 @@
 #include <array>
 #include <vector>
 
+struct Config_Class;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
@@ -417,6 +418,13 @@ void CFG_Pages_Register();
 namespace CFG_Control_Values {
 // The clamped position of a float spin edit: what the configuration field holds (0 without one).
 int V(const TSpinEditFloat *e);
+// What a store takes from an edit beside the one changed: the field as held where the edit shows
+// it as its range cuts it (a value read beyond the range, which nobody changed), else the edit's value.
+int V_Held(const TSpinEditFloat *e, int held);
+// V_Held for an edit of field, sent in parameter id: a value changed that the controller would read
+// as another (no period or table reading gives it) is taken as the one it reads, and the edit shows
+// that, where its range holds it. What the screen shows is then what goes out.
+int V_Sent(TSpinEditFloat *e, int held, int id, qint32 Config_Class::*field);
 // The button is there and ticked.
 bool Ticked(const QAbstractButton *b);
 } // namespace CFG_Control_Values

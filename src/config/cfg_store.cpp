@@ -30,6 +30,14 @@ int Shown(CFG_Control_Row::Field field)
     return row ? CFG_Row_Control_Value(*row) : 0;
 }
 
+// What a store takes for field: the field as held where its edit shows it cut by the edit's range
+// (nobody changed it), else what the control shows (the field as held without the pages).
+int Shown_Or_Held(CFG_Control_Row::Field field, int held)
+{
+    const CFG_Control_Row *row = CFG_Control_Row_Of(field);
+    return row ? CFG_Row_Store_Value(*row) : held;
+}
+
 void Send_And_Highlight(std::uint8_t id)
 {
     CFG_Param_Changed(id);
@@ -52,8 +60,8 @@ void CFG_Map_RPM_Store()
 {
     if (!Form_Orvix)
         return;
-    Config_Object.SaveMap_RPM_From = Shown(&Config_Class::SaveMap_RPM_From);
-    Config_Object.SaveMap_RPM_To = Shown(&Config_Class::SaveMap_RPM_To);
+    Config_Object.SaveMap_RPM_From = Shown_Or_Held(&Config_Class::SaveMap_RPM_From, Config_Object.SaveMap_RPM_From);
+    Config_Object.SaveMap_RPM_To = Shown_Or_Held(&Config_Class::SaveMap_RPM_To, Config_Object.SaveMap_RPM_To);
     Send_And_Highlight(132);
 }
 

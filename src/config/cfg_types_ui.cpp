@@ -211,7 +211,16 @@ void TMP_Type_Changed(int sensor)
 {
     const CFG_Control_Row *row = TMP_Row(sensor);
     if (row && CFG_Row_List_Store(*row))
-        CFG_Param_Changed(row->Param_ID);
+        TMP_Types_Send();
+}
+
+void TMP_Types_Send()
+{
+    // The temperatures go out (request 32) as the types chosen read them, and the types with them:
+    // a controller that holds the types (parameter 180) reads its temperatures by its own.
+    CFG_Param_Changed(32);
+    if (FW_Level_85())
+        CFG_Param_Changed(180);
 }
 
 bool CFG_TMP_Table_File_Check(bool warn, int sensor, QString &path)

@@ -29,6 +29,9 @@ void YW_Function_Changed();
 void TMP_Types_Show();
 // The handler of a sensor's combo (1 gas, 2 vaporizer, 3 inside).
 void TMP_Type_Changed(int sensor);
+// The send of a type chosen: the temperatures (request 32) and, where the controller holds the
+// types, parameter 180.
+void TMP_Types_Send();
 // Whether the sensor's table file exists; enables or greys the sensor's controls, remembers the
 // answer per sensor and, with warn, shows a warning the first time the table is found missing.
 // path receives the path looked for (the quoted file name when missing and not warned).

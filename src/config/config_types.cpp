@@ -392,9 +392,8 @@ bool TMP_Sensor_Type_Set(int sensor, int type)
     if (sensor < 1 || sensor > 3 || type < 0 || type > 2)
         return false;
     const int shift = 2 * (sensor - 1);
-    quint8 value = Config_Object.TS_Type;
-    value = quint8((value & ~(3 << shift)) | (type << shift));
-    Config_Object.TS_Type = quint8(value & 0x3F);
+    // Only the sensor's two bits change: the byte's top bits are the controller's, not the types'.
+    Config_Object.TS_Type = quint8((Config_Object.TS_Type & ~(3 << shift)) | (type << shift));
     return true;
 }
 

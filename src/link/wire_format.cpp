@@ -131,12 +131,18 @@ qint32 Rpm(qint32 w)
     return DATA_RPM_From_Period(Hi(w), Lo(w));
 }
 
+// The period that reads as the RPM; where none does (7000: 4285 reads 7001, 4286 reads 6999), the
+// next longer one, which reads just below it: the ends of the pages' RPM ranges all have periods of
+// their own, so a value within a range goes out as one within it.
 qint32 Rpm_Inverse(qint32 rpm)
 {
     quint8 hi = 0;
     quint8 lo = 0;
     DATA_RPM_To_Period(rpm, hi, lo);
-    return Join(hi, lo);
+    const qint32 period = Join(hi, lo);
+    if (rpm > 0 && period < 65534 && Rpm(period) != rpm)
+        return period + 1;
+    return period;
 }
 
 // Integer part of b / 1.28 (byte-scaled percent), computed exactly.
@@ -222,7 +228,11 @@ void Decode_Word(int id, qint32 w)
     switch (id) {
     case 65:
         c.PG_Temper = Temp(2, w);
-        c.PG_Preheating_Temp = FW_Ident.FW_Variant_Flag ? c.PG_Temper : 5;
+        // The preheating temperature's stand-in until its own parameter (173, which follows in every
+        // list) comes: once the controller gave 173, 65 carries nothing of it, and 65 sent or echoed
+        // alone leaves it as it is.
+        if (c.Wire_Read.Param[173] == CFG_Wire_Bytes::None)
+            c.PG_Preheating_Temp = FW_Ident.FW_Variant_Flag ? c.PG_Temper : 5;
         break;
     case 66: c.PG_Pressure = Map(w) / 10; break;
     case 67: c.PG_RPM = Rpm(w); break;

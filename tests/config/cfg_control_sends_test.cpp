@@ -153,11 +153,20 @@ qint32 Row_Value_Of(Config_Class &c, const CFG_Control_Row &row)
     return value;
 }
 
-// The frames decoded by the link's decoder into a copy of c, as the controller reads them.
+// The frames decoded by the link's decoder into a copy of c, as the controller reads them: the
+// temperature sensors' types (180) first, as a block read takes them, since the controller reads
+// every temperature it holds by the types it holds, whichever frame came first.
 Config_Class Decoded(const Config_Class &c, const std::vector<Triple> &frames)
 {
     Config_Class out = c;
-    for (const Triple &t : frames) {
+    std::vector<Triple> ordered;
+    for (const Triple &t : frames)
+        if (t.id == 180)
+            ordered.push_back(t);
+    for (const Triple &t : frames)
+        if (t.id != 180)
+            ordered.push_back(t);
+    for (const Triple &t : ordered) {
         const bool swapped = Swapped(t.id);
         Param_Decode_Bytes_Into(out, t.id, swapped ? t.bytes[1] : t.bytes[0], swapped ? t.bytes[0] : t.bytes[1]);
     }
@@ -402,9 +411,10 @@ TEST_F(CfgControlSends, DISABLED_EveryControlSendsWhatItShowsAndSetBackSendsTheB
                     for (const bool back : {false, true}) {
                         // The configuration and the pages before the action.
                         const Config_Class before = Config_Object;
+                        // A greyed control's too: the action may enable it, its value untouched.
                         std::map<const CFG_Control_Row *, std::pair<qint32, qint32>> shown_before;
                         for (const CFG_Control_Row &other : table)
-                            if (Usable(other))
+                            if (CFG_Row_Widget(other))
                                 shown_before[&other] = {CFG_Row_Control_Value(other), CFG_Row_Value(other)};
                         act(back ? first_shown : value, back);
                         const std::vector<Triple> frames = Sent();
@@ -453,7 +463,9 @@ TEST_F(CfgControlSends, DISABLED_EveryControlSendsWhatItShowsAndSetBackSendsTheB
                         for (const Triple &t : frames) {
                             if (t.id == 79 || t.id == 95 || !image.sent.count(t.id))
                                 continue;
-                            if (t.id == row.Param_ID && !first_is_read)
+                            // (The parameter carrying the row's field, which is not always the
+                            // row's Param_ID: the map's RPM span sends 132 for either edit.)
+                            if (!first_is_read && (t.id == row.Param_ID || Carried(before, {t}, row)))
                                 continue;
                             // A parameter carrying another control that the change moved (an edit
                             // kept on its side of this one, a box the change unticked) goes as the
@@ -707,4 +719,148 @@ TEST_F(CfgControlSends, TheBlowOffCylinderTypeAndGasControlsSetBackSendTheBytesR
         }
     }
     EXPECT_GT(walked, 100);
+}
+
+// A sensor type picked sends the types (180, its top bits, which are not the types', as read) with the
+// temperatures, and the controller reads every temperature shown by the types chosen as shown.
+TEST_F(CfgControlSends, APickedSensorTypeSendsTheTypesWithTheTemperatures)
+{
+    const char *const temperatures[] = {"EditFloat_CFG_TVapPG", "EditFloat_CFG_TVapGP", "EditFloat_CFG_PrechTempPG",
+                                        "EditFloat_CFG_GI_Season", "EditFloat_CFG_Map_TVapRec"};
+    int walked = 0;
+    for (const int level : {386, 387, 686, 687}) {
+        for (const char *name : {"ComboBox_CFG_TMP_Gas", "ComboBox_CFG_TMP_Vap", "ComboBox_CFG_TMP_In"}) {
+            Identify(level);
+            Image image = Make_Image(6810u + unsigned(level), false);
+            Image_Set(image, 180, {0xC0, 0x3B});
+            Read(image);
+            const std::string where = "level " + std::to_string(level) + ", " + name;
+            const CFG_Control_Row *row = CFG_Control_Row_Find(name);
+            ASSERT_NE(row, nullptr);
+            auto *list = qobject_cast<QComboBox *>(CFG_Row_Widget(*row));
+            ASSERT_TRUE(list && Usable(*row)) << where;
+            ++walked;
+            const Config_Class before = Config_Object;
+            list->setCurrentIndex(2);
+            emit list->textActivated(list->currentText());
+            const std::vector<Triple> frames = Sent();
+            Bytes b{};
+            ASSERT_TRUE(Sent_Bytes(frames, 180, b)) << where << ": 180 not sent:" << Frames_Text(frames);
+            EXPECT_EQ(b[0], quint8(0xC0 | (2 << 2 * (row->Tag - 1)))) << where;
+            EXPECT_EQ(b[1], 0x3B) << where;
+            Config_Class decoded = Decoded(before, frames);
+            for (const char *temperature : temperatures) {
+                const CFG_Control_Row *t = CFG_Control_Row_Find(temperature);
+                if (!t || !Usable(*t) || CFG_Row_Value(*t) != CFG_Row_Control_Value(*t) || !Carried(before, frames, *t))
+                    continue;
+                EXPECT_EQ(Row_Value_Of(decoded, *t), CFG_Row_Control_Value(*t)) << where << ", " << temperature;
+            }
+        }
+    }
+    EXPECT_GT(walked, 0);
+}
+
+// An RPM edit set beside one holding a value read beyond its range: the other's bytes go back as read.
+TEST_F(CfgControlSends, AnRpmBesideTheOneSetGoesBackAsRead)
+{
+    struct Case
+    {
+        const char *set;     // the edit the technician sets
+        qint32 value;        // to this
+        int held_id;         // the parameter of the other edit, read as 8000 rpm beyond its range
+    };
+    const Case cases[] = {{"EditFloat_CFG_GPG_RPM_PW_Petrol", 6500, 131}, {"EditFloat_CFG_GPG_RPM_PW_Gas", 2500, 130},
+                          {"EditFloat_CFG_Map_RPM_From", 2000, 133}, {"EditFloat_CFG_RpmPG", 3000, 166}};
+    int walked = 0;
+    for (const int level : Levels) {
+        for (const Case &c : cases) {
+            Identify(level);
+            Image image = Make_Image(6830u + unsigned(level), false);
+            // The petrol-by-RPM switch and the idle RPM on, the period of 8000 rpm in the other's place.
+            Image_Set(image, 92, {0x05, 0x01});
+            Image_Set(image, 159, {0x00, 0x01});
+            Image_Set(image, 132, {0x1D, 0x4C});   // from 4000 rpm
+            Image_Set(image, c.held_id, {0x0E, 0xA6});
+            Read(image);
+            const std::string where = "level " + std::to_string(level) + ", " + c.set;
+            const CFG_Control_Row *row = CFG_Control_Row_Find(c.set);
+            ASSERT_NE(row, nullptr);
+            auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(*row));
+            if (!edit || !Usable(*row))
+                continue;
+            ++walked;
+            edit->Set_Position(c.value);
+            Bytes b{};
+            ASSERT_TRUE(Sent_Bytes(Sent(), c.held_id, b)) << where << ": " << c.held_id << " not sent";
+            EXPECT_EQ(Hex(b), Hex({0x0E, 0xA6})) << where << ": " << c.held_id;
+        }
+    }
+    EXPECT_GT(walked, 10);
+}
+
+// What an edit shows is what goes out: an RPM no period reads as goes as the one just below, shown; a
+// pressure beyond what the sensor's reading carries goes as the highest it carries, shown; below level
+// 63 the rich count takes only what its byte holds.
+TEST_F(CfgControlSends, AnEditShowsTheValueItsParameterCarries)
+{
+    struct Case
+    {
+        int level;
+        const char *edit;
+        qint32 value;
+        qint32 shown;   // what the edit shows, and what goes out
+    };
+    const Case cases[] = {{687, "EditFloat_CFG_GPG_RPM_PW_Petrol", 7000, 6999}, {386, "EditFloat_CFG_RpmPG", 6300, 6299},
+                          {687, "EditFloat_CFG_RpmPG", 7300, 7299},          {686, "EditFloat_CFG_RpmPG", 8000, 8000},
+                          {362, "EditFloat_CFG_GI_CorrFac", 255, 255},        {687, "EditFloat_CFG_GI_CorrFac", 32000, 32000}};
+    for (const Case &c : cases) {
+        Identify(c.level);
+        Image image = Make_Image(6850u + unsigned(c.level), false);
+        Image_Set(image, 92, {0x05, 0x01});
+        Image_Set(image, 159, {0x10, 0x00});   // the rich correction on
+        Read(image);
+        const std::string where = "level " + std::to_string(c.level) + ", " + c.edit + " set to " + std::to_string(c.value);
+        const CFG_Control_Row *row = CFG_Control_Row_Find(c.edit);
+        ASSERT_NE(row, nullptr);
+        auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(*row));
+        ASSERT_TRUE(edit && Usable(*row)) << where;
+        EXPECT_GE(edit->MaxValue, c.value) << where;
+        const Config_Class before = Config_Object;
+        edit->Set_Position(c.value);
+        const std::vector<Triple> frames = Sent();
+        EXPECT_EQ(CFG_Row_Control_Value(*row), c.shown) << where;
+        ASSERT_TRUE(Carried(before, frames, *row)) << where << ":" << Frames_Text(frames);
+        Config_Class decoded = Decoded(before, frames);
+        EXPECT_EQ(Row_Value_Of(decoded, *row), c.shown) << where << ":" << Frames_Text(frames);
+    }
+    // Below level 63 the count's edit ends where its byte does.
+    Identify(362);
+    Read(Make_Image(6862u, false));
+    EXPECT_EQ(CFG_Pages()->EditFloat_CFG_GI_CorrFac->MaxValue, 255);
+}
+
+// While parameter 168 carries the pressure drop (the enrichment by pressure on, from level 80), the
+// enrichment RPM's edit is greyed: an RPM set there would go out as a pressure.
+TEST_F(CfgControlSends, TheEnrichmentRpmIsGreyedWhile168CarriesThePressureDrop)
+{
+    int walked = 0;
+    for (const int level : {386, 387, 686, 687}) {
+        for (const bool pressure : {false, true}) {
+            Identify(level);
+            Image image = Make_Image(6870u + unsigned(level), false);
+            Image_Set(image, 159, {0x00, 0x08});   // the enrichment by RPM on
+            Image_Set(image, 86, {quint8(pressure ? 0x40 : 0x00), 0x00});
+            Read(image);
+            const std::string where = "level " + std::to_string(level) + (pressure ? ", by pressure too" : "");
+            ASSERT_TRUE(Config_Object.Enrichment_Petrol_ON) << where;
+            ASSERT_EQ(Config_Object.CFG_PI_Extra_ON, pressure) << where;
+            if (pressure) {
+                ++walked;
+                EXPECT_FALSE(CFG_Pages()->EditFloat_CFG_PI_Enrich_Power_RPM->isEnabled()) << where;
+            } else if (CFG_Pages()->CheckBox_CFG_PI_Enrich_Power_On->isEnabled()) {
+                EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_PI_Enrich_Power_RPM->isEnabled()) << where;
+            }
+        }
+    }
+    EXPECT_GT(walked, 2);
 }

@@ -52,6 +52,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -376,7 +377,14 @@ TEST_F(CfgControlTable, AChangeStoresAndSendsAsTheRowSays)
             Pick(list, wanted);
         else
             qobject_cast<QAbstractButton *>(w)->click();
-        EXPECT_EQ(CFG_Row_Value(row), wanted);
+        if (auto *edit = qobject_cast<TSpinEditFloat *>(w)) {
+            // A value its parameter cannot carry (an RPM no period reads as) goes as the nearest one
+            // it carries, which the edit then shows.
+            EXPECT_EQ(CFG_Row_Value(row), CFG_Row_Control_Value(row));
+            EXPECT_LT(std::abs(CFG_Row_Value(row) - wanted), std::max(1, edit->Increment)) << wanted;
+        } else {
+            EXPECT_EQ(CFG_Row_Value(row), wanted);
+        }
         if (row.Sent_By) {
             // The routine sends the parameter the field travels in, with those it travels with.
             EXPECT_FALSE(Pending().isEmpty());

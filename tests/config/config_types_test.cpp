@@ -382,7 +382,7 @@ TEST(TemperatureTypes, EachSensorKeepsItsTwoBits)
     };
     const Case cases[] = {
         {0x11, 2, 2, true, 0x19},    // "10 kOm" for the vaporizer, the others kept
-        {0x3F, 1, 0, true, 0x3C},    {0x00, 3, 1, true, 0x10}, {0xC0, 1, 1, true, 0x01},   // bits 6-7 stay 0
+        {0x3F, 1, 0, true, 0x3C},    {0x00, 3, 1, true, 0x10}, {0xC0, 1, 1, true, 0xC1},   // bits 6-7 are not the types': kept
         {0x15, 0, 1, false, 0x15},   {0x15, 4, 1, false, 0x15}, {0x15, 1, 3, false, 0x15},
         {0x15, 2, -1, false, 0x15}};
     for (const Case &c : cases) {

@@ -641,6 +641,46 @@ TEST_F(WireFormat, AnRpmBelowTheLongestPeriodGoesAsThatPeriod)
     }
 }
 
+// Every RPM of the pages' ranges goes as a period that reads as it; one no period reads as (7000:
+// 4285 reads 7001) goes as the next longer period, which reads just below it, never above.
+TEST_F(WireFormat, AnRpmWithoutAPeriodOfItsOwnGoesAsTheNextLongerOne)
+{
+    Identify_Version(386, "2020.01.01");
+    int without = 0;
+    for (qint32 rpm = 500; rpm <= 8000; ++rpm) {
+        Config_Object.PG_RPM = rpm;
+        const auto [hi, lo] = Send(67);
+        const qint32 period = hi << 8 | lo;
+        const qint32 reads = DATA_RPM_From_Period(quint8(hi), quint8(lo));
+        if (reads == rpm)
+            continue;
+        ++without;
+        EXPECT_LT(reads, rpm) << rpm;
+        EXPECT_GT(DATA_RPM_From_Period(quint8((period - 1) >> 8), quint8(period - 1)), rpm) << rpm << ": a longer period than needed";
+    }
+    EXPECT_GT(without, 0);
+    Config_Object.PG_RPM = 7000;
+    EXPECT_EQ(Send(67), std::make_pair(0x10, 0xBE));
+}
+
+// Parameter 65 gives the preheating temperature a stand-in only until the controller's own (173, in
+// every list after 65) came: from then on 65 sent or echoed alone leaves it as it is.
+TEST_F(WireFormat, SixtyFiveLeavesThePreheatingTemperatureTo173)
+{
+    for (const int level : {362, 386, 387, 584, 684, 686, 687}) {
+        Identify_Version(level, "2020.01.01");
+        Config_Object.Wire_Read = CFG_Wire_Bytes{};
+        Config_Object.PG_Preheating_Temp = 77;
+        Echo(65, 0x01, 0x90);
+        EXPECT_EQ(Config_Object.PG_Preheating_Temp, 5) << level << ": the stand-in before 173";
+        Echo(173, 0x01, 0x80);
+        const qint32 own = Config_Object.PG_Preheating_Temp;
+        EXPECT_NE(own, 5) << level;
+        Echo(65, 0x02, 0x00);
+        EXPECT_EQ(Config_Object.PG_Preheating_Temp, own) << level << ": 65 after 173";
+    }
+}
+
 namespace {
 
 // The two bytes as the controller holds them, read by the program (a word as the family answers it).
