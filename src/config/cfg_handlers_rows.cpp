@@ -330,8 +330,9 @@ void CheckBox_CFG_GPG_RPM_PW_OnClick()
         Tick(f.CheckBox_CFG_GPG_PI, false);
 }
 
-// The idle petrol RPM stays below the switch RPM: the switch RPM is raised above it.
-void Idle_RPM_Order()
+// The idle petrol RPM stays below the switch RPM: the switch RPM is raised above it. True when
+// it was.
+bool Idle_RPM_Order()
 {
     CFG_Page_Controls &f = *CFG_Pages();
     if (Config_Object.GP_RPM_Petrol_Idle_ON && f.EditFloat_CFG_RpmPG
@@ -339,9 +340,13 @@ void Idle_RPM_Order()
         const bool muted = f.EditFloat_CFG_RpmPG->blockSignals(true);
         f.EditFloat_CFG_RpmPG->Set_Position(V(f.EditFloat_CFG_GPG_RPM_IR_Petrol) + 100);
         f.EditFloat_CFG_RpmPG->blockSignals(muted);
+        return true;
     }
+    return false;
 }
 
+// The box changes its flag, which travels in 159 ticked or not (with the switch and idle RPMs
+// while the box is enabled); the RPMs stay as held unless the order raised the switch RPM.
 void CheckBox_CFG_GPG_RPM_IR_OnClick()
 {
     CFG_Page_Controls &f = *CFG_Pages();
@@ -349,8 +354,9 @@ void CheckBox_CFG_GPG_RPM_IR_OnClick()
     CFG_Enable_GPG_IR(Config_Object.GP_RPM_Petrol_Idle_ON);
     if (!Ready())
         return;
-    Idle_RPM_Order();
-    CFG_PG_RPM_Store();
+    if (Idle_RPM_Order())
+        Config_Object.PG_RPM = V(f.EditFloat_CFG_RpmPG);
+    Send_And_Highlight(159);
 }
 
 void EditFloat_CFG_GPG_RPM_IR_PetrolChange()

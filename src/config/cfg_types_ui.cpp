@@ -18,6 +18,7 @@
 #include "link/config_class.h"
 #include "link/diagnostics_link_interface.h"
 #include "link/ident.h"
+#include "link/wire_format.h"
 #include "link/link_window_interface.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/modal_box.h"
@@ -134,6 +135,14 @@ int Config_Editor_Implementation::MAP_Type_Select(const QString &name)
     if (number == 0) {
         CFG_MAP_Type_Show();
         return 0;
+    }
+    // The type the controller held picked again: its offset and one-bar reading as read (the
+    // type's own are for another sensor).
+    const Config_Class read = Param_Values_As_Read({90, 179});
+    Config_Class &c = Config_Object;
+    if (read.PS_Press_Type == c.PS_Press_Type) {
+        c.PS_PressOffset = read.PS_PressOffset;
+        c.Pressure_1_Bar = read.Pressure_1_Bar;
     }
     // The type's own one-bar reading into its edit.
     if (Form_Orvix)

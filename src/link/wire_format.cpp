@@ -827,8 +827,10 @@ bool Bytes_Read_For(int id, quint8 e1, quint8 e2, quint8 &b1, quint8 &b2)
     const bool swapped = Param_Wire_Kind(id) == Param_Kind::Word && FW_Ident.FW_Byte_Order_Flag;
     // Bytes in the order they are sent, from and to the order of the line they were read in.
     const auto sent_order = [swapped](qint32 bytes) { return swapped ? Join(Lo(bytes), Hi(bytes)) : bytes; };
-    const auto reads_as_held = [&](qint32 sent) {
+    const auto reads_as = [&](qint32 sent, bool enrichment_on) {
         Config_Class as_read = Cfg();
+        if (enrichment_on)
+            as_read.Enrichment_Petrol_ON = true;
         quint8 a1 = 0;
         quint8 a2 = 0;
         const Wire_Target_Scope scope(as_read);
@@ -836,6 +838,11 @@ bool Bytes_Read_For(int id, quint8 e1, quint8 e2, quint8 &b1, quint8 &b2)
         Decode_Bytes(id, Hi(line), Lo(line));
         Encode_Bytes(id, a1, a2);
         return a1 == e1 && a2 == e2;
+    };
+    // The enrichment's time (169) reads as 100 while its switch (159) is off: the time held, read
+    // while the switch was on, still reads as its bytes with the switch off.
+    const auto reads_as_held = [&](qint32 sent) {
+        return reads_as(sent, false) || (id == 169 && !Cfg().Enrichment_Petrol_ON && reads_as(sent, true));
     };
     const qint32 read = Cfg().Wire_Read.Param[size_t(id)];
     if (read == CFG_Wire_Bytes::None)
@@ -904,6 +911,17 @@ bool Param_Decode_Bytes_Into(Config_Class &c, int id, quint8 b1, quint8 b2)
         return Param_Decode_Bytes(id, b1, b2);
     const Wire_Target_Scope scope(c);
     return Decode_Bytes(id, b1, b2);
+}
+
+Config_Class Param_Values_As_Read(std::initializer_list<int> ids)
+{
+    Config_Class c = Config_Object;
+    for (const int id : ids) {
+        const qint32 read = id >= 0 && id < 256 ? Config_Object.Wire_Read.Param[size_t(id)] : CFG_Wire_Bytes::None;
+        if (read != CFG_Wire_Bytes::None)
+            Param_Decode_Bytes_Into(c, id, Hi(read), Lo(read));
+    }
+    return c;
 }
 
 void Wire_RPM_Period(qint32 rpm, qint32 read, quint8 &hi, quint8 &lo)

@@ -400,12 +400,17 @@ TEST_F(CfgControlSends, DISABLED_EveryControlSendsWhatItShowsAndSetBackSendsTheB
                 };
                 for (const qint32 value : values) {
                     for (const bool back : {false, true}) {
-                        // The configuration and the pages before the action.
+                        // The configuration and the pages before the action; a greyed edit too
+                        // where it shows its limit's end for the value held (a box the action
+                        // ticks enables it as it stands).
                         const Config_Class before = Config_Object;
                         std::map<const CFG_Control_Row *, std::pair<qint32, qint32>> shown_before;
-                        for (const CFG_Control_Row &other : table)
-                            if (Usable(other))
-                                shown_before[&other] = {CFG_Row_Control_Value(other), CFG_Row_Value(other)};
+                        for (const CFG_Control_Row &other : table) {
+                            const qint32 held = CFG_Row_Value(other);
+                            auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(other));
+                            if (Usable(other) || (edit && CFG_Row_Control_Value(other) == edit->SPF_Clamp(held)))
+                                shown_before[&other] = {CFG_Row_Control_Value(other), held};
+                        }
                         act(back ? first_shown : value, back);
                         const std::vector<Triple> frames = Sent();
                         if (frames.empty())
