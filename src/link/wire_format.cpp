@@ -243,10 +243,17 @@ void Decode_Word(int id, qint32 w)
     case 85: {
         c.Level2 = w & 1023;
         c.FAC_Diagram_ON = (Bit(hi, 2) && Level_77_Of_3568()) || FW_Level_85();
-        c.DIC_Power_ON = false;
         const bool l78 = FW_Level_78();
-        c.DIC_Adaptation_ON = l78 && Bit(hi, 3);
-        c.DIC_Idle_Run_ON = l78 && Bit(hi, 4);
+        // With the power-mode firmware 174 holds the power switch, and the other two while the
+        // adaptation is on (its decoder takes them from 85's bits while it is off).
+        const bool power_firmware = FW_Ident.FW_DIC_Power_Flag;
+        c.DIC_Switches_85 = l78 ? (hi >> 3) & 3 : 0;
+        if (!power_firmware)
+            c.DIC_Power_ON = false;
+        if (!power_firmware || !c.Auto_Corr_MAP) {
+            c.DIC_Adaptation_ON = l78 && Bit(hi, 3);
+            c.DIC_Idle_Run_ON = l78 && Bit(hi, 4);
+        }
         c.Buzzer_Petrol_Mode_ON = l78 && Bit(hi, 5);
         const bool l76_big = FW_Level_76() && FW_Ident.FW_Byte_Order_Flag;
         c.OBD_Invert_Short_ON = l76_big && Bit(hi, 6);
@@ -474,6 +481,11 @@ void Decode_Pair(int id, quint8 d1, quint8 d2)
         c.OBD_Corr_IR_ON = Bit(bits, 5);
         c.OBD_Corr_PW_ON = Bit(bits, 6);
         c.OBD_Corr_Mode_ON = Bit(bits, 7);
+        if (FW_Ident.FW_DIC_Power_Flag && !c.Auto_Corr_MAP) {
+            c.DIC_Power_ON = false;
+            c.DIC_Adaptation_ON = (c.DIC_Switches_85 & 1) != 0;
+            c.DIC_Idle_Run_ON = (c.DIC_Switches_85 & 2) != 0;
+        }
         CFG_DIC_Flags_From_OBD(c);
         break;
     }
@@ -520,8 +532,12 @@ qint32 Encode_Word(int id)
         qint32 hi = 0;
         if ((Level_77_Of_3568() && c.FAC_Diagram_ON) || FW_Level_85())
             hi |= 0x04;
-        if (FW_Level_78())
-            hi |= Flag(c.DIC_Adaptation_ON, 3) | Flag(c.DIC_Idle_Run_ON, 4) | Flag(c.Buzzer_Petrol_Mode_ON, 5);
+        if (FW_Level_78()) {
+            // While 174 holds the switches their bits here go back as read.
+            const bool in_174 = FW_Ident.FW_DIC_Power_Flag && c.Auto_Corr_MAP;
+            const qint32 switches = in_174 ? c.DIC_Switches_85 : Flag(c.DIC_Adaptation_ON, 0) | Flag(c.DIC_Idle_Run_ON, 1);
+            hi |= ((switches & 3) << 3) | Flag(c.Buzzer_Petrol_Mode_ON, 5);
+        }
         if (FW_Level_76() && FW_Ident.FW_Byte_Order_Flag)
             hi |= Flag(c.OBD_Invert_Short_ON, 6) | Flag(c.OBD_Invert_Long_ON, 7);
         return c.Level2 | (hi << 8);

@@ -323,6 +323,10 @@ std::string Decoded_Differences(const Image &first, const Image &second, const Q
             continue;
         if (id == 157)   // the second start pulse has no key of the car file
             continue;
+        // Nor have the raw words 136 .. 145 and 160 .. 162: words of the controller's own that the
+        // program reads into no value and sends back as read; a second controller keeps its own.
+        if ((id >= 136 && id <= 145) || (id >= 160 && id <= 162))
+            continue;
         if (const auto t = temperatures.find(id); t != temperatures.end()) {
             if (a.*(t->second) != b.*(t->second))
                 out << "parameter " << int(id) << ": first controller read " << Hex4(first.params.at(id)) << " ("
