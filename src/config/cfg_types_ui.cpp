@@ -138,9 +138,17 @@ int Config_Editor_Implementation::MAP_Type_Select(const QString &name)
     }
     // The type the controller held picked again: its offset and one-bar reading as read (the
     // type's own are for another sensor).
+    // (A controller without the type codes shows the type its one-bar reading falls on.)
     const Config_Class read = Param_Values_As_Read({90, 179});
     Config_Class &c = Config_Object;
-    if (read.PS_Press_Type == c.PS_Press_Type) {
+    bool type_read = read.PS_Press_Type == c.PS_Press_Type;
+    if (c.Wire_Read.Param[179] == CFG_Wire_Bytes::None) {
+        const qint32 held = c.Pressure_1_Bar;
+        c.Pressure_1_Bar = read.Pressure_1_Bar;
+        type_read = MAP_Type_View_Of(Link_Connected && !FW_Level(84)).Name == name;
+        c.Pressure_1_Bar = held;
+    }
+    if (c.Wire_Read.Param[90] != CFG_Wire_Bytes::None && type_read) {
         c.PS_PressOffset = read.PS_PressOffset;
         c.Pressure_1_Bar = read.Pressure_1_Bar;
     }
