@@ -337,6 +337,12 @@ std::string Decoded_Differences(const Image &first, const Image &second, const Q
         quint8 a1 = 0, a2 = 0, b1 = 0, b2 = 0;
         Param_Encode_Bytes_Of(a, id, a1, a2);
         Param_Encode_Bytes_Of(b, id, b1, b2);
+        // While 174 holds the adaptation's switches (the power-mode firmware, the adaptation on),
+        // bits 3 and 4 of 85's high byte carry no value: each controller keeps its own.
+        if (id == 85 && FW_Ident.FW_DIC_Power_Flag && a.Auto_Corr_MAP && b.Auto_Corr_MAP) {
+            a1 &= quint8(~0x18);
+            b1 &= quint8(~0x18);
+        }
         if (a1 != b1 || a2 != b2)
             out << "parameter " << int(id) << ": first controller read " << Hex4(first.params.at(id)) << " ("
                 << Hex4(quint16(a1 << 8 | a2)) << "), second holds " << Hex4(second.params.at(id)) << " ("
