@@ -692,6 +692,8 @@ TEST_F(CfgControlSends, TheHighPressureSwitchShowsItsFlagWhenTheSensorsComeOnAga
         Image image = Make_Image(6820u + unsigned(level), false);
         Image_Set(image, 82, {0x05, 0x18});
         Image_Set(image, 159, {0x00, 0x80});
+        // Read twice (as R reads it again): the second fill finds the switch greyed.
+        Read(image);
         Read(image);
         QCheckBox *sensors_off = CFG_Pages()->CheckBox_CFG_CS_TurnOff_On;
         QCheckBox *high = CFG_Pages()->CheckBox_CFG_PDiffHighOnGP;
