@@ -762,3 +762,37 @@ TEST_F(CfgControlSends, TheAdaptationSwitchBitsOf85GoBackAsReadWhile174HoldsThem
         }
     EXPECT_GT(walked, 0);
 }
+
+// Injection set back to the kind read (mono or group) gives back the boxes only sequential
+// injection allows as read, and with them the RPM signal their handlers move.
+TEST_F(CfgControlSends, TheInjectionKindSetBackGivesBackTheSequentialBoxesAsRead)
+{
+    int walked = 0;
+    for (const int level : Levels)
+        for (const quint8 kind : {quint8(0x04), quint8(0x20), quint8(0x24)}) {
+            Identify(level);
+            Image image = Make_Image(6850u + unsigned(level), false);
+            for (const auto &[id, b] : {std::pair<int, Bytes>{82, {0x05, quint8(0x08 | kind)}}, {86, {0x10, 0x00}},
+                                        {128, {0x78, 0xB8}}, {159, {0x00, 0x00}}})
+                if (image.sent.count(id))
+                    Image_Set(image, id, b);
+            Read(image);
+            CFG_Page_Controls &f = *CFG_Pages();
+            QRadioButton *first = (kind & 0x04) ? f.RadioButton_CFG_PI_Inj_Mono : f.RadioButton_CFG_PI_Inj_Group;
+            QRadioButton *seq = f.RadioButton_CFG_PI_Inj_Seq;
+            if (!first || !seq || !seq->isEnabled() || !first->isEnabled() || !first->isChecked())
+                continue;
+            ++walked;
+            const std::string where = "level " + std::to_string(level) + ", 82 byte 2 " + std::to_string(0x08 | kind);
+            seq->click();
+            Sent();
+            first->click();
+            const std::vector<Triple> frames = Sent();
+            for (const int id : {82, 86, 128, 159}) {
+                Bytes b{};
+                if (image.sent.count(id) && Sent_Bytes(frames, id, b))
+                    EXPECT_EQ(Hex(b), Hex(image.sent.at(id))) << where << ": set back, " << id << " sent";
+            }
+        }
+    EXPECT_GT(walked, 0);
+}
