@@ -127,6 +127,17 @@ QStringList TMP_Type_List()
     return TMP_Type_Names;
 }
 
+// The sequential and group buttons as their fills tick them: neither with mono injection.
+int Injection_Group_Shown(int)
+{
+    return Config_Object.NoSequentInject && !Config_Object.MonoInject ? 1 : 0;
+}
+
+int Injection_Sequential_Shown(int)
+{
+    return !Config_Object.NoSequentInject && !Config_Object.MonoInject ? 1 : 0;
+}
+
 // The MAP sensor types of the connected model, the first the stored one's family.
 QStringList MAP_Type_List_Names()
 {
@@ -554,11 +565,12 @@ std::vector<CFG_Control_Row> Build_Rows()
         // Page 6: the injection kind's sequential and group buttons (their handler reads the kind;
         // their captions give them the focus; each fills itself, unticked with mono injection).
         {CONTROL(RadioButton_CFG_PI_Inj_Group), .Page = 6, FIELD(NoSequentInject), CAPTION(Label_CFG_PI_Inj_Group),
-         .Param_ID = 82, .Hint_Key = "NoSequentInjection_Hint", .Hint_On_Control = true, .Caption_Passive = true,
-         .Greyed_While_Sending = true, .Fill = RadioButton_CFG_PI_Inj_GroupFill, .Special_Handler = true},
+         .Index = Injection_Group_Shown, .Param_ID = 82, .Hint_Key = "NoSequentInjection_Hint", .Hint_On_Control = true,
+         .Caption_Passive = true, .Greyed_While_Sending = true, .Fill = RadioButton_CFG_PI_Inj_GroupFill,
+         .Special_Handler = true},
         {CONTROL(RadioButton_CFG_PI_Inj_Seq), .Page = 6, FIELD(NoSequentInject), CAPTION(Label_CFG_PI_Inj_Seq),
-         .Param_ID = 82, .Hint_Key = "SequentInjection_Hint", .Hint_On_Control = true, .Caption_Passive = true,
-         .Greyed_While_Sending = true, .Inverted = true, .Fill = RadioButton_CFG_PI_Inj_SeqFill,
+         .Index = Injection_Sequential_Shown, .Param_ID = 82, .Hint_Key = "SequentInjection_Hint", .Hint_On_Control = true,
+         .Caption_Passive = true, .Greyed_While_Sending = true, .Inverted = true, .Fill = RadioButton_CFG_PI_Inj_SeqFill,
          .Special_Handler = true},
         // Page 8: the lambda sensor's type, its name stored (the firmware's list may offer fewer; a
         // stored one it does not offer stays shown); the pointer shows the hint of the type shown.

@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QAbstractButton>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -212,6 +213,12 @@ void CFG_Enable_DiffPress_High(bool a)
         CFG_Enable_List({f.Label_CFG_PDiffHighGP}, true);
     }
     CFG_Enable_List({edit}, a);
+    // The switch shows its flag while its box is enabled (greyed, it shows none): a box enabled
+    // again shows the flag that goes out.
+    if (QCheckBox *shown = f.CheckBox_CFG_PDiffHighOnGP) {
+        const QSignalBlocker quiet(shown);
+        shown->setChecked(Config_Object.GP_Pressure_High_ON && shown->isEnabled());
+    }
 }
 
 void CFG_Enable_Blow_Off(bool a)

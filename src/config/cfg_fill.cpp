@@ -29,6 +29,7 @@
 #include "link/codec.h"
 #include "link/config_class.h"
 #include "link/ident.h"
+#include "link/wire_format.h"
 #include "link/link_window_interface.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/range_check_page.h"
@@ -426,8 +427,22 @@ void CFG_Injection_Type_Changed()
     CFG_Rows_Enable(CFG_Enabling::Not_Mono, not_mono);
     const std::vector<const CFG_Control_Row *> sequential_rows = Sequential_Rows();
     if (!sequential) {
-        for (const CFG_Control_Row *row : sequential_rows)
-            CFG_Untick(qobject_cast<QCheckBox *>(CFG_Row_Widget(*row)));
+        // Set back to the kind the controller held, the boxes only sequential injection allows
+        // show (greyed) and hold what was read; another kind unticks them.
+        const Config_Class read = Param_Values_As_Read({82, 84, 86, 159});
+        const bool kind_as_read = c.Wire_Read.Param[82] != CFG_Wire_Bytes::None && read.MonoInject == mono
+                                  && (mono || read.NoSequentInject == group);
+        // Mono injection set back keeps the group bit read beside it.
+        if (kind_as_read && mono)
+            c.NoSequentInject = read.NoSequentInject;
+        for (const CFG_Control_Row *row : sequential_rows) {
+            auto *box = qobject_cast<QCheckBox *>(CFG_Row_Widget(*row));
+            const auto *flag = std::get_if<bool Config_Class::*>(&row->Field_Member);
+            if (box && kind_as_read && flag && (!row->Feature || row->Feature()))
+                box->setChecked(read.**flag);
+            else
+                CFG_Untick(box);
+        }
     }
     for (const CFG_Control_Row *row : sequential_rows)
         CFG_Enable_List({CFG_Row_Widget(*row), CFG_Row_Caption(*row)}, sequential);

@@ -32,6 +32,8 @@
 #include "link/config_class.h"
 #include "link/frames.h"
 #include "link/ident.h"
+#include "link/wire_format.h"
+#include "config/cfg_obd_fill.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/range_check_page.h"
 #include "mainwindow/sound_alerts.h"
@@ -301,8 +303,9 @@ void CheckBox_CFG_GPG_RPM_PW_OnClick()
         Tick(f.CheckBox_CFG_GPG_PI, false);
 }
 
-// The idle petrol RPM stays below the switch RPM: the switch RPM is raised above it.
-void Idle_RPM_Order()
+// The idle petrol RPM stays below the switch RPM: the switch RPM is raised above it. True when
+// it was.
+bool Idle_RPM_Order()
 {
     CFG_Page_Controls &f = *CFG_Pages();
     if (Config_Object.GP_RPM_Petrol_Idle_ON && f.EditFloat_CFG_RpmPG
@@ -310,9 +313,13 @@ void Idle_RPM_Order()
         const bool muted = f.EditFloat_CFG_RpmPG->blockSignals(true);
         f.EditFloat_CFG_RpmPG->Set_Position(V(f.EditFloat_CFG_GPG_RPM_IR_Petrol) + 100);
         f.EditFloat_CFG_RpmPG->blockSignals(muted);
+        return true;
     }
+    return false;
 }
 
+// The box changes its flag, which travels in 159 ticked or not (with the switch and idle RPMs
+// while the box is enabled); the RPMs stay as held unless the order raised the switch RPM.
 void CheckBox_CFG_GPG_RPM_IR_OnClick()
 {
     CFG_Page_Controls &f = *CFG_Pages();
@@ -320,8 +327,9 @@ void CheckBox_CFG_GPG_RPM_IR_OnClick()
     CFG_Enable_GPG_IR(Config_Object.GP_RPM_Petrol_Idle_ON);
     if (!Ready())
         return;
-    Idle_RPM_Order();
-    CFG_PG_RPM_Store();
+    if (Idle_RPM_Order())
+        Config_Object.PG_RPM = V(f.EditFloat_CFG_RpmPG);
+    Send_And_Highlight(159);
 }
 
 void EditFloat_CFG_GPG_RPM_IR_PetrolChange()
@@ -610,15 +618,30 @@ void CheckBox_CFG_PI_Valvetronic_ONClick()
     Calibration_Program_Choice_Interface &acb = Calibration_Program_Choice();
     acb.ACB_Type_Select(Config_Object.CFG_PI_Valvetronic_ON ? acb.ACB_Script_Name(QStringLiteral("Progressive"))
                                                             : acb.ACB_Type_Shown());
-    if (Config_Object.CFG_PI_Valvetronic_ON && f.CheckBox_CFG_DIC_TurnOn) {
+    // Set back to what the controller held, the adaptation and the RPM signal are as read too.
+    const Config_Class read = Param_Values_As_Read({86, 92, 159, 128});
+    const bool as_read = Config_Object.Wire_Read.Param[86] != CFG_Wire_Bytes::None
+                         && read.CFG_PI_Valvetronic_ON == Config_Object.CFG_PI_Valvetronic_ON;
+    if (f.CheckBox_CFG_DIC_TurnOn && (Config_Object.CFG_PI_Valvetronic_ON || as_read)) {
         // Its handler runs once below.
         const bool muted = f.CheckBox_CFG_DIC_TurnOn->blockSignals(true);
-        f.CheckBox_CFG_DIC_TurnOn->setChecked(false);
+        f.CheckBox_CFG_DIC_TurnOn->setChecked(as_read ? read.Auto_Corr_MAP && f.CheckBox_CFG_DIC_TurnOn->isEnabled()
+                                                      : false);
         f.CheckBox_CFG_DIC_TurnOn->blockSignals(muted);
     }
-    RPM_Source_Valvetronic_Pick(Config_Object.CFG_PI_Valvetronic_ON);
     CheckBox_CFG_DIC_TurnOnClick();
-    ComboBox_CFG_SourceRPMChange();
+    if (!as_read) {
+        RPM_Source_Valvetronic_Pick(Config_Object.CFG_PI_Valvetronic_ON);
+        ComboBox_CFG_SourceRPMChange();
+        return;
+    }
+    Config_Class &c = Config_Object;
+    c.RPM_Virtual = read.RPM_Virtual;
+    c.RPM_Engine_OFF_VAC = read.RPM_Engine_OFF_VAC;
+    c.RPM_Engine_OFF_VOLT = read.RPM_Engine_OFF_VOLT;
+    c.RPM_Sensitiv = read.RPM_Sensitiv;
+    RPM_Source_Ranges_Apply();
+    CFG_Param_Changed(128);
 }
 
 void CheckBox_CFG_PI_Enrich_Power_OnClick()
@@ -687,15 +710,27 @@ void CheckBox_CFG_DIC_TurnOnClick()
         return;
     CFG_Page_Controls &pg = *CFG_Pages();
     // 1, 2: the adaptation switches follow (stored by their handlers; this change is sent below).
+    // Set back to what the controller held, they and the OBD switches are as read.
     Config_Object.Auto_Corr_MAP = Ticked(pg.CheckBox_CFG_DIC_TurnOn);
+    const Config_Class read = Param_Values_As_Read({85, 92, 174});
+    const bool as_read = Config_Object.Wire_Read.Param[92] != CFG_Wire_Bytes::None
+                         && read.Auto_Corr_MAP == Config_Object.Auto_Corr_MAP;
     DIC_Switches_Following = true;
-    Tick(pg.CheckBox_DIC_Adaptation_ON, Config_Object.Auto_Corr_MAP);
-    Tick(pg.CheckBox_DIC_Idle_Run_ON, Config_Object.Auto_Corr_MAP);
+    Tick(pg.CheckBox_DIC_Adaptation_ON, as_read ? read.DIC_Adaptation_ON : Config_Object.Auto_Corr_MAP);
+    Tick(pg.CheckBox_DIC_Idle_Run_ON, as_read ? read.DIC_Idle_Run_ON : Config_Object.Auto_Corr_MAP);
     if (FW_Ident.FW_DIC_Power_Flag)
-        Tick(pg.CheckBox_DIC_Power_ON, Config_Object.Auto_Corr_MAP);
+        Tick(pg.CheckBox_DIC_Power_ON, as_read ? read.DIC_Power_ON : Config_Object.Auto_Corr_MAP);
     DIC_Switches_Following = false;
-    // 3: map recording on, OBD correction off.
-    if (Config_Object.Auto_Corr_MAP) {
+    if (as_read) {
+        Config_Class &c = Config_Object;
+        c.OBD_ON = read.OBD_ON;
+        c.OBD_Corr_ON = read.OBD_Corr_ON;
+        c.OBD_Corr_IR_ON = read.OBD_Corr_IR_ON;
+        c.OBD_Corr_PW_ON = read.OBD_Corr_PW_ON;
+        CFG_OBD_Switches_Show();
+    }
+    // 3: map recording on, OBD correction off (not when set back to what was read).
+    if (Config_Object.Auto_Corr_MAP && !as_read) {
         Tick(pg.CheckBox_CFG_Map_Record_On, true);
         if (OBD_Page_Builder *obd = Page_Builders.OBD)
             obd->Switches_Untick();

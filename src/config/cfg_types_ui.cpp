@@ -18,6 +18,7 @@
 #include "link/config_class.h"
 #include "link/diagnostics_link_interface.h"
 #include "link/ident.h"
+#include "link/wire_format.h"
 #include "link/link_window_interface.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/modal_box.h"
@@ -134,6 +135,22 @@ int Config_Editor_Implementation::MAP_Type_Select(const QString &name)
     if (number == 0) {
         CFG_MAP_Type_Show();
         return 0;
+    }
+    // The type the controller held picked again: its offset and one-bar reading as read (the
+    // type's own are for another sensor).
+    // (A controller without the type codes shows the type its one-bar reading falls on.)
+    const Config_Class read = Param_Values_As_Read({90, 179});
+    Config_Class &c = Config_Object;
+    bool type_read = read.PS_Press_Type == c.PS_Press_Type;
+    if (c.Wire_Read.Param[179] == CFG_Wire_Bytes::None) {
+        const qint32 held = c.Pressure_1_Bar;
+        c.Pressure_1_Bar = read.Pressure_1_Bar;
+        type_read = MAP_Type_View_Of(Link_Connected && !FW_Level(84)).Name == name;
+        c.Pressure_1_Bar = held;
+    }
+    if (c.Wire_Read.Param[90] != CFG_Wire_Bytes::None && type_read) {
+        c.PS_PressOffset = read.PS_PressOffset;
+        c.Pressure_1_Bar = read.Pressure_1_Bar;
     }
     // The type's own one-bar reading into its edit.
     if (Form_Orvix)

@@ -5,6 +5,7 @@
 // Every field that car files store is stored under a key spelt exactly like the field; the
 // table returned by CFG_Field_Table() lists them (name, kind, member) for the car-file reader and
 // writer. Fields without a car-file key: Param_Raw_136..145, Param_Raw_160..162, Car_Number,
+// DIC_Switches_85 (nor a row of the table),
 // Liambda_Scale, Supp_TempVap, Inject_Start_2.  Enrichment_Petrol_RPM is also written under
 // "CFG_PI_Extra_Vacuum" while CFG_PI_Extra_ON is set (the car-file writer does that).
 //
@@ -172,6 +173,10 @@ struct Config_Class {
     bool DIC_Adaptation_ON = false;         // 85, 174
     bool DIC_Power_ON = false;              // 174
     bool DIC_Idle_Run_ON = false;           // 85, 174
+    // Bits 3 and 4 of 85's high byte as read (bit 0: adaptation, bit 1: idle run). With the
+    // power-mode firmware (FW_DIC_Power_Flag) 174 holds the switches while the adaptation is on:
+    // 85's bits then are read into no switch and go back as read.
+    qint32 DIC_Switches_85 = 0;
 
     // Gas level sensor
     QString Level_Type;                     // 83

@@ -253,10 +253,17 @@ void Decode_Word(int id, qint32 w)
     case 85: {
         c.Level2 = w & 1023;
         c.FAC_Diagram_ON = (Bit(hi, 2) && Level_77_Of_3568()) || FW_Level_85();
-        c.DIC_Power_ON = false;
         const bool l78 = FW_Level_78();
-        c.DIC_Adaptation_ON = l78 && Bit(hi, 3);
-        c.DIC_Idle_Run_ON = l78 && Bit(hi, 4);
+        // With the power-mode firmware 174 holds the power switch, and the other two while the
+        // adaptation is on (its decoder takes them from 85's bits while it is off).
+        const bool power_firmware = FW_Ident.FW_DIC_Power_Flag;
+        c.DIC_Switches_85 = l78 ? (hi >> 3) & 3 : 0;
+        if (!power_firmware)
+            c.DIC_Power_ON = false;
+        if (!power_firmware || !c.Auto_Corr_MAP) {
+            c.DIC_Adaptation_ON = l78 && Bit(hi, 3);
+            c.DIC_Idle_Run_ON = l78 && Bit(hi, 4);
+        }
         c.Buzzer_Petrol_Mode_ON = l78 && Bit(hi, 5);
         const bool l76_big = FW_Level_76() && FW_Ident.FW_Byte_Order_Flag;
         c.OBD_Invert_Short_ON = l76_big && Bit(hi, 6);
@@ -484,6 +491,11 @@ void Decode_Pair(int id, quint8 d1, quint8 d2)
         c.OBD_Corr_IR_ON = Bit(bits, 5);
         c.OBD_Corr_PW_ON = Bit(bits, 6);
         c.OBD_Corr_Mode_ON = Bit(bits, 7);
+        if (FW_Ident.FW_DIC_Power_Flag && !c.Auto_Corr_MAP) {
+            c.DIC_Power_ON = false;
+            c.DIC_Adaptation_ON = (c.DIC_Switches_85 & 1) != 0;
+            c.DIC_Idle_Run_ON = (c.DIC_Switches_85 & 2) != 0;
+        }
         CFG_DIC_Flags_From_OBD(c);
         break;
     }
@@ -530,8 +542,12 @@ qint32 Encode_Word(int id)
         qint32 hi = 0;
         if ((Level_77_Of_3568() && c.FAC_Diagram_ON) || FW_Level_85())
             hi |= 0x04;
-        if (FW_Level_78())
-            hi |= Flag(c.DIC_Adaptation_ON, 3) | Flag(c.DIC_Idle_Run_ON, 4) | Flag(c.Buzzer_Petrol_Mode_ON, 5);
+        if (FW_Level_78()) {
+            // While 174 holds the switches their bits here go back as read.
+            const bool in_174 = FW_Ident.FW_DIC_Power_Flag && c.Auto_Corr_MAP;
+            const qint32 switches = in_174 ? c.DIC_Switches_85 : Flag(c.DIC_Adaptation_ON, 0) | Flag(c.DIC_Idle_Run_ON, 1);
+            hi |= ((switches & 3) << 3) | Flag(c.Buzzer_Petrol_Mode_ON, 5);
+        }
         if (FW_Level_76() && FW_Ident.FW_Byte_Order_Flag)
             hi |= Flag(c.OBD_Invert_Short_ON, 6) | Flag(c.OBD_Invert_Long_ON, 7);
         return c.Level2 | (hi << 8);
@@ -837,8 +853,10 @@ bool Bytes_Read_For(int id, quint8 e1, quint8 e2, quint8 &b1, quint8 &b2)
     const bool swapped = Param_Wire_Kind(id) == Param_Kind::Word && FW_Ident.FW_Byte_Order_Flag;
     // Bytes in the order they are sent, from and to the order of the line they were read in.
     const auto sent_order = [swapped](qint32 bytes) { return swapped ? Join(Lo(bytes), Hi(bytes)) : bytes; };
-    const auto reads_as_held = [&](qint32 sent) {
+    const auto reads_as = [&](qint32 sent, bool enrichment_on) {
         Config_Class as_read = Cfg();
+        if (enrichment_on)
+            as_read.Enrichment_Petrol_ON = true;
         quint8 a1 = 0;
         quint8 a2 = 0;
         const Wire_Target_Scope scope(as_read);
@@ -846,6 +864,11 @@ bool Bytes_Read_For(int id, quint8 e1, quint8 e2, quint8 &b1, quint8 &b2)
         Decode_Bytes(id, Hi(line), Lo(line));
         Encode_Bytes(id, a1, a2);
         return a1 == e1 && a2 == e2;
+    };
+    // The enrichment's time (169) reads as 100 while its switch (159) is off: the time held, read
+    // while the switch was on, still reads as its bytes with the switch off.
+    const auto reads_as_held = [&](qint32 sent) {
+        return reads_as(sent, false) || (id == 169 && !Cfg().Enrichment_Petrol_ON && reads_as(sent, true));
     };
     const qint32 read = Cfg().Wire_Read.Param[size_t(id)];
     if (read == CFG_Wire_Bytes::None)
@@ -925,6 +948,17 @@ bool Param_Sent_Bytes_Of(Config_Class &c, int id, quint8 &b1, quint8 &b2)
         return false;
     Bytes_Read_For(id, b1, b2, b1, b2);
     return true;
+}
+
+Config_Class Param_Values_As_Read(std::initializer_list<int> ids)
+{
+    Config_Class c = Config_Object;
+    for (const int id : ids) {
+        const qint32 read = id >= 0 && id < 256 ? Config_Object.Wire_Read.Param[size_t(id)] : CFG_Wire_Bytes::None;
+        if (read != CFG_Wire_Bytes::None)
+            Param_Decode_Bytes_Into(c, id, Hi(read), Lo(read));
+    }
+    return c;
 }
 
 void Wire_RPM_Period(qint32 rpm, qint32 read, quint8 &hi, quint8 &lo)

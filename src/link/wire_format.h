@@ -10,6 +10,7 @@
 #include "core/variant_slot.h"
 
 #include <QString>
+#include <initializer_list>
 #include <QtGlobal>
 
 struct Config_Class;
@@ -40,6 +41,10 @@ bool Param_Decode_Bytes_Into(Config_Class &c, int id, quint8 b1, quint8 b2);
 // them on the program's: the bytes c's values came in (c.Wire_Read) while the values still read as
 // them. Only `c` changes (as its encoders change it).
 bool Param_Sent_Bytes_Of(Config_Class &c, int id, quint8 &b1, quint8 &b2);
+// Config_Object with the bytes the controller gave the parameters `ids` in decoded over it, in
+// that order: the values those parameters held as read (one not read keeps the value held). A
+// control set back to what it showed at the read takes from it what its change had set for it.
+Config_Class Param_Values_As_Read(std::initializer_list<int> ids);
 // An RPM as the period word it goes to the controller in (first byte high): the word it was read in
 // (`read`, CFG_Wire_Bytes::None when none) while the RPM still reads as that word, else its own
 // period (DATA_RPM_To_Period). Many periods read as one RPM: the controller's own goes back.

@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <cstring>
 #include <map>
 #include <random>
@@ -409,9 +410,9 @@ TEST_F(CfgControlSends, DISABLED_EveryControlSendsWhatItShowsAndSetBackSendsTheB
                 };
                 for (const qint32 value : values) {
                     for (const bool back : {false, true}) {
-                        // The configuration and the pages before the action.
+                        // The configuration and the pages before the action; a greyed control's
+                        // too: the action may enable it, its value untouched.
                         const Config_Class before = Config_Object;
-                        // A greyed control's too: the action may enable it, its value untouched.
                         std::map<const CFG_Control_Row *, std::pair<qint32, qint32>> shown_before;
                         for (const CFG_Control_Row &other : table)
                             if (CFG_Row_Widget(other))
@@ -760,6 +761,120 @@ TEST_F(CfgControlSends, APickedSensorTypeSendsTheTypesWithTheTemperatures)
     EXPECT_GT(walked, 0);
 }
 
+namespace {
+
+// A control walked on a read image: set once, then set back to what it showed.
+struct Set_Back_Case
+{
+    const char *control;                      // the row's object name
+    std::vector<std::pair<int, Bytes>> bytes;  // the image's parameters that make it usable
+    std::vector<int> back_as_read;            // the parameters its set back must send as read
+};
+
+} // namespace
+
+// Controls whose change moves other fields of their words (the RPM signal, the adaptation's and the
+// OBD switches, the switch and idle RPMs, the MAP sensor's offset, the enrichment's time): set back
+// to what they showed at the read, the bytes read go back.
+TEST_F(CfgControlSends, AControlSetBackSendsTheBytesReadOfTheFieldsItsChangeMoved)
+{
+    const Set_Back_Case cases[] = {
+        // The idle RPM box ticked at the read, the idle and switch RPMs beyond their edits' ends.
+        {"CheckBox_CFG_GPG_RPM_IR_On", {{159, {0x00, 0x01}}, {166, {0x03, 0xFF}}, {67, {0x03, 0xFF}}}, {159, 166, 67}},
+        // The adaptation on, its switches in 85 unlike those of 174, the OBD switch on.
+        {"CheckBox_CFG_DIC_TurnOn", {{82, {0x05, 0x08}}, {92, {0x00, 0x80}}, {85, {0x18, 0x00}}, {174, {0x00, 0x45}}},
+         {85, 174}},
+        // The adaptation off, the OBD correction on.
+        {"CheckBox_CFG_DIC_TurnOn", {{82, {0x05, 0x08}}, {92, {0x00, 0x00}}, {85, {0x08, 0x00}}, {174, {0x00, 0x43}}},
+         {85, 174}},
+        // Valvetronic on with both RPM signal bits and a sensitivity of its own, a physical signal.
+        {"CheckBox_CFG_PI_Valvetronic_ON", {{82, {0x05, 0x08}}, {86, {0x10, 0x00}}, {128, {0x78, 0xB8}}, {159, {0x00, 0x00}}},
+         {128, 159}},
+        // The enrichment by RPM on with a time beyond its edit.
+        {"CheckBox_CFG_PI_Enrich_Press_On", {{82, {0x05, 0x08}}, {86, {0x00, 0x00}}, {159, {0x00, 0x08}}, {169, {0xFF, 0xFE}}},
+         {169}},
+        // A MAP sensor type with an offset of the controller's own.
+        {"ComboBox_CFG_Map_Type", {{179, {0x29, 0x31}}}, {179, 90}},
+    };
+    for (const Set_Back_Case &t : cases) {
+        int walked = 0;
+        for (const int level : Levels) {
+            Identify(level);
+            Image image = Make_Image(6800u + unsigned(level), false);
+            for (const auto &[id, b] : t.bytes)
+                if (image.sent.count(id))
+                    Image_Set(image, id, b);
+            const std::string where = std::string(t.control) + ", level " + std::to_string(level);
+            Read(image);
+            const CFG_Control_Row *row = CFG_Control_Row_Find(t.control);
+            ASSERT_NE(row, nullptr) << where;
+            if (!Usable(*row))
+                continue;
+            QWidget *w = CFG_Row_Widget(*row);
+            std::function<void(bool)> act;
+            if (auto *list = qobject_cast<QComboBox *>(w)) {
+                const int first = list->currentIndex();
+                if (list->count() < 2)
+                    continue;
+                act = [list, first](bool back) {
+                    list->setCurrentIndex(back ? first : first == 0 ? 1 : 0);
+                    emit list->textActivated(list->currentText());
+                };
+            } else {
+                auto *box = qobject_cast<QAbstractButton *>(w);
+                ASSERT_NE(box, nullptr) << where;
+                act = [box](bool) { box->click(); };
+            }
+            ++walked;
+            act(false);
+            Sent();
+            act(true);
+            const std::vector<Triple> frames = Sent();
+            bool any = false;
+            for (const int id : t.back_as_read) {
+                Bytes b{};
+                if (!image.sent.count(id) || !Sent_Bytes(frames, id, b))
+                    continue;
+                any = true;
+                EXPECT_EQ(Hex(b), Hex(image.sent.at(id))) << where << ": set back, " << id << " sent";
+            }
+            EXPECT_TRUE(any) << where << ": set back sent none of its parameters:" << Frames_Text(frames);
+        }
+        EXPECT_GT(walked, 0) << t.control;
+    }
+}
+
+// The high-pressure switch, greyed while the sensors are off, shows its flag (which goes out) once
+// the sensors are on again.
+TEST_F(CfgControlSends, TheHighPressureSwitchShowsItsFlagWhenTheSensorsComeOnAgain)
+{
+    int walked = 0;
+    for (const int level : Levels) {
+        Identify(level);
+        Image image = Make_Image(6820u + unsigned(level), false);
+        Image_Set(image, 82, {0x05, 0x18});
+        Image_Set(image, 159, {0x00, 0x80});
+        // Read twice (as R reads it again): the second fill finds the switch greyed.
+        Read(image);
+        Read(image);
+        QCheckBox *sensors_off = CFG_Pages()->CheckBox_CFG_CS_TurnOff_On;
+        QCheckBox *high = CFG_Pages()->CheckBox_CFG_PDiffHighOnGP;
+        ASSERT_TRUE(sensors_off && high);
+        if (!sensors_off->isEnabled() || !sensors_off->isChecked())
+            continue;
+        ++walked;
+        EXPECT_FALSE(high->isEnabled()) << "level " << level;
+        sensors_off->click();
+        if (!high->isEnabled())
+            continue;
+        EXPECT_TRUE(high->isChecked()) << "level " << level << ": the switch enabled again shows it off";
+        Bytes b{};
+        if (Sent_Bytes(Sent(), 159, b))
+            EXPECT_EQ(b[1] & 0x80, 0x80) << "level " << level;
+    }
+    EXPECT_GT(walked, 0);
+}
+
 // An RPM edit set beside one holding a value read beyond its range: the other's bytes go back as read.
 TEST_F(CfgControlSends, AnRpmBesideTheOneSetGoesBackAsRead)
 {
@@ -863,4 +978,88 @@ TEST_F(CfgControlSends, TheEnrichmentRpmIsGreyedWhile168CarriesThePressureDrop)
         }
     }
     EXPECT_GT(walked, 2);
+}
+
+// The sequential and group buttons give the value their fills show: neither is ticked with mono
+// injection, whatever the group bit.
+TEST_F(CfgControlSends, TheInjectionButtonsGiveWhatTheyShowWithMonoInjection)
+{
+    for (const int level : Levels)
+        for (const quint8 flags : {quint8(0x04), quint8(0x24), quint8(0x00), quint8(0x20)}) {
+            Identify(level);
+            Image image = Make_Image(6830u + unsigned(level), false);
+            Image_Set(image, 82, {0x05, quint8(0x08 | flags)});
+            Read(image);
+            for (const char *name : {"RadioButton_CFG_PI_Inj_Seq", "RadioButton_CFG_PI_Inj_Group"}) {
+                const CFG_Control_Row *row = CFG_Control_Row_Find(name);
+                ASSERT_NE(row, nullptr);
+                EXPECT_EQ(CFG_Row_Value(*row), CFG_Row_Control_Value(*row))
+                    << name << ", level " << level << ", 82 byte 2 " << int(flags | 0x08);
+            }
+        }
+}
+
+// With the power-mode firmware and the adaptation on, 174 holds the adaptation's switches: 85 goes
+// back as read whatever its bits 3 and 4 hold, and carries no power switch.
+TEST_F(CfgControlSends, TheAdaptationSwitchBitsOf85GoBackAsReadWhile174HoldsThem)
+{
+    int walked = 0;
+    for (const int level : Levels)
+        for (const Bytes read_85 : {Bytes{0x18, 0x00}, Bytes{0x7F, 0x12}, Bytes{0x00, 0x00}, Bytes{0x08, 0x25}}) {
+            Identify(level);
+            if (!FW_Ident.FW_DIC_Power_Flag)
+                continue;
+            ++walked;
+            Image image = Make_Image(6840u + unsigned(level), false);
+            Image_Set(image, 92, {0x00, 0x80});
+            Image_Set(image, 85, read_85);
+            Image_Set(image, 174, {0x00, 0x40});
+            Read(image);
+            const std::string where = "level " + std::to_string(level) + ", 85 read as " + Hex(read_85);
+            ASSERT_TRUE(Config_Object.DIC_Power_ON) << where;
+            EXPECT_FALSE(Config_Object.DIC_Adaptation_ON) << where;
+            Bytes b{};
+            Param_Encode_Bytes(85, b[0], b[1]);
+            EXPECT_EQ(Hex(b), Hex(read_85)) << where;
+            Config_Class copy = Config_Object;
+            const bool swapped = Swapped(85);
+            Param_Decode_Bytes_Into(copy, 85, swapped ? read_85[1] : read_85[0], swapped ? read_85[0] : read_85[1]);
+            EXPECT_TRUE(copy.DIC_Power_ON) << where << ": 85 alone clears the power switch";
+            EXPECT_FALSE(copy.DIC_Adaptation_ON) << where << ": 85 alone sets the adaptation switch";
+        }
+    EXPECT_GT(walked, 0);
+}
+
+// Injection set back to the kind read (mono or group) gives back the boxes only sequential
+// injection allows as read, and with them the RPM signal their handlers move.
+TEST_F(CfgControlSends, TheInjectionKindSetBackGivesBackTheSequentialBoxesAsRead)
+{
+    int walked = 0;
+    for (const int level : Levels)
+        for (const quint8 kind : {quint8(0x04), quint8(0x20), quint8(0x24)}) {
+            Identify(level);
+            Image image = Make_Image(6850u + unsigned(level), false);
+            for (const auto &[id, b] : {std::pair<int, Bytes>{82, {0x05, quint8(0x08 | kind)}}, {86, {0x10, 0x00}},
+                                        {128, {0x78, 0xB8}}, {159, {0x00, 0x00}}})
+                if (image.sent.count(id))
+                    Image_Set(image, id, b);
+            Read(image);
+            CFG_Page_Controls &f = *CFG_Pages();
+            QRadioButton *first = (kind & 0x04) ? f.RadioButton_CFG_PI_Inj_Mono : f.RadioButton_CFG_PI_Inj_Group;
+            QRadioButton *seq = f.RadioButton_CFG_PI_Inj_Seq;
+            if (!first || !seq || !seq->isEnabled() || !first->isEnabled() || !first->isChecked())
+                continue;
+            ++walked;
+            const std::string where = "level " + std::to_string(level) + ", 82 byte 2 " + std::to_string(0x08 | kind);
+            seq->click();
+            Sent();
+            first->click();
+            const std::vector<Triple> frames = Sent();
+            for (const int id : {82, 86, 128, 159}) {
+                Bytes b{};
+                if (image.sent.count(id) && Sent_Bytes(frames, id, b))
+                    EXPECT_EQ(Hex(b), Hex(image.sent.at(id))) << where << ": set back, " << id << " sent";
+            }
+        }
+    EXPECT_GT(walked, 0);
 }

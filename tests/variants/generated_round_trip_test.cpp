@@ -351,6 +351,10 @@ std::string Decoded_Differences(const Image &first, const Image &second, const Q
             continue;
         if (id == 157)   // the second start pulse has no key of the car file
             continue;
+        // Nor have the raw words 136 .. 145 and 160 .. 162: words of the controller's own that the
+        // program reads into no value and sends back as read; a second controller keeps its own.
+        if ((id >= 136 && id <= 145) || (id >= 160 && id <= 162))
+            continue;
         if (const auto t = temperatures.find(id); t != temperatures.end()) {
             // Degrees the second controller's sensor reads at no byte (a file without the sensor
             // types leaves it its own) go out as the nearest degrees it reads.
@@ -369,6 +373,12 @@ std::string Decoded_Differences(const Image &first, const Image &second, const Q
         quint8 a1 = 0, a2 = 0, b1 = 0, b2 = 0;
         Param_Encode_Bytes_Of(a, id, a1, a2);
         Param_Encode_Bytes_Of(b, id, b1, b2);
+        // While 174 holds the adaptation's switches (the power-mode firmware, the adaptation on),
+        // bits 3 and 4 of 85's high byte carry no value: each controller keeps its own.
+        if (id == 85 && FW_Ident.FW_DIC_Power_Flag && a.Auto_Corr_MAP && b.Auto_Corr_MAP) {
+            a1 &= quint8(~0x18);
+            b1 &= quint8(~0x18);
+        }
         if (a1 != b1 || a2 != b2)
             out << "parameter " << int(id) << ": first controller read " << Hex4(first.params.at(id)) << " ("
                 << Hex4(quint16(a1 << 8 | a2)) << "), second holds " << Hex4(second.params.at(id)) << " ("
