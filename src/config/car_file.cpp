@@ -726,6 +726,8 @@ Car_File_Result CFG_File_Read_All(const QString &path, Car_File_Data &data, cons
     }
     CFG_File_Read(data, options);
     Fields_Left_Apply(Config_Object, options);
+    if (Key_Left(QStringLiteral("GPG_PET_RPM_RPM_1")))
+        data.GPG_PET_RPM_Table = options.Points_Kept_From ? *options.Points_Kept_From : Config_Editor_Data.GPG_PET_RPM_Table;
     Keys_Left.clear();
     // The per-cylinder injection factors, for the file's own cylinder count just read.
     Calibration_Car_File().ADJ_Factors_Car_File_Read();

@@ -32,7 +32,9 @@ bool Wire_Value_Carried(double value, const Wire_Codec &codec);
 // The car-file keys of the fields that the block of a controller of the identification in force
 // (what the program reads from it) reads from its bytes (as `base` decodes them) but the block of
 // a controller of `other` does not: a car file written from a controller of `other` holds for them
-// only what the program started with.
+// only what the program started with. Likewise the keys of the petrol-by-RPM points
+// (GPG_PET_RPM_RPM_n, GPG_PET_RPM_Cyc_n) when only the identification in force carries them
+// (FW_Pet_RPM_Points_Carried).
 QStringList Wire_Field_Keys_Not_Sent(const Config_Class &base, const FW_Ident_Class &other);
 
 // The configuration a car file reads into (a copy), checked key by key.
