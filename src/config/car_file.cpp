@@ -741,6 +741,8 @@ Car_File_Result CFG_File_Read_All(const QString &path, Car_File_Data &data, cons
     Fields_Left_Apply(Config_Object, options);
     if (controller)
         Wire_Fields_From_Controller(Config_Object, *controller, Keys_Left);
+    if (Key_Left(QStringLiteral("GPG_PET_RPM_RPM_1")))
+        data.GPG_PET_RPM_Table = options.Points_Kept_From ? *options.Points_Kept_From : Config_Editor_Data.GPG_PET_RPM_Table;
     Keys_Left.clear();
     // The per-cylinder injection factors, for the file's own cylinder count just read.
     Calibration_Car_File().ADJ_Factors_Car_File_Read();

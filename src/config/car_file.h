@@ -71,6 +71,10 @@ struct Car_File_Read_Options
     // holds for it only what the program started with) keeps the controller's value, taken from
     // this configuration (the program's own when none is given).
     const Config_Class *Fields_Kept_From = nullptr;
+    // Likewise the petrol-by-RPM points, which the program reads and sends only at some levels
+    // (FW_Pet_RPM_Points_Carried): the controller's are taken from here (the program's own when
+    // none is given).
+    const GPG_PET_RPM_Table_Class *Points_Kept_From = nullptr;
 };
 
 enum class Car_File_Result {

@@ -435,14 +435,12 @@ void Reply_Injector_Table_5()
 {
     Unfilled_Bytes.Curve_5_Reply =
         QByteArray(reinterpret_cast<const char *>(rx + 2), std::max(0, Link_Frames.Link_Rx_Expected - 3));
-    int pos;
-    if (FW_Level_87()) {
-        pos = Reply_Curve_Decode(5, 2);
-    } else if (FW_Level_86()) {
+    // The points follow the fifth curve's 32 data bytes at once (a 3.87 returns them there too,
+    // with eight bytes more after them), or open the data below level 86.
+    int pos = 0;
+    if (FW_Level_86()) {
         Reply_Curve_Decode(5, 2);
         pos = 32;
-    } else {
-        pos = 0;
     }
     if (FW_Ident.FW_Byte_Order_Flag)
         return;

@@ -150,6 +150,11 @@ bool FW_Level_71_Small()
     return In(v, 171, 199) || In(v, 371, 399);
 }
 
+bool FW_Pet_RPM_Points_Carried()
+{
+    return FW_Level_71_Small() && !FW_Level_87();
+}
+
 bool FW_Level_77_No_1()
 {
     const qint32 v = FW_Ident.FW_Version_Number;

@@ -82,6 +82,10 @@ inline bool FW_Level_86() { return FW_Level(86); }
 inline bool FW_Level_87() { return FW_Level(87); }
 bool FW_Family_568();       // 560..599, 660..699, 860..899
 bool FW_Level_71_Small();   // 171..199, 371..399
+// The small family's petrol-by-RPM points: read (193) and sent back (192) from level 71 below 87,
+// whose 192 carries the fifth curve alone. A car file of another firmware never had them from its
+// controller.
+bool FW_Pet_RPM_Points_Carried();
 bool FW_Level_77_No_1();    // 377..399, 577..599, 677..699, 877..899
 bool FW_Level_82_Big();     // 582..599, 682..699, 882..899 without FW_OBD_Module_Flag
 bool FW_Tools_TS();         // the service-timer tools: small family from 360, or the variant

@@ -300,6 +300,13 @@ QStringList Wire_Field_Keys_Not_Sent(const Config_Class &base, const Config_Clas
     for (size_t k = 0; k < fields.size(); ++k)
         if (here[k] && !there[k] && qstrcmp(fields[k].name, "FAC_Diagram_ON") != 0)
             keys << QLatin1String(fields[k].name);
+    // The petrol-by-RPM points travel beside the block (193 / 192).
+    FW_Ident = other;
+    const bool points_there = FW_Pet_RPM_Points_Carried();
+    FW_Ident = kept;
+    if (FW_Pet_RPM_Points_Carried() && !points_there)
+        for (int n = 1; n <= 8; ++n)
+            keys << QStringLiteral("GPG_PET_RPM_RPM_%1").arg(n) << QStringLiteral("GPG_PET_RPM_Cyc_%1").arg(n);
     return keys;
 }
 

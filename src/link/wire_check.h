@@ -33,7 +33,9 @@ bool Wire_Value_Carried(double value, const Wire_Codec &codec);
 // (what the program reads from it) reads from its bytes (as `base` or `file` decodes them: a switch
 // can make a parameter read a field, Auto_Corr_MAP the DIC flags from 174) but the block of a
 // controller of `other` does not (as neither decodes them): a car file written from a controller of
-// `other` holds for them only what the program started with.
+// `other` holds for them only what the program started with. Likewise the keys of the petrol-by-RPM
+// points (GPG_PET_RPM_RPM_n, GPG_PET_RPM_Cyc_n) when only the identification in force carries them
+// (FW_Pet_RPM_Points_Carried).
 QStringList Wire_Field_Keys_Not_Sent(const Config_Class &base, const Config_Class &file, const FW_Ident_Class &other);
 
 // The fields named `keys` of `c` as the controller holds them: each parameter of the block of the

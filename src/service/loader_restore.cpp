@@ -1,5 +1,6 @@
 #include "service/loader_restore.h"
 #include "link/config_defaults.h"
+#include "link/config_editor_data.h"
 #include "service/service_implementation_class.h"
 
 #include "config/car_files_ui.h"
@@ -115,6 +116,7 @@ void Loaded_Firmware_Identify()
 bool Loader_Config_Restore()
 {
     const Config_Class before = Config_Object;
+    const GPG_PET_RPM_Table_Class points_before = Config_Editor_Data.GPG_PET_RPM_Table;
     Car_File_Data data;
     // Read as the open dialog reads a file, except the firmware's texts: those of the file loaded
     // replace them below. A curve the file does not hold keeps what the defaults left. The file's
@@ -124,6 +126,7 @@ bool Loader_Config_Restore()
     options.Connected = false;
     options.Judged_With_Ident_In_Force = true;
     options.Fields_Kept_From = &before;
+    options.Points_Kept_From = &points_before;
     QString source = Loader_Restore_Source();
     Car_File_Result result = Car_File_Result::Missing;
     CFG_Defaults();

@@ -1157,6 +1157,77 @@ TEST_F(CarFileTables, AFieldTheFilesFirmwareLacksKeepsTheControllersBytesWhereIt
     }
 }
 
+// The petrol-by-RPM points are read from the controller and sent back only by the small family from
+// level 71 below 87: a 3.62 file holds for them what the program started with, a 3.87 file points
+// the program never sends at 3.87. Opened on a 3.86 (connected, or the restore after a load with the
+// controller's points given), those keep the 3.86's own points, and a count no byte carries in them
+// refuses nothing; a 3.86 file's points are read, and offline a file's points are read whatever its
+// firmware. Before, the 3.62 and 3.87 files' points went out over the 3.86's, and the count 300
+// refused the 3.62 file.
+TEST_F(CarFileTables, PetrolRpmPointsOfAFirmwareThatNeverSendsThemKeepTheControllersPoints)
+{
+    GPG_PET_RPM_Table_Class in_file, controller, start;
+    QByteArray lines;
+    for (int n = 1; n <= 8; ++n) {
+        in_file.RPM[n] = 3000 + 100 * n, in_file.Cyc[n] = n;
+        controller.RPM[n] = 4000 + 50 * n, controller.Cyc[n] = 10 + n;
+        start.RPM[n] = 5300, start.Cyc[n] = 9 - n;
+        lines += Line("GPG_PET_RPM_RPM_" + QByteArray::number(n), QByteArray::number(in_file.RPM[n]))
+                 + Line("GPG_PET_RPM_Cyc_" + QByteArray::number(n), QByteArray::number(in_file.Cyc[n]));
+    }
+    GPG_PET_RPM_Table_Class count_300 = in_file;
+    count_300.Cyc[3] = 300;
+    QByteArray lines_300 = lines;
+    lines_300.replace(Line("GPG_PET_RPM_Cyc_3", "3"), Line("GPG_PET_RPM_Cyc_3", "300"));
+    struct Case {
+        const char *name;
+        const char *file_version;
+        const char *target;   // nullptr: offline
+        bool restore;
+        bool count_300;       // the file's third cycle count is 300
+        bool kept;            // the controller's points stay
+    } cases[] = {
+        {"a 3.62 file on a 3.86", "3.62", "3.86", false, false, true},
+        {"a 3.62 file with a count no byte carries on a 3.86", "3.62", "3.86", false, true, true},
+        {"a 3.87 file on a 3.86", "3.87", "3.86", false, false, true},
+        {"a 3.62 file restored onto a 3.86", "3.62", "3.86", true, false, true},
+        {"a 3.87 file restored onto a 3.86", "3.87", "3.86", true, false, true},
+        {"a 3.86 file on a 3.86", "3.86", "3.86", false, false, false},
+        {"a 3.75 file on a 3.86", "3.75", "3.86", false, false, false},
+        {"a 3.86 file restored onto a 3.86", "3.86", "3.86", true, false, false},
+        {"a 3.62 file on a 3.62", "3.62", "3.62", false, false, false},
+        {"a 3.62 file offline", "3.62", nullptr, false, false, false},
+        {"a 3.87 file offline", "3.87", nullptr, false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.target)
+            Identified(c.target);
+        else
+            FW_Ident = FW_Ident_Class{};
+        // What the program read from the controller; the restore reads over the defaults.
+        Config_Editor_Data.GPG_PET_RPM_Table = c.restore ? start : controller;
+        Car_File_Read_Options options;
+        options.Connected = c.target && !c.restore;
+        options.Judged_With_Ident_In_Force = c.restore;
+        if (c.restore)
+            options.Points_Kept_From = &controller;
+        Write_Bytes(path, File_With(c.count_300 ? lines_300 : lines, c.file_version));
+        Car_File_Data data;
+        data.GPG_PET_RPM_Table = start;
+        const Car_File_Result result = CFG_File_Read_All(path, data, options);
+        EXPECT_EQ(result, Car_File_Result::Done) << Car_File_Error.toStdString();
+        if (result != Car_File_Result::Done)
+            continue;
+        EXPECT_EQ(Config_Object.PG_Delay, 9);
+        const GPG_PET_RPM_Table_Class &want = c.kept ? controller : c.count_300 ? count_300 : in_file;
+        for (int n = 1; n <= 8; ++n) {
+            EXPECT_EQ(data.GPG_PET_RPM_Table.RPM[n], want.RPM[n]) << "point " << n;
+            EXPECT_EQ(data.GPG_PET_RPM_Table.Cyc[n], want.Cyc[n]) << "point " << n;
+        }
+    }
+}
+
 // A curve point read from a file is refused only where no byte carries it: a factor outside
 // 0 .. 1.99, an axis value outside the sensor table's span or what the byte carries, the fixed ends
 // of curves 1-4 too (they went out clamped: 0A, FF, 00, without a word). The order of the points is

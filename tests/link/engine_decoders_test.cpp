@@ -537,6 +537,34 @@ TEST_F(DecodersTest, EveryCylinderCountSendsBackTheFactorBytesRead)
     }
 }
 
+// The small family's eight petrol-RPM points (period high byte first, cycles) follow the fifth
+// curve's 32 data bytes at once, at level 86 and from level 87 alike (a 3.87 returns eight bytes
+// more after them); below level 86 they open the data. Random bytes, each level. Before, a 3.87's
+// points were taken two bytes late (data bytes 34-57).
+TEST_F(DecodersTest, ThePetrolRpmPointsAreReadRightAfterTheFifthCurve)
+{
+    std::mt19937 random(1930);
+    for (const int version : {375, 386, 387}) {
+        ASSERT_TRUE(model_test::Identify_Version(version));
+        const int at = FW_Level_86() ? 32 : 0;
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(testing::Message() << "firmware " << version << ", round " << round);
+            Injector_Table_5_Read();
+            QByteArray data(Link_Frames.Link_Rx_Expected - 3, '\0');
+            for (char &b : data)
+                b = char(random() & 0xFF);
+            Reply_Set(193, data);
+            Reply_Injector_Table_5();
+            for (int i = 1; i <= 8; ++i) {
+                const quint8 *p = reinterpret_cast<const quint8 *>(data.constData()) + at + 3 * (i - 1);
+                EXPECT_EQ(Config_Editor_Data.GPG_PET_RPM_Table.RPM[i], DATA_RPM_From_Period(p[0], p[1])) << "point " << i;
+                EXPECT_EQ(Config_Editor_Data.GPG_PET_RPM_Table.Cyc[i], p[2]) << "point " << i;
+                EXPECT_EQ(Config_Object.Wire_Read.Pet_RPM_Period[size_t(i)], (p[0] << 8) | p[1]) << "point " << i;
+            }
+        }
+    }
+}
+
 // Command 192 carries what the program fills from its own fields (the fifth curve from level 86;
 // the small family's petrol-RPM points below level 87); every other byte of its frame goes back as
 // reply 193 gave it: from level 87 the 24 bytes after the curve (a 3.87 keeps its petrol-RPM points
