@@ -213,15 +213,6 @@ int CFG_Cylinders_Read()
     return read == CFG_Wire_Bytes::None ? -1 : int(read & 0xFF);
 }
 
-Config_Class CFG_Config_As_Read(std::initializer_list<int> ids)
-{
-    Config_Class c = Config_Object;
-    for (const int id : ids)
-        if (const qint32 read = c.Wire_Read.Param[size_t(id & 0xFF)]; read != CFG_Wire_Bytes::None)
-            Param_Decode_Bytes_Into(c, id, quint8(read >> 8), quint8(read));
-    return c;
-}
-
 int CFG_Cylinders_Typed(int typed, int previous)
 {
     // The count held (the edit showing it) and the count the controller gave stay as they are: a

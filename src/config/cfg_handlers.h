@@ -33,10 +33,6 @@ int GLS_Full_Cylinder_Etalon(int hundredths);
 // take as the nearest it can; the count held (`previous`, a controller's or a car file's) and the
 // count the controller gave (CFG_Cylinders_Read) are kept as they are.
 int CFG_Cylinders_Typed(int typed, int previous);
-// The configuration with the fields of the parameters `ids`, decoded in that order, as the
-// controller's last block gave them (those it gave): what a choice brings with it, taken back when
-// the choice the controller holds is made again. Config_Object is left alone.
-Config_Class CFG_Config_As_Read(std::initializer_list<int> ids);
 // The cylinder count of the controller's last block (the count byte of 70 as read), -1 when none was read.
 int CFG_Cylinders_Read();
 // The cylinder edit's range: the connected family's, reaching the count held where it lies beyond.

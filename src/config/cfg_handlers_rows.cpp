@@ -416,7 +416,7 @@ void ComboBox_CFG_GI_TypeChange()
     const bool type_read = read_70 != CFG_Wire_Bytes::None
                            && Array_Index_Of(Config_Object.Inject_Type, Injector_Type_Names) == ((read_70 >> 8) & 0xFF);
     if (type_read) {
-        const Config_Class read = CFG_Config_As_Read({72, 73, 74, 157, 75});
+        const Config_Class read = Param_Values_As_Read({72, 73, 74, 157, 75});
         Config_Class &c = Config_Object;
         c.Inject_Start = read.Inject_Start;
         c.Inject_Duty = read.Inject_Duty;
@@ -482,7 +482,7 @@ void Gas_Kind_Click(bool lpg_button)
             // ticked again, brings back the factors it gave with it.
             const qint32 read_92 = Config_Object.Wire_Read.Param[92];
             if (read_92 != CFG_Wire_Bytes::None && Config_Object.LPG_on == !(read_92 & 0x04)) {
-                const Config_Class read = CFG_Config_As_Read({150, 151});
+                const Config_Class read = Param_Values_As_Read({150, 151});
                 Config_Object.Infl_TempGas_S = read.Infl_TempGas_S;
                 Config_Object.Infl_TempGas_B = read.Infl_TempGas_B;
                 // Shown as held, each edit reaching its factor.
