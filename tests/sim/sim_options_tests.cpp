@@ -3,6 +3,7 @@
 
 #include "controller-sim/sim_options.h"
 #include "sim_port.h"
+#include "support/sim_program.h"
 #include "support/wait_until.h"
 
 #include <QFile>
@@ -370,40 +371,19 @@ TEST(SimOrders, EachOrderTogglesItsBitsAndComesBack)
 namespace {
 
 // The built controller-sim, started from outside without pacing or a frame log.
-struct Sim_Program
+struct Quiet_Sim : Sim_Program
 {
-    QProcess process;
-    QString device;
-
-    explicit Sim_Program(const QStringList &args)
+    explicit Quiet_Sim(const QStringList &args)
+        : Sim_Program(QStringList{QStringLiteral("--baud"), QStringLiteral("0"), QStringLiteral("--quiet")} + args)
     {
-        process.start(QStringLiteral(CONTROLLER_SIM_PROGRAM), QStringList{"--baud", "0", "--quiet"} + args);
-        if (!process.waitForStarted(int(Process_Timeout.count())))
-            return;
-        QByteArray out;
-        Wait_Until(
-            [&] {
-                out += process.readAllStandardOutput();
-                return out.contains('\n') || process.state() == QProcess::NotRunning;
-            },
-            Process_Timeout, "the device path of controller-sim");
-        device = QString::fromLocal8Bit(out.left(out.indexOf('\n')));
     }
-    ~Sim_Program()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(int(Process_Timeout.count()));
-        }
-    }
-    void send(int sig) { ::kill(pid_t(process.processId()), sig); }
 };
 
 } // namespace
 
 TEST(SimLine, ProgramTakesOrdersBySignal)
 {
-    Sim_Program sim({"--fault", "temp-gas", "--press-vap", "128"});
+    Quiet_Sim sim({"--fault", "temp-gas", "--press-vap", "128"});
     ASSERT_TRUE(sim.device.startsWith(QLatin1String("/dev/"))) << qPrintable(sim.device);
     Sim_Port port(sim.device);
     ASSERT_TRUE(port.ok());
@@ -448,10 +428,10 @@ TEST(SimProgram, LinkOfTheNextSimulatorStaysWhenTheOneBeforeEnds)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString link = dir.filePath(QStringLiteral("ttyController"));
-    Sim_Program first({"--link", link});
+    Quiet_Sim first({"--link", link});
     ASSERT_TRUE(first.device.startsWith(QLatin1String("/dev/"))) << qPrintable(first.device);
     EXPECT_EQ(QFile::symLinkTarget(link).toStdString(), first.device.toStdString());
-    Sim_Program second({"--link", link, "--family", "small"});
+    Quiet_Sim second({"--link", link, "--family", "small"});
     ASSERT_TRUE(second.device.startsWith(QLatin1String("/dev/"))) << qPrintable(second.device);
     ASSERT_NE(second.device, first.device);
     EXPECT_EQ(QFile::symLinkTarget(link).toStdString(), second.device.toStdString()) << "the newer simulator's link";

@@ -6,6 +6,7 @@
 #include "link/engine_test_util.h"
 
 #include "support/fake_link_window.h"
+#include "support/sim_program.h"
 #include "support/wait_until.h"
 #include "variants/variants.h"
 
@@ -22,50 +23,13 @@
 #ifdef CONTROLLER_SIM_PROGRAM
 namespace {
 
-// The built controller-sim, started from outside at a fast line under the link `link`; its frame
-// log is kept.
-struct Sim_Program
+// The built controller-sim at a fast line under the link `link`, holding firmware `version`.
+std::unique_ptr<Sim_Program> Sim_Started(int version, const QString &link)
 {
-    QProcess process;
-    QString device;
-    QByteArray log;
-
-    Sim_Program(int version, const QString &link)
-    {
-        process.start(QStringLiteral(CONTROLLER_SIM_PROGRAM),
-                      {QStringLiteral("--baud"), QStringLiteral("115200"), QStringLiteral("--version"),
-                       QString::number(version), QStringLiteral("--link"), link});
-        if (!process.waitForStarted(int(Process_Timeout.count())))
-            return;
-        QByteArray out;
-        Wait_Until(
-            [&] {
-                out += process.readAllStandardOutput();
-                return out.contains('\n') || process.state() == QProcess::NotRunning;
-            },
-            Process_Timeout, "the device path of controller-sim");
-        device = QString::fromLocal8Bit(out.left(out.indexOf('\n')));
-    }
-    ~Sim_Program() { Stop(); }
-    // Ends the simulator as a technician does (SIGTERM): its device goes away under the port.
-    void Stop()
-    {
-        if (process.state() == QProcess::NotRunning)
-            return;
-        process.terminate();
-        if (!process.waitForFinished(int(Process_Timeout.count()))) {
-            process.kill();
-            process.waitForFinished(int(Process_Timeout.count()));
-        }
-        Log();
-    }
-    // What the controller was asked, one frame a line.
-    const QByteArray &Log()
-    {
-        log += process.readAllStandardError();
-        return log;
-    }
-};
+    return std::make_unique<Sim_Program>(QStringList{QStringLiteral("--baud"), QStringLiteral("115200"),
+                                                     QStringLiteral("--version"), QString::number(version),
+                                                     QStringLiteral("--link"), link});
+}
 
 struct Swap
 {
@@ -121,7 +85,7 @@ protected:
 TEST_P(ControllerSwapOnTheLine, TheControllerSwappedInIsIdentifiedAndRead)
 {
     const Swap swap = GetParam();
-    auto first = std::make_unique<Sim_Program>(swap.first, link);
+    auto first = Sim_Started(swap.first, link);
     ASSERT_TRUE(first->device.startsWith(QLatin1String("/dev/"))) << first->Log().toStdString();
     Settings.Port_Name = link;
     port = std::make_unique<TComPort>();
@@ -133,11 +97,11 @@ TEST_P(ControllerSwapOnTheLine, TheControllerSwappedInIsIdentifiedAndRead)
 
     std::unique_ptr<Sim_Program> second;
     if (swap.second_first)
-        second = std::make_unique<Sim_Program>(swap.second, link);
+        second = Sim_Started(swap.second, link);
     first->Stop();
     if (!swap.second_first) {
         ASSERT_TRUE(Wait_Until([] { return !Link_Connected; }, Reply_Timeout, "the link lost"));
-        second = std::make_unique<Sim_Program>(swap.second, link);
+        second = Sim_Started(swap.second, link);
     }
     ASSERT_TRUE(second->device.startsWith(QLatin1String("/dev/"))) << second->Log().toStdString();
     const QString target = QFile::symLinkTarget(link);
