@@ -191,9 +191,7 @@ QByteArray Replace_Value(const QByteArray &file, const QByteArray &key, const QB
 
 // Every number one past an end of its form is refused at its key, on every level whose list carries
 // its parameter; the end itself is read. The rest of the file is the generated controller's.
-// Not run by default yet: it still finds faults of the car-file check. Run it with
-// --gtest_also_run_disabled_tests.
-TEST_F(GeneratedCarFiles, DISABLED_AValueOnePastAnEndOfItsFormIsRefusedNamingTheKey)
+TEST_F(GeneratedCarFiles, AValueOnePastAnEndOfItsFormIsRefusedNamingTheKey)
 {
     const model_test::Shipped_Temp_Tables tables;
     const Form_End forms[] = {
@@ -311,9 +309,7 @@ TEST_F(GeneratedCarFiles, DISABLED_AValueOnePastAnEndOfItsFormIsRefusedNamingThe
 // The file of each level opened with a controller of each other level: the parameters the file's
 // level does not carry keep the connected controller's values, and a cylinder count the target
 // cannot take is told (the file is not read).
-// Not run by default yet: it still finds fields a file of another level changes. Run it with
-// --gtest_also_run_disabled_tests.
-TEST_F(GeneratedCarFiles, DISABLED_AFileOfOneLevelOpenedOnAnotherChangesOnlyWhatBothCarry)
+TEST_F(GeneratedCarFiles, AFileOfOneLevelOpenedOnAnotherChangesOnlyWhatBothCarry)
 {
     const model_test::Shipped_Temp_Tables tables;
     for (const Program_Build build : Builds) {

@@ -503,10 +503,7 @@ protected:
     }
 };
 
-// Not run by default yet: it still finds values the program changes on their way through a car file
-// to a second controller (flags the fill clears, values an edit re-encodes). Run it with
-// --gtest_also_run_disabled_tests.
-TEST_P(GeneratedRoundTrip, DISABLED_WhatWasReadGoesBackAndDecodesAlikeOnASecondController)
+TEST_P(GeneratedRoundTrip, WhatWasReadGoesBackAndDecodesAlikeOnASecondController)
 {
     const model_test::Shipped_Temp_Tables tables;
     for (const Program_Build build : {Program_Build::B5_20, Program_Build::B5_12}) {
