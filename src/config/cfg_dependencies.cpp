@@ -215,7 +215,7 @@ void CFG_Enable_DiffPress_High(bool a)
     CFG_Enable_List({edit}, a);
     // The switch shows its flag while its box is enabled (greyed, it shows none): a box enabled
     // again shows the flag that goes out.
-    if (QCheckBox *shown = f.CheckBox_CFG_PDiffHighOnGP) {
+    if (auto *shown = qobject_cast<QCheckBox *>(box)) {
         const QSignalBlocker quiet(shown);
         shown->setChecked(Config_Object.GP_Pressure_High_ON && shown->isEnabled());
     }
