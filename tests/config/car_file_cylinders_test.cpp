@@ -9,6 +9,7 @@
 #include "core/prm_file.h"
 #include "link/config_class.h"
 #include "link/ident.h"
+#include "support/car_file_line.h"
 #include "support/fake_subsystems.h"
 
 #include <QFile>
@@ -17,14 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray Line(const QByteArray &key, const QByteArray &value)
-{
-    QByteArray line = key;
-    while (line.size() < 29)
-        line += ' ';
-    return line + value + " {}\r\n";
-}
 
 // The counts a firmware takes, by its family: the small family (3.xx) 2 to 4 from level 63 and 4
 // before, the 5.xx models 4, the byte-order family's other models (6.xx) 4 to 8.

@@ -17,6 +17,7 @@
 #include "link/param_lists.h"
 #include "link/wire_format.h"
 #include "link/ident.h"
+#include "support/car_file_line.h"
 #include "support/car_file_write_key.h"
 #include "support/fake_subsystems.h"
 
@@ -76,14 +77,6 @@ const char *const Windows_Key_Order =
     "GLS_CNP_Liters GLS_CNP_Timer GLS_CNP_RPM GLS_CNP_Show_Level";
 
 QStringList Windows_Keys() { return QString::fromLatin1(Windows_Key_Order).split(QLatin1Char(' ')); }
-
-// One line as the Windows builds write it, formed by hand: key padded to 29, value, " {}", CR LF.
-QByteArray Line(const QByteArray &key, const QByteArray &value)
-{
-    QByteArray line = key;
-    while (line.size() < 29) line += ' ';
-    return line + value + " {}\r\n";
-}
 
 QByteArray Read_Bytes(const QString &path)
 {

@@ -3,6 +3,7 @@
 // New and the search, the car ID of a new car, the manual. Offscreen, with the main window.
 #include "config/cfg_page_init.h"
 #include "config/config_implementation_class.h"
+#include "support/car_file_line.h"
 #include "support/mock_calibration_pages.h"
 #include "config/car_file.h"
 #include "config/car_files_ui.h"
@@ -71,14 +72,6 @@
 #include <utility>
 
 namespace {
-
-QByteArray Line(const QByteArray &key, const QByteArray &value)
-{
-    QByteArray line = key;
-    while (line.size() < 29)
-        line += ' ';
-    return line + value + " {}\r\n";
-}
 
 QByteArray Read_Bytes(const QString &path)
 {

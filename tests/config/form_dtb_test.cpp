@@ -12,6 +12,7 @@
 #include "link/action_queue.h"
 #include "link/config_class.h"
 #include "mainwindow/form_orvix.h"
+#include "support/car_file_line.h"
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "support/wait_until.h"
@@ -35,14 +36,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray Line(const QByteArray &key, const QByteArray &value)
-{
-    QByteArray line = key;
-    while (line.size() < 29)
-        line += ' ';
-    return line + value + " {}\r\n";
-}
 
 void Write_Bytes(const QString &path, const QByteArray &bytes)
 {
