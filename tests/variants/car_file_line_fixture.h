@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <type_traits>
+
 class Car_File_On_The_Line : public Main_Window_Test<Calibration_On_The_Line>
 {
 protected:
@@ -56,6 +58,14 @@ protected:
         Car_Files = Car_Files_Class{};
         Car_Registry = Car_Registry_Class{};
         Calibration_On_The_Line::TearDown();
+    }
+    // What the simulated controller holds now, as `of` takes it from the controller.
+    template <class Of>
+    auto Held_By(Of of)
+    {
+        std::invoke_result_t<Of, sim::Sim_Controller &> held{};
+        sim.with_controller([&](sim::Sim_Controller &c) { held = of(c); });
+        return held;
     }
     // The sends a save or an open queued from frame `from` on, gone out and answered, then `polls`
     // polls more.

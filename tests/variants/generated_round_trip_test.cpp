@@ -480,17 +480,10 @@ std::string Decoded_Differences(const Image &first, const Image &second, const Q
 class GeneratedRoundTrip : public Car_File_On_The_Line
 {
 protected:
-    Image Held()
-    {
-        Image image;
-        sim.with_controller([&](sim::Sim_Controller &c) { image = Image_Of(c); });
-        return image;
-    }
+    Image Held() { return Held_By(Image_Of); }
     QVector<quint8> List()
     {
-        QVector<quint8> list;
-        sim.with_controller([&](sim::Sim_Controller &c) { list = c.param_list(); });
-        return list;
+        return Held_By([](sim::Sim_Controller &c) { return c.param_list(); });
     }
     void Connect_To(quint32 seed)
     {

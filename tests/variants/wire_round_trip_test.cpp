@@ -90,12 +90,7 @@ std::string Differences(const Image &a, const Image &b)
 class WholeConfigurationOnTheLine : public Car_File_On_The_Line
 {
 protected:
-    Image Held()
-    {
-        Image image;
-        sim.with_controller([&](sim::Sim_Controller &c) { image = Image_Of(c); });
-        return image;
-    }
+    Image Held() { return Held_By(Image_Of); }
 };
 
 TEST_P(WholeConfigurationOnTheLine, WhatWasReadGoesBackAfterASaveAndTheFileOpenedAgain)
