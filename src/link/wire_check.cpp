@@ -283,6 +283,7 @@ QStringList Wire_Field_Keys_Not_Sent(const Config_Class &base, const Config_Clas
     FW_Ident = other;
     Fields_Read_By(base, Block_Ids(), there);
     Fields_Read_By(file, Block_Ids(), there);
+    const bool points_there = FW_Pet_RPM_Points_Carried();
     FW_Ident = kept;
     // A field neither block reads as things stand but the block of the identification in force sends.
     std::vector<bool> neither = here;
@@ -301,9 +302,6 @@ QStringList Wire_Field_Keys_Not_Sent(const Config_Class &base, const Config_Clas
         if (here[k] && !there[k] && qstrcmp(fields[k].name, "FAC_Diagram_ON") != 0)
             keys << QLatin1String(fields[k].name);
     // The petrol-by-RPM points travel beside the block (193 / 192).
-    FW_Ident = other;
-    const bool points_there = FW_Pet_RPM_Points_Carried();
-    FW_Ident = kept;
     if (FW_Pet_RPM_Points_Carried() && !points_there)
         for (int n = 1; n <= 8; ++n)
             keys << QStringLiteral("GPG_PET_RPM_RPM_%1").arg(n) << QStringLiteral("GPG_PET_RPM_Cyc_%1").arg(n);
