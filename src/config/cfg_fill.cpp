@@ -11,6 +11,7 @@
 #include "config/cfg_imp_freq.h"
 #include "config/cfg_obd_fill.h"
 #include "config/cfg_polarity.h"
+#include "config/cfg_row_refresh.h"
 #include "config/cfg_rpm_mirror.h"
 #include "config/cfg_rpm_source.h"
 #include "config/cfg_types_ui.h"
@@ -55,9 +56,13 @@
 #include <QSignalBlocker>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
+
+// The configuration as it stood before mono injection unticked its boxes (none after a fill).
+std::optional<Config_Class> Before_Mono;
 
 void Show(TSpinEditFloat *edit, int value)
 {
@@ -257,6 +262,17 @@ void GPG_Table_Show(CFG_Page_Controls &f, const Config_Class &c)
             Show(cyc[k], table.Cyc[k]);
 }
 
+// A box shows the flag held, without its handler.
+void Box_Show_Held(CFG_Control_Row::Field field)
+{
+    const CFG_Control_Row *row = CFG_Control_Row_Of(field);
+    auto *box = row ? qobject_cast<QCheckBox *>(CFG_Row_Widget(*row)) : nullptr;
+    if (!box)
+        return;
+    const QSignalBlocker quiet(box);
+    box->setChecked(CFG_Row_Value(*row) != 0);
+}
+
 // The fields a greyed control or a fill of its row clears or forces for showing. The fill puts
 // the configuration into the controls and never changes it: these go back to what they held.
 class Fill_Kept_Flags
@@ -287,12 +303,7 @@ public:
                                              CFG_Control_Row::Field(&Config_Class::Auto_Corr_MAP),
                                              CFG_Control_Row::Field(&Config_Class::Petrol_Filter_ON),
                                              CFG_Control_Row::Field(&Config_Class::Petrol_Pass_ON)}) {
-            const CFG_Control_Row *row = CFG_Control_Row_Of(field);
-            auto *box = row ? qobject_cast<QCheckBox *>(CFG_Row_Widget(*row)) : nullptr;
-            if (!box)
-                continue;
-            const QSignalBlocker quiet(box);
-            box->setChecked(CFG_Row_Value(*row) != 0);
+            Box_Show_Held(field);
         }
     }
 
@@ -319,6 +330,7 @@ void Config_Editor_Implementation::CFG_To_Controls()
 
     // 1. Nothing that follows may send or store.
     CFG_Transfer.CFG_Controls_Ready = false;
+    Before_Mono.reset();
     QWidget *root = f.Panel_CFG ? static_cast<QWidget *>(f.Panel_CFG) : static_cast<QWidget *>(&f);
     Spin_Edits_Mute(root, true);
     // The flags the rules below clear with a greyed control: the controls show them cleared, the
@@ -420,18 +432,44 @@ void CFG_Injection_Type_Changed()
     CFG_Enable_Petrol_Filter(sequential);
     CFG_Enable_Pair_Gas(group);
     const bool not_mono = sequential || group;
+    const Config_Class read = Param_Values_As_Read({82, 84, 86, 159});
+    const bool kind_as_read = c.Wire_Read.Param[82] != CFG_Wire_Bytes::None && read.MonoInject == mono
+                              && (mono || read.NoSequentInject == group);
+    // Mono injection unticks the map recording and the adaptation. What they held before is kept:
+    // the kind the controller held, set back, brings them back.
+    if (!Before_Mono)
+        Before_Mono = c;
+    const Config_Class before = *Before_Mono;
+    if (not_mono)
+        Before_Mono.reset();
+    // Mono injection set back: its rules grey and untick as after a read, and the configuration
+    // keeps what it held; the greyed boxes show it.
+    const bool quiet = mono && kind_as_read;
+    if (quiet)
+        CFG_Transfer.CFG_Controls_Ready = false;
     CFG_Enable_DIC(not_mono);
     CheckBox_CFG_DIC_TurnOnEnable(not_mono);
     if (!not_mono)
         CFG_Rows_Untick(CFG_Enabling::Not_Mono);
     CFG_Rows_Enable(CFG_Enabling::Not_Mono, not_mono);
+    if (quiet) {
+        CFG_Transfer.CFG_Controls_Ready = true;
+        c.Save_Map = before.Save_Map;
+        c.Auto_Corr_MAP = before.Auto_Corr_MAP;
+        Box_Show_Held(&Config_Class::Save_Map);
+        Box_Show_Held(&Config_Class::Auto_Corr_MAP);
+    } else if (not_mono && kind_as_read) {
+        for (const CFG_Control_Row &row : CFG_Control_Table())
+            if (const auto *flag = std::get_if<bool Config_Class::*>(&row.Field_Member);
+                flag && row.Enabled_By == CFG_Enabling::Not_Mono)
+                if (auto *box = qobject_cast<QCheckBox *>(CFG_Row_Widget(row)))
+                    box->setChecked(before.**flag);
+        CFG_Map_Adaptation_Tick(before.Auto_Corr_MAP);
+    }
     const std::vector<const CFG_Control_Row *> sequential_rows = Sequential_Rows();
     if (!sequential) {
         // Set back to the kind the controller held, the boxes only sequential injection allows
         // show (greyed) and hold what was read; another kind unticks them.
-        const Config_Class read = Param_Values_As_Read({82, 84, 86, 159});
-        const bool kind_as_read = c.Wire_Read.Param[82] != CFG_Wire_Bytes::None && read.MonoInject == mono
-                                  && (mono || read.NoSequentInject == group);
         // Mono injection set back keeps the group bit read beside it.
         if (kind_as_read && mono)
             c.NoSequentInject = read.NoSequentInject;

@@ -686,10 +686,18 @@ void CheckBox_CFG_Map_Record_OnClick()
     Config_Object.Save_Map = Ticked(f.CheckBox_CFG_Map_Record_On);
     if (!Ready())
         return;
-    if (Config_Object.Save_Map)
-        CFG_Param_Changed(82);
-    else
+    // The adaptation goes off with the recording. Set back to what the controller held, the
+    // recording leaves the adaptation as read beside it, or brings it back as read.
+    const Config_Class read = Param_Values_As_Read({82, 92});
+    const bool back = Config_Object.Wire_Read.Param[82] != CFG_Wire_Bytes::None
+                      && Config_Object.Wire_Read.Param[92] != CFG_Wire_Bytes::None
+                      && read.Save_Map == Config_Object.Save_Map;
+    if (!Config_Object.Save_Map && !(back && read.Auto_Corr_MAP == Config_Object.Auto_Corr_MAP))
         Tick(f.CheckBox_CFG_DIC_TurnOn, false);
+    else if (Config_Object.Save_Map && back && read.Auto_Corr_MAP && !Config_Object.Auto_Corr_MAP)
+        Tick(f.CheckBox_CFG_DIC_TurnOn, true);
+    // The flag goes out both ways, also when the adaptation was off already.
+    CFG_Param_Changed(82);
     CFG_Defaults_Highlight();
 }
 
@@ -1157,6 +1165,18 @@ void CFG_Map_Adaptation_Off()
 {
     if (CFG_Page_Controls *f = CFG_Pages())
         CFG_Untick(f->CheckBox_CFG_DIC_TurnOn);
+}
+
+void CFG_Map_Adaptation_Tick(bool on)
+{
+    if (CFG_Page_Controls *f = CFG_Pages())
+        Tick(f->CheckBox_CFG_DIC_TurnOn, on);
+}
+
+bool CFG_Map_Adaptation_Ticked()
+{
+    CFG_Page_Controls *f = CFG_Pages();
+    return f && Ticked(f->CheckBox_CFG_DIC_TurnOn);
 }
 
 void CheckBox_CFG_PDiffHighOnGPFill()

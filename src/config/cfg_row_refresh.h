@@ -8,6 +8,9 @@
 void CFG_DIC_Factors_Clear_Enable(bool on);
 // The map adaptation's box unticked (its handler runs) where the adaptation must go off.
 void CFG_Map_Adaptation_Off();
+// The same box set as asked (its handler runs when it changes), and its state.
+void CFG_Map_Adaptation_Tick(bool on);
+bool CFG_Map_Adaptation_Ticked();
 // The preheating's time edit shows its field, the temperature edit its field without its event.
 void EditFloat_CFG_PrechTimePGFill();
 void EditFloat_CFG_PrechTempPGFill();

@@ -1063,3 +1063,64 @@ TEST_F(CfgControlSends, TheInjectionKindSetBackGivesBackTheSequentialBoxesAsRead
         }
     EXPECT_GT(walked, 0);
 }
+
+// Mono injection unticks the map recording and the adaptation. Set back to the kind read, every
+// kind gives back 82, 92 and the adaptation switches (85, 174) as read; so does the map recording
+// ticked and unticked again, whatever the adaptation beside it held. Unticked, the recording's
+// cleared flag goes out also when the adaptation is off already.
+TEST_F(CfgControlSends, TheMapRecordingAndTheAdaptationComeBackAsReadWithTheInjectionKind)
+{
+    int kinds = 0, recordings = 0;
+    for (const int level : Levels)
+        for (const quint8 kind : {quint8(0x00), quint8(0x04), quint8(0x20)})
+            for (const quint8 save_map : {quint8(0x00), quint8(0x02)})
+                for (const quint8 adaptation : {quint8(0x00), quint8(0x80)}) {
+                    Identify(level);
+                    Image image = Make_Image(6860u + unsigned(level) + kind + save_map + adaptation, false);
+                    Image_Set(image, 82, {0x05, quint8(0x08 | kind | save_map)});
+                    Image_Set(image, 92, {0x05, quint8(0x01 | adaptation)});
+                    Image_Set(image, 85, {0x1B, 0x25});
+                    const std::string where = "level " + std::to_string(level) + ", 82 byte 2 "
+                                              + std::to_string(0x08 | kind | save_map) + ", 92 byte 2 "
+                                              + std::to_string(0x01 | adaptation);
+                    CFG_Page_Controls &f = *CFG_Pages();
+                    const auto expect_as_read = [&](const std::vector<Triple> &frames, const std::string &what) {
+                        for (const Triple &t : frames)
+                            if (t.id == 82 || t.id == 92 || t.id == 85 || t.id == 174) {
+                                EXPECT_EQ(Hex(t.bytes), Hex(image.sent.at(t.id))) << where << ", " << what << ": " << int(t.id);
+                            }
+                    };
+                    // The injection kind there and back (mono read goes to sequential, the others to mono).
+                    Read(image);
+                    QRadioButton *first = kind == 0x04 ? f.RadioButton_CFG_PI_Inj_Mono
+                                          : kind == 0x20 ? f.RadioButton_CFG_PI_Inj_Group
+                                                         : f.RadioButton_CFG_PI_Inj_Seq;
+                    QRadioButton *other = kind == 0x04 ? f.RadioButton_CFG_PI_Inj_Seq : f.RadioButton_CFG_PI_Inj_Mono;
+                    if (first && other && first->isChecked() && first->isEnabled() && other->isEnabled()) {
+                        ++kinds;
+                        other->click();
+                        Sent();
+                        first->click();
+                        const std::vector<Triple> frames = Sent();
+                        EXPECT_FALSE(frames.empty()) << where;
+                        expect_as_read(frames, "the injection kind set back");
+                        EXPECT_EQ(f.CheckBox_CFG_Map_Record_On->isChecked(), Config_Object.Save_Map) << where;
+                        EXPECT_EQ(f.CheckBox_CFG_DIC_TurnOn->isChecked(), Config_Object.Auto_Corr_MAP) << where;
+                    }
+                    // The map recording there and back.
+                    Read(image);
+                    QCheckBox *record = f.CheckBox_CFG_Map_Record_On;
+                    if (record && record->isEnabled()) {
+                        ++recordings;
+                        record->click();
+                        Sent();
+                        record->click();
+                        const std::vector<Triple> frames = Sent();
+                        Bytes b{};
+                        EXPECT_TRUE(Sent_Bytes(frames, 82, b)) << where << ": the recording set back sent no 82";
+                        expect_as_read(frames, "the map recording set back");
+                    }
+                }
+    EXPECT_GT(kinds, 0);
+    EXPECT_GT(recordings, 0);
+}

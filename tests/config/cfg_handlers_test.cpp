@@ -359,8 +359,8 @@ const Row Rows[] = {
      FIELD(c.CFG_PI_Extra_ON && c.Enrichment_Petrol_RPM == 90), 169, false, nullptr},
     {"EditFloat_CFG_PI_Enrich_Press_Drop", Set("EditFloat_CFG_PI_Enrich_Press_Drop", 100), FIELD(c.Enrichment_Petrol_RPM == 100),
      168, false, "Label_CFG_PI_Enrich_Press"},
-    // Map recording and adaptation.
-    {"CheckBox_CFG_Map_Record_On", Toggle("CheckBox_CFG_Map_Record_On"), FIELD(!c.Save_Map), 0, true, nullptr},
+    // Map recording and adaptation. Unticked with the adaptation off, the cleared flag still goes out.
+    {"CheckBox_CFG_Map_Record_On", Toggle("CheckBox_CFG_Map_Record_On"), FIELD(!c.Save_Map), 82, true, nullptr},
     {"EditFloat_CFG_Map_TVapRec", Set("EditFloat_CFG_Map_TVapRec", 60), FIELD(c.SaveMap_TempVap == 60), 91, true,
      "Label_CFG_Map_TVapRec"},
     {"EditFloat_CFG_Map_RPM_From", Set("EditFloat_CFG_Map_RPM_From", 2000), FIELD(c.SaveMap_RPM_From == 2000), 132, true,
