@@ -895,12 +895,12 @@ void CheckBox_CFG_GPG_BO_OnFill()
         CFG_Enable_Blow_Off(Config_Object.Blow_Off_Mode_ON);
 }
 
-// The petrol filter shows only while its caption is enabled (the fill greys it without sequential
-// injection first).
+// The petrol filter shows its field also while its caption is greyed: the edit stays usable, and
+// a value of an earlier configuration would be taken for this one's.
 void EditFloat_CFG_PI_FilterFill()
 {
     CFG_Page_Controls &f = *CFG_Pages();
-    if (Enabled(f.Label_CFG_PI_Filter) && f.EditFloat_CFG_PI_Filter)
+    if (f.EditFloat_CFG_PI_Filter)
         f.EditFloat_CFG_PI_Filter->Set_Position(Config_Object.Petrol_Filter);
 }
 

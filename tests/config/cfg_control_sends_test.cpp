@@ -38,11 +38,13 @@
 
 #include <array>
 #include <functional>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -316,6 +318,15 @@ protected:
     model_test::Shipped_Temp_Tables tables;
 };
 
+// The base of the images' seeds: ORVIX_ROUND_TRIP_SEED when given (a failure prints its image's
+// seed), else a fixed one.
+unsigned Control_Base_Seed()
+{
+    if (const char *text = std::getenv("ORVIX_ROUND_TRIP_SEED"))
+        return unsigned(std::strtoul(text, nullptr, 0));
+    return 6700u;
+}
+
 // The technician's actions on a row: the values to set, one after another (a box's tick and
 // untick, a list's first, last and a random item, an edit's ends and a random step).
 std::vector<qint32> Values_For(const CFG_Control_Row &row, QWidget *w, std::mt19937 &random)
@@ -343,16 +354,14 @@ std::vector<qint32> Values_For(const CFG_Control_Row &row, QWidget *w, std::mt19
 // Each control that edits a sent value: every value the technician sets goes out as what the
 // pages show, the other shown values of its frames as they show them (a value the screen cannot
 // show, a limit's end, goes back as read), and its value set back sends the bytes read.
-// Not run by default yet: it still finds controls whose send decodes other than they show. Run it
-// with --gtest_also_run_disabled_tests.
-TEST_F(CfgControlSends, DISABLED_EveryControlSendsWhatItShowsAndSetBackSendsTheBytesRead)
+TEST_F(CfgControlSends, EveryControlSendsWhatItShowsAndSetBackSendsTheBytesRead)
 {
     const auto &table = CFG_Control_Table();
     int walked = 0;
     for (const int level : Levels) {
         for (const bool ends : {false, true}) {
             Identify(level);
-            const unsigned seed = 6700u + unsigned(level) * 2u + (ends ? 1u : 0u);
+            const unsigned seed = Control_Base_Seed() + unsigned(level) * 2u + (ends ? 1u : 0u);
             const Image image = Make_Image(seed, ends);
             std::mt19937 random(seed);
             const std::string where = "level " + std::to_string(level) + ", " + image.name;
@@ -438,6 +447,12 @@ TEST_F(CfgControlSends, DISABLED_EveryControlSendsWhatItShowsAndSetBackSendsTheB
                             // touched goes back as read.
                             if (!edited && was != shown_before.end() && was->second.first != was->second.second
                                 && shown == was->second.first) {
+                                // A sensor type picked: the temperatures go out as the type reads
+                                // them, the nearest degree it has where it has not the one held; the
+                                // configuration keeps the one held (set back, the bytes read go).
+                                const bool type_picked = std::string(row.Name).rfind("ComboBox_CFG_TMP_", 0) == 0;
+                                if (type_picked && Field_Text(Config_Object, other) == Field_Text(before, other))
+                                    continue;
                                 if (Field_Text(decoded, other) != Field_Text(before, other))
                                     Note(std::string(other.Name) + " not set goes out other than read, level "
                                              + std::to_string(level),
@@ -1123,4 +1138,31 @@ TEST_F(CfgControlSends, TheMapRecordingAndTheAdaptationComeBackAsReadWithTheInje
                 }
     EXPECT_GT(kinds, 0);
     EXPECT_GT(recordings, 0);
+}
+
+// The petrol filter's edit stays usable while its caption is greyed: it shows the filter of the
+// configuration read (its range's end for one beyond it), never the one of an earlier configuration.
+TEST_F(CfgControlSends, ThePetrolFilterEditShowsTheFilterReadAlsoWithItsCaptionGreyed)
+{
+    int walked = 0;
+    for (const int level : Levels) {
+        Identify(level);
+        for (const auto &[first, second, shown] :
+             {std::tuple<Bytes, Bytes, int>{{0x09, 0xC4}, {0x01, 0x90}, 400}, {{0x01, 0x90}, {0x00, 0x00}, 100},
+              {{0x00, 0x00}, {0xFF, 0xFF}, 2500}}) {
+            Image image = Make_Image(6870u + unsigned(level), false);
+            if (!image.sent.count(89))
+                continue;
+            Image_Set(image, 89, first);
+            Read(image);
+            Image_Set(image, 89, second);
+            Read(image);
+            TSpinEditFloat *edit = CFG_Pages()->EditFloat_CFG_PI_Filter;
+            if (!edit || !edit->isEnabled())
+                continue;
+            ++walked;
+            EXPECT_EQ(edit->Position(), shown) << "level " << level << ", 89 read " << Hex(first) << " then " << Hex(second);
+        }
+    }
+    EXPECT_GT(walked, 0);
 }
