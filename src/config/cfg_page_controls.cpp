@@ -825,11 +825,20 @@ int V_Sent(TSpinEditFloat *e, int held, int id, qint32 Config_Class::*field)
     };
     const Trip mine = trip(value), before = trip(held);
     // Only where the parameter carries the field faithfully: the value held reads back as itself
-    // (a temperature without its sensor's table does not), and other bytes read as another value (a
-    // value its decoder passes over, the enrichment time with the enrichment off, is not carried).
-    const bool same_bytes = mine.b1 == before.b1 && mine.b2 == before.b2;
-    if (!mine.ok || !before.ok || before.read != held || (!same_bytes && mine.read == before.read))
+    // (a temperature without its sensor's table does not), and some value of the edit's range reads
+    // as another (a value its decoder passes over, the enrichment time with the enrichment off, is
+    // not carried; a pressure whose reading rounds several words to one is).
+    if (!mine.ok || !before.ok || before.read != held)
         return value;
+    if (mine.read == held) {
+        bool carried = false;
+        for (const int v : {e->MinValue, e->MaxValue}) {
+            const Trip t = trip(v);
+            carried = carried || (t.ok && t.read != held);
+        }
+        if (!carried)
+            return value;
+    }
     const int sent = mine.read;
     if (sent == value || e->SPF_Clamp(sent) != sent)
         return value;

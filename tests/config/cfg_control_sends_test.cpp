@@ -1166,3 +1166,35 @@ TEST_F(CfgControlSends, ThePetrolFilterEditShowsTheFilterReadAlsoWithItsCaptionG
     }
     EXPECT_GT(walked, 0);
 }
+
+// A pressure set beyond what its sensor's reading carries goes as the highest it carries, and the
+// edit shows that; also where the reading gives several top words one value (one of them held).
+TEST_F(CfgControlSends, APressureSetBeyondItsReadingShowsWhatGoesOut)
+{
+    int walked = 0;
+    for (const int level : Levels)
+        for (const Bytes held : {Bytes{0x03, 0xFA}, Bytes{0x03, 0xFE}, Bytes{0x03, 0xBE}, Bytes{0x03, 0xFF}}) {
+            Identify(level);
+            Image image = Make_Image(6880u + unsigned(level), false);
+            if (!image.sent.count(165))
+                continue;
+            Image_Set(image, 82, {0x05, 0x08});    // the sensors in use
+            Image_Set(image, 159, {0x10, 0x80});   // the high-pressure switch on
+            Image_Set(image, 165, held);
+            Read(image);
+            const CFG_Control_Row *row = CFG_Control_Row_Find("EditFloat_CFG_PDiffHighGP");
+            ASSERT_NE(row, nullptr);
+            auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(*row));
+            if (!edit || !Usable(*row) || CFG_Row_Control_Value(*row) == edit->MaxValue)
+                continue;
+            ++walked;
+            const std::string where = "level " + std::to_string(level) + ", 165 read " + Hex(held);
+            const Config_Class before = Config_Object;
+            edit->Set_Position(edit->MaxValue);
+            const std::vector<Triple> frames = Sent();
+            ASSERT_TRUE(Carried(before, frames, *row)) << where << ":" << Frames_Text(frames);
+            Config_Class decoded = Decoded(before, frames);
+            EXPECT_EQ(CFG_Row_Control_Value(*row), Row_Value_Of(decoded, *row)) << where << ":" << Frames_Text(frames);
+        }
+    EXPECT_GT(walked, 0);
+}
