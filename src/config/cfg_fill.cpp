@@ -61,8 +61,9 @@
 
 namespace {
 
-// The configuration as it stood before mono injection unticked its boxes (none after a fill).
-std::optional<Config_Class> Before_Mono;
+// The configuration as it stood when the injection kind left the kind read (none after a fill, nor
+// once that kind is set back).
+std::optional<Config_Class> Before_Kind;
 
 void Show(TSpinEditFloat *edit, int value)
 {
@@ -330,7 +331,7 @@ void Config_Editor_Implementation::CFG_To_Controls()
 
     // 1. Nothing that follows may send or store.
     CFG_Transfer.CFG_Controls_Ready = false;
-    Before_Mono.reset();
+    Before_Kind.reset();
     QWidget *root = f.Panel_CFG ? static_cast<QWidget *>(f.Panel_CFG) : static_cast<QWidget *>(&f);
     Spin_Edits_Mute(root, true);
     // The flags the rules below clear with a greyed control: the controls show them cleared, the
@@ -421,6 +422,10 @@ void CFG_Injection_Type_Changed()
     const bool group = kind == CFG_Injection_Kind::Group;
     const bool mono = CFG_Injection_Mono_Ticked();
     const bool sequential = kind == CFG_Injection_Kind::Sequential;
+    // The configuration as the kind the controller held left it: the boxes that kind's rules untick
+    // come back from it when that kind is set back.
+    if (!Before_Kind)
+        Before_Kind = c;
     CFG_Transfer.Gas_Buttons_Pending = true;
     c.NoSequentInject = group;
     c.MonoInject = mono;
@@ -435,36 +440,35 @@ void CFG_Injection_Type_Changed()
     const Config_Class read = Param_Values_As_Read({82, 84, 86, 159});
     const bool kind_as_read = c.Wire_Read.Param[82] != CFG_Wire_Bytes::None && read.MonoInject == mono
                               && (mono || read.NoSequentInject == group);
-    // Mono injection unticks the map recording and the adaptation. What they held before is kept:
-    // the kind the controller held, set back, brings them back.
-    if (!Before_Mono)
-        Before_Mono = c;
-    const Config_Class before = *Before_Mono;
-    if (not_mono)
-        Before_Mono.reset();
-    // Mono injection set back: its rules grey and untick as after a read, and the configuration
-    // keeps what it held; the greyed boxes show it.
+    const Config_Class before = *Before_Kind;
+    if (kind_as_read)
+        Before_Kind.reset();
+    // Mono injection set back: its rules grey and untick as after a read, after the boxes below
+    // (whose handlers may enable the adaptation), and the configuration keeps what it held; the
+    // greyed boxes show it.
     const bool quiet = mono && kind_as_read;
-    if (quiet)
-        CFG_Transfer.CFG_Controls_Ready = false;
-    CFG_Enable_DIC(not_mono);
-    CheckBox_CFG_DIC_TurnOnEnable(not_mono);
-    if (!not_mono)
-        CFG_Rows_Untick(CFG_Enabling::Not_Mono);
-    CFG_Rows_Enable(CFG_Enabling::Not_Mono, not_mono);
-    if (quiet) {
-        CFG_Transfer.CFG_Controls_Ready = true;
-        c.Save_Map = before.Save_Map;
-        c.Auto_Corr_MAP = before.Auto_Corr_MAP;
-        Box_Show_Held(&Config_Class::Save_Map);
-        Box_Show_Held(&Config_Class::Auto_Corr_MAP);
-    } else if (not_mono && kind_as_read) {
+    const auto mono_rules = [not_mono] {
+        CFG_Enable_DIC(not_mono);
+        CheckBox_CFG_DIC_TurnOnEnable(not_mono);
+        if (!not_mono)
+            CFG_Rows_Untick(CFG_Enabling::Not_Mono);
+        CFG_Rows_Enable(CFG_Enabling::Not_Mono, not_mono);
+    };
+    if (!quiet)
+        mono_rules();
+    // A box the rules of another kind unticked comes back ticked with the kind read (its handler runs).
+    const auto tick_again = [&before](const CFG_Control_Row &row) {
+        const auto *flag = std::get_if<bool Config_Class::*>(&row.Field_Member);
+        auto *box = qobject_cast<QCheckBox *>(CFG_Row_Widget(row));
+        if (flag && box && before.**flag && !box->isChecked() && (!row.Feature || row.Feature()))
+            box->setChecked(true);
+    };
+    if (not_mono && kind_as_read) {
         for (const CFG_Control_Row &row : CFG_Control_Table())
-            if (const auto *flag = std::get_if<bool Config_Class::*>(&row.Field_Member);
-                flag && row.Enabled_By == CFG_Enabling::Not_Mono)
-                if (auto *box = qobject_cast<QCheckBox *>(CFG_Row_Widget(row)))
-                    box->setChecked(before.**flag);
-        CFG_Map_Adaptation_Tick(before.Auto_Corr_MAP);
+            if (row.Enabled_By == CFG_Enabling::Not_Mono)
+                tick_again(row);
+        if (before.Auto_Corr_MAP && !CFG_Map_Adaptation_Ticked())
+            CFG_Map_Adaptation_Tick(true);
     }
     const std::vector<const CFG_Control_Row *> sequential_rows = Sequential_Rows();
     if (!sequential) {
@@ -481,6 +485,18 @@ void CFG_Injection_Type_Changed()
             else
                 CFG_Untick(box);
         }
+    } else if (kind_as_read) {
+        for (const CFG_Control_Row *row : sequential_rows)
+            tick_again(*row);
+    }
+    if (quiet) {
+        CFG_Transfer.CFG_Controls_Ready = false;
+        mono_rules();
+        CFG_Transfer.CFG_Controls_Ready = true;
+        c.Save_Map = before.Save_Map;
+        c.Auto_Corr_MAP = before.Auto_Corr_MAP;
+        Box_Show_Held(&Config_Class::Save_Map);
+        Box_Show_Held(&Config_Class::Auto_Corr_MAP);
     }
     for (const CFG_Control_Row *row : sequential_rows)
         CFG_Enable_List({CFG_Row_Widget(*row), CFG_Row_Caption(*row)}, sequential);

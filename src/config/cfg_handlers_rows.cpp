@@ -625,8 +625,7 @@ void CheckBox_CFG_PI_Valvetronic_ONClick()
     if (f.CheckBox_CFG_DIC_TurnOn && (Config_Object.CFG_PI_Valvetronic_ON || as_read)) {
         // Its handler runs once below.
         const bool muted = f.CheckBox_CFG_DIC_TurnOn->blockSignals(true);
-        f.CheckBox_CFG_DIC_TurnOn->setChecked(as_read ? read.Auto_Corr_MAP && f.CheckBox_CFG_DIC_TurnOn->isEnabled()
-                                                      : false);
+        f.CheckBox_CFG_DIC_TurnOn->setChecked(as_read && read.Auto_Corr_MAP);
         f.CheckBox_CFG_DIC_TurnOn->blockSignals(muted);
     }
     CheckBox_CFG_DIC_TurnOnClick();

@@ -1045,13 +1045,14 @@ TEST_F(CfgControlSends, TheAdaptationSwitchBitsOf85GoBackAsReadWhile174HoldsThem
     EXPECT_GT(walked, 0);
 }
 
-// Injection set back to the kind read (mono or group) gives back the boxes only sequential
-// injection allows as read, and with them the RPM signal their handlers move.
+// Injection set back to the kind read gives back the boxes only sequential injection allows as
+// read (greyed with mono or group injection, ticked again with sequential injection), and with them
+// the RPM signal their handlers move.
 TEST_F(CfgControlSends, TheInjectionKindSetBackGivesBackTheSequentialBoxesAsRead)
 {
     int walked = 0;
     for (const int level : Levels)
-        for (const quint8 kind : {quint8(0x04), quint8(0x20), quint8(0x24)}) {
+        for (const quint8 kind : {quint8(0x04), quint8(0x20), quint8(0x24), quint8(0x00)}) {
             Identify(level);
             Image image = Make_Image(6850u + unsigned(level), false);
             for (const auto &[id, b] : {std::pair<int, Bytes>{82, {0x05, quint8(0x08 | kind)}}, {86, {0x10, 0x00}},
@@ -1060,8 +1061,11 @@ TEST_F(CfgControlSends, TheInjectionKindSetBackGivesBackTheSequentialBoxesAsRead
                     Image_Set(image, id, b);
             Read(image);
             CFG_Page_Controls &f = *CFG_Pages();
-            QRadioButton *first = (kind & 0x04) ? f.RadioButton_CFG_PI_Inj_Mono : f.RadioButton_CFG_PI_Inj_Group;
-            QRadioButton *seq = f.RadioButton_CFG_PI_Inj_Seq;
+            QRadioButton *first = (kind & 0x04) ? f.RadioButton_CFG_PI_Inj_Mono
+                                  : kind        ? f.RadioButton_CFG_PI_Inj_Group
+                                                : f.RadioButton_CFG_PI_Inj_Seq;
+            // (Sequential injection read goes to group injection and back.)
+            QRadioButton *seq = kind ? f.RadioButton_CFG_PI_Inj_Seq : f.RadioButton_CFG_PI_Inj_Group;
             if (!first || !seq || !seq->isEnabled() || !first->isEnabled() || !first->isChecked())
                 continue;
             ++walked;
@@ -1095,6 +1099,8 @@ TEST_F(CfgControlSends, TheMapRecordingAndTheAdaptationComeBackAsReadWithTheInje
                     Image_Set(image, 82, {0x05, quint8(0x08 | kind | save_map)});
                     Image_Set(image, 92, {0x05, quint8(0x01 | adaptation)});
                     Image_Set(image, 85, {0x1B, 0x25});
+                    if (image.sent.count(86))
+                        Image_Set(image, 86, {0x10, 0x00});   // Valvetronic, where the level has it
                     const std::string where = "level " + std::to_string(level) + ", 82 byte 2 "
                                               + std::to_string(0x08 | kind | save_map) + ", 92 byte 2 "
                                               + std::to_string(0x01 | adaptation);
@@ -1105,12 +1111,12 @@ TEST_F(CfgControlSends, TheMapRecordingAndTheAdaptationComeBackAsReadWithTheInje
                                 EXPECT_EQ(Hex(t.bytes), Hex(image.sent.at(t.id))) << where << ", " << what << ": " << int(t.id);
                             }
                     };
-                    // The injection kind there and back (mono read goes to sequential, the others to mono).
+                    // The injection kind there and back (mono read goes to group, the others to mono).
                     Read(image);
                     QRadioButton *first = kind == 0x04 ? f.RadioButton_CFG_PI_Inj_Mono
                                           : kind == 0x20 ? f.RadioButton_CFG_PI_Inj_Group
                                                          : f.RadioButton_CFG_PI_Inj_Seq;
-                    QRadioButton *other = kind == 0x04 ? f.RadioButton_CFG_PI_Inj_Seq : f.RadioButton_CFG_PI_Inj_Mono;
+                    QRadioButton *other = kind == 0x04 ? f.RadioButton_CFG_PI_Inj_Group : f.RadioButton_CFG_PI_Inj_Mono;
                     if (first && other && first->isChecked() && first->isEnabled() && other->isEnabled()) {
                         ++kinds;
                         other->click();
