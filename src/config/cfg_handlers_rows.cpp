@@ -182,8 +182,8 @@ void EditFloat_CFG_TVapPGChange()
     const int v = V(f.EditFloat_CFG_TVapPG);
     if (V(f.EditFloat_CFG_TVapGP) >= v && f.EditFloat_CFG_TVapGP)
         f.EditFloat_CFG_TVapGP->Set_Position(v - f.EditFloat_CFG_TVapGP->Increment);
-    Config_Object.PG_Temper = V_Held(f.EditFloat_CFG_TVapPG, Config_Object.PG_Temper);
-    Config_Object.GP_TempVap = V_Held(f.EditFloat_CFG_TVapGP, Config_Object.GP_TempVap);
+    Config_Object.PG_Temper = V_Sent(f.EditFloat_CFG_TVapPG, Config_Object.PG_Temper, 65, &Config_Class::PG_Temper);
+    Config_Object.GP_TempVap = V_Sent(f.EditFloat_CFG_TVapGP, Config_Object.GP_TempVap, 156, &Config_Class::GP_TempVap);
     CFG_Variant_Preheating_Label();
     Finish(65, f.Label_CFG_TVapPG);
 }
@@ -283,8 +283,8 @@ void EditFloat_CFG_TVapGPChange()
     const int v = V(f.EditFloat_CFG_TVapGP);
     if (f.EditFloat_CFG_TVapPG && v >= V(f.EditFloat_CFG_TVapPG))
         f.EditFloat_CFG_TVapPG->Set_Position(v + f.EditFloat_CFG_TVapPG->Increment);
-    Config_Object.GP_TempVap = V_Held(f.EditFloat_CFG_TVapGP, Config_Object.GP_TempVap);
-    Config_Object.PG_Temper = V_Held(f.EditFloat_CFG_TVapPG, Config_Object.PG_Temper);
+    Config_Object.GP_TempVap = V_Sent(f.EditFloat_CFG_TVapGP, Config_Object.GP_TempVap, 156, &Config_Class::GP_TempVap);
+    Config_Object.PG_Temper = V_Sent(f.EditFloat_CFG_TVapPG, Config_Object.PG_Temper, 65, &Config_Class::PG_Temper);
     CFG_Variant_Preheating_Label();
     Finish(156, f.Label_CFG_TVapGP);
 }

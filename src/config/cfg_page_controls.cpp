@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <type_traits>
 
 namespace {
@@ -798,48 +799,39 @@ int V_Held(const TSpinEditFloat *e, int held)
     return shown != held && shown == e->SPF_Clamp(held) ? held : shown;
 }
 
-int V_Sent(TSpinEditFloat *e, int held, int id, qint32 Config_Class::*field)
+int V_Carried(const TSpinEditFloat *e, int value, int id, qint32 Config_Class::*field)
 {
     // (No firmware known: no wire form to go by.)
-    const int value = V_Held(e, held);
-    if (!e || value == held || id <= 0 || FW_Ident.FW_Version_Number == 0)
+    if (!e || id <= 0 || FW_Ident.FW_Version_Number == 0)
         return value;
-    // A value through the link's encoder and decoder, on a copy of the configuration: the bytes
-    // it goes in and what the controller reads from them.
-    struct Trip
-    {
-        bool ok = false;
-        quint8 b1 = 0, b2 = 0;
-        int read = 0;
-    };
-    const auto trip = [id, field](int v) {
-        Trip t;
+    // A value through the link's encoder and decoder, on a copy of the configuration: what the
+    // controller reads from the bytes it goes in.
+    const auto trip = [id, field](int v) -> std::optional<int> {
         Config_Class c = Config_Object;
         c.*field = v;
-        if (!Param_Encode_Bytes_Of(c, id, t.b1, t.b2))
-            return t;
+        quint8 b1 = 0, b2 = 0;
+        if (!Param_Encode_Bytes_Of(c, id, b1, b2))
+            return std::nullopt;
         const bool swapped = Param_Wire_Kind(id) == Param_Kind::Word && FW_Ident.FW_Byte_Order_Flag;
-        t.ok = Param_Decode_Bytes_Into(c, id, swapped ? t.b2 : t.b1, swapped ? t.b1 : t.b2);
-        t.read = c.*field;
-        return t;
+        if (!Param_Decode_Bytes_Into(c, id, swapped ? b2 : b1, swapped ? b1 : b2))
+            return std::nullopt;
+        return c.*field;
     };
-    const Trip mine = trip(value), before = trip(held);
-    // Only where the parameter carries the field faithfully: the value held reads back as itself
-    // (a temperature without its sensor's table does not), and some value of the edit's range reads
-    // as another (a value its decoder passes over, the enrichment time with the enrichment off, is
-    // not carried; a pressure whose reading rounds several words to one is).
-    if (!mine.ok || !before.ok || before.read != held)
+    // Only where the parameter carries the field: the ends of the edit's range read back as two
+    // values (a temperature without its sensor's table reads as one, as does a value its decoder
+    // passes over, the enrichment time with the enrichment off).
+    const std::optional<int> read = trip(value), low = trip(e->MinValue), high = trip(e->MaxValue);
+    if (!read || !low || !high || *low == *high)
         return value;
-    if (mine.read == held) {
-        bool carried = false;
-        for (const int v : {e->MinValue, e->MaxValue}) {
-            const Trip t = trip(v);
-            carried = carried || (t.ok && t.read != held);
-        }
-        if (!carried)
-            return value;
-    }
-    const int sent = mine.read;
+    return *read;
+}
+
+int V_Sent(TSpinEditFloat *e, int held, int id, qint32 Config_Class::*field)
+{
+    const int value = V_Held(e, held);
+    if (!e || value == held)
+        return value;
+    const int sent = V_Carried(e, value, id, field);
     if (sent == value || e->SPF_Clamp(sent) != sent)
         return value;
     const bool muted = e->blockSignals(true);

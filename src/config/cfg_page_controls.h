@@ -421,6 +421,9 @@ int V(const TSpinEditFloat *e);
 // What a store takes from an edit beside the one changed: the field as held where the edit shows
 // it as its range cuts it (a value read beyond the range, which nobody changed), else the edit's value.
 int V_Held(const TSpinEditFloat *e, int held);
+// What the controller reads of value of an edit's field sent in parameter id (value itself where the
+// parameter does not carry the field, or no firmware is known).
+int V_Carried(const TSpinEditFloat *e, int value, int id, qint32 Config_Class::*field);
 // V_Held for an edit of field, sent in parameter id: a value changed that the controller would read
 // as another (no period or table reading gives it) is taken as the one it reads, and the edit shows
 // that, where its range holds it. What the screen shows is then what goes out.

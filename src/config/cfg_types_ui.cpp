@@ -18,6 +18,7 @@
 #include "link/config_class.h"
 #include "link/diagnostics_link_interface.h"
 #include "link/ident.h"
+#include "link/param_lists.h"
 #include "link/wire_format.h"
 #include "link/link_window_interface.h"
 #include "mainwindow/form_orvix.h"
@@ -38,6 +39,9 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSignalBlocker>
+
+#include <algorithm>
+#include <vector>
 
 #include <array>
 
@@ -234,7 +238,19 @@ void TMP_Type_Changed(int sensor)
 void TMP_Types_Send()
 {
     // The temperatures go out (request 32) as the types chosen read them, and the types with them:
-    // a controller that holds the types (parameter 180) reads its temperatures by its own.
+    // a controller that holds the types (parameter 180) reads its temperatures by its own. Their
+    // edits show them so: the nearest degree a type reads where it does not read the one held
+    // (which the configuration keeps: the type set back sends it as read).
+    const std::vector<quint8> temperatures = Param_Followup_Ids(85);
+    for (const CFG_Control_Row &row : CFG_Control_Table()) {
+        const auto *field = std::get_if<qint32 Config_Class::*>(&row.Field_Member);
+        auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row));
+        if (!field || !edit || row.Store || row.Inverted
+            || std::find(temperatures.begin(), temperatures.end(), row.Param_ID) == temperatures.end())
+            continue;
+        const QSignalBlocker quiet(edit);
+        edit->Set_Position(CFG_Control_Values::V_Carried(edit, Config_Object.**field, row.Param_ID, *field));
+    }
     CFG_Param_Changed(32);
     if (FW_Level_85())
         CFG_Param_Changed(180);

@@ -483,6 +483,10 @@ TEST_F(CfgControlSends, EveryControlSendsWhatItShowsAndSetBackSendsTheBytesRead)
                             // row's Param_ID: the map's RPM span sends 132 for either edit.)
                             if (!first_is_read && (t.id == row.Param_ID || Carried(before, {t}, row)))
                                 continue;
+                            // (Nor where the set back did not take: an edit kept on its side of
+                            // another, which a value read lay beyond, stops short of it.)
+                            if (CFG_Row_Control_Value(row) != first_shown && (t.id == row.Param_ID || Carried(before, {t}, row)))
+                                continue;
                             // A parameter carrying another control that the change moved (an edit
                             // kept on its side of this one, a box the change unticked) goes as the
                             // pages now show it.
@@ -1203,4 +1207,71 @@ TEST_F(CfgControlSends, APressureSetBeyondItsReadingShowsWhatGoesOut)
             EXPECT_EQ(CFG_Row_Control_Value(*row), Row_Value_Of(decoded, *row)) << where << ":" << Frames_Text(frames);
         }
     EXPECT_GT(walked, 0);
+}
+
+// The temperatures' edits show what their sensors read: a value set goes as the nearest degree the
+// sensor's type reads, shown; a type picked shows the temperatures its frames carry.
+TEST_F(CfgControlSends, TemperatureEditsShowWhatTheirSensorsRead)
+{
+    int set = 0, picked = 0;
+    // Two images a level, and one whose vaporiser sensor, picked of another type, does not read the
+    // recording temperature held (116 goes as 115).
+    std::vector<std::tuple<int, unsigned, bool>> images = {{386, 1030242u, false}};
+    for (const int level : Levels)
+        for (const bool ends : {false, true})
+            images.emplace_back(level, 6890u + unsigned(level) * 2u + (ends ? 1u : 0u), ends);
+    for (const auto &[level, seed, ends] : images) {
+        Identify(level);
+        const Image image = Make_Image(seed, ends);
+        const std::string where = "level " + std::to_string(level) + ", " + image.name;
+        for (const char *name : {"EditFloat_CFG_TVapPG", "EditFloat_CFG_TVapGP"}) {
+            Read(image);
+            const CFG_Control_Row *row = CFG_Control_Row_Find(name);
+            ASSERT_NE(row, nullptr);
+            auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(*row));
+            if (!edit || !Usable(*row))
+                continue;
+            for (int value = edit->MinValue; value <= edit->MaxValue; ++value) {
+                const Config_Class before = Config_Object;
+                edit->Set_Position(value);
+                const std::vector<Triple> frames = Sent();
+                if (frames.empty() || !Carried(before, frames, *row))
+                    continue;
+                ++set;
+                Config_Class decoded = Decoded(before, frames);
+                EXPECT_EQ(CFG_Row_Control_Value(*row), Row_Value_Of(decoded, *row))
+                    << where << ", " << name << " set to " << value << ":" << Frames_Text(frames);
+            }
+        }
+        for (const char *name : {"ComboBox_CFG_TMP_Gas", "ComboBox_CFG_TMP_Vap"}) {
+            Read(image);
+            const CFG_Control_Row *row = CFG_Control_Row_Find(name);
+            auto *list = row ? qobject_cast<QComboBox *>(CFG_Row_Widget(*row)) : nullptr;
+            if (!list || !Usable(*row))
+                continue;
+            for (int item = 0; item < list->count(); ++item) {
+                if (item == list->currentIndex())
+                    continue;
+                const Config_Class before = Config_Object;
+                list->setCurrentIndex(item);
+                emit list->textActivated(list->currentText());
+                const std::vector<Triple> frames = Sent();
+                Config_Class decoded = Decoded(before, frames);
+                for (const CFG_Control_Row &other : CFG_Control_Table()) {
+                    auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(other));
+                    if (!edit || !Carried(before, frames, other))
+                        continue;
+                    const qint32 got = Row_Value_Of(decoded, other);
+                    // (A temperature held beyond what its edit shows stays shown at the edit's end.)
+                    if (edit->SPF_Clamp(got) != got)
+                        continue;
+                    ++picked;
+                    EXPECT_EQ(CFG_Row_Control_Value(other), got)
+                        << where << ", " << name << " item " << item << ", " << other.Name << ":" << Frames_Text(frames);
+                }
+            }
+        }
+    }
+    EXPECT_GT(set, 0);
+    EXPECT_GT(picked, 0);
 }
