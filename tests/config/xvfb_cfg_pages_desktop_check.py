@@ -8,10 +8,11 @@ Starts an X server of its own at the given size (Xvfb) with openbox managing it,
 simulator and the program from a program folder of links of its own with a temporary HOME, twice:
 
 1. A fresh start (maximised): the main window fills the work area; once the configuration is read,
-   no other window (the port search, a message) stands over the configuration page; F2 shows the
-   overview of big icons, a click on the first icon page 1, and the Next button pages 2 .. 10. Each
-   picture differs from the one before it and the configuration page's area is no flat colour.
-   Pictures max_overview.png, max_page_<n>.png of the main window's client area.
+   no other window (the port search, a message) stands over the configuration page (the tool
+   window, a palette the user places, may); F2 shows the overview of big icons, a click on the
+   first icon page 1, and the Next button pages 2 .. 10. Each picture differs from the one before
+   it and the configuration page's area is no flat colour. Pictures max_overview.png,
+   max_page_<n>.png of the main window's client area.
 2. A normal start at a stored size (the panel at 125 percent): the same walk, the same checks.
    Pictures normal_overview.png, normal_page_<n>.png.
 
@@ -69,12 +70,11 @@ def flat(raw):
 
 
 def windows_over(desk, main, rect):
-    """(title, Place) of the mapped windows other than the main window that stand over rect."""
-    found = [(t, p) for t, p in clients(desk.d, desk.root)
-            if p.window != main.window and overlaps(p.frame, rect)]
-    if found:
-        print("OVER:", found)
-    return [(t, p) for t, p in found if t]
+    """(title, Place) of the titled windows other than the main window that stand over rect. The
+    tool window (no title), a palette that stays on top, is left out: a normal start docks it at the
+    main window's right edge under the menu bar, where the user may move it."""
+    return [(t, p) for t, p in clients(desk.d, desk.root)
+            if t and p.window != main.window and overlaps(p.frame, rect)]
 
 
 def settle(desk):
