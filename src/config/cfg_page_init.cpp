@@ -188,7 +188,9 @@ void CFG_Pages_Build()
     // the rest of the window keeps what it shows (the page button's mark of the page shown, the
     // fonts as the window's scale gave them), also when the pages are built after it has painted.
     LNG_Apply_CFG_Page();
-    CFG_Page_Fonts_Refresh();
+    // The user's font size is a design size: the window may have scaled its panel already.
+    for (QWidget *control : CFG_Page_Fonts_Refresh())
+        GEN_Set_Design_Font(control, control->font());
 
     // What the start gave the other controls: the polarity signs, the type lists, the feature
     // switches, the per-cylinder rows of page 5, then the first view from the configuration as it

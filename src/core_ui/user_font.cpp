@@ -248,9 +248,15 @@ void Main_Fonts_Refresh()
     Calibration_Fonts().CLB_Legend_Fonts();
 }
 
-void CFG_Page_Fonts_Refresh()
+QList<QWidget *> CFG_Page_Fonts_Refresh()
 {
-    Apply_Named({"Label_Car_Data_File", "Label_Car_Data_Number"}, UF_Face_Style_Size);
+    QList<QWidget *> given;
+    for (const char *name : {"Label_Car_Data_File", "Label_Car_Data_Number"})
+        if (QWidget *w = Named(name)) {
+            Apply_User_Font(w, UF_Face_Style_Size);
+            given << w;
+        }
+    return given;
 }
 
 void OBD_Labels_Font(int n)

@@ -54,7 +54,9 @@ void User_Font_Substitutions_Install();
 void Main_Fonts_Refresh();
 // The part of Main_Fonts_Refresh for the configuration pages' own controls (the car page's labels),
 // which inherit the rest from the root panel: all that pages built into the finished window need.
-void CFG_Page_Fonts_Refresh();
+// Answers the controls it gave the user's font (their size is a design size: pages built into a
+// scaled window show it at the window's scale).
+QList<QWidget *> CFG_Page_Fonts_Refresh();
 // The first n OBD value labels take the user font's name and character set and the size
 // Settings.OBD_Font_Size (deferred UI action 8 passes Settings.OBD_Max_Types).
 void OBD_Labels_Font(int n);

@@ -45,6 +45,7 @@
 #include "config/gls_group_controls.h"
 #include "link/config_class.h"
 #include "core_ui/spin_edit_float.h"
+#include "core_ui/user_font.h"
 #include "mainwindow/page_builders.h"
 #include "diagnostics/obd_page.h"
 #include "diagnostics/obd_page_controls.h"
@@ -486,6 +487,36 @@ TEST_F(Program_Run, TimersFiringBeforeTheFirstPaintBuildNothingThatWaits)
     EXPECT_NE(Form_Sound, nullptr);
     EXPECT_EQ(CFG_Pages_Built()->Edit_CFG_CurrRPM->text(), QStringLiteral("1234"));
     Live.Live_RPM = 0;
+}
+
+// The configuration pages built after the window has scaled its panel (the program started on
+// another page, maximised): the car page's captions that take the user's font show it at the
+// panel's scale, as their neighbours do, and follow the next scale.
+TEST_F(Program_Run, PagesBuiltAfterTheWindowScaledShowTheUserFontAtItsScale)
+{
+    Startup_Deferral &deferral = Startup_Deferral::Instance();
+    Create_Deferred(deferral);
+    ASSERT_TRUE(Form_Orvix->CFG_Controls_Later);
+    const auto pixels = [](const QWidget *w) {
+        const QFont font = w->font();
+        return font.pixelSize() > 0 ? font.pixelSize() : int(std::lround(font.pointSizeF() * 96.0 / 72.0));
+    };
+    const QFont user = User_Font();
+    const int design = user.pixelSize() > 0 ? user.pixelSize() : int(std::lround(user.pointSizeF() * 96.0 / 72.0));
+    GEN_Scale_Panel(Form_Orvix->Panel_Orvix, 150);
+    ASSERT_NE(CFG_Pages(), nullptr);
+    for (const char *name : {"Label_Car_Data_Number", "Label_Car_Data_File"}) {
+        SCOPED_TRACE(name);
+        const QLabel *caption = Form_Orvix->findChild<QLabel *>(QLatin1String(name));
+        const QLabel *neighbour = Form_Orvix->findChild<QLabel *>(QStringLiteral("Label_Car_Data_Model"));
+        ASSERT_NE(caption, nullptr);
+        ASSERT_NE(neighbour, nullptr);
+        EXPECT_EQ(pixels(caption), Mul_Div(design, 150, 100));
+        EXPECT_EQ(pixels(caption), pixels(neighbour));
+    }
+    GEN_Scale_Panel(Form_Orvix->Panel_Orvix, 100);
+    EXPECT_EQ(pixels(Form_Orvix->findChild<QLabel *>(QStringLiteral("Label_Car_Data_Number"))), design);
+    deferral.Release();
 }
 
 // While the program starts, the pages other than the start page are laid out once, right after the
