@@ -118,7 +118,7 @@ int Duty_Percent(int)
 
 bool Duty_Store(int, int percent)
 {
-    DATA_Inject_Duty_Store(percent);
+    CFG_Inject_Duty_Store(percent);
     return true;
 }
 

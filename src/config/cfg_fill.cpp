@@ -139,9 +139,14 @@ void Rows_Fill(int page, bool adaptation = false)
 void Timing_Rows_Show(bool fields)
 {
     UpDown_CFG_GI_ImpFreqShow(fields ? Config_Object.Inject_Period : 0);
+    // Shown without their handlers: a timing is shown, not set (the duty's handler would store the
+    // percent shown again, the opening pulse's its second pulse).
     for (const CFG_Control_Row &row : CFG_Control_Table())
         if (row.Enabled_By == CFG_Enabling::Injector_Timing || row.Enabled_By == CFG_Enabling::Injector_Accelerator)
-            Show(qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row)), fields ? CFG_Row_Value(row) : 0);
+            if (auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row))) {
+                const QSignalBlocker quiet(edit);
+                Show(edit, fields ? CFG_Row_Value(row) : 0);
+            }
 }
 
 bool Sequential()

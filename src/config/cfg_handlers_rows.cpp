@@ -455,7 +455,7 @@ void EditFloat_CFG_GI_ImpStartChange()
 
 void EditFloat_CFG_GI_ImpDCChange()
 {
-    DATA_Inject_Duty_Store(V(CFG_Pages()->EditFloat_CFG_GI_ImpDC));
+    CFG_Inject_Duty_Store(V(CFG_Pages()->EditFloat_CFG_GI_ImpDC));
     Finish(73, CFG_Pages()->Label_CFG_GI_ImpPWM);
 }
 

@@ -1,4 +1,5 @@
 #include "config/cfg_imp_freq.h"
+#include "link/wire_format.h"
 
 #include "config/cfg_control_ops.h"
 #include "config/cfg_control_table.h"
@@ -50,6 +51,28 @@ void UpDown_CFG_GI_ImpFreqConnect(CFG_Page_Controls &f)
     }
 }
 
+void CFG_Inject_Duty_Store(qint32 percent)
+{
+    Config_Class &c = Config_Object;
+    const Config_Class read = Param_Values_As_Read({73, 74});
+    if (c.Wire_Read.Param[73] != CFG_Wire_Bytes::None && c.Wire_Read.Param[74] != CFG_Wire_Bytes::None
+        && read.Inject_Period == c.Inject_Period) {
+        const qint32 duty = c.Inject_Duty;
+        c.Inject_Duty = read.Inject_Duty;
+        if (DATA_Inject_Duty_Percent() == percent)
+            return;
+        c.Inject_Duty = duty;
+    }
+    DATA_Inject_Duty_Store(percent);
+    // Within what parameter 73's word carries (four times the duty on the small family): a longer
+    // duty goes as the longest the word holds, and the edit shows the percent that reads as.
+    const qint32 most = FW_Ident.FW_Byte_Order_Flag ? 0xFFFF : 0xFFFF / 4 * 4;
+    if (c.Inject_Duty > most)
+        c.Inject_Duty = most;
+    if (DATA_Inject_Duty_Percent() != percent)
+        CFG_Field_Show(&Config_Class::Inject_Duty);
+}
+
 void UpDown_CFG_GI_ImpFreqChange()
 {
     CFG_Page_Controls *f = CFG_Pages();
@@ -60,7 +83,7 @@ void UpDown_CFG_GI_ImpFreqChange()
         f->Edit_CFG_GI_ImpFreq->setText(DATA_Inject_Freq_Text(Config_Object.Inject_Period));
     // The duty cycle is a percentage of the period: its raw value follows the new period.
     const CFG_Control_Row *duty = CFG_Control_Row_Of(&Config_Class::Inject_Duty);
-    DATA_Inject_Duty_Store(duty ? CFG_Row_Control_Value(*duty) : 0);
+    CFG_Inject_Duty_Store(duty ? CFG_Row_Control_Value(*duty) : 0);
     CFG_Param_Changed(73);
     CFG_Defaults_Highlight();
 }

@@ -14,6 +14,10 @@ class CFG_Page_Controls;
 // Connects the arrows' change and the arrow keys in the text; the pointer over the text shows the
 // modulation's hint.
 void UpDown_CFG_GI_ImpFreqConnect(CFG_Page_Controls &f);
+// The duty cycle the page shows, in percent, stored for the period held: as the duty read where the
+// period is the one read and the duty read shows as that percent (a percent set back sends the duty
+// read), else as the duty that reads as that percent.
+void CFG_Inject_Duty_Store(qint32 percent);
 // The arrows' change: the period stored and its frequency shown, the duty cycle the page shows stored
 // again for that period, parameter 73 sent and the pages repainted.
 void UpDown_CFG_GI_ImpFreqChange();

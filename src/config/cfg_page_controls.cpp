@@ -831,7 +831,16 @@ int V_Sent(TSpinEditFloat *e, int held, int id, qint32 Config_Class::*field)
     const int value = V_Held(e, held);
     if (!e || value == held)
         return value;
-    const int sent = V_Carried(e, value, id, field);
+    int sent = V_Carried(e, value, id, field);
+    // A value whose reading lies beyond the edit's range goes as the nearest one toward the range
+    // whose reading the edit shows.
+    const int toward = sent > e->SPF_Clamp(sent) ? -1 : 1;
+    for (int v = value, steps = 0; e->SPF_Clamp(sent) != sent && steps < 256; ++steps) {
+        v += toward * std::max(1, e->Increment);
+        if (e->SPF_Clamp(v) != v)
+            break;
+        sent = V_Carried(e, v, id, field);
+    }
     if (sent == value || e->SPF_Clamp(sent) != sent)
         return value;
     const bool muted = e->blockSignals(true);

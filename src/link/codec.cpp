@@ -570,7 +570,11 @@ void DATA_Accel_To_Bytes(qint32 percent, qint32 period, quint8 &hi, quint8 &lo)
 
 void DATA_Inject_Duty_Store(qint32 percent)
 {
-    qint32 duty = static_cast<qint32>(static_cast<qint64>(percent) * Config_Object.Inject_Period / 100);
+    // The smallest duty that reads back as the percent (the reading rounds down): a duty of the
+    // percent's share rounded down would read one percent less.
+    const qint64 period = Config_Object.Inject_Period;
+    const qint64 share = static_cast<qint64>(percent) * period;
+    qint32 duty = static_cast<qint32>(share > 0 ? (share + 99) / 100 : share / 100);
     if (!FW_Ident.FW_Byte_Order_Flag)
         duty *= 4;
     Config_Object.Inject_Duty = duty;

@@ -1275,3 +1275,102 @@ TEST_F(CfgControlSends, TemperatureEditsShowWhatTheirSensorsRead)
     EXPECT_GT(set, 0);
     EXPECT_GT(picked, 0);
 }
+
+// Every edit set to the ends of its range shows what goes out, whatever the MAP sensor's one-bar
+// reading a pressure is read by: a value whose reading lies beyond the range goes as the nearest one
+// toward the range that the edit shows (the adaptation's vacuum at 70 read as 71).
+TEST_F(CfgControlSends, AnEditSetToAnEndOfItsRangeShowsWhatGoesOut)
+{
+    int walked = 0;
+    // Each level at four readings, and an image whose reading gives the vacuum's end a word of its own.
+    std::vector<std::tuple<int, unsigned, int>> images = {{386, 21470217u, 0}};
+    for (const int level : Levels)
+        for (const int reading : {500, 1316, 2150, 3000})
+            images.emplace_back(level, 6900u + unsigned(level), reading);
+    for (const auto &[level, seed, reading] : images) {
+        Identify(level);
+        Image image = Make_Image(seed, false);
+        if (reading)
+            Image_Set(image, 90, {quint8(reading >> 8), quint8(reading)});
+        for (const CFG_Control_Row &row : CFG_Control_Table()) {
+            if (!row.Param_ID || row.Send == CFG_Send::None)
+                continue;
+            Read(image);
+            auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row));
+            if (!edit || !Usable(row))
+                continue;
+            for (const int end : {edit->MinValue, edit->MaxValue}) {
+                const Config_Class before = Config_Object;
+                edit->Set_Position(end);
+                const std::vector<Triple> frames = Sent();
+                if (frames.empty() || !Carried(before, frames, row))
+                    continue;
+                ++walked;
+                Config_Class decoded = Decoded(before, frames);
+                EXPECT_EQ(CFG_Row_Control_Value(row), Row_Value_Of(decoded, row))
+                    << "level " << level << ", " << image.name << ", one bar read as "
+                    << (reading ? std::to_string(reading) : std::string("generated")) << ", " << row.Name << " set to "
+                    << end << ":" << Frames_Text(frames);
+            }
+        }
+    }
+    EXPECT_GT(walked, 100);
+}
+
+// The free injector type's duty cycle, shown in percent of the period: every percent set goes out as
+// a duty that reads as that percent (or as the longest duty its word holds, shown); set back, and the type picked away and back, send the duty and
+// the second opening pulse read.
+TEST_F(CfgControlSends, TheDutyCycleShownIsTheDutySentAndSetBackSendsTheDutyRead)
+{
+    int walked = 0;
+    for (const int level : Levels) {
+        Identify(level);
+        Image image = Make_Image(6910u + unsigned(level), false);
+        Image_Set(image, 70, {32, 6});            // the free type, six cylinders
+        Image_Set(image, 73, {0x76, 0x8A});       // a duty between two percents
+        Image_Set(image, 74, {0xB9, 0x8B});
+        if (image.sent.count(157))
+            Image_Set(image, 157, {0x5E, 0x0C});
+        Read(image);
+        CFG_Page_Controls &f = *CFG_Pages();
+        const CFG_Control_Row *row = CFG_Control_Row_Find("EditFloat_CFG_GI_ImpDC");
+        ASSERT_NE(row, nullptr);
+        TSpinEditFloat *duty = f.EditFloat_CFG_GI_ImpDC;
+        if (!duty || !Usable(*row))
+            continue;
+        ++walked;
+        const std::string where = "level " + std::to_string(level);
+        const auto expect_as_read = [&](const std::vector<Triple> &frames, const std::string &what) {
+            for (const Triple &t : frames)
+                if (t.id == 73 || t.id == 157)
+                    EXPECT_EQ(Hex(t.bytes), Hex(image.sent.at(t.id))) << where << ", " << what << ": " << int(t.id);
+        };
+        const int first = CFG_Row_Control_Value(*row);
+        Bytes b{};
+        for (int percent = duty->MinValue; percent <= duty->MaxValue; ++percent) {
+            if (percent == first)
+                continue;
+            const Config_Class before = Config_Object;
+            duty->Set_Position(percent);
+            const std::vector<Triple> frames = Sent();
+            Config_Class decoded = Decoded(before, frames);
+            // (A duty longer than its word holds goes as the longest it holds, shown.)
+            const int shown = CFG_Row_Control_Value(*row);
+            EXPECT_EQ(Row_Value_Of(decoded, *row), shown) << where << ", " << percent << " %:" << Frames_Text(frames);
+            EXPECT_TRUE(shown == percent || (shown < percent && Sent_Bytes(frames, 73, b) && b[0] == 0xFF))
+                << where << ", " << percent << " % shown as " << shown << ":" << Frames_Text(frames);
+        }
+        duty->Set_Position(first);
+        expect_as_read(Sent(), "the duty set back");
+        QComboBox *type = f.ComboBox_CFG_GI_Type;
+        ASSERT_NE(type, nullptr);
+        const int read_type = type->currentIndex();
+        type->setCurrentIndex(0);
+        emit type->textActivated(type->currentText());
+        Sent();
+        type->setCurrentIndex(read_type);
+        emit type->textActivated(type->currentText());
+        expect_as_read(Sent(), "the type set back");
+    }
+    EXPECT_GT(walked, 0);
+}
