@@ -236,14 +236,6 @@ void Tools_Window_Show()
 
 namespace {
 
-// The docked place: the window's frame on the right edge of the work area, `top` below its top.
-QPoint Docked_Place(const QRect &work_area, int top)
-{
-    // A window not framed yet (its first showing) is placed as the manager will frame it.
-    return Move_Point_Of_Frame(Form_Tools, QPoint(work_area.x() + work_area.width() - Frame_Size_Of(Form_Tools).width(),
-                                                  work_area.y() + top));
-}
-
 bool Main_Window_Maximised()
 {
     return Form_Orvix && (Form_Orvix->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
@@ -255,32 +247,48 @@ QPoint Tools_Window_Place()
 {
     if (!Form_Tools)
         return QPoint();
-    // The main window's state decides, whichever of the two shows or scales first: maximised, the
-    // window stands at the right edge under the main window's caption and menu bar, as every scaling
-    // of a maximised window puts it; otherwise where it was left.
-    if (Main_Window_Maximised())
-        return Docked_Place(Main_Work_Area(), Form_Orvix->Frame_Extra().height());
     // The stored place is the frame's (as the window was left), also at its first showing.
     const QPoint stored(Settings.GEN_Tools_Pos_X, Settings.GEN_Tools_Pos_Y);
     if (!Form_Orvix)
         return Move_Point_Of_Frame(Form_Tools, stored);
-    // The caption and the menu bar: from the frame's top to the client's top, and the menu bar
-    // (what the frame adds below the client, a normal window's lower edge, is no part of it).
+    // The main window's state decides, whichever of the two shows or scales first: maximised, the
+    // window stands at the right edge under the main window's caption and menu bar, as every scaling
+    // of a maximised window puts it (Tools_Window_Dock); otherwise where it was left.
+    const bool maximised = Main_Window_Maximised();
     const QRect frame = Form_Orvix->frameGeometry();
-    const int menu = Form_Orvix->Frame_Extra().height() - (frame.height() - Form_Orvix->height());
-    const int bar = Form_Orvix->geometry().top() - frame.top() + menu;
-    return Move_Point_Of_Frame(Form_Tools, Tools_Frame_Place(stored, Frame_Size_Of(Form_Tools), frame, bar, Main_Work_Area()));
+    int bar = Form_Orvix->Frame_Extra().height();
+    if (!maximised) {
+        // The caption and the menu bar: from the frame's top to the client's top, and the menu bar
+        // (what the frame adds below the client, a normal window's lower edge, is no part of it).
+        const int menu = bar - (frame.height() - Form_Orvix->height());
+        bar = Form_Orvix->geometry().top() - frame.top() + menu;
+    }
+    // A window not framed yet (its first showing) is placed as the manager will frame it.
+    return Move_Point_Of_Frame(Form_Tools,
+                               Tools_Frame_Place(stored, Frame_Size_Of(Form_Tools), frame, bar, Main_Work_Area(), maximised));
 }
 
-QPoint Tools_Frame_Place(QPoint stored, QSize frame, const QRect &main_frame, int bar, const QRect &work_area)
+QPoint Tools_Frame_Place(QPoint stored, QSize frame, const QRect &main_frame, int bar, const QRect &work_area,
+                         bool maximised)
 {
+    const int area_right = work_area.left() + work_area.width();
+    // Maximised: docked at the right edge of the work area, under the caption and menu bar.
+    if (maximised)
+        return QPoint(area_right - frame.width(), work_area.top() + bar);
     // (0, 0) is what every settings file holds until the window has been closed somewhere else.
     const bool none_stored = stored.isNull();
-    QRect place(none_stored ? QPoint(main_frame.left() + main_frame.width() - frame.width(), main_frame.top() + bar) : stored,
-                frame);
-    if (none_stored && !work_area.isEmpty()) {
-        place.moveLeft(std::max(work_area.left(), std::min(place.left(), work_area.left() + work_area.width() - frame.width())));
-        place.moveTop(std::max(work_area.top(), std::min(place.top(), work_area.top() + work_area.height() - frame.height())));
+    QRect place(stored, frame);
+    if (none_stored) {
+        // Just outside the main window's right edge, under its menu bar, so it covers nothing of
+        // the window; where the work area has no room there, at the work area's right edge.
+        const int beside = main_frame.left() + main_frame.width();
+        place.moveTopLeft(QPoint(beside, main_frame.top() + bar));
+        if (!work_area.isEmpty()) {
+            if (beside + frame.width() > area_right)
+                place.moveLeft(area_right - frame.width());
+            place.moveLeft(std::max(work_area.left(), place.left()));
+            place.moveTop(std::max(work_area.top(), std::min(place.top(), work_area.top() + work_area.height() - frame.height())));
+        }
     }
     // The main window's caption and menu bar stay free: the menus must be reachable.
     const QRect caption_and_menu(main_frame.left(), main_frame.top(), main_frame.width(), bar);
@@ -293,5 +301,6 @@ void Tools_Window_Dock(const QRect &work_area, int top)
 {
     if (!Settings.GEN_Tools_Show || !Form_Tools)
         return;
-    Form_Tools->move(Docked_Place(work_area, top));
+    Form_Tools->move(Move_Point_Of_Frame(
+        Form_Tools, Tools_Frame_Place(QPoint(), Frame_Size_Of(Form_Tools), work_area, top, work_area, true)));
 }

@@ -2,8 +2,9 @@
 // The tool window: a small stay-on-top palette with the interactive-view switch, the classic /
 // extended view button and, while changes are sent by hand, the configuration transmit and receive
 // buttons. It opens where it was last closed (GEN_Tools_Pos_X, GEN_Tools_Pos_Y), or beside a
-// maximised main window at the right edge of the screen; where no place was stored, at the right
-// edge of the main window under its menu bar. It never opens over the main window's menu bar.
+// maximised main window at the right edge of the screen; where no place was stored, just outside
+// the main window's right edge under its menu bar, or, with no room there, at the work area's right
+// edge. It never opens over the main window's menu bar.
 
 #include "core_ui/form_base.h"
 
@@ -58,16 +59,19 @@ void TLS_Extended_Caption();
 void TLS_Arrange();
 // Shows the window at its place (Tools_Window_Place).
 void Tools_Window_Show();
-// Where the window shows: with a maximised main window docked at the right edge of the work area
-// under the main window's caption and menu bar (as Tools_Window_Dock puts it), otherwise as
-// Tools_Frame_Place puts its frame. The same settings give the same place, whether the window shows
-// before or after the main window's first scaling.
+// Where the window shows: as Tools_Frame_Place puts its frame beside the main window, maximised or
+// not. The same settings give the same place, whether the window shows before or after the main
+// window's first scaling.
 QPoint Tools_Window_Place();
-// Where the frame (of size `frame`) of the window stands beside a normal main window (its frame
-// `main_frame`, whose caption and menu bar are the `bar` pixels at its top): at the stored corner,
-// or, with none stored ((0, 0), the default), at the main window's right edge under its menu bar,
-// as the maximised start puts it, kept on the work area. Never over the main window's caption and
-// menu bar: a place there goes down right under them.
-QPoint Tools_Frame_Place(QPoint stored, QSize frame, const QRect &main_frame, int bar, const QRect &work_area);
+// Where the frame (of size `frame`) of the window stands beside the main window (its frame
+// `main_frame`, whose caption and menu bar are the `bar` pixels at its top) on the work area:
+// - maximised: at the right edge of the work area, `bar` below its top (as Tools_Window_Dock puts it);
+// - at the stored corner, where one was stored;
+// - with none stored ((0, 0), the default): just outside the main window's right edge, top under
+//   its menu bar, where the work area has room for it; without room, at the work area's right edge;
+//   kept on the work area.
+// Never over a normal main window's caption and menu bar: a place there goes down right under them.
+QPoint Tools_Frame_Place(QPoint stored, QSize frame, const QRect &main_frame, int bar, const QRect &work_area,
+                         bool maximised);
 // With a maximised main window: the window at the right edge of the work area, `top` below its top.
 void Tools_Window_Dock(const QRect &work_area, int top);

@@ -9,12 +9,14 @@ simulator and the program from a program folder of links of its own with a tempo
 
 1. A fresh start (maximised): the main window fills the work area; once the configuration is read,
    no other window (the port search, a message) stands over the configuration page (the tool
-   window, a palette the user places, may); F2 shows the overview of big icons, a click on the
+   window, docked at the work area's right edge, may); F2 shows the overview of big icons, a click on the
    first icon page 1, and the Next button pages 2 .. 10. Each picture differs from the one before
    it and the configuration page's area is no flat colour. Pictures max_overview.png,
    max_page_<n>.png of the main window's client area.
-2. A normal start at a stored size (the panel at 125 percent): the same walk, the same checks.
-   Pictures normal_overview.png, normal_page_<n>.png.
+2. A normal start at a stored size (the panel at 125 percent): the same walk, the same checks; the
+   tool window, with no place stored, opens beside the main window where the work area has room
+   for it there, and then it too must stand clear of the configuration page. Pictures
+   normal_overview.png, normal_page_<n>.png.
 
 The pictures are for a look with the eye: clipped texts, controls over each other, empty boxes.
 Uses only libX11 and libXtst. Exits with a message and status 1 when a check fails.
@@ -69,12 +71,20 @@ def flat(raw):
     return raw is None or raw.count(raw[:4]) * 4 == len(raw)
 
 
-def windows_over(desk, main, rect):
-    """(title, Place) of the titled windows other than the main window that stand over rect. The
-    tool window (no title), a palette that stays on top, is left out: a normal start docks it at the
-    main window's right edge under the menu bar, where the user may move it."""
+def tools_room(main, tools, area):
+    """Whether the work area has room for the tool window just outside the main window's right edge,
+    where a start with no place stored puts it."""
+    return area is not None and main.frame[0] + main.frame[2] + tools.frame[2] <= area[0] + area[2]
+
+
+def windows_over(desk, main, rect, area):
+    """(title, Place) of the windows other than the main window that stand over rect. The tool
+    window (no title), a palette that stays on top, counts where the work area has room for it
+    beside the main window: there it opens, covering none of the pages. Without that room (a
+    maximised main window) it is docked at the work area's right edge, over the main window, and is
+    left out."""
     return [(t, p) for t, p in clients(desk.d, desk.root)
-            if t and p.window != main.window and overlaps(p.frame, rect)]
+            if p.window != main.window and (t or tools_room(main, p, area)) and overlaps(p.frame, rect)]
 
 
 def settle(desk):
@@ -113,6 +123,14 @@ def walk(desk, run, out, prefix, maximised):
         fail("%s: the main window is not maximised on the work area: %s" % (prefix, main))
     tools = [p for t, p in clients(d, root) if not t and p.window != main.window]
     covered = [(p.frame[0] - main.x, p.frame[1] - main.y, p.frame[2], p.frame[3]) for p in tools]
+    if not maximised:
+        # The stored size leaves room beside the window at every size checked: the tool window is
+        # counted among the windows that must not cover the page.
+        if not tools:
+            fail("%s: the tool window did not come up" % prefix)
+        if not tools_room(main, tools[0], area):
+            fail("%s: no room for the tool window beside the main window on the work area %s: %s"
+                 % (prefix, area, tools[0]))
     # One grab: the info bar's blinking never lets the window hold still.
     client = pages.XWindowAttributes()
     client.x, client.y, client.width, client.height = main.client()
@@ -133,7 +151,7 @@ def walk(desk, run, out, prefix, maximised):
     cfg = panel.area(CFG_LEFT, 0, CFG_W, CFG_H)
     if cfg[0] + cfg[2] > main.x + main.width + 2 or cfg[1] + cfg[3] > main.y + main.height + 2:
         fail("%s: the configuration page %s reaches beyond the window %s" % (prefix, cfg, main))
-    over = windows_over(desk, main, cfg)
+    over = windows_over(desk, main, cfg, area)
     if over:
         fail("%s: once connected, windows stand over the configuration page %s: %s" % (prefix, cfg, over))
 
@@ -164,7 +182,7 @@ def walk(desk, run, out, prefix, maximised):
             fail("%s: page %d looks like the picture before it" % (prefix, n))
         if flat(grab_rect(desk, cfg)):
             fail("%s: page %d shows nothing" % (prefix, n))
-        over = windows_over(desk, main, cfg)
+        over = windows_over(desk, main, cfg, area)
         if over:
             fail("%s: on page %d windows stand over the configuration page: %s" % (prefix, n, over))
         last = raw

@@ -233,17 +233,24 @@ TEST_F(Tool_Window_Test, OpensWhereTheMainWindowsStateSaysWhicheverComesFirst)
 }
 
 // Beside a normal main window with no place stored (a fresh settings file: (0, 0)), the window
-// opens at the main window's right edge under its menu bar, as the maximised start puts it, and
-// never over the caption and menu bar, where the menus could not be reached.
+// opens just outside the main window's right edge under its menu bar, where it covers nothing of
+// the main window; where the work area has no room there, at the work area's right edge. Never over
+// the caption and menu bar, where the menus could not be reached.
 TEST_F(Tool_Window_Test, BesideANormalMainWindowNeverOverItsMenuBar)
 {
-    Main_Work_Area_Fix(QRect(0, 0, 1024, 768));
+    const QRect area(0, 0, 1024, 768);
+    Main_Work_Area_Fix(area);
     main->setWindowState(Qt::WindowNoState);
     main->show();
     QApplication::processEvents();
-    for (const QPoint corner : {QPoint(0, 0), QPoint(100, 80)}) {
-        SCOPED_TRACE(corner.x());
-        main->move(corner);
+    struct Corner
+    {
+        QPoint at;
+        bool room; // for the tool window right of the main window
+    };
+    for (const Corner corner : {Corner{{0, 0}, true}, Corner{{100, 80}, false}}) {
+        SCOPED_TRACE(corner.at.x());
+        main->move(corner.at);
         QApplication::processEvents();
         Settings.GEN_Tools_Pos_X = Settings.GEN_Tools_Pos_Y = 0;
         Tools_Window_Show();
@@ -251,39 +258,82 @@ TEST_F(Tool_Window_Test, BesideANormalMainWindowNeverOverItsMenuBar)
         const QRect frame = main->frameGeometry();
         const QRect bar(frame.topLeft(),
                         QSize(frame.width(), main->geometry().top() - frame.top() + main->layout()->menuBar()->height()));
-        EXPECT_FALSE(tools->frameGeometry().intersects(bar)) << "over the menu bar";
-        EXPECT_EQ(tools->frameGeometry().right(), frame.right());
-        EXPECT_EQ(tools->frameGeometry().top(), bar.bottom() + 1);
+        const QRect tool = tools->frameGeometry();
+        ASSERT_EQ(frame.right() + tool.width() <= area.right(), corner.room) << "the case this corner stands for";
+        EXPECT_FALSE(tool.intersects(bar)) << "over the menu bar";
+        EXPECT_EQ(tool.top(), bar.bottom() + 1);
+        if (corner.room) {
+            EXPECT_EQ(tool.left(), frame.right() + 1);
+            EXPECT_FALSE(tool.intersects(frame)) << "over the main window";
+        } else {
+            EXPECT_EQ(tool.right(), area.right());
+        }
         tools->close();
     }
 }
 
-// The frame's place beside a normal main window, from the stored corner.
-TEST(Tool_Window_Frame_Place, StoredKeptNoneAtTheMainWindowsRightEdgeNeverOverItsMenuBar)
+// The frame's place beside the main window: docked when it is maximised, else at the stored corner,
+// else beside it where there is room, on several work areas.
+TEST(Tool_Window_Frame_Place, DockedMaximisedStoredKeptNoneBesideTheMainWindowWhereThereIsRoom)
 {
     const QSize frame(141, 140);
-    const QRect area(0, 0, 1024, 768);
     const int bar = 45; // caption and menu bar
     struct Row
     {
         const char *name;
+        QRect area;
         QPoint stored;
         QRect main;
+        bool maximised;
         QPoint place;
     };
+    const QRect small(0, 0, 1024, 768), laptop(0, 0, 1366, 768), wide(0, 30, 1920, 1050), left_panel(64, 0, 1302, 768),
+        second(1366, 0, 1920, 1080);
     const Row rows[] = {
-        {"none stored, main window in the corner", {0, 0}, {0, 0, 818, 640}, {677, 45}},
-        {"none stored, main window at 100, 80", {0, 0}, {100, 80, 818, 640}, {777, 125}},
-        {"none stored, main window past the right edge", {0, 0}, {300, 80, 818, 640}, {883, 125}},
-        {"stored beside the main window", {870, 300}, {0, 0, 818, 640}, {870, 300}},
-        {"stored over the lower part of the main window", {20, 400}, {0, 0, 818, 640}, {20, 400}},
-        {"stored above a lower main window", {20, 10}, {0, 300, 818, 440}, {20, 10}},
-        {"stored over the menu bar", {50, 10}, {0, 0, 818, 640}, {50, 45}},
-        {"stored reaching down onto the caption", {500, 200}, {100, 300, 818, 440}, {500, 345}},
+        // No place stored: room beside the main window.
+        {"1024: main window in the corner", small, {0, 0}, {0, 0, 818, 640}, false, {818, 45}},
+        {"1024: just room beside it", small, {0, 0}, {0, 0, 883, 640}, false, {883, 45}},
+        {"1024: main window low, kept on the work area", small, {0, 0}, {0, 700, 818, 60}, false, {818, 628}},
+        {"1366: the stored size at 40, 20", laptop, {0, 0}, {40, 20, 1018, 713}, false, {1058, 65}},
+        {"1920 under a top panel", wide, {0, 0}, {40, 50, 1018, 713}, false, {1058, 95}},
+        {"1366 beside a left panel", left_panel, {0, 0}, {64, 0, 1018, 713}, false, {1082, 45}},
+        {"second screen", second, {0, 0}, {1400, 100, 818, 640}, false, {2218, 145}},
+        // No place stored and no room: at the work area's right edge.
+        {"1024: one pixel short of room", small, {0, 0}, {0, 0, 884, 640}, false, {883, 45}},
+        {"1024: main window at 100, 80", small, {0, 0}, {100, 80, 818, 640}, false, {883, 125}},
+        {"1024: main window past the right edge", small, {0, 0}, {300, 80, 818, 640}, false, {883, 125}},
+        {"1366: main window at the right", laptop, {0, 0}, {300, 0, 1018, 713}, false, {1225, 45}},
+        {"1366 beside a left panel, main window at the right", left_panel, {0, 0}, {300, 0, 1018, 713}, false, {1225, 45}},
+        {"1920: a main window as wide as the work area", wide, {0, 0}, {0, 30, 1920, 900}, false, {1779, 75}},
+        // Maximised: docked at the work area's right edge under the caption and menu bar.
+        {"1024 maximised", small, {0, 0}, small, true, {883, 45}},
+        {"1366 maximised", laptop, {0, 0}, laptop, true, {1225, 45}},
+        {"1920 maximised under a top panel", wide, {0, 0}, wide, true, {1779, 75}},
+        {"1366 maximised, a place stored", laptop, {140, 90}, laptop, true, {1225, 45}},
+        // A stored place is kept, but never over the caption and menu bar.
+        {"stored beside the main window", small, {870, 300}, {0, 0, 818, 640}, false, {870, 300}},
+        {"stored over the lower part of the main window", small, {20, 400}, {0, 0, 818, 640}, false, {20, 400}},
+        {"stored above a lower main window", small, {20, 10}, {0, 300, 818, 440}, false, {20, 10}},
+        {"stored off the work area", laptop, {1300, 700}, {40, 20, 1018, 713}, false, {1300, 700}},
+        {"stored over the menu bar", small, {50, 10}, {0, 0, 818, 640}, false, {50, 45}},
+        {"stored reaching down onto the caption", small, {500, 200}, {100, 300, 818, 440}, false, {500, 345}},
+        {"1920: stored over the menu bar", wide, {600, 60}, {40, 50, 1018, 713}, false, {600, 95}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(Tools_Frame_Place(row.stored, frame, row.main, bar, area), row.place);
+        const QPoint place = Tools_Frame_Place(row.stored, frame, row.main, bar, row.area, row.maximised);
+        EXPECT_EQ(place, row.place) << "at " << place.x() << ", " << place.y();
+        if (row.maximised)
+            continue;
+        const QRect tool(place, frame);
+        EXPECT_FALSE(tool.intersects(QRect(row.main.topLeft(), QSize(row.main.width(), bar)))) << "over the menu bar";
+        // With none stored: on the work area, and clear of the main window wherever there is room.
+        if (row.stored.isNull()) {
+            EXPECT_TRUE(row.area.contains(tool)) << "off the work area";
+            if (row.main.right() + frame.width() <= row.area.right()) {
+                EXPECT_FALSE(tool.intersects(row.main)) << "over the main window with room beside it";
+            }
+        }
     }
 }
 

@@ -9,8 +9,10 @@ xvfb_desktop_check.py does), and the program from a program folder of links of i
 temporary HOME:
 
 - tools: a fresh settings file with Full_Screen=False and the main window at (0, 0), then at
-  (100, 80), no controller: the tool window's frame stands at the main window's right edge and does
-  not cover the main window's caption or menu bar (tools_<x>_<y>.png).
+  (100, 80), no controller: the tool window's frame stands just outside the main window's right
+  edge, covering nothing of it, where the work area has room for it there (at (0, 0)), else at the
+  work area's right edge (at (100, 80)), right under the menu bar, and never covers the main
+  window's caption or menu bar (tools_<x>_<y>.png).
 - ico: a maximised start, no controller: a click on the vaporizer's pressure in the indicator
   column opens "Pressure" with its whole frame on the screen (ico_start_1.png); the program closed
   and started twice more, the window opens again exactly where it was (ico_start_<n>.png).
@@ -107,9 +109,24 @@ def part_tools(desk, build, out):
                     print("main window at %s: %s; tool window: %s" % (corner, main, tools))
                     if overlap(tools.frame, bar):
                         fail("the tool window covers the main window's caption or menu bar: %s over %s" % (tools, bar))
-                    right = main.frame[0] + main.frame[2]
-                    if abs(tools.frame[0] + tools.frame[2] - min(right, SCREEN[0])) > 2:
-                        fail("the tool window is not at the main window's right edge (%d): %s" % (right, tools))
+                    # Beside the main window where the work area has room for it there, so it
+                    # covers none of the pages; only without room at the work area's right edge,
+                    # over the main window.
+                    area = work_area(desk.d, desk.root) or (0, 0) + SCREEN
+                    right, area_right = main.frame[0] + main.frame[2], area[0] + area[2]
+                    room = right + tools.frame[2] <= area_right
+                    if room != (corner == (0, 0)):
+                        fail("the main window at %s does not stand for its case (room beside it: %s): %s, work area %s"
+                             % (corner, room, main, area))
+                    if room:
+                        if abs(tools.frame[0] - right) > 2:
+                            fail("the tool window is not just outside the main window's right edge (%d): %s"
+                                 % (right, tools))
+                        if overlap(tools.frame, main.frame):
+                            fail("the tool window covers the main window though there is room beside it: %s over %s"
+                                 % (tools, main))
+                    elif abs(tools.frame[0] + tools.frame[2] - area_right) > 2:
+                        fail("the tool window is not at the work area's right edge (%d): %s" % (area_right, tools))
                     if tools.frame[1] > main.y + MENU_BAR + 6:
                         fail("the tool window is not right under the main window's menu bar: %s" % tools)
                     # The File menu opens on a click.
