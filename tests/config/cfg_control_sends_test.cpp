@@ -460,6 +460,13 @@ TEST_F(CfgControlSends, EveryControlSendsWhatItShowsAndSetBackSendsTheBytesRead)
                                              + ", decodes to " + Field_Text(decoded, other));
                                 continue;
                             }
+                            // A value held beyond its edit's range that the change brought back (the
+                            // timings of the injector type read, picked again) shows at the range's
+                            // end, as after a read, and goes as held.
+                            auto *other_edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(other));
+                            if (!edited && other_edit && got != shown && got == CFG_Row_Value(other)
+                                && shown == other_edit->SPF_Clamp(got))
+                                continue;
                             if (got != shown)
                                 Note(std::string(other.Name) + (edited ? " set" : " beside " + std::string(row.Name))
                                          + " decodes other than shown, level " + std::to_string(level),
