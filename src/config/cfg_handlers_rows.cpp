@@ -214,7 +214,8 @@ void EditFloat_CFG_PrechTimePGChange()
 void EditFloat_CFG_PrechTempPGChange()
 {
     CFG_Page_Controls &f = *CFG_Pages();
-    Config_Object.PG_Preheating_Temp = V_Held(f.EditFloat_CFG_PrechTempPG, Config_Object.PG_Preheating_Temp);
+    Config_Object.PG_Preheating_Temp
+        = V_Sent(f.EditFloat_CFG_PrechTempPG, Config_Object.PG_Preheating_Temp, 173, &Config_Class::PG_Preheating_Temp);
     Finish(173);
     CFG_Hint_Mark_Text(f.Label_CFG_PrechTimePG ? f.Label_CFG_PrechTimePG->toolTip() : QString(), f.Label_CFG_PrechTimePG,
                        f.Label_CFG_PrechTempPG);

@@ -1221,9 +1221,10 @@ TEST_F(CfgControlSends, APressureSetBeyondItsReadingShowsWhatGoesOut)
 TEST_F(CfgControlSends, TemperatureEditsShowWhatTheirSensorsRead)
 {
     int set = 0, picked = 0;
-    // Two images a level, and one whose vaporiser sensor, picked of another type, does not read the
-    // recording temperature held (116 goes as 115).
-    std::vector<std::tuple<int, unsigned, bool>> images = {{386, 1030242u, false}};
+    // Two images a level; one whose vaporiser sensor, picked of another type, does not read the
+    // recording temperature held (116 goes as 115); one whose gas sensor does not read the
+    // preheating temperature set (108 goes as 107).
+    std::vector<std::tuple<int, unsigned, bool>> images = {{386, 1030242u, false}, {686, 14420330u, false}};
     for (const int level : Levels)
         for (const bool ends : {false, true})
             images.emplace_back(level, 6890u + unsigned(level) * 2u + (ends ? 1u : 0u), ends);
@@ -1231,7 +1232,7 @@ TEST_F(CfgControlSends, TemperatureEditsShowWhatTheirSensorsRead)
         Identify(level);
         const Image image = Make_Image(seed, ends);
         const std::string where = "level " + std::to_string(level) + ", " + image.name;
-        for (const char *name : {"EditFloat_CFG_TVapPG", "EditFloat_CFG_TVapGP"}) {
+        for (const char *name : {"EditFloat_CFG_TVapPG", "EditFloat_CFG_TVapGP", "EditFloat_CFG_PrechTempPG"}) {
             Read(image);
             const CFG_Control_Row *row = CFG_Control_Row_Find(name);
             ASSERT_NE(row, nullptr);
