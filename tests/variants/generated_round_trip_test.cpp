@@ -291,13 +291,20 @@ bool Temperature_Axis_Byte(const char *block, int i)
     return i % 4 == 3 && ((std::string(block) == "curves 1-4" && i / 32 == 1) || std::string(block) == "curve 5");
 }
 
-// The whole degrees a sensor of that table type reads (its table's readings).
-std::set<qint32> Degrees_Read(int type)
+// The readings, in tenths of a degree, of a sensor of that table type (its table's entries).
+std::set<qint32> Tenths_Read(int type)
 {
-    std::set<qint32> degrees;
+    std::set<qint32> tenths;
     for (qint32 raw = 0; raw < 1024; ++raw)
-        degrees.insert(DATA_Temp_Type_From_Table(type, raw) / 10);
-    return degrees;
+        tenths.insert(DATA_Temp_Type_From_Table(type, raw));
+    return tenths;
+}
+
+// The tenths of a degree a temperature parameter's word (as the controller holds it, high byte
+// first) reads through a sensor of that type.
+qint32 Tenths_Of(quint16 w, int type)
+{
+    return DATA_Temp_Type_From_Table(type, w & 1023);
 }
 
 // The sensor a temperature parameter reads through (1 gas, 2 vaporiser).
@@ -357,12 +364,16 @@ std::string Decoded_Differences(const Image &first, const Image &second, const Q
             continue;
         if (const auto t = temperatures.find(id); t != temperatures.end()) {
             // Degrees the second controller's sensor reads at no byte (a file without the sensor
-            // types leaves it its own) go out as the nearest degrees it reads.
+            // types leaves it its own) go out as the byte whose reading is nearest: nearest in the
+            // table's tenths, as the program picks it (142.6 is nearer 144 than 145.7, though shown
+            // as 142 against 145).
             const qint32 want = a.*(t->second), got = b.*(t->second);
-            const std::set<qint32> readable =
-                Degrees_Read(FW_Level_85() ? TMP_Sensor_Type_Of(quint8(b.TS_Type), Temperature_Sensor(id)) : 0);
-            const bool nearest = !readable.count(want) && std::none_of(readable.begin(), readable.end(), [&](qint32 d) {
-                return std::abs(d - want) < std::abs(got - want);
+            const int type = FW_Level_85() ? TMP_Sensor_Type_Of(quint8(b.TS_Type), Temperature_Sensor(id)) : 0;
+            const std::set<qint32> readings = Tenths_Read(type);
+            const qint32 sent = Tenths_Of(second.params.at(id), type);
+            const bool readable = std::any_of(readings.begin(), readings.end(), [&](qint32 r) { return r / 10 == want; });
+            const bool nearest = !readable && std::none_of(readings.begin(), readings.end(), [&](qint32 r) {
+                return std::abs(r - 10 * want) < std::abs(sent - 10 * want);
             });
             if (want != got && !nearest)
                 out << "parameter " << int(id) << ": first controller read " << Hex4(first.params.at(id)) << " ("
