@@ -443,7 +443,7 @@ void CFG_Injection_Type_Changed()
     CFG_Enable_Pair_Gas(group);
     const bool not_mono = sequential || group;
     const Config_Class read = Param_Values_As_Read({82, 84, 86, 159});
-    const bool kind_as_read = c.Wire_Read.Param[82] != CFG_Wire_Bytes::None && read.MonoInject == mono
+    const bool kind_as_read = Params_Read({82}) && read.MonoInject == mono
                               && (mono || read.NoSequentInject == group);
     const Config_Class before = *Before_Kind;
     if (kind_as_read)

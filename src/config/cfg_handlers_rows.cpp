@@ -621,8 +621,7 @@ void CheckBox_CFG_PI_Valvetronic_ONClick()
                                                             : acb.ACB_Type_Shown());
     // Set back to what the controller held, the adaptation and the RPM signal are as read too.
     const Config_Class read = Param_Values_As_Read({86, 92, 159, 128});
-    const bool as_read = Config_Object.Wire_Read.Param[86] != CFG_Wire_Bytes::None
-                         && read.CFG_PI_Valvetronic_ON == Config_Object.CFG_PI_Valvetronic_ON;
+    const bool as_read = Params_Read({86}) && read.CFG_PI_Valvetronic_ON == Config_Object.CFG_PI_Valvetronic_ON;
     if (f.CheckBox_CFG_DIC_TurnOn && (Config_Object.CFG_PI_Valvetronic_ON || as_read)) {
         // Its handler runs once below.
         const bool muted = f.CheckBox_CFG_DIC_TurnOn->blockSignals(true);
@@ -689,9 +688,7 @@ void CheckBox_CFG_Map_Record_OnClick()
     // The adaptation goes off with the recording. Set back to what the controller held, the
     // recording leaves the adaptation as read beside it, or brings it back as read.
     const Config_Class read = Param_Values_As_Read({82, 92});
-    const bool back = Config_Object.Wire_Read.Param[82] != CFG_Wire_Bytes::None
-                      && Config_Object.Wire_Read.Param[92] != CFG_Wire_Bytes::None
-                      && read.Save_Map == Config_Object.Save_Map;
+    const bool back = Params_Read({82, 92}) && read.Save_Map == Config_Object.Save_Map;
     if (!Config_Object.Save_Map && !(back && read.Auto_Corr_MAP == Config_Object.Auto_Corr_MAP))
         Tick(f.CheckBox_CFG_DIC_TurnOn, false);
     else if (Config_Object.Save_Map && back && read.Auto_Corr_MAP && !Config_Object.Auto_Corr_MAP)
@@ -721,8 +718,7 @@ void CheckBox_CFG_DIC_TurnOnClick()
     // Set back to what the controller held, they and the OBD switches are as read.
     Config_Object.Auto_Corr_MAP = Ticked(pg.CheckBox_CFG_DIC_TurnOn);
     const Config_Class read = Param_Values_As_Read({85, 92, 174});
-    const bool as_read = Config_Object.Wire_Read.Param[92] != CFG_Wire_Bytes::None
-                         && read.Auto_Corr_MAP == Config_Object.Auto_Corr_MAP;
+    const bool as_read = Params_Read({92}) && read.Auto_Corr_MAP == Config_Object.Auto_Corr_MAP;
     DIC_Switches_Following = true;
     Tick(pg.CheckBox_DIC_Adaptation_ON, as_read ? read.DIC_Adaptation_ON : Config_Object.Auto_Corr_MAP);
     Tick(pg.CheckBox_DIC_Idle_Run_ON, as_read ? read.DIC_Idle_Run_ON : Config_Object.Auto_Corr_MAP);

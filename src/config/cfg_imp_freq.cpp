@@ -55,8 +55,7 @@ void CFG_Inject_Duty_Store(qint32 percent)
 {
     Config_Class &c = Config_Object;
     const Config_Class read = Param_Values_As_Read({73, 74});
-    if (c.Wire_Read.Param[73] != CFG_Wire_Bytes::None && c.Wire_Read.Param[74] != CFG_Wire_Bytes::None
-        && read.Inject_Period == c.Inject_Period) {
+    if (Params_Read({73, 74}) && read.Inject_Period == c.Inject_Period) {
         const qint32 duty = c.Inject_Duty;
         c.Inject_Duty = read.Inject_Duty;
         if (DATA_Inject_Duty_Percent() == percent)

@@ -152,7 +152,7 @@ int Config_Editor_Implementation::MAP_Type_Select(const QString &name)
         type_read = MAP_Type_View_Of(Link_Connected && !FW_Level(84)).Name == name;
         c.Pressure_1_Bar = held;
     }
-    if (c.Wire_Read.Param[90] != CFG_Wire_Bytes::None && type_read) {
+    if (Params_Read({90}) && type_read) {
         c.PS_PressOffset = read.PS_PressOffset;
         c.Pressure_1_Bar = read.Pressure_1_Bar;
     }

@@ -961,6 +961,14 @@ Config_Class Param_Values_As_Read(std::initializer_list<int> ids)
     return c;
 }
 
+bool Params_Read(std::initializer_list<int> ids)
+{
+    for (const int id : ids)
+        if (id < 0 || id > 255 || Config_Object.Wire_Read.Param[size_t(id)] == CFG_Wire_Bytes::None)
+            return false;
+    return true;
+}
+
 void Wire_RPM_Period(qint32 rpm, qint32 read, quint8 &hi, quint8 &lo)
 {
     const qint32 out = CFG_Wire_Out(read, CFG_Wire_Bytes::None,

@@ -45,6 +45,8 @@ bool Param_Sent_Bytes_Of(Config_Class &c, int id, quint8 &b1, quint8 &b2);
 // that order: the values those parameters held as read (one not read keeps the value held). A
 // control set back to what it showed at the read takes from it what its change had set for it.
 Config_Class Param_Values_As_Read(std::initializer_list<int> ids);
+// Whether the controller gave every parameter of `ids` at the read (what a set back compares with).
+bool Params_Read(std::initializer_list<int> ids);
 // An RPM as the period word it goes to the controller in (first byte high): the word it was read in
 // (`read`, CFG_Wire_Bytes::None when none) while the RPM still reads as that word, else its own
 // period (DATA_RPM_To_Period). Many periods read as one RPM: the controller's own goes back.
