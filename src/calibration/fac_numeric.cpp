@@ -125,8 +125,7 @@ void Show_Held(TSpinEditFloat *edit, std::int32_t value)
         edit->setProperty("FAC_Min", edit->MinValue);
         edit->setProperty("FAC_Max", edit->MaxValue);
     }
-    edit->MinValue = std::min(edit->property("FAC_Min").toInt(), value);
-    edit->MaxValue = std::max(edit->property("FAC_Max").toInt(), value);
+    edit->SPF_Range_Reaching(edit->property("FAC_Min").toInt(), edit->property("FAC_Max").toInt(), value);
     edit->Set_Position(value);
 }
 

@@ -74,8 +74,7 @@ void Show(TSpinEditFloat *edit, const Range &range, int held, int value)
 {
     if (!edit)
         return;
-    edit->MinValue = std::min(range.Lo, held);
-    edit->MaxValue = std::max(range.Hi, held);
+    edit->SPF_Range_Reaching(range.Lo, range.Hi, held);
     const bool muted = edit->blockSignals(true);
     edit->Set_Position(value);
     edit->blockSignals(muted);

@@ -227,8 +227,7 @@ void CFG_Cylinder_Range_Reaching(TSpinEditFloat *edit, int held)
 {
     if (!edit)
         return;
-    edit->MinValue = std::min(FW_Ident.FW_Cylinders_Min, held);
-    edit->MaxValue = std::max(FW_Ident.FW_Cylinders_Max, held);
+    edit->SPF_Range_Reaching(FW_Ident.FW_Cylinders_Min, FW_Ident.FW_Cylinders_Max, held);
 }
 
 // ---- The pointer filter ---------------------------------------------------------------------------

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <algorithm>
+
 class QTimer;
 
 // A speed button that repeats its click while it is held: once at the press, again after 400 ms,
@@ -79,6 +81,13 @@ public:
     void Set_Value(int value) { Set_Position(value); }
 
     int SPF_Clamp(int value) const;
+    // The range lo .. hi the user may set, reaching `held` where a value held lies beyond it (a
+    // value read or opened is shown as it is held).
+    void SPF_Range_Reaching(int lo, int hi, int held)
+    {
+        MinValue = std::min(lo, held);
+        MaxValue = std::max(hi, held);
+    }
     QString SPF_Format(int value) const;
     // Decimal separators removed, the rest as an integer; false when it is not one.
     bool SPF_Parse(const QString &text, int &value) const;
