@@ -404,8 +404,20 @@ bool FAC_Point_Move(int c, int p, std::int32_t d_axis, std::int32_t d_factor)
                 F(i) = fp - std::int32_t(std::nearbyint((fp - F(i)) * factor));
         }
     } else {
-        for (int i = 0; i < 8; ++i)
-            F(i) += d_factor;
+        // The whole curve moves by the bytes its first point moves, every point by as many: the
+        // factors' 1/10000 steps of one byte differ (78 or 79), so adding the first point's
+        // difference in 1/10000 would leave some points on their byte and moves that cancel would
+        // not give back the bytes held.
+        const std::int32_t target = F(0) + d_factor;
+        if (FAC_Y(target) < 0 || FAC_Y(target) > FAC_Diagram.Plot_Height)
+            return false;
+        const std::int32_t shift = DATA_Factor_To_Raw(target) - DATA_Factor_To_Raw(F(0));
+        for (int i = 0; i < 8; ++i) {
+            const std::int32_t byte = DATA_Factor_To_Raw(F(i)) + shift;
+            if (byte < 0 || byte > 255)
+                return false;
+            F(i) = DATA_Factor_From_Raw(byte);
+        }
     }
     if (!Inside_Plot(m))
         return false;

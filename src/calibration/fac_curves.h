@@ -114,7 +114,9 @@ std::int32_t FAC_Axis_At(int c, int x);
 std::int32_t FAC_Factor_At(int y);
 
 // Moves point p of curve c by the differences; stored only when the moved curve stays inside the
-// plot (interior points also between their neighbours). True when stored.
+// plot (interior points also between their neighbours). The first point alone (supports hidden,
+// no point marked) moves the whole curve: every factor by as many bytes as the first one moves,
+// refused when any would pass 00 or FF. True when stored.
 bool FAC_Point_Move(int c, int p, std::int32_t d_axis, std::int32_t d_factor);
 // The curve whose colour is at (x, y) of the design image (0 none) and the point of it near the
 // design position (-1 none).

@@ -49,6 +49,54 @@ TEST_P(FacCurvesOnTheLine, KeyMoveSendsParameter85AndTheCurvesOnce)
 
 INSTANTIATE_TEST_SUITE_P(Families, FacCurvesOnTheLine, ::testing::Values(385, 687));
 
+// The first point moved by keys, supports hidden and no point marked, moves the whole curve: the
+// controller gets every factor of the curve one byte lower after Down, and after moves that cancel
+// the factors it held. The other curves' factors go back as they were.
+using WholeCurveOnTheLine = Calibration_On_The_Line;
+
+TEST_P(WholeCurveOnTheLine, EveryPointMovesAByteAndMovesThatCancelGiveBackTheBytesRead)
+{
+    line.prepare = [](sim::Sim_Controller &c) {
+        sim::Sim_Tables t;
+        t.curve[1] = QByteArray::fromHex("6465666768696A6B");
+        sim::Sim_Tables_Apply(t, c);
+    };
+    Connect();
+    QByteArray read;
+    sim.with_controller([&](sim::Sim_Controller &c) { read = c.curves(); });
+    ASSERT_EQ(read.size(), 128);
+    auto factors = [](const QByteArray &curves, int curve) {
+        QByteArray out;
+        for (int p = 0; p < 8; ++p)
+            out.append(curves[32 * (curve - 1) + 4 * p + 2]);
+        return out.toHex(' ').toStdString();
+    };
+    ASSERT_EQ(factors(read, 1), "64 65 66 67 68 69 6a 6b");
+
+    FAC_Diagram.Current_Curve = 1;
+    FAC_Diagram.Support_Shown = false;
+    Calibration_Hot_Keys().FAC_Point_Key_Select('0');
+    int from = sim.frame_count();
+    Calibration_Hot_Keys().FAC_Point_Key_Move(40); // down
+    ASSERT_GE(sim.wait_for_command(200, 4000, from), 0) << "the curves were not sent";
+    Wait_Polls(1);
+    QByteArray held;
+    sim.with_controller([&](sim::Sim_Controller &c) { held = c.curves(); });
+    EXPECT_EQ(factors(held, 1), "63 64 65 66 67 68 69 6a");
+
+    // Up brings it back to what was read; then Down, Up, Down, Down, Up, Up.
+    from = sim.frame_count();
+    for (const std::uint16_t key : {38, 40, 38, 40, 40, 38, 38})
+        Calibration_Hot_Keys().FAC_Point_Key_Move(key);
+    ASSERT_GE(sim.wait_for_command(200, 4000, from), 0) << "the curves were not sent";
+    Wait_Polls(1);
+    sim.with_controller([&](sim::Sim_Controller &c) { held = c.curves(); });
+    for (int curve = 1; curve <= 4; ++curve)
+        EXPECT_EQ(factors(held, curve), factors(read, curve)) << "curve " << curve;
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, WholeCurveOnTheLine, ::testing::Values(387, 687));
+
 // With Send_Immediately, a moved point of the fifth curve reaches the controller with the move: its
 // frame (192) goes with the parameter block and curves 1-4, carrying the new factor. A controller
 // without the fifth curve (below level 86, where that frame holds only the small family's RPM

@@ -17,9 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -491,6 +494,105 @@ TEST_F(FacCurves, UpFourTimesAndDownFourTimesComeBackToTheByteRead)
     for (const int want : {0x6D, 0x6C, 0x6B, 0x6A, 0x69}) {
         ASSERT_TRUE(FAC_Key_Move(40));
         EXPECT_EQ(Raw(FAC_Factor(1, 2)), want);
+    }
+}
+
+// The first point moved by keys while supports are hidden and no point is marked moves the whole
+// curve: every point's factor byte by one, alike, whatever part of a byte its 1/10000 value carries.
+// Every curve, from the bytes a controller of each family and curve count gives (random, near and
+// at 00 and FF, the reported 64 .. 6B), random runs of Up and Down that cancel: after each key every
+// point holds its byte read plus the moves taken, a move that would take any point past 00 or FF is
+// refused and changes nothing, and where every move was taken the curve comes back to the bytes
+// read. ORVIX_FAC_SEED widens the sample.
+TEST_F(FacCurves, WholeCurveMovesEveryPointAByteAndMovesThatCancelGiveBackTheBytesRead)
+{
+    const model_test::Shipped_Temp_Tables tables;
+    struct Kept {
+        FW_Ident_Class ident = FW_Ident;
+        ~Kept() { FW_Ident = ident; Config_Object.Wire_Read = CFG_Wire_Bytes{}; }
+    } kept;
+    const char *seed_text = std::getenv("ORVIX_FAC_SEED");
+    const unsigned seed = seed_text ? unsigned(std::strtoul(seed_text, nullptr, 0)) : 5103u;
+    const int rounds = seed_text ? 200 : 16;
+    std::mt19937 random(seed);
+    auto in = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (const int version : {385, 386, 387, 684, 686, 687}) {
+        FW_Ident.FW_Version_Number = version;
+        FW_Ident.FW_Byte_Order_Flag = version >= 400;
+        for (int c = 1; c <= 5; ++c) {
+            for (int round = 0; round < rounds; ++round) {
+                Config_Object.TS_Type = std::uint8_t(in(0, 2) * 5);
+                std::array<int, 8> factor{};
+                const int base = round == 0 ? 0x64 : round == 1 ? 0 : round == 2 ? 252 : in(0, 255);
+                for (int p = 0; p < 8; ++p) {
+                    switch (round) {
+                    case 0: factor[size_t(p)] = 0x64 + p; break;      // the reported curve
+                    case 1: factor[size_t(p)] = in(0, 3); break;       // at 00
+                    case 2: factor[size_t(p)] = in(252, 255); break;   // at FF
+                    default: factor[size_t(p)] = std::clamp(base + in(-40, 40), 0, 255); break;
+                    }
+                }
+                std::array<int, 8> axis{};
+                for (int &a : axis)
+                    a = in(0, 255);
+                std::sort(axis.begin(), axis.end());
+                if (c == 2 || c == 5)
+                    std::reverse(axis.begin(), axis.end());
+                std::memset(Link_Frames.Link_Rx_Frame, 0, sizeof Link_Frames.Link_Rx_Frame);
+                for (int p = 0; p < 8; ++p) {
+                    Link_Frames.Link_Rx_Frame[2 + 4 * p + 2] = quint8(factor[size_t(p)]);
+                    Link_Frames.Link_Rx_Frame[2 + 4 * p + 3] = quint8(axis[size_t(p)]);
+                }
+                Link_Frames.Link_Rx_Expected = 2 + 32 + 1;
+                Even(c);
+                Reply_Curve_Decode(c, 2);
+                const FAC_Curve_Record read = Calibration_Data.FAC_Curve_Table[size_t(c)];
+                FAC_Diagram.Current_Curve = c;
+                FAC_Diagram.Support_Shown = false;
+                FAC_Diagram.Marked_Point[size_t(c)] = 0;
+                FAC_Diagram.Selected_Point = -1;
+                ASSERT_TRUE(FAC_Key_Select('0'));
+                // Up and Down as many times each, in random order (the reported run first).
+                std::vector<std::uint16_t> keys;
+                if (round == 0) {
+                    keys = {40, 38, 40, 40, 38, 38};
+                } else {
+                    const int n = in(1, 6);
+                    keys.assign(size_t(n), 38);
+                    keys.insert(keys.end(), size_t(n), 40);
+                    std::shuffle(keys.begin(), keys.end(), random);
+                }
+                const auto [low, high] = std::minmax_element(factor.begin(), factor.end());
+                int moved = 0, refused = 0;
+                std::string run;
+                for (const std::uint16_t key : keys) {
+                    run += key == 38 ? 'U' : 'D';
+                    SCOPED_TRACE(testing::Message() << "firmware " << version << ", curve " << c << ", round " << round
+                                                    << ", keys " << run);
+                    const int step = key == 38 ? 1 : -1;
+                    const bool can = *low + moved + step >= 0 && *high + moved + step <= 255;
+                    EXPECT_EQ(FAC_Key_Move(key), can);
+                    if (can)
+                        moved += step;
+                    else
+                        ++refused;
+                    QByteArray held, wanted;
+                    bool exact = true;
+                    for (int p = 0; p < 8; ++p) {
+                        held.append(char(Raw(FAC_Factor(c, p))));
+                        wanted.append(char(factor[size_t(p)] + moved));
+                        exact = exact && FAC_Factor(c, p) == DATA_Factor_From_Raw(factor[size_t(p)] + moved);
+                    }
+                    ASSERT_EQ(held.toHex(' ').toStdString(), wanted.toHex(' ').toStdString());
+                    ASSERT_TRUE(exact) << "a factor between two bytes";
+                    ASSERT_EQ(Calibration_Data.FAC_Curve_Table[size_t(c)].Axis, read.Axis);
+                }
+                if (refused == 0) {
+                    EXPECT_EQ(Calibration_Data.FAC_Curve_Table[size_t(c)].Correction, read.Correction)
+                        << "firmware " << version << ", curve " << c << ", round " << round << ", keys " << run;
+                }
+            }
+        }
     }
 }
 
