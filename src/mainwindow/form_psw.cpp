@@ -402,8 +402,8 @@ void TForm_PSW::FormShow()
     // Centred on the main window.
     if (Form_Orvix && Form_Orvix->isVisible())
         Centre_On_Main_Window(this);
-    raise();
-    activateWindow();
+    // A reply shows the window while a question of the program may be open: it keeps the keyboard.
+    Window_Forward(this);
 }
 
 void TForm_PSW::Button_PSW_CheckClick()

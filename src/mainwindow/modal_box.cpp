@@ -131,6 +131,15 @@ protected:
         auto *w = static_cast<QWidget *>(watched);
         std::erase_if(order_, [w](const QPointer<QWidget> &p) { return !p || p == w; });
         order_.emplace_back(w);
+        // A window that a question holds back came to the front (a window manager activates and
+        // raises it, whoever asked): the question goes back above it with the keyboard. The user
+        // cannot bring such a window forward to work in it; a window beside a message that nothing
+        // waits for stays where the user put it.
+        if (type == QEvent::WindowActivate && Blocked_By_Box(w)) {
+            QMetaObject::invokeMethod(this, [this, later = QPointer<QWidget>(w)] { Question_Back(later); },
+                                      Qt::QueuedConnection);
+            return false;
+        }
         // A window that shows or is raised by the program after a box: once it is mapped (its
         // show has sent it to the window manager by then), the boxes go back above it.
         if (type != QEvent::WindowActivate && !qobject_cast<QMessageBox *>(w))
@@ -189,6 +198,27 @@ private:
             if (box)
                 box->raise();
     }
+    // The open question of the program that holds `w` back, null when none does.
+    static QWidget *Blocked_By_Box(const QWidget *w)
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !dynamic_cast<Modal_Box *>(modal) || !modal->isVisible() || w == modal || modal->isAncestorOf(w))
+            return nullptr;
+        return modal;
+    }
+
+    void Question_Back(const QPointer<QWidget> &later)
+    {
+        if (!later || !later->isActiveWindow())
+            return;
+        QWidget *question = Blocked_By_Box(later);
+        if (!question)
+            return;
+        Boxes_Above(later);
+        question->raise();
+        question->activateWindow();
+    }
+
     static inline Window_Order *Instance = nullptr;
     std::vector<QPointer<QWidget>> order_;
 };
@@ -244,6 +274,16 @@ private:
 };
 
 } // namespace
+
+void Window_Forward(QWidget *window)
+{
+    if (!window)
+        return;
+    window->raise();
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || modal == window)
+        window->activateWindow();
+}
 
 QWidget *Modal_Layer_Owner(QWidget *over)
 {

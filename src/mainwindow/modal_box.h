@@ -7,6 +7,8 @@
 // to the front and takes the keyboard when it shows, and is as wide as its text and its buttons.
 // An open box is raised again above a window of the program that stays on top and shows, or is
 // raised by the program, after it (a window manager puts that window at the top of their layer).
+// While a question holds the program back, a window that comes to the front all the same (a window
+// manager raises the window it activates) gives the question back the front and the keyboard.
 
 #include <QMessageBox>
 #include <QString>
@@ -36,6 +38,11 @@ void Modal_Tell(const QString &title, const QString &text, const QString &name,
 // pop-up, which keep their keys).
 void Modal_Tell_Later(const QString &title, const QString &text, const QString &name,
                       QMessageBox::Icon icon = QMessageBox::Warning);
+// A window the program brings forward by itself (a controller's reply shows it, not the user):
+// raised, and given the keyboard only while no modal window of the program holds it. A
+// window manager raises the window the program activates, over an open question, and the question
+// would lose its Escape and Enter to a window it blocks.
+void Window_Forward(QWidget *window);
 // The window a box stands over: the program's modal window, else its active window, else the main
 // window (null without any).
 QWidget *Modal_Owner();

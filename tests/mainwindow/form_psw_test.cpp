@@ -13,6 +13,7 @@
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/form_psw.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/modal_box.h"
 #include "mainwindow/page_switch.h"
 #include "mainwindow/secondary_forms.h"
 #include "link/link_engine.h"
@@ -20,6 +21,7 @@
 #include "support/fake_subsystems.h"
 #include "support/fake_windows.h"
 #include "support/main_window_test.h"
+#include "support/wait_until.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +32,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -565,4 +568,71 @@ TEST_F(PasswordWindow, LockReachesTheShowingToolWindowAndTheCaptionFollowsTheLin
     Link_Connected = false;
     emit Link_Connection().Disconnected();
     EXPECT_EQ(form->windowTitle(), GEN_Caption_Plain_Text());
+}
+
+namespace {
+
+// Notes, in order, each raise by the program (and each showing) of the watched windows.
+class Raise_Order : public QObject
+{
+public:
+    explicit Raise_Order(std::initializer_list<QWidget *> windows)
+    {
+        for (QWidget *w : windows)
+            w->installEventFilter(this);
+    }
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::ZOrderChange)
+            seen << watched->objectName();
+        return false;
+    }
+};
+
+} // namespace
+
+// A question of the program open over the password window (the consultant's, after Yes to the
+// viewer, whose configuration read asks for the password again): the reply lays the window out, shown
+// anew or in place, but the question keeps the keyboard and stands above it. The window asks for
+// nothing the question does not let it have: a window manager raises the window it activates, over
+// the question, which then no longer takes Escape or Enter.
+TEST_F(PasswordWindow, AReplyWhileAQuestionIsOpenLeavesTheQuestionAboveWithTheKeyboard)
+{
+    psw->setObjectName(QStringLiteral("Password"));
+    for (const bool open_before : {true, false}) {
+        SCOPED_TRACE(open_before ? "the window open" : "the window closed");
+        psw->hide();
+        if (open_before) {
+            Reply(QStringLiteral("Key1"));
+            ASSERT_TRUE(psw->isVisible());
+        }
+        QPointer<QMessageBox> question;
+        const QWidget *asked = nullptr, *active_after = nullptr;
+        QStringList order;
+        QTimer::singleShot(0, psw.get(), [&] {
+            question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(question);
+            asked = question;
+            ASSERT_TRUE(Wait_Until([&] { return QApplication::activeWindow() == question; },
+                                   std::chrono::milliseconds(2000), "the question active"));
+            Raise_Order raises{psw.get(), question};
+            Reply(QStringLiteral("Key1"));
+            // The raises the program asked for, then what came of them.
+            QApplication::processEvents();
+            QApplication::processEvents();
+            order = raises.seen;
+            active_after = QApplication::activeWindow();
+            question->done(QMessageBox::No);
+        });
+        EXPECT_FALSE(Modal_Ask(QStringLiteral("Commander"), QStringLiteral("Allow?"), QStringLiteral("Commander")));
+        EXPECT_TRUE(psw->isVisible());
+        EXPECT_EQ(Shown_Panel(), psw->Panel_PSW_Check);
+        EXPECT_EQ(active_after, asked) << "the question lost the keyboard to "
+                                                 << (active_after ? qPrintable(active_after->objectName()) : "none");
+        ASSERT_FALSE(order.isEmpty());
+        EXPECT_EQ(order.last(), QStringLiteral("Commander")) << "raised last: " << qPrintable(order.join(QLatin1Char(' ')));
+    }
 }

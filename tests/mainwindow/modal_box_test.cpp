@@ -317,6 +317,73 @@ TEST_F(ModalBox, AMessageIsRaisedAboveAStayOnTopWindowThatOpensAfterIt)
     box->button(QMessageBox::Ok)->click();
 }
 
+namespace {
+
+// Whether a window came to the front (was activated) since the watch began.
+class Activation_Watch : public QObject
+{
+public:
+    explicit Activation_Watch(QWidget *w) { w->installEventFilter(this); }
+    bool activated = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        activated = activated || event->type() == QEvent::WindowActivate;
+        return false;
+    }
+};
+
+} // namespace
+
+// A question holds the program back: a window that stays on top and comes to the front while it is
+// open (a window manager activates and raises the window the program asked it to, also where it
+// carries the request out late, once the window has gone to it) gives the question back the front
+// and the keyboard. The window the question stands over, the main window, too. A window beside a
+// message that nothing waits for stays in front (above). Where the platform lets no window the
+// question blocks come to the front (an X server without a window manager), the question keeps
+// the keyboard all along.
+TEST_F(ModalBox, AQuestionTakesBackTheFrontAndTheKeyboardFromAWindowActivatedWhileItIsOpen)
+{
+    QWidget password;
+    password.setObjectName(QStringLiteral("Password"));
+    password.setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    password.setGeometry(300, 200, 200, 150);
+    form->setGeometry(100, 100, 600, 400);
+    ASSERT_TRUE(Activate(form.get()));
+    password.show();
+    const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+    for (QWidget *activated : {static_cast<QWidget *>(&password), static_cast<QWidget *>(form.get())}) {
+        SCOPED_TRACE(qPrintable(activated->objectName()));
+        const QWidget *asked = nullptr, *active = nullptr;
+        int raised_after = -1;
+        bool came_forward = false;
+        QTimer::singleShot(0, &password, [&] {
+            QMessageBox *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(question);
+            asked = question;
+            ASSERT_TRUE(Wait_Until([&] { return QApplication::activeWindow() == question; },
+                                   std::chrono::milliseconds(2000), "the question active"));
+            Raise_Watch watch(question, activated);
+            Activation_Watch forward(activated);
+            activated->activateWindow();
+            Wait_Until([&] { return forward.activated && QApplication::activeWindow() == question && watch.raised_after > 0; },
+                       std::chrono::milliseconds(offscreen ? 2000 : 300), "the question in front again");
+            active = QApplication::activeWindow();
+            raised_after = watch.raised_after;
+            came_forward = forward.activated;
+            question->done(QMessageBox::No);
+        });
+        EXPECT_FALSE(Modal_Ask(QStringLiteral("Commander"), QStringLiteral("Allow?"), QStringLiteral("Commander")));
+        EXPECT_EQ(active, asked) << "the keyboard is with " << (active ? qPrintable(active->objectName()) : "no window");
+        if (offscreen)
+            EXPECT_TRUE(came_forward) << "the window never came to the front: nothing was tried";
+        if (came_forward) {
+            EXPECT_GT(raised_after, 0) << "the question was not raised again";
+        }
+    }
+}
+
 // A message that nothing waits for while another window of the program holds the keyboard (the tool
 // window that opens at the first start over the data folder's message, or the main window): Return
 // and the keypad's Enter pressed there answer the message, and go nowhere else. Without a message
