@@ -31,11 +31,14 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <cstdlib>
@@ -1381,4 +1384,96 @@ TEST_F(CfgControlSends, TheDutyCycleShownIsTheDutySentAndSetBackSendsTheDutyRead
         expect_as_read(Sent(), "the type set back");
     }
     EXPECT_GT(walked, 0);
+}
+
+namespace {
+
+// The levels the feature checks walk: every level the program tells apart, and the ones where the
+// features of the petrol-injection boxes begin (79 and 80) in each family, the variant's among them.
+std::vector<int> Feature_Levels()
+{
+    std::vector<int> levels(std::begin(Levels), std::end(Levels));
+    for (const int level : {180, 378, 379, 380, 578, 579, 580, 678, 679, 680, 878, 879, 880})
+        if (std::find(levels.begin(), levels.end(), level) == levels.end())
+            levels.push_back(level);
+    return levels;
+}
+
+} // namespace
+
+// A box only sequential injection allows stays greyed, with its caption, where the firmware lacks
+// its feature, whichever injection kind was read and whichever kinds are picked after it; where the
+// firmware has it, it is usable exactly while sequential injection is shown. A greyed box clicked
+// (or its caption) keeps its flag, and below the boxes' level 86 goes out as read.
+TEST_F(CfgControlSends, ABoxTheFirmwareLacksStaysGreyedWhateverInjectionKindIsPicked)
+{
+    std::vector<const CFG_Control_Row *> rows;
+    for (const CFG_Control_Row &row : CFG_Control_Table())
+        if (row.Enabled_By == CFG_Enabling::Sequential_Only)
+            rows.push_back(&row);
+    ASSERT_FALSE(rows.empty());
+    int walked = 0, lacking = 0;
+    for (const int level : Feature_Levels())
+        for (const quint8 kind : {quint8(0x00), quint8(0x20), quint8(0x04)}) {
+            Identify(level);
+            Image image = Make_Image(7210u + unsigned(level) + kind, false);
+            Image_Set(image, 82, {0x05, quint8(0x08 | kind)});
+            Read(image);
+            CFG_Page_Controls &f = *CFG_Pages();
+            QRadioButton *seq = f.RadioButton_CFG_PI_Inj_Seq, *group = f.RadioButton_CFG_PI_Inj_Group,
+                         *mono = f.RadioButton_CFG_PI_Inj_Mono;
+            ASSERT_TRUE(seq && group && mono);
+            // Every change from one kind to another, from the kind read on.
+            std::string where = "level " + std::to_string(level) + ", 82 byte 2 " + std::to_string(0x08 | kind);
+            const auto check = [&](const std::string &when) {
+                const bool sequential = seq->isChecked() && !mono->isChecked();
+                for (const CFG_Control_Row *row : rows) {
+                    const bool allowed = !row->Feature || row->Feature();
+                    const bool usable = sequential && allowed;
+                    EXPECT_EQ(CFG_Row_Widget(*row)->isEnabled(), usable) << where << when << ": " << row->Name;
+                    if (QWidget *caption = CFG_Row_Caption(*row))
+                        EXPECT_EQ(caption->isEnabled(), usable) << where << when << ": " << row->Caption_Name;
+                }
+            };
+            check(", read");
+            for (QRadioButton *next : {group, seq, mono, group, mono, seq, group})
+                if (next->isEnabled()) {
+                    next->click();
+                    where += std::string(", ") + (next == seq ? "sequential" : next == group ? "group" : "mono");
+                    check("");
+                }
+            ++walked;
+            // A greyed box of a feature the firmware lacks: clicked, it and its caption change nothing.
+            bool all_lacking = true;
+            for (const CFG_Control_Row *row : rows) {
+                auto *box = qobject_cast<QCheckBox *>(CFG_Row_Widget(*row));
+                if (!box || row->Param_ID != 86)
+                    continue;
+                if (!row->Feature || row->Feature()) {
+                    all_lacking = false;
+                    continue;
+                }
+                ++lacking;
+                const bool ticked = box->isChecked();
+                const qint32 held = CFG_Row_Value(*row);
+                box->click();
+                if (QLabel *caption = CFG_Row_Caption(*row)) {
+                    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), caption->mapToGlobal(QPointF(2, 2)),
+                                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                    QCoreApplication::sendEvent(caption, &press);
+                }
+                EXPECT_EQ(box->isChecked(), ticked) << where << ": " << row->Name << " clicked";
+                EXPECT_EQ(CFG_Row_Value(*row), held) << where << ": " << row->Name << " clicked";
+            }
+            // Set back to the kind read: below the boxes' level, 86 goes as read.
+            QRadioButton *read_kind = kind == 0x04 ? mono : kind == 0x20 ? group : seq;
+            if (read_kind->isEnabled())
+                read_kind->click();
+            const std::vector<Triple> frames = Sent();
+            Bytes b{};
+            if (all_lacking && image.sent.count(86) && Sent_Bytes(frames, 86, b))
+                EXPECT_EQ(Hex(b), Hex(image.sent.at(86))) << where << ": 86 sent";
+        }
+    EXPECT_GT(walked, 0);
+    EXPECT_GT(lacking, 0);
 }
