@@ -1161,15 +1161,15 @@ TEST_F(CfgControlSends, TheMapRecordingAndTheAdaptationComeBackAsReadWithTheInje
 }
 
 // The petrol filter's edit stays usable while its caption is greyed: it shows the filter of the
-// configuration read (its range's end for one beyond it), never the one of an earlier configuration.
+// configuration read (also one beyond its range), never the one of an earlier configuration.
 TEST_F(CfgControlSends, ThePetrolFilterEditShowsTheFilterReadAlsoWithItsCaptionGreyed)
 {
     int walked = 0;
     for (const int level : Levels) {
         Identify(level);
         for (const auto &[first, second, shown] :
-             {std::tuple<Bytes, Bytes, int>{{0x09, 0xC4}, {0x01, 0x90}, 400}, {{0x01, 0x90}, {0x00, 0x00}, 100},
-              {{0x00, 0x00}, {0xFF, 0xFF}, 2500}}) {
+             {std::tuple<Bytes, Bytes, int>{{0x09, 0xC4}, {0x01, 0x90}, 400}, {{0x01, 0x90}, {0x00, 0x00}, 0},
+              {{0x00, 0x00}, {0xFF, 0xFF}, 0xFFFF}}) {
             Image image = Make_Image(6870u + unsigned(level), false);
             if (!image.sent.count(89))
                 continue;
@@ -1476,4 +1476,48 @@ TEST_F(CfgControlSends, ABoxTheFirmwareLacksStaysGreyedWhateverInjectionKindIsPi
         }
     EXPECT_GT(walked, 0);
     EXPECT_GT(lacking, 0);
+}
+
+// The petrol filter read beyond the range the user may set (0, below its lowest, above its highest):
+// the edit shows the filter held, and ticking "Turn on" sends it as read (what is shown is what goes
+// out); unticked again, 92 and 89 go back as read.
+TEST_F(CfgControlSends, ThePetrolFilterReadBeyondItsRangeIsShownAndSentAsRead)
+{
+    int walked = 0;
+    for (const int level : Feature_Levels())
+        for (const int held : {0, 99, 2501, 0xFFFF}) {
+            Identify(level);
+            Image image = Make_Image(7230u + unsigned(level) + unsigned(held), false);
+            if (!image.sent.count(89) || !image.sent.count(92))
+                continue;
+            Image_Set(image, 82, {0x05, 0x08});   // sequential injection: the filter is usable
+            const Bytes off = {image.sent.at(92)[0], quint8(image.sent.at(92)[1] & ~0x10)};
+            Image_Set(image, 92, off);
+            Image_Set(image, 89, {quint8(held >> 8), quint8(held)});
+            Read(image);
+            CFG_Page_Controls &f = *CFG_Pages();
+            TSpinEditFloat *edit = f.EditFloat_CFG_PI_Filter;
+            QCheckBox *box = f.CheckBox_CFG_PI_Filter_On;
+            ASSERT_TRUE(edit && box);
+            if (!box->isEnabled())
+                continue;
+            ++walked;
+            const std::string where = "level " + std::to_string(level) + ", 89 read " + Hex(image.sent.at(89));
+            EXPECT_EQ(edit->Position(), held) << where << ": the edit shows the filter held";
+            box->click();
+            std::vector<Triple> frames = Sent();
+            Bytes b{};
+            if (Sent_Bytes(frames, 89, b)) {
+                EXPECT_EQ(Hex(b), Hex(image.sent.at(89))) << where << ": turned on, 89 sent";
+                EXPECT_EQ(Decoded(Config_Object, frames).Petrol_Filter, edit->Position())
+                    << where << ": turned on, the filter sent is the one shown";
+            }
+            box->click();
+            frames = Sent();
+            for (const int id : {89, 92})
+                if (Sent_Bytes(frames, id, b))
+                    EXPECT_EQ(Hex(b), Hex(image.sent.at(id))) << where << ": turned off again, " << id << " sent";
+            EXPECT_EQ(edit->Position(), held) << where << ": turned off again";
+        }
+    EXPECT_GT(walked, 0);
 }
