@@ -4,6 +4,7 @@
 // queues decode (by the link's own decoder) to what the pages show, the edited value and every
 // other shown value those frames carry; set back to what it showed first, the bytes read go back.
 
+#include "config/car_files_ui.h"
 #include "config/cfg_control_table.h"
 #include "config/cfg_features.h"
 #include "config/cfg_fill.h"
@@ -1518,6 +1519,38 @@ TEST_F(CfgControlSends, ThePetrolFilterReadBeyondItsRangeIsShownAndSentAsRead)
                 if (Sent_Bytes(frames, id, b))
                     EXPECT_EQ(Hex(b), Hex(image.sent.at(id))) << where << ": turned off again, " << id << " sent";
             EXPECT_EQ(edit->Position(), held) << where << ": turned off again";
+        }
+    EXPECT_GT(walked, 0);
+}
+
+// Opening a car file runs the feature switches for the firmware and fills the pages: neither sends
+// anything of its own, whichever switches the file holds (the map adaptation, the extra petrol
+// injection by the pressure drop, and neither): nothing waits to be sent afterwards, nor once the
+// controls are enabled again after a send. The open's own send is the whole configuration.
+TEST_F(CfgControlSends, OpeningACarFileQueuesNoSendOfItsOwn)
+{
+    int walked = 0;
+    for (const int level : Feature_Levels())
+        for (const bool on : {true, false}) {
+            Identify(level);
+            Image image = Make_Image(7300u + unsigned(level), false);
+            Image_Set(image, 82, {0x05, 0x08});
+            if (image.sent.count(92))
+                Image_Set(image, 92, {quint8(on ? 0x80 : 0x00), 0xC0});
+            if (image.sent.count(86))
+                Image_Set(image, 86, {quint8(on ? 0x42 : 0x02), 0x58});
+            if (image.sent.count(169))
+                Image_Set(image, 169, {quint8(on ? 0x27 : 0x00), 0x10});
+            Read(image);
+            ++walked;
+            const std::string where = "level " + std::to_string(level) + (on ? ", switches on" : ", switches off");
+            CFG_Features_Apply_Keeping_File();
+            CFG_To_Controls();
+            EXPECT_EQ(CFG_Transfer.Pending_Count, 0) << where;
+            EXPECT_FALSE(CFG_Timer_Transmit()->isActive()) << where;
+            if (CFG_Timer_Enabled()->isActive())
+                Timer_EnabledCFGTimer();
+            EXPECT_EQ(Frames_Text(Sent()), "") << where << ": sent of its own";
         }
     EXPECT_GT(walked, 0);
 }
