@@ -52,10 +52,12 @@ bool Wire_Value_Carried(double value, const Wire_Codec &codec)
                 const double reading = codec.Decode(next);
                 if (reading == back)
                     continue;
-                // A code whose reading the encoder sends elsewhere (the period 65535 reads as no
-                // RPM, which goes as the period 0) is no reading of the grid around `back`.
+                // A code whose reading the encoder does not send as itself on that side (the period
+                // 65535 reads as no RPM, which goes as the period 0; a reading past what a switch's
+                // form holds wraps) is no reading of the grid around `back`.
                 const QByteArray again = codec.Encode(reading);
-                if (p >= again.size() || (int(quint8(again[p])) - int(quint8(bytes[p]))) * direction <= 0)
+                if (p >= again.size() || (int(quint8(again[p])) - int(quint8(bytes[p]))) * direction <= 0
+                    || codec.Decode(again) != reading)
                     continue;
                 const double distance = std::fabs(reading - back);
                 step = step < 0 ? distance : std::min(step, distance);

@@ -464,11 +464,9 @@ TEST_F(GeneratedCarFiles, EveryNumberOnePastAnEndOfItsWireFormIsRefusedNamingThe
                     continue;
                 const auto it = readers.find(field.name);
                 // The cylinder count has ends of its own (the level's edit), tried above.
-                // The RPM signal's threshold changes its form with the source switches of its own word
-                // (a form of its own per source, tried by the control check).
                 const std::string name = field.name;
                 if (!field.has_key || it == readers.end() || it->second.size() != 1 || !Field_Number(read_config, field)
-                    || name == "Inject_Num" || name == "RPM_Sensitiv")
+                    || name == "Inject_Num")
                     continue;
                 if (!file.contains(QByteArray("\n") + field.name + ' ') && !file.startsWith(QByteArray(field.name) + ' '))
                     continue;
