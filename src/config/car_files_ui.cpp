@@ -474,8 +474,13 @@ void CFG_Features_Apply_Keeping_File()
     // view too, which their view switch copies from a box that still shows what was there before
     // the file), and what the firmware's controls force is forced by the fill that follows, as it
     // is after a read.
+    // Nor may the boxes they untick send or store: their handlers find the controls not ready (the
+    // fill after them sets them ready again), so nothing but the open's own send goes out.
     const Config_Class file = Config_Object;
+    const bool ready = CFG_Transfer.CFG_Controls_Ready;
+    CFG_Transfer.CFG_Controls_Ready = false;
     FW_Features_Apply();
+    CFG_Transfer.CFG_Controls_Ready = ready;
     Config_Object = file;
 }
 

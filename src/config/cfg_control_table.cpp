@@ -258,13 +258,27 @@ void CFG_Field_Show(CFG_Control_Row::Field field, int tag)
     edit->Set_Position(CFG_Row_Value(*row));
 }
 
+bool CFG_Row_Feature_Missing(const CFG_Control_Row &row)
+{
+    switch (row.Feature_Rule) {
+    case CFG_Feature_Rule::Enable:
+    case CFG_Feature_Rule::Pair:
+    case CFG_Feature_Rule::Grey_Without:
+        return row.Feature && !row.Feature();
+    case CFG_Feature_Rule::None:
+    case CFG_Feature_Rule::Enable_When:
+        break;
+    }
+    return false;
+}
+
 void CFG_Rows_Enable(CFG_Enabling enabling, bool on, bool captions)
 {
     for (const CFG_Control_Row &row : CFG_Control_Table())
         if (row.Enabled_By == enabling)
             for (QWidget *w : {CFG_Row_Widget(row), captions ? static_cast<QWidget *>(CFG_Row_Caption(row)) : nullptr})
                 if (w)
-                    w->setEnabled(on);
+                    w->setEnabled(on && !CFG_Row_Feature_Missing(row));
 }
 
 void CFG_Rows_Untick(CFG_Enabling enabling)
@@ -290,7 +304,7 @@ void CFG_Rows_Enable_Variant(bool on)
         if (row.Variant_Greys)
             for (QWidget *w : {CFG_Row_Widget(row), static_cast<QWidget *>(CFG_Row_Caption(row))})
                 if (w)
-                    w->setEnabled(on);
+                    w->setEnabled(on && !CFG_Row_Feature_Missing(row));
 }
 
 void CFG_Rows_Untick_Variant()

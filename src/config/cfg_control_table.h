@@ -248,14 +248,20 @@ void CFG_Rows_Connect_Table();
 // waits to be sent reaches them through the start-up wiring).
 void CFG_Rows_Enable_With_Parameter(int id, bool on);
 
-// Sets the Enabled state of the rows enabled by enabling, with their captions unless captions is false.
+// Whether the firmware identified lacks what the row's feature switch greys it without (rules
+// Enable, Pair and Grey_Without): such a row stays greyed whatever routine enables the others.
+bool CFG_Row_Feature_Missing(const CFG_Control_Row &row);
+
+// Sets the Enabled state of the rows enabled by enabling, with their captions unless captions is
+// false; a row whose feature the firmware lacks stays greyed.
 void CFG_Rows_Enable(CFG_Enabling enabling, bool on, bool captions = true);
 
 // Unticks the boxes of the rows enabled by enabling (their handlers run); whether one of them is ticked.
 void CFG_Rows_Untick(CFG_Enabling enabling);
 bool CFG_Rows_Ticked(CFG_Enabling enabling);
 
-// The rows the variant firmware greys: enabled with their captions by on; their boxes unticked.
+// The rows the variant firmware greys: enabled with their captions by on (a row whose feature the
+// firmware lacks stays greyed); their boxes unticked.
 void CFG_Rows_Enable_Variant(bool on);
 void CFG_Rows_Untick_Variant();
 

@@ -225,6 +225,8 @@ void Page_6(CFG_Page_Controls &f, Config_Class &c)
         PI_Polarity_Pulse_Neg_Draw();
     Filter_And_Pair(f, c);
     Rows_Fill(6);
+    // The boxes only sequential injection allows: usable with it, where the firmware has them.
+    CFG_Rows_Enable(CFG_Enabling::Sequential_Only, Sequential());
     // Rule 7: the enrichment edits are rows after the pressure-drop enrichment, which fills itself
     // (its drop from the supports while off).
 }
@@ -503,8 +505,7 @@ void CFG_Injection_Type_Changed()
         Box_Show_Held(&Config_Class::Save_Map);
         Box_Show_Held(&Config_Class::Auto_Corr_MAP);
     }
-    for (const CFG_Control_Row *row : sequential_rows)
-        CFG_Enable_List({CFG_Row_Widget(*row), CFG_Row_Caption(*row)}, sequential);
+    CFG_Rows_Enable(CFG_Enabling::Sequential_Only, sequential);
     CFG_PI_ML_Factor_Follow();
     CFG_Param_Changed(82);
 }

@@ -892,12 +892,18 @@ void CheckBox_CFG_GPG_BO_OnFill()
 }
 
 // The petrol filter shows its field also while its caption is greyed: the edit stays usable, and
-// a value of an earlier configuration would be taken for this one's.
+// a value of an earlier configuration would be taken for this one's. A filter held beyond the range
+// the user may set is shown as it is held (the range reaching it), since the tick that turns the
+// filter on sends it as held.
 void EditFloat_CFG_PI_FilterFill()
 {
     CFG_Page_Controls &f = *CFG_Pages();
-    if (f.EditFloat_CFG_PI_Filter)
-        f.EditFloat_CFG_PI_Filter->Set_Position(Config_Object.Petrol_Filter);
+    TSpinEditFloat *edit = f.EditFloat_CFG_PI_Filter;
+    if (!edit)
+        return;
+    if (const CFG_Control_Row *row = CFG_Control_Row_Of(&Config_Class::Petrol_Filter))
+        edit->SPF_Range_Reaching(row->Min, row->Max, Config_Object.Petrol_Filter);
+    edit->Set_Position(Config_Object.Petrol_Filter);
 }
 
 void CFG_DIC_Factors_Clear_Enable(bool on)

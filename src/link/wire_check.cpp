@@ -28,8 +28,8 @@
 // it among those that read back as its whole degree. Not taken: a value beyond the last reading (9
 // cylinders where the form reads at most 8, a temperature past the flat end of its table, 9000 rpm
 // where a period reads at most 8000), one past a code that reads as something else than its
-// neighbours (the period 65535 reads as no RPM: 100 rpm goes as the longest period and reads 457,
-// whose next reading is 458), one wrapped into other bits (a level of 1024 reads 0 and a flag) or
+// neighbours (the period 65535 reads as no RPM, whose number goes as the period 0: 100 rpm and 456
+// rpm go as the longest period and read 457, whose only reading around is 458, above it), one wrapped into other bits (a level of 1024 reads 0 and a flag) or
 // clamped (a byte's 300 goes as 255).
 bool Wire_Value_Carried(double value, const Wire_Codec &codec)
 {
@@ -51,6 +51,13 @@ bool Wire_Value_Carried(double value, const Wire_Codec &codec)
                 next[p] = char(b);
                 const double reading = codec.Decode(next);
                 if (reading == back)
+                    continue;
+                // A code whose reading the encoder does not send as itself on that side (the period
+                // 65535 reads as no RPM, which goes as the period 0; a reading past what a switch's
+                // form holds wraps) is no reading of the grid around `back`.
+                const QByteArray again = codec.Encode(reading);
+                if (p >= again.size() || (int(quint8(again[p])) - int(quint8(bytes[p]))) * direction <= 0
+                    || codec.Decode(again) != reading)
                     continue;
                 const double distance = std::fabs(reading - back);
                 step = step < 0 ? distance : std::min(step, distance);
@@ -429,9 +436,10 @@ bool Wire_File_Check::Carried(const QString &key, qint64 value) const
         const Wire_Codec codec = Param_Codec(file, P->Ids[i], *f);
         // A parameter whose bytes do not follow the field (it decodes the field but sends it not) is
         // passed over; one that sends the field may give 0, 1 and the value one code (a value divided
-        // before its byte is taken, wrapped past it), so half the value is tried too.
+        // before its byte is taken, wrapped past it, or a value below 0 divided to 0), so half the
+        // value and twice it are tried too, and for a value below 0 a word's top.
         const QByteArray sent = codec.Encode(double(value));
-        const double tried[] = {0, 1, std::trunc(double(value) / 2)};
+        const double tried[] = {0, 1, std::trunc(double(value) / 2), 2 * double(value), value < 0 ? 65535.0 : 0.0};
         if (std::all_of(std::begin(tried), std::end(tried), [&](double v) { return codec.Encode(v) == sent; }))
             continue;
         return Wire_Value_Carried(double(value), codec);

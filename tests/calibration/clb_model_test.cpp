@@ -439,8 +439,9 @@ TEST(CalibrationCurve, CarFileKeysRoundTripAtTheEndInOrder)
 }
 
 // A petrol mass of the curve that its frame cannot carry (past the 15 bits beside the mark of the
-// selected point: 40000 went out as 7232 with the mark) damages the car file at its key; the ends
-// of what it carries do not.
+// selected point: 40000 went out as 7232 with the mark), and a mass below 0 or beyond a word (the
+// mass held before went out in its place), damages the car file at its key; the ends of what it
+// carries do not.
 TEST(CalibrationCurve, APetrolMassItsFrameCannotCarryIsFound)
 {
     QTemporaryDir dir;
@@ -454,7 +455,18 @@ TEST(CalibrationCurve, APetrolMassItsFrameCannotCarryIsFound)
     EXPECT_EQ(CLB_Mass_Key_Not_Carried(), QStringLiteral("CLB_PetP_Mass_8"));
     PRM_Set_Text(QStringLiteral("CLB_PetP_Mass_8"), QStringLiteral("32768"));
     EXPECT_EQ(CLB_Mass_Key_Not_Carried(), QStringLiteral("CLB_PetP_Mass_8"));
-    PRM_Set_Text(QStringLiteral("CLB_PetP_Mass_8"), QStringLiteral("70000"));   // not taken by the load at all
+    // A number the load passes over would leave the mass held before in its place: the file is
+    // damaged at its key, a gas mass's too.
+    for (const char *number : {"70000", "-1"}) {
+        PRM_Set_Text(QStringLiteral("CLB_PetP_Mass_8"), QLatin1String(number));
+        EXPECT_EQ(CLB_Mass_Key_Not_Carried(), QStringLiteral("CLB_PetP_Mass_8")) << number;
+    }
+    PRM_Set_Text(QStringLiteral("CLB_PetP_Mass_8"), QStringLiteral("32767"));
+    for (const char *number : {"65536", "-1"}) {
+        PRM_Set_Text(QStringLiteral("CLB_GasP_Mass_1"), QLatin1String(number));
+        EXPECT_EQ(CLB_Mass_Key_Not_Carried(), QStringLiteral("CLB_GasP_Mass_1")) << number;
+    }
+    PRM_Set_Text(QStringLiteral("CLB_GasP_Mass_1"), QStringLiteral("abc"));   // no number: passed over as before
     EXPECT_EQ(CLB_Mass_Key_Not_Carried(), QString());
     // The frame and the reply share the word's form: the mark and the mass apart.
     EXPECT_EQ(CLB_Petrol_Word(7232, true), 0x9C40);

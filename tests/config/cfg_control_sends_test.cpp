@@ -4,6 +4,7 @@
 // queues decode (by the link's own decoder) to what the pages show, the edited value and every
 // other shown value those frames carry; set back to what it showed first, the bytes read go back.
 
+#include "config/car_files_ui.h"
 #include "config/cfg_control_table.h"
 #include "config/cfg_features.h"
 #include "config/cfg_fill.h"
@@ -31,11 +32,14 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <cstdlib>
@@ -1158,15 +1162,15 @@ TEST_F(CfgControlSends, TheMapRecordingAndTheAdaptationComeBackAsReadWithTheInje
 }
 
 // The petrol filter's edit stays usable while its caption is greyed: it shows the filter of the
-// configuration read (its range's end for one beyond it), never the one of an earlier configuration.
+// configuration read (also one beyond its range), never the one of an earlier configuration.
 TEST_F(CfgControlSends, ThePetrolFilterEditShowsTheFilterReadAlsoWithItsCaptionGreyed)
 {
     int walked = 0;
     for (const int level : Levels) {
         Identify(level);
         for (const auto &[first, second, shown] :
-             {std::tuple<Bytes, Bytes, int>{{0x09, 0xC4}, {0x01, 0x90}, 400}, {{0x01, 0x90}, {0x00, 0x00}, 100},
-              {{0x00, 0x00}, {0xFF, 0xFF}, 2500}}) {
+             {std::tuple<Bytes, Bytes, int>{{0x09, 0xC4}, {0x01, 0x90}, 400}, {{0x01, 0x90}, {0x00, 0x00}, 0},
+              {{0x00, 0x00}, {0xFF, 0xFF}, 0xFFFF}}) {
             Image image = Make_Image(6870u + unsigned(level), false);
             if (!image.sent.count(89))
                 continue;
@@ -1380,5 +1384,173 @@ TEST_F(CfgControlSends, TheDutyCycleShownIsTheDutySentAndSetBackSendsTheDutyRead
         emit type->textActivated(type->currentText());
         expect_as_read(Sent(), "the type set back");
     }
+    EXPECT_GT(walked, 0);
+}
+
+namespace {
+
+// The levels the feature checks walk: every level the program tells apart, and the ones where the
+// features of the petrol-injection boxes begin (79 and 80) in each family, the variant's among them.
+std::vector<int> Feature_Levels()
+{
+    std::vector<int> levels(std::begin(Levels), std::end(Levels));
+    for (const int level : {180, 378, 379, 380, 578, 579, 580, 678, 679, 680, 878, 879, 880})
+        if (std::find(levels.begin(), levels.end(), level) == levels.end())
+            levels.push_back(level);
+    return levels;
+}
+
+} // namespace
+
+// A box only sequential injection allows stays greyed, with its caption, where the firmware lacks
+// its feature, whichever injection kind was read and whichever kinds are picked after it; where the
+// firmware has it, it is usable exactly while sequential injection is shown. A greyed box clicked
+// (or its caption) keeps its flag, and below the boxes' level 86 goes out as read.
+TEST_F(CfgControlSends, ABoxTheFirmwareLacksStaysGreyedWhateverInjectionKindIsPicked)
+{
+    std::vector<const CFG_Control_Row *> rows;
+    for (const CFG_Control_Row &row : CFG_Control_Table())
+        if (row.Enabled_By == CFG_Enabling::Sequential_Only)
+            rows.push_back(&row);
+    ASSERT_FALSE(rows.empty());
+    int walked = 0, lacking = 0;
+    for (const int level : Feature_Levels())
+        for (const quint8 kind : {quint8(0x00), quint8(0x20), quint8(0x04)}) {
+            Identify(level);
+            Image image = Make_Image(7210u + unsigned(level) + kind, false);
+            Image_Set(image, 82, {0x05, quint8(0x08 | kind)});
+            Read(image);
+            CFG_Page_Controls &f = *CFG_Pages();
+            QRadioButton *seq = f.RadioButton_CFG_PI_Inj_Seq, *group = f.RadioButton_CFG_PI_Inj_Group,
+                         *mono = f.RadioButton_CFG_PI_Inj_Mono;
+            ASSERT_TRUE(seq && group && mono);
+            // Every change from one kind to another, from the kind read on.
+            std::string where = "level " + std::to_string(level) + ", 82 byte 2 " + std::to_string(0x08 | kind);
+            const auto check = [&](const std::string &when) {
+                const bool sequential = seq->isChecked() && !mono->isChecked();
+                for (const CFG_Control_Row *row : rows) {
+                    const bool allowed = !row->Feature || row->Feature();
+                    const bool usable = sequential && allowed;
+                    EXPECT_EQ(CFG_Row_Widget(*row)->isEnabled(), usable) << where << when << ": " << row->Name;
+                    if (QWidget *caption = CFG_Row_Caption(*row))
+                        EXPECT_EQ(caption->isEnabled(), usable) << where << when << ": " << row->Caption_Name;
+                }
+            };
+            check(", read");
+            for (QRadioButton *next : {group, seq, mono, group, mono, seq, group})
+                if (next->isEnabled()) {
+                    next->click();
+                    where += std::string(", ") + (next == seq ? "sequential" : next == group ? "group" : "mono");
+                    check("");
+                }
+            ++walked;
+            // A greyed box of a feature the firmware lacks: clicked, it and its caption change nothing.
+            bool all_lacking = true;
+            for (const CFG_Control_Row *row : rows) {
+                auto *box = qobject_cast<QCheckBox *>(CFG_Row_Widget(*row));
+                if (!box || row->Param_ID != 86)
+                    continue;
+                if (!row->Feature || row->Feature()) {
+                    all_lacking = false;
+                    continue;
+                }
+                ++lacking;
+                const bool ticked = box->isChecked();
+                const qint32 held = CFG_Row_Value(*row);
+                box->click();
+                if (QLabel *caption = CFG_Row_Caption(*row)) {
+                    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), caption->mapToGlobal(QPointF(2, 2)),
+                                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                    QCoreApplication::sendEvent(caption, &press);
+                }
+                EXPECT_EQ(box->isChecked(), ticked) << where << ": " << row->Name << " clicked";
+                EXPECT_EQ(CFG_Row_Value(*row), held) << where << ": " << row->Name << " clicked";
+            }
+            // Set back to the kind read: below the boxes' level, 86 goes as read.
+            QRadioButton *read_kind = kind == 0x04 ? mono : kind == 0x20 ? group : seq;
+            if (read_kind->isEnabled())
+                read_kind->click();
+            const std::vector<Triple> frames = Sent();
+            Bytes b{};
+            if (all_lacking && image.sent.count(86) && Sent_Bytes(frames, 86, b))
+                EXPECT_EQ(Hex(b), Hex(image.sent.at(86))) << where << ": 86 sent";
+        }
+    EXPECT_GT(walked, 0);
+    EXPECT_GT(lacking, 0);
+}
+
+// The petrol filter read beyond the range the user may set (0, below its lowest, above its highest):
+// the edit shows the filter held, and ticking "Turn on" sends it as read (what is shown is what goes
+// out); unticked again, 92 and 89 go back as read.
+TEST_F(CfgControlSends, ThePetrolFilterReadBeyondItsRangeIsShownAndSentAsRead)
+{
+    int walked = 0;
+    for (const int level : Feature_Levels())
+        for (const int held : {0, 99, 2501, 0xFFFF}) {
+            Identify(level);
+            Image image = Make_Image(7230u + unsigned(level) + unsigned(held), false);
+            if (!image.sent.count(89) || !image.sent.count(92))
+                continue;
+            Image_Set(image, 82, {0x05, 0x08});   // sequential injection: the filter is usable
+            const Bytes off = {image.sent.at(92)[0], quint8(image.sent.at(92)[1] & ~0x10)};
+            Image_Set(image, 92, off);
+            Image_Set(image, 89, {quint8(held >> 8), quint8(held)});
+            Read(image);
+            CFG_Page_Controls &f = *CFG_Pages();
+            TSpinEditFloat *edit = f.EditFloat_CFG_PI_Filter;
+            QCheckBox *box = f.CheckBox_CFG_PI_Filter_On;
+            ASSERT_TRUE(edit && box);
+            if (!box->isEnabled())
+                continue;
+            ++walked;
+            const std::string where = "level " + std::to_string(level) + ", 89 read " + Hex(image.sent.at(89));
+            EXPECT_EQ(edit->Position(), held) << where << ": the edit shows the filter held";
+            box->click();
+            std::vector<Triple> frames = Sent();
+            Bytes b{};
+            if (Sent_Bytes(frames, 89, b)) {
+                EXPECT_EQ(Hex(b), Hex(image.sent.at(89))) << where << ": turned on, 89 sent";
+                EXPECT_EQ(Decoded(Config_Object, frames).Petrol_Filter, edit->Position())
+                    << where << ": turned on, the filter sent is the one shown";
+            }
+            box->click();
+            frames = Sent();
+            for (const int id : {89, 92})
+                if (Sent_Bytes(frames, id, b))
+                    EXPECT_EQ(Hex(b), Hex(image.sent.at(id))) << where << ": turned off again, " << id << " sent";
+            EXPECT_EQ(edit->Position(), held) << where << ": turned off again";
+        }
+    EXPECT_GT(walked, 0);
+}
+
+// Opening a car file runs the feature switches for the firmware and fills the pages: neither sends
+// anything of its own, whichever switches the file holds (the map adaptation, the extra petrol
+// injection by the pressure drop, and neither): nothing waits to be sent afterwards, nor once the
+// controls are enabled again after a send. The open's own send is the whole configuration.
+TEST_F(CfgControlSends, OpeningACarFileQueuesNoSendOfItsOwn)
+{
+    int walked = 0;
+    for (const int level : Feature_Levels())
+        for (const bool on : {true, false}) {
+            Identify(level);
+            Image image = Make_Image(7300u + unsigned(level), false);
+            Image_Set(image, 82, {0x05, 0x08});
+            if (image.sent.count(92))
+                Image_Set(image, 92, {quint8(on ? 0x80 : 0x00), 0xC0});
+            if (image.sent.count(86))
+                Image_Set(image, 86, {quint8(on ? 0x42 : 0x02), 0x58});
+            if (image.sent.count(169))
+                Image_Set(image, 169, {quint8(on ? 0x27 : 0x00), 0x10});
+            Read(image);
+            ++walked;
+            const std::string where = "level " + std::to_string(level) + (on ? ", switches on" : ", switches off");
+            CFG_Features_Apply_Keeping_File();
+            CFG_To_Controls();
+            EXPECT_EQ(CFG_Transfer.Pending_Count, 0) << where;
+            EXPECT_FALSE(CFG_Timer_Transmit()->isActive()) << where;
+            if (CFG_Timer_Enabled()->isActive())
+                Timer_EnabledCFGTimer();
+            EXPECT_EQ(Frames_Text(Sent()), "") << where << ": sent of its own";
+        }
     EXPECT_GT(walked, 0);
 }

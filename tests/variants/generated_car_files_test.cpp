@@ -24,7 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <sstream>
@@ -304,6 +306,205 @@ TEST_F(GeneratedCarFiles, AValueOnePastAnEndOfItsFormIsRefusedNamingTheKey)
             Config_Object = read_config;
         }
     }
+}
+
+namespace {
+
+// A numeric field of the configuration as a number, and set from one (a byte or word field its low bits).
+std::optional<qint64> Field_Number(const Config_Class &c, const Config_Field &f)
+{
+    return std::visit(
+        [&c](auto m) -> std::optional<qint64> {
+            using V = std::remove_cvref_t<decltype(c.*m)>;
+            if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, QString>)
+                return std::nullopt;
+            else
+                return qint64(c.*m);
+        },
+        f.member);
+}
+
+void Field_Set(Config_Class &c, const Config_Field &f, qint64 value)
+{
+    std::visit(
+        [&c, value](auto m) {
+            using V = std::remove_cvref_t<decltype(c.*m)>;
+            if constexpr (!std::is_same_v<V, bool> && !std::is_same_v<V, QString>)
+                c.*m = V(value);
+        },
+        f.member);
+}
+
+// Two bytes of a parameter as the encoder gives them (a word high byte first) decoded into c.
+void Decode_Sent(Config_Class &c, int id, quint8 b1, quint8 b2)
+{
+    const bool low_first = Param_Wire_Kind(id) == Param_Kind::Word && FW_Ident.FW_Byte_Order_Flag;
+    Param_Decode_Bytes_Into(c, id, low_first ? b2 : b1, low_first ? b1 : b2);
+}
+
+// The number of field f that a value is sent as by parameter id, read back; the other fields as
+// `base` holds them.
+std::optional<qint64> Sent_As(const Config_Class &base, Config_Class &sent, Config_Class &back, const Config_Field &f,
+                              int id, qint64 value)
+{
+    (void)base;   // `sent` holds base's other fields (an encoder's side effects on them aside)
+    Field_Set(sent, f, value);
+    quint8 b1 = 0, b2 = 0;
+    if (!Param_Encode_Bytes_Of(sent, id, b1, b2))
+        return std::nullopt;
+    Decode_Sent(back, id, b1, b2);
+    return Field_Number(back, f);
+}
+
+// The numbers of field f that parameter id carries: the readings of its codes (each byte swept
+// whole beside the other's ends and its byte of `base`) that its encoder sends as themselves, the
+// other fields as `base` holds them. Sorted.
+std::vector<qint64> Carried_Numbers(const Config_Class &base, const Config_Field &f, int id, quint16 base_word)
+{
+    std::set<qint64> readings;
+    Config_Class scratch = base;
+    const quint8 fixed[] = {0x00, 0x01, 0x7F, 0x80, 0xFE, 0xFF, quint8(base_word >> 8), quint8(base_word)};
+    for (int swept = 0; swept < 2; ++swept)
+        for (const quint8 other : fixed)
+            for (int b = 0; b < 256; ++b) {
+                Decode_Sent(scratch, id, swept == 0 ? quint8(b) : other, swept == 0 ? other : quint8(b));
+                if (const auto v = Field_Number(scratch, f))
+                    readings.insert(*v);
+            }
+    std::vector<qint64> carried;
+    Config_Class sent = base, back = base;
+    for (const qint64 r : readings)
+        if (Sent_As(base, sent, back, f, id, r) == r)
+            carried.push_back(r);
+    return carried;
+}
+
+// The ends of a form's numbers: its lowest and highest, and the two sides of a gap that no number
+// sent lands in (the RPMs between 0, the period of none, and 457, the longest period's: 1 .. 456 go
+// as 457). Each with the number one past it, outside the form. `sent_as` gives the number a value
+// is sent as (read back); `numbers` are sorted readings of the form, maybe not all of them.
+std::vector<std::pair<qint64, qint64>> Form_Ends(const std::vector<qint64> &n,
+                                                 const std::function<std::optional<qint64>(qint64)> &sent_as)
+{
+    std::vector<std::pair<qint64, qint64>> ends;
+    if (n.empty())
+        return ends;
+    // The outer ends as far as the encoder sends numbers as themselves (the sweep may miss codes).
+    qint64 lo = n.front(), hi = n.back();
+    for (int k = 0; k < 4096 && sent_as(lo - 1) == lo - 1; ++k)
+        --lo;
+    for (int k = 0; k < 4096 && sent_as(hi + 1) == hi + 1; ++k)
+        ++hi;
+    ends.push_back({lo, lo - 1});
+    ends.push_back({hi, hi + 1});
+    for (size_t i = 0; i + 1 < n.size(); ++i) {
+        const qint64 a = n[i], b = n[i + 1];
+        // A gap many times wider than the grid's steps beside it.
+        const qint64 before = i > 0 ? a - n[i - 1] : 1, after = i + 2 < n.size() ? n[i + 2] - b : 1;
+        if (b - a < 3 || b - a <= 4 * std::max(before, after))
+            continue;
+        bool gap = true;
+        for (const qint64 v : {a + 1, (a + b) / 2, b - 1}) {
+            const std::optional<qint64> r = sent_as(v);
+            gap = gap && r && (*r <= a || *r >= b);
+        }
+        if (gap) {
+            ends.push_back({a, a + 1});
+            ends.push_back({b, b - 1});
+        }
+    }
+    return ends;
+}
+
+} // namespace
+
+// Every number of the file that one parameter of the level reads from its bytes, one past an end of
+// what its wire form carries, found from the form itself (its codes read back and sent again): the
+// file is refused naming the key, also one past either side of a gap in the form (456 rpm, which
+// went out as 457). The rest of the file is the generated controller's. Each run tries every
+// level in one build and half the fields on each (ORVIX_ROUND_TRIP_SEED draws others).
+TEST_F(GeneratedCarFiles, EveryNumberOnePastAnEndOfItsWireFormIsRefusedNamingTheKey)
+{
+    const model_test::Shipped_Temp_Tables tables;
+    int tried = 0;
+    for (const Program_Build build : Builds) {
+        Variants_Select(build);
+        for (const int version : Levels) {
+            // Each level in one build a run, the build by the seed (the keys of the two differ little).
+            if ((Base_Seed() + quint32(version)) % 2 != (build == Program_Build::B5_12 ? 1u : 0u))
+                continue;
+            const quint32 seed = Base_Seed() ^ quint32(version * 7727) ^ (build == Program_Build::B5_12 ? 0x5120000u : 0u);
+            SCOPED_TRACE(testing::Message() << "build " << Program_Build_Identity_Of(build).Option << ", firmware "
+                                            << version << ", seed " << seed);
+            const std::map<int, quint16> words = Controller_Read(version, seed);
+            const QString path = Save(QStringLiteral("generated.cfg"));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray file = f.readAll();
+            f.close();
+            const Config_Class read_config = Config_Object;
+            // The parameters of the level's block that read each field.
+            std::map<std::string, std::vector<int>> readers;
+            for (int i = 0; i < Param_ID_List.Count; ++i) {
+                const int id = Param_ID_List.Ids[i + 1];
+                const Config_Class first = Decoded_Word(id, 0x0000);
+                std::set<std::string> read;
+                for (const quint16 w : {0xFFFF, 0x1234, 0xA55A, 0x5AA5, 0x0001, 0x0100}) {
+                    const Config_Class other = Decoded_Word(id, w);
+                    for (const Config_Field &field : CFG_Field_Table())
+                        std::visit([&](auto m) { if (!(first.*m == other.*m)) read.insert(field.name); }, field.member);
+                }
+                for (const std::string &name : read)
+                    readers[name].push_back(id);
+            }
+            int index = 0;
+            for (const Config_Field &field : CFG_Field_Table()) {
+                // Every other field a level, which half by the seed: each field meets half the levels.
+                if ((Base_Seed() / 2 + quint32(version) + quint32(index++)) % 2 != 0)
+                    continue;
+                const auto it = readers.find(field.name);
+                // The cylinder count has ends of its own (the level's edit), tried above.
+                const std::string name = field.name;
+                if (!field.has_key || it == readers.end() || it->second.size() != 1 || !Field_Number(read_config, field)
+                    || name == "Inject_Num")
+                    continue;
+                if (!file.contains(QByteArray("\n") + field.name + ' ') && !file.startsWith(QByteArray(field.name) + ' '))
+                    continue;
+                const int id = it->second.front();
+                const std::vector<qint64> numbers = Carried_Numbers(read_config, field, id, words.count(id) ? words.at(id) : 0);
+                // A field its encoder sets whatever the file holds (one number only) has no ends.
+                if (numbers.size() < 2)
+                    continue;
+                Config_Class sent = read_config, back = read_config;
+                const auto sent_as = [&](qint64 v) { return Sent_As(read_config, sent, back, field, id, v); };
+                // (The ends themselves are read in the test above for the keys it lists, and in the round
+                // trips wherever a controller holds them.)
+                for (const auto &end : Form_Ends(numbers, sent_as)) {
+                    const qint64 past = end.second;
+                    SCOPED_TRACE(testing::Message() << field.name << ' ' << past << ", one past " << end.first
+                                                    << " (parameter " << id << ")");
+                    ++tried;
+                    const QString one = dir.filePath(QStringLiteral("one.cfg"));
+                    QFile::remove(one);
+                    QFile out(one);
+                    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+                    out.write(Replace_Value(file, field.name, QByteArray::number(past)));
+                    out.close();
+                    Config_Object = read_config;
+                    Car_File_Data data;
+                    const Car_File_Result result = CFG_File_Read_All(one, data, {true, false});
+                    EXPECT_NE(result, Car_File_Result::Done) << "one past an end was read";
+                    // A field other values' forms follow (the pressures the 1-bar reading, the
+                    // accelerator the injection period) may damage one of those first.
+                    const bool followed = name == "Pressure_1_Bar" || name == "Inject_Period";
+                    EXPECT_TRUE(followed || Car_File_Error.contains(QLatin1String(field.name) + QLatin1Char(' ')))
+                        << Car_File_Error.toStdString();
+                }
+            }
+            Config_Object = read_config;
+        }
+    }
+    EXPECT_GT(tried, 0);
 }
 
 // The file of each level opened with a controller of each other level: the parameters the file's
