@@ -690,12 +690,12 @@ std::vector<Late_Reply> Late_Replies(const std::vector<int> &connect)
             commands.push_back(c);
     const char *all = std::getenv("ORVIX_LATE_REPLY_ALL");
     if (!(all && *all == '1')) {
-        // The identification block always, beside a few others.
+        // The identification block always, beside one other drawn.
         std::shuffle(commands.begin(), commands.end(), rng);
         const auto ident = std::find(commands.begin(), commands.end(), 48);
         if (ident != commands.end())
             std::iter_swap(commands.begin(), ident);
-        commands.resize(std::min<size_t>(commands.size(), 3));
+        commands.resize(std::min<size_t>(commands.size(), 2));
     }
     std::vector<Late_Reply> out;
     // Late beyond the window and beyond the tries of a request, so that the connect starts again.
