@@ -187,8 +187,10 @@ void Drag_To(QPoint design)
     Point_Hold::Axes moved = FAC_Page.Hold.Moved(design);
     moved.X = moved.X && p != 0 && p != 7;
     if (!moved.Any()) {
-        if (!Same_Curves(*FAC_Page.Before_Press, Calibration_Data.FAC_Curve_Table)) {
+        // Back where it started: what the pointer moved goes back (a read since the press stays).
+        if (FAC_Page.Moved_By_Pointer && !Same_Curves(*FAC_Page.Before_Press, Calibration_Data.FAC_Curve_Table)) {
             Calibration_Data.FAC_Curve_Table = *FAC_Page.Before_Press;
+            FAC_Page.Moved_By_Pointer = false;
             FAC_Diagram_Draw();
         }
         return;
@@ -196,8 +198,10 @@ void Drag_To(QPoint design)
     const std::int32_t axis = moved.X ? FAC_Axis_At(c, design.x()) : start.Axis[size_t(p)];
     const std::int32_t factor = moved.Y ? FAC_Factor_At(design.y()) : start.Correction[size_t(p)];
     const std::int32_t d_axis = axis - FAC_Axis(c, p), d_factor = factor - FAC_Factor(c, p);
-    if ((d_axis != 0 || d_factor != 0) && FAC_Point_Move(c, p, d_axis, d_factor))
+    if ((d_axis != 0 || d_factor != 0) && FAC_Point_Move(c, p, d_axis, d_factor)) {
+        FAC_Page.Moved_By_Pointer = true;
         FAC_Diagram_Draw();
+    }
 }
 
 // The picked point follows the pointer while the left button holds it (Point_Hold: not before the
@@ -515,6 +519,7 @@ void FAC_Mouse_Down(bool right, int x, int y)
     if (FAC_Diagram.Dragging) {
         FAC_Page.Hold.Press({x, y}, design);
         FAC_Page.Before_Press = Calibration_Data.FAC_Curve_Table;
+        FAC_Page.Moved_By_Pointer = false;
     }
     FAC_Diagram_Draw();
 }
@@ -534,9 +539,12 @@ void FAC_Mouse_Up(int x, int y)
     Drag_Follow(x, y);
     FAC_Diagram.Dragging = false;
     FAC_Page.Hold.Let_Go();
-    // Only a point the pointer moved goes to the controller: a click that picked it changed nothing.
-    const bool moved = FAC_Page.Before_Press && !Same_Curves(*FAC_Page.Before_Press, Calibration_Data.FAC_Curve_Table);
+    // Only a point the pointer moved goes to the controller: a click that picked it changed nothing,
+    // and curves a read brought in while the button was down are the controller's own.
+    const bool moved = FAC_Page.Before_Press && FAC_Page.Moved_By_Pointer
+                       && !Same_Curves(*FAC_Page.Before_Press, Calibration_Data.FAC_Curve_Table);
     FAC_Page.Before_Press.reset();
+    FAC_Page.Moved_By_Pointer = false;
     if (FAC_Page.Label_FAC_Hover)
         FAC_Page.Label_FAC_Hover->hide();
     if (moved && CFG_Transfer.CFG_Controls_Ready && Settings.Send_Immediately && Link_Connected)

@@ -26,9 +26,12 @@ struct FAC_Page_Controls
     QLabel *Label_CFG_Fac_Diagram = nullptr, *Label_CFG_Fac_DD_Grid = nullptr, *Label_CFG_Fac_DD_Support = nullptr;
     QLabel *Label_FAC_Hover = nullptr, *Label_FAC_Point = nullptr;
     QImage Image; // the picture as last drawn, at design size: picking reads it
-    // The left button's hold of a picked point, and the curves as they were when it went down.
+    // The left button's hold of a picked point, the curves as they were when it went down, and
+    // whether the pointer has moved the point since (a read that lands during the hold changes the
+    // curves too, and is no move of the user's).
     Point_Hold Hold;
     std::optional<std::array<FAC_Curve_Record, 6>> Before_Press;
+    bool Moved_By_Pointer = false;
     QPointer<QLabel> Owner; // Image_FAC of the window the controls were made for
 };
 extern FAC_Page_Controls FAC_Page;

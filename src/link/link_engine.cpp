@@ -167,6 +167,8 @@ void link_lost()
     }
 }
 
+void reply_read(TComPort &port, const QByteArray &taken, bool first);
+
 // The end of a read started by the receive handler: the reply check and what follows it.
 void reply_arrived(const QByteArray &bytes)
 {
@@ -244,6 +246,60 @@ void reply_arrived(const QByteArray &bytes)
             Timer_Transmit->setInterval(int(std::max<qint64>(0, Link_Engine.Reply_Due_Ms - Link_Clock_Ms())));
         Timer_Transmit->start();
     }
+}
+
+// Where the awaited reply begins in bytes: the first byte of the request's address followed by its
+// command (or ending the bytes), else -1.
+int reply_head_at(const QByteArray &bytes)
+{
+    const char address = char(Link_Frames.Link_Sent_Frame[0]);
+    const char command = char(Link_Frames.Link_Sent_Frame[1]);
+    for (int i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == address && (i + 1 == bytes.size() || bytes[i + 1] == command))
+            return i;
+    }
+    return -1;
+}
+
+// Whether bytes begin with the awaited reply's address and command.
+bool reply_head_whole(const QByteArray &bytes)
+{
+    return bytes.size() >= 2 && quint8(bytes[0]) == Link_Frames.Link_Sent_Frame[0] && quint8(bytes[1]) == Link_Frames.Link_Sent_Frame[1];
+}
+
+// Reads the awaited reply, from the bytes of it already taken. A controller that answers late sends
+// the replies of requests that were repeated or given up before the one awaited now, and the purge
+// at the end of a reply may have cut one of them short: whatever comes before the reply's own
+// address and command answers an earlier request and is dropped, and the read goes on. The reply
+// must still begin within its window, however busy the line is with such bytes; once begun it is
+// read whole, or until the line falls silent or the window and the reply's own time have passed.
+void reply_read(TComPort &port, const QByteArray &taken, bool first)
+{
+    qint64 limit = Link_Engine.Reply_Due_Ms - Link_Clock_Ms();
+    if (first || reply_head_whole(taken))
+        limit += reply_overrun_ms(port);
+    if (limit <= 0) {
+        reply_arrived(taken);
+        return;
+    }
+    const int wanted = int(Link_Frames.Link_Rx_Expected) - int(taken.size());
+    port.Com_Read(wanted, [&port, taken, wanted](const QByteArray &read) {
+        QByteArray bytes = taken + read;
+        if (!bytes.isEmpty() && !reply_head_whole(bytes)) {
+            const int head = reply_head_at(bytes);
+            if (head != 0 || bytes.size() < 2) {
+                if (head != 0 && diagnostic_switch_on())
+                    Frame_Monitor().Monitor_Rx(head < 0 ? bytes : bytes.left(head));
+                bytes = head < 0 ? QByteArray() : bytes.mid(head);
+                // A read that ended on silence or its limit has nothing more to give.
+                if (read.size() == wanted) {
+                    reply_read(port, bytes, false);
+                    return;
+                }
+            }
+        }
+        reply_arrived(bytes);
+    }, int(limit));
 }
 
 } // namespace
@@ -446,11 +502,10 @@ void ComPortRxChar(TComPort *sender, int)
         port->Com_Clear_Buffer(true, false);
         return;
     }
-    // The reply begins: one read, bounded by the window's end plus the reply's own time.
+    // The reply begins: a read, bounded by the window's end plus the reply's own time.
     Link_Engine.Reply_Awaited = false;
     Link_Transmit_Stop();
-    const int limit = int(std::max<qint64>(0, Link_Engine.Reply_Due_Ms - Link_Clock_Ms())) + reply_overrun_ms(*port);
-    port->Com_Read(Link_Frames.Link_Rx_Expected, [](const QByteArray &bytes) { reply_arrived(bytes); }, limit);
+    reply_read(*port, QByteArray(), true);
 }
 
 // ---- Port events and connection state ----------------------------------------------------------------

@@ -6,7 +6,9 @@
 // A finished frame leaves Delay_Answer ms after it was built (Timer_Transmit); its reply must
 // begin within 300 ms of the send and end by that deadline plus the time of its bytes and one read
 // interval, however busy the line (stray bytes never hold the reply window open); bytes that come
-// when no reply is awaited are purged; a valid reply runs the sequencer, which builds the next request at once, so
+// when no reply is awaited are purged, and bytes that come before the awaited reply's own address
+// and command (a late reply to an earlier request, or what a purge left of one) are dropped while
+// the read goes on for it; a valid reply runs the sequencer, which builds the next request at once, so
 // the link runs from reply to reply without a polling timer. A missing reply is retried (block
 // writes by rebuilding them a few script words back); after Reply_Number sends the link counts as
 // lost and the connect script starts again. A watchdog (Timer_WatchTT) restarts the transmit

@@ -15,6 +15,7 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include "support/sim_writes.h"
 #include "support/wait_until.h"
 #include "program_process.h"
 
@@ -219,6 +220,7 @@ TEST_P(Program_Left_Alone, WritesNothingToTheController)
     const QList<Sim_Frame> log = sim.frames_received();
     for (const quint8 write : {Cmd_Length_Announce, Cmd_Params_Write, Cmd_Car_ID_Write})
         EXPECT_TRUE(Requests(log, write).isEmpty()) << "command " << int(write) << " reached the controller";
+    EXPECT_TRUE(sim_writes::Ledger(sim, 0).All_Accounted_For());
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, Program_Left_Alone,

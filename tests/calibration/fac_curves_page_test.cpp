@@ -220,6 +220,40 @@ TEST_F(FacCurvesPage, AClickThatPicksAPointChangesNothing)
     EXPECT_EQ(Action_Queue_Take(), 32);
 }
 
+// A read that lands while the button holds a point (R, or the controller read again after a lost
+// link) changes the curves under the hold; a release that moved nothing sends nothing, and the
+// curves stay as read, also after a hand that shook a pixel.
+TEST_F(FacCurvesPage, AReadDuringAClickIsNotSentAsAMove)
+{
+    QLabel *image = FAC_Diagram_Page().Image_FAC;
+    for (const QPoint shake : {QPoint(), QPoint(1, 0)}) {
+        SCOPED_TRACE(testing::Message() << "shaken by " << shake.x());
+        Action_Queue_Clear();
+        CFG_Transfer.CFG_Write_Pending = false;
+        const QPoint press = Widget_Point(3, 2);
+        QTest::mousePress(image, Qt::LeftButton, {}, press);
+        ASSERT_TRUE(FAC_Diagram.Dragging);
+        // What the controller answers: the fifth curve's point 6 one axis unit further.
+        auto read = Calibration_Data.FAC_Curve_Table;
+        read[5].Axis[6] += 1;
+        read[3].Correction[4] += 7;
+        Calibration_Data.FAC_Curve_Table = read;
+        if (!shake.isNull())
+            QTest::mouseMove(image, press + shake);
+        QTest::mouseRelease(image, Qt::LeftButton, {}, press + shake);
+        EXPECT_EQ(Action_Queue_Take(), 0) << "nothing is sent";
+        EXPECT_FALSE(CFG_Transfer.CFG_Write_Pending);
+        EXPECT_EQ(Calibration_Data.FAC_Curve_Table[5].Axis, read[5].Axis) << "the curves as read";
+        EXPECT_EQ(Calibration_Data.FAC_Curve_Table[3].Correction, read[3].Correction) << "the curves as read";
+    }
+    // A drag after it still sends.
+    const QPoint from = Widget_Point(3, 2);
+    QTest::mousePress(image, Qt::LeftButton, {}, from);
+    QTest::mouseMove(image, from - QPoint(0, 20));
+    QTest::mouseRelease(image, Qt::LeftButton, {}, from - QPoint(0, 20));
+    EXPECT_EQ(Action_Queue_Take(), 32);
+}
+
 // A drag straight sideways moves a point along its axis only: its factor keeps its byte, and an end
 // point, which has no axis to go along, stays as it is and nothing is sent.
 TEST_F(FacCurvesPage, ASidewaysDragKeepsTheFactorOfThePoint)

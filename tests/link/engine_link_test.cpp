@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QThread>
 
 #include <atomic>
 #include <cerrno>
@@ -25,6 +26,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <random>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -599,9 +602,13 @@ TEST_P(LinkTest, FloodDuringAWriteIsToldOnceLostAndReconnectedWhenItStops)
     ticker.start(20);
     std::unique_ptr<Line_Noise> flood;
     std::atomic<bool> write_seen{false};
-    sim.set_frame_hook([&write_seen](const Sim_Frame &f) {
-        if (f.command() == 49)
+    // The controller's answers drown in the flood: none of the write's gets through. (A short
+    // answer would be found among the stray bytes, and the write would not be lost.)
+    sim.set_frame_hook([this, &write_seen](const Sim_Frame &f) {
+        if (f.command() == 49) {
+            sim.set_silent(true);
             write_seen = true;
+        }
     });
     CFG_Transmit(11);
     ASSERT_TRUE(Wait_Until([&write_seen] { return write_seen.load(); }, Reply_Timeout, "block write"));
@@ -615,6 +622,7 @@ TEST_P(LinkTest, FloodDuringAWriteIsToldOnceLostAndReconnectedWhenItStops)
     EXPECT_GT(ticks - ticks_before, 10) << "the event loop kept running";
     flood->stop();
     sim.set_frame_hook(nullptr);
+    sim.set_silent(false);
     ::close(far_end);
     ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout, "connect script done"));
     Wait_Polls(2);
@@ -659,3 +667,86 @@ INSTANTIATE_TEST_SUITE_P(Families, LinkTest, ::testing::Values(Big, Small),
                              return info.param.version >= 400 ? std::string("ByteOrderFamily")
                                                               : std::string("SmallFamily");
                          });
+
+namespace {
+
+// The late replies drawn for a run: which reply of the connect script is held and for how long.
+// ORVIX_LATE_REPLY_SEED draws another sample; ORVIX_LATE_REPLY_ALL=1 holds every reply in turn.
+struct Late_Reply
+{
+    int command;
+    int hold_ms;
+};
+
+std::vector<Late_Reply> Late_Replies(const std::vector<int> &connect)
+{
+    quint32 seed = 0x5A1E72u;
+    if (const char *text = std::getenv("ORVIX_LATE_REPLY_SEED"))
+        seed = quint32(std::strtoul(text, nullptr, 0));
+    std::mt19937 rng(seed);
+    std::vector<int> commands;
+    for (int c : connect)
+        if (c != 0x17 && std::find(commands.begin(), commands.end(), c) == commands.end())
+            commands.push_back(c);
+    const char *all = std::getenv("ORVIX_LATE_REPLY_ALL");
+    if (!(all && *all == '1')) {
+        // The identification block always, beside one other drawn.
+        std::shuffle(commands.begin(), commands.end(), rng);
+        const auto ident = std::find(commands.begin(), commands.end(), 48);
+        if (ident != commands.end())
+            std::iter_swap(commands.begin(), ident);
+        commands.resize(std::min<size_t>(commands.size(), 2));
+    }
+    std::vector<Late_Reply> out;
+    // Late beyond the window and beyond the tries of a request, so that the connect starts again.
+    for (int c : commands)
+        out.push_back({c, 500 + int(rng() % 2501)});
+    return out;
+}
+
+} // namespace
+
+// The replies held come back at the line's own speed, so that the end of a reply taken and the purge
+// after it fall in the middle of the next one.
+constexpr int Line_Baud = 9600;
+
+TEST_P(LinkTest, LateRepliesOfTheConnectScriptStillLeadToTheRead)
+{
+    sim::Sim_Firmware fw;
+    fw.version = GetParam().version;
+    ASSERT_TRUE(line.Open(fw, -1, Line_Baud));
+    for (const Late_Reply &late : Late_Replies(GetParam().connect)) {
+        SCOPED_TRACE(testing::Message() << "reply to command " << late.command << " held " << late.hold_ms << " ms");
+        // The connect script from its first frame, the reply held while the program asks again.
+        Config_Object.Pressure_1_Bar = -1;
+        sim.hold_next(late.hold_ms, late.command);
+        const int from = sim.frame_count();
+        RxTx_On_Disconnected();
+        Connect_Script_Start();
+        ASSERT_TRUE(Wait_Until([this] { return !sim.holding(); }, std::chrono::milliseconds(late.hold_ms) + Link_Timeout, "the held replies sent"));
+        ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout, "connect script done"));
+        EXPECT_EQ(Config_Object.Pressure_1_Bar, sim.param(90)) << "the parameter block was read";
+        EXPECT_GE(Count(36, from), 1);
+        Wait_Polls(2);
+    }
+}
+
+TEST_P(LinkTest, LateRepliesToARepeatedRequestAreDroppedNotTakenForTheNextReply)
+{
+    Settings.Reply_Number = 5;
+    sim::Sim_Firmware fw;
+    fw.version = GetParam().version;
+    ASSERT_TRUE(line.Open(fw, -1, Line_Baud));
+    // The identification block's reply comes after the program has asked for it three more times;
+    // the four replies then follow one another.
+    sim.hold_next(1000, 48);
+    ASSERT_TRUE(Wait_Until([this] { return !sim.holding(); }, Link_Timeout, "the held replies sent"));
+    faults.clear();
+    ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout, "connect script done"));
+    EXPECT_EQ(Count(48), 4);
+    // The first reply answers the request awaited; the others answer earlier ones and are dropped
+    // with what the purge left of them: the next request is answered at once.
+    EXPECT_EQ(Count(196), 1) << "the memory address sent again";
+    EXPECT_TRUE(faults.empty()) << "first fault " << (faults.empty() ? 0 : faults.front());
+    EXPECT_EQ(Count(33), 1);
+}

@@ -4,6 +4,7 @@
 #include "controller-sim/controller_sim.h"
 #include "sim_port.h"
 #include "support/pty_pair.h"
+#include "support/wait_until.h"
 
 #include <QElapsedTimer>
 
@@ -246,6 +247,35 @@ TEST(SimLine, DelayedRepliesWaitTheExtraTime)
     clock.restart();
     EXPECT_TRUE(Reply_Ok(line.exchange(Read_Request(33), 5), 0x1A, 33));
     EXPECT_LT(clock.elapsed(), 80);
+}
+
+TEST(SimLine, HeldReplyLeavesWithTheRepliesQueuedBehindIt)
+{
+    Line line(387);
+    ASSERT_TRUE(line.ready());
+    line.sim.hold_next(300, 35);
+    // A request of another command is answered as ever; the status request's reply is held and the
+    // requests after it are taken, their replies queued behind it.
+    EXPECT_TRUE(Reply_Ok(line.exchange(Read_Request(33), 5), 0x1A, 33));
+    QElapsedTimer clock;
+    clock.start();
+    line.port->write(Read_Request(35));
+    EXPECT_TRUE(line.port->read(1, 150).isEmpty()) << "held";
+    line.port->write(Read_Request(33));
+    EXPECT_TRUE(line.port->read(1, 60).isEmpty()) << "queued behind it";
+    EXPECT_TRUE(line.sim.holding());
+    const QByteArray both = line.port->read(63 + 5, 2000);
+    EXPECT_GE(clock.elapsed(), 300);
+    ASSERT_EQ(both.size(), 63 + 5);
+    EXPECT_TRUE(Reply_Ok(both.left(63), 0x1A, 35));
+    EXPECT_TRUE(Reply_Ok(both.mid(63), 0x1A, 33));
+    EXPECT_TRUE(Wait_Until([&line] { return !line.sim.holding(); }, 1000ms, "the hold over"));
+    // The log has each request with its reply; the next reply is on time again.
+    const QList<Sim_Frame> log = line.sim.frames_received();
+    ASSERT_GE(log.size(), 3);
+    EXPECT_EQ(log[log.size() - 2].reply, both.left(63));
+    EXPECT_EQ(log.constLast().reply, both.mid(63));
+    EXPECT_TRUE(Reply_Ok(line.exchange(Read_Request(35), 63, 200), 0x1A, 35));
 }
 
 TEST(SimLine, LogKeepsRequestsRepliesAndTimes)

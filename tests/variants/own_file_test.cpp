@@ -18,6 +18,7 @@
 #include "link/model_test_util.h"
 #include "support/fake_calibration.h"
 #include "support/main_window_test.h"
+#include "support/sim_writes.h"
 #include "variants/variants.h"
 #include "variants/car_file_line_fixture.h"
 
@@ -115,21 +116,28 @@ TEST_P(OwnFileOnTheController, OpensAndSendsWhatTheSaveSent)
                 c.set_param(id, word);
         };
         Connect();
+        sim_writes::Ledger writes(sim, 0);
         ASSERT_EQ(Changed(held, 0), "") << "the connection";
 
         int from = sim.frame_count();
+        writes.Action("S");
         CFG_Save_Dialog_Answer(false, {});
         Sent_After(from);
+        writes.Idle("after S");
         ASSERT_TRUE(Wait_Until([] { return QFileInfo::exists(Car_File_Dir() + QLatin1Char('/') + Settings.CFG_File_Name); },
                                Link_Timeout, "car file written"));
         EXPECT_EQ(Changed(held, from), "") << "S";
 
         MSG_Text.clear();
         from = sim.frame_count();
+        writes.Action("L");
         CFG_Apply();
         ASSERT_EQ(MSG_Text.toStdString(), "") << "L of the file S wrote";
         Sent_After(from);
         EXPECT_EQ(Changed(held, from), "") << "L";
+        writes.Idle("after L");
+        Wait_Polls(4);
+        EXPECT_TRUE(writes.All_Accounted_For());
     }
 }
 

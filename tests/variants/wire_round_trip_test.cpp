@@ -18,6 +18,7 @@
 #include "link/model_test_util.h"
 #include "support/fake_calibration.h"
 #include "support/main_window_test.h"
+#include "support/sim_writes.h"
 #include "variants/variants.h"
 #include "variants/car_file_line_fixture.h"
 
@@ -122,6 +123,7 @@ TEST_P(WholeConfigurationOnTheLine, WhatWasReadGoesBackAfterASaveAndTheFileOpene
             sim::Sim_Tables_Apply(t, c);
         };
         Connect();
+        sim_writes::Ledger writes(sim, 0);
         const Image read = Held();
         ASSERT_EQ(read.params.at(66), 0x03FF);
         ASSERT_EQ(read.curve5.mid(7, 1).toHex().toStdString(), "e4");
@@ -129,8 +131,10 @@ TEST_P(WholeConfigurationOnTheLine, WhatWasReadGoesBackAfterASaveAndTheFileOpene
         // S: the car file saved and the configuration sent.
         FAC_Diagram.Page_Laid_Out = true;
         int from = sim.frame_count();
+        writes.Action("S");
         CFG_Save_Dialog_Answer(false, {});
         Sent_After(from);
+        writes.Idle("after S");
         ASSERT_TRUE(Wait_Until([] { return !Settings.CFG_File_Name.isEmpty()
                                             && QFileInfo::exists(Car_File_Dir() + QLatin1Char('/') + Settings.CFG_File_Name); },
                                Link_Timeout, "car file written"));
@@ -139,10 +143,14 @@ TEST_P(WholeConfigurationOnTheLine, WhatWasReadGoesBackAfterASaveAndTheFileOpene
         // L: the file the program wrote opens and is sent.
         MSG_Text.clear();
         from = sim.frame_count();
+        writes.Action("L");
         CFG_Apply();
         ASSERT_FALSE(MSG_Text.contains(LNG_Text(QStringLiteral("Error_CFG_data_bad")))) << qPrintable(MSG_Text);
         Sent_After(from);
         EXPECT_EQ(Differences(read, Held()), "") << "after L";
+        writes.Idle("after L");
+        Wait_Polls(4);
+        EXPECT_TRUE(writes.All_Accounted_For());
     }
 }
 

@@ -119,6 +119,10 @@ bool Controller_Sim::start_on_master(int master_fd, const sim::Sim_Firmware &fir
         next_seq_ = 0;
         silent_ = false;
         drop_ = corrupt_ = truncate_ = split_ = delay_ms_ = 0;
+        hold_ms_ = 0;
+        hold_command_ = -1;
+        release_us_ = -1;
+        held_.clear();
         error_.clear();
         master_fd_ = master_fd;
         slave_fd_ = s;
@@ -217,6 +221,19 @@ void Controller_Sim::delay_replies(int ms)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     delay_ms_ = std::max(0, ms);
+}
+
+void Controller_Sim::hold_next(int ms, int command)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    hold_ms_ = std::max(0, ms);
+    hold_command_ = command;
+}
+
+bool Controller_Sim::holding() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return hold_ms_ > 0 || !held_.isEmpty();
 }
 
 // ---- Log ----------------------------------------------------------------------------------------
@@ -389,6 +406,15 @@ void Controller_Sim::run()
         int timeout = -1;
         if (!buffer.isEmpty())
             timeout = int(std::max<qint64>(0, gap_ms - (now_us() - last_us) / 1000)) + 1;
+        qint64 release_us;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            release_us = release_us_;
+        }
+        if (release_us >= 0) {
+            const int until_release = int(std::max<qint64>(0, (release_us - now_us() + 999) / 1000));
+            timeout = timeout < 0 ? until_release : std::min(timeout, until_release);
+        }
         struct pollfd p[2] = {{master_fd_, POLLIN, 0}, {wake_read_, POLLIN, 0}};
         const int r = ::poll(p, 2, timeout);
         if (stop_)
@@ -409,6 +435,8 @@ void Controller_Sim::run()
             // Nobody holds the slave open (cannot happen while we hold it): wait for a new opener.
             ::usleep(20000);
         }
+        if (release_us >= 0 && now_us() >= release_us)
+            release_held();
         // Every complete frame at the head of the buffer.
         while (buffer.size() >= 2) {
             int length;
@@ -499,6 +527,18 @@ void Controller_Sim::process(const QByteArray &frame, qint64 first_us, bool frag
                 }
             }
         }
+        // A held reply, or one that queues behind it: it leaves with the others at the release.
+        if (!reply.isEmpty() && held_.isEmpty() && hold_ms_ > 0 && (hold_command_ < 0 || hold_command_ == entry.command())) {
+            release_us_ = entry.time_us + qint64(hold_ms_) * 1000;
+            hold_ms_ = 0;
+            entry.note += QStringLiteral(" [held]");
+            held_.append({entry.seq, reply});
+            reply.clear();
+        } else if (!reply.isEmpty() && !held_.isEmpty()) {
+            entry.note += QStringLiteral(" [queued behind a held reply]");
+            held_.append({entry.seq, reply});
+            reply.clear();
+        }
         // The request takes its own time on the wire; then the controller's turnaround and delay.
         const qint64 byte_us = line_.baud > 0 ? 10000000LL / line_.baud : 0;
         not_before = entry.first_byte_us + qint64(frame.size()) * byte_us
@@ -537,6 +577,46 @@ void Controller_Sim::process(const QByteArray &frame, qint64 first_us, bool frag
     }
     if (hook)
         hook(entry);
+}
+
+void Controller_Sim::release_held()
+{
+    // The hook saw each of these requests when it came; the log line tells the reply.
+    QList<Held_Reply> held;
+    std::function<void(const QString &)> log;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        held.swap(held_);
+        release_us_ = -1;
+        reply_in_flight_ = !held.isEmpty();
+        log = log_;
+    }
+    for (const Held_Reply &h : held) {
+        qint64 start_us = -1, end_us = -1;
+        const bool sent = send_paced(h.reply, 0, 0, 0, start_us, end_us);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (auto it = frames_.rbegin(); it != frames_.rend(); ++it) {
+                if (it->seq == h.seq) {
+                    it->reply = sent ? h.reply : QByteArray();
+                    it->reply_start_us = start_us;
+                    it->reply_end_us = end_us;
+                    break;
+                }
+            }
+        }
+        if (log)
+            log(QStringLiteral("%1 TX %2  (held)%3")
+                    .arg(end_us / 1e6, 10, 'f', 3)
+                    .arg(sim::Hex_Text(h.reply), sent ? QString() : QStringLiteral("  (not delivered)")));
+        if (stop_)
+            break;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        reply_in_flight_ = false;
+    }
+    reply_logged_.notify_all();
 }
 
 bool Controller_Sim::send_paced(const QByteArray &reply, qint64 not_before_us, int split_at, int split_pause_ms,

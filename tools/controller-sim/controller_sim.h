@@ -79,6 +79,11 @@ public:
     void truncate_next(int n, int keep_bytes);   // the next n replies are cut after keep_bytes bytes
     void split_next(int n, int first_bytes, int pause_ms);   // pause inside the next n replies
     void delay_replies(int ms);             // extra delay before every reply (0: none)
+    // The next reply to a request of that command (-1: to any request) is held back for ms while
+    // the controller goes on taking requests; the replies of those queue behind it, and when the
+    // time is up all of them leave back to back, as a controller that stalled and caught up.
+    void hold_next(int ms, int command = -1);
+    bool holding() const;                   // a reply is held, or a hold waits for its reply
 
     // ---- Log ----------------------------------------------------------------------------------
     QList<Sim_Frame> frames_received() const;
@@ -112,6 +117,7 @@ public:
 private:
     void run();
     void process(const QByteArray &frame, qint64 first_us, bool fragment);
+    void release_held();
     bool send_paced(const QByteArray &reply, qint64 not_before_us, int split_at, int split_pause_ms,
                     qint64 &start_us, qint64 &end_us);
     qint64 now_us() const;
@@ -128,6 +134,14 @@ private:
     bool silent_ = false;
     int drop_ = 0, corrupt_ = 0, truncate_ = 0, truncate_keep_ = 0, split_ = 0, split_first_ = 0,
         split_pause_ = 0, delay_ms_ = 0;
+    int hold_ms_ = 0, hold_command_ = -1;   // an armed hold (0: none)
+    qint64 release_us_ = -1;                // when the held replies leave (-1: none held)
+    struct Held_Reply
+    {
+        qint64 seq = 0;
+        QByteArray reply;
+    };
+    QList<Held_Reply> held_;
     std::function<void(const Sim_Frame &)> hook_;
     std::function<void(const QString &)> log_;
 
