@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace firmware_levels {
@@ -83,6 +84,19 @@ inline std::string Switches_Of(int version)
             add(f);
     }
     return s;
+}
+
+// The cylinder counts a version takes (its cylinder edit's ends), as the identification sets them;
+// the firmware record and the date are left as they were.
+inline std::pair<int, int> Cylinders_Of(int version)
+{
+    const FW_Ident_Class ident = FW_Ident;
+    const QString date = Config_Object.Program_Date;
+    Switches_Of(version);
+    const std::pair<int, int> ends{FW_Ident.FW_Cylinders_Min, FW_Ident.FW_Cylinders_Max};
+    FW_Ident = ident;
+    Config_Object.Program_Date = date;
+    return ends;
 }
 
 // The classes of versions the program tells apart, each its versions in rising order, in the order
