@@ -98,6 +98,13 @@ bool DIC_Power()
     return FW_Ident.FW_DIC_Power_Flag;
 }
 
+// The adaptation's own switches (its learning and the idle run): parameter 85 carries them from
+// level 78 (below it their bits read as 0).
+bool DIC_Switches()
+{
+    return FW_Level_78();
+}
+
 // The adaptation's vacuum: level 80 from 2016.11.16, and only while the sensors are in use.
 bool DIC_Vacuum()
 {
@@ -536,11 +543,11 @@ std::vector<CFG_Control_Row> Build_Rows()
         {CONTROL(CheckBox_CFG_DIC_TurnOn), .Page = 7, FIELD(Auto_Corr_MAP), CAPTION(Label_CFG_DIC_TurnOn),
          .Param_ID = 92, .Special_Handler = true},
         {CONTROL(CheckBox_DIC_Adaptation_ON), .Page = 7, FIELD(DIC_Adaptation_ON), CAPTION(Label_DIC_Adaptation_ON),
-         .Enabled_By = E::Map_Adaptation, .Special_Handler = true},
+         .Feature_Rule = F::Enable, .Feature = DIC_Switches, .Enabled_By = E::Map_Adaptation, .Special_Handler = true},
         {CONTROL(CheckBox_DIC_Power_ON), .Page = 7, FIELD(DIC_Power_ON), CAPTION(Label_DIC_Power_ON),
          .Feature_Rule = F::Enable, .Feature = DIC_Power, .Enabled_By = E::Map_Adaptation, .Special_Handler = true},
         {CONTROL(CheckBox_DIC_Idle_Run_ON), .Page = 7, FIELD(DIC_Idle_Run_ON), CAPTION(Label_DIC_Idle_Run_ON),
-         .Enabled_By = E::Map_Adaptation, .Special_Handler = true},
+         .Feature_Rule = F::Enable, .Feature = DIC_Switches, .Enabled_By = E::Map_Adaptation, .Special_Handler = true},
         // Page 8: sensors.
         {CONTROL(CheckBox_CFG_LS_On), .Page = 8, FIELD(Liambda_Sensor), CAPTION(Label_CFG_LS_Connect), .Param_ID = 82,
          .Hint_Key = "Liambda_Sensor_Hint", .Hint_On_Control = true, .Hint_Text = CFG_LS_Connect_Hint,

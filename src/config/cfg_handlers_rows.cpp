@@ -237,8 +237,10 @@ void EditFloat_CFG_EmerGasNumPGChange()
 {
     CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.GAS_Accident_Count = V(f.EditFloat_CFG_EmerGasNumPG);
-    // The count travels with the Mazda factor's parameter, sent only while that box is enabled.
-    Finish(Enabled(f.CheckBox_CFG_PI_Mazda_On) ? 164 : 0, f.Label_CFG_EmerGasNumPG);
+    // The count travels with the Mazda factor's parameter, which every list holds: a count set goes
+    // out also while the Mazda box is greyed (group or mono injection), or the edit would show a
+    // count the controller never got.
+    Finish(164, f.Label_CFG_EmerGasNumPG);
 }
 
 void Button_CFG_EmerGasCntClearPGClick()
@@ -603,7 +605,8 @@ void EditFloat_CFG_PI_ML_FacChange()
 {
     CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.MAZDA_Factor_Inject = V(f.EditFloat_CFG_PI_ML_Fac);
-    Finish(Enabled(f.CheckBox_CFG_PI_Mazda_On) ? 164 : 0, f.Label_CFG_PI_Mazda);
+    // Sent also while the Mazda box is greyed: the edit shows what the controller holds.
+    Finish(164, f.Label_CFG_PI_Mazda);
 }
 
 void CheckBox_CFG_DIC_TurnOnClick();

@@ -1,4 +1,5 @@
 #include "config/config_types.h"
+#include "link/wire_format.h"
 #include "config/config_implementation_class.h"
 
 #include "core/general.h"
@@ -457,5 +458,13 @@ bool YW_Function_Choose(const QList<qint32> &codes, int item)
     const qint32 code = codes[item];
     Config_Object.PG_Yellow_Wire = code;
     Config_Object.PG_Petrol_Valve = code == 2;
+    // The petrol valve's flag follows a choice to or from the valve's function; a controller that
+    // names the function in a byte of its own (134) may hold the flag beside another function, and
+    // a choice between two others leaves it as read.
+    if (code != 2 && Params_Read({159})) {
+        const Config_Class read = Param_Values_As_Read({134, 159});
+        if (read.PG_Yellow_Wire != 2)
+            Config_Object.PG_Petrol_Valve = read.PG_Petrol_Valve;
+    }
     return true;
 }

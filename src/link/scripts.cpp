@@ -560,7 +560,10 @@ void register_conditions()
     cond(225, [] { return FW_Level_73() && Link_Frames.Soft_Level_Pending; });
     cond(226, FW_Level_76);
     cond(227, [] { return FW_Ident.FW_Diagram_Flag; });
-    cond(228, [] { return Calibration_Script_Conditions().FAC_Diagram_Active(); });
+    // The curves go out only to a controller whose curves the connect reads (227): the variant family
+    // at level 85 has the diagram's view on, but its curves are never read, and the program's own
+    // would be written over them.
+    cond(228, [] { return FW_Ident.FW_Diagram_Flag && Calibration_Script_Conditions().FAC_Diagram_Active(); });
     cond(229, [] { return Diagnostics_Script_Steps().MapT_Refresh_Checked(); });
     cond(230, [] { return !Calibration_Run_State().ACB_Begin_Down() && Live.DIC_Ack_Request; });
 }

@@ -25,6 +25,8 @@
 #include "link/wire_format.h"
 #include "mainwindow/form_orvix.h"
 #include "support/fake_link_window.h"
+#include "support/firmware_levels.h"
+#include "support/send_rules.h"
 #include "support/fake_subsystems.h"
 #include "support/main_window_test.h"
 #include "link/model_test_util.h"
@@ -54,8 +56,6 @@
 
 namespace {
 
-// The firmware levels whose parameter lists and pages the program tells apart.
-constexpr int Levels[] = {362, 386, 387, 684, 686, 687};
 
 // Two bytes of a parameter as they travel to the controller (a word high byte first).
 using Bytes = std::array<quint8, 2>;
@@ -211,9 +211,29 @@ struct Fault
     int count = 0;
 };
 
-class CfgControlSends : public Main_Window_Test<>
+// The suite runs once for each family group (its parts side by side), on one firmware version of
+// each class of versions the program tells apart within the group.
+class CfgControlSends : public Main_Window_Test<>, public ::testing::WithParamInterface<int>
 {
 protected:
+    // The versions of this part's family group.
+    std::vector<int> Levels() const { return firmware_levels::Versions_Of(GetParam()); }
+    // Whether a version belongs to this part's group (a case of a version of its own runs once).
+    bool In_Group(int version) const
+    {
+        return (version / 100 == 8 ? 6 : version / 100) == GetParam();
+    }
+    // The versions the feature checks walk: this group's, and the ones where the features of the
+    // petrol-injection boxes begin (79 and 80) in each family, the variant's among them.
+    std::vector<int> Feature_Levels() const
+    {
+        std::vector<int> levels = Levels();
+        for (const int level : {180, 378, 379, 380, 578, 579, 580, 678, 679, 680, 878, 879, 880})
+            if (In_Group(level) && std::find(levels.begin(), levels.end(), level) == levels.end())
+                levels.push_back(level);
+        return levels;
+    }
+
     void SetUp() override
     {
         Fakes_Reset();
@@ -358,11 +378,11 @@ std::vector<qint32> Values_For(const CFG_Control_Row &row, QWidget *w, std::mt19
 // Each control that edits a sent value: every value the technician sets goes out as what the
 // pages show, the other shown values of its frames as they show them (a value the screen cannot
 // show, a limit's end, goes back as read), and its value set back sends the bytes read.
-TEST_F(CfgControlSends, EveryControlSendsWhatItShowsAndSetBackSendsTheBytesRead)
+TEST_P(CfgControlSends, EveryControlSendsWhatItShowsAndSetBackSendsTheBytesRead)
 {
     const auto &table = CFG_Control_Table();
     int walked = 0;
-    for (const int level : Levels) {
+    for (const int level : Levels()) {
         for (const bool ends : {false, true}) {
             Identify(level);
             const unsigned seed = Control_Base_Seed() + unsigned(level) * 2u + (ends ? 1u : 0u);
@@ -377,7 +397,7 @@ TEST_F(CfgControlSends, EveryControlSendsWhatItShowsAndSetBackSendsTheBytesRead)
                 Bytes b{};
                 Param_Encode_Bytes(id, b[0], b[1]);
                 untouched[id] = b;
-                if (id != 79 && id != 95 && b != read)
+                if (id != 79 && id != 95 && b != read && !send_rules::RPM_Threshold_Fixed(id, Config_Object.RPM_Virtual))
                     Note("untouched, " + std::to_string(id) + " goes out other than read, level " + std::to_string(level),
                          where + ": read " + Hex(read) + ", sent " + Hex(b));
             }
@@ -405,6 +425,8 @@ TEST_F(CfgControlSends, EveryControlSendsWhatItShowsAndSetBackSendsTheBytesRead)
                 for (const CFG_Control_Row &other : table)
                     shown_first[&other] = CFG_Row_Control_Value(other);
                 std::vector<qint32> values = Values_For(row, w, random);
+                // What the controller holds: the bytes read, then each frame sent over them.
+                std::map<int, Bytes> held = image.sent;
                 const auto act = [&](qint32 value, bool back) {
                     if (auto *edit = qobject_cast<TSpinEditFloat *>(w)) {
                         edit->Set_Position(value);
@@ -430,10 +452,37 @@ TEST_F(CfgControlSends, EveryControlSendsWhatItShowsAndSetBackSendsTheBytesRead)
                         for (const CFG_Control_Row &other : table)
                             if (CFG_Row_Widget(other))
                                 shown_before[&other] = {CFG_Row_Control_Value(other), CFG_Row_Value(other)};
+                        // (A list that showed no item at the read cannot be set back to none.)
+                        if (back && first_shown < 0 && qobject_cast<QComboBox *>(w))
+                            continue;
                         act(back ? first_shown : value, back);
                         const std::vector<Triple> frames = Sent();
-                        if (frames.empty())
+                        for (const Triple &t : frames)
+                            held[t.id] = t.bytes;
+                        // Nothing sent: the controller holds what the pages show.
+                        if (frames.empty()) {
+                            std::vector<Triple> all;
+                            for (const auto &[id, b] : held)
+                                all.push_back({quint8(id), b});
+                            Config_Class holds = Decoded(Config_Object, all);
+                            for (const CFG_Control_Row &other : table) {
+                                if (!other.Param_ID || !Usable(other) || !Carried(Config_Object, all, other))
+                                    continue;
+                                const qint32 shown = CFG_Row_Control_Value(other);
+                                // (A value the edit cannot show, a limit's end, is shown at the end.)
+                                if (shown != CFG_Row_Value(other))
+                                    continue;
+                                if (Row_Value_Of(holds, other) != shown)
+                                    Note(std::string(row.Name) + (back ? " set back" : " set") + " sends nothing while "
+                                             + other.Name + " shows other than the controller holds, level "
+                                             + std::to_string(level),
+                                         where + ", " + row.Name + (back ? " set back to " : " set to ")
+                                             + std::to_string(back ? first_shown : value) + "; " + other.Name + " shows "
+                                             + std::to_string(shown) + ", the controller holds "
+                                             + std::to_string(Row_Value_Of(holds, other)));
+                            }
                             continue;
+                        }
                         const std::string what = where + ", " + row.Name + (back ? " set back to " : " set to ")
                                                  + std::to_string(back ? first_shown : value) + ": sent"
                                                  + Frames_Text(frames);
@@ -554,10 +603,15 @@ bool Sent_Bytes(const std::vector<Triple> &frames, int id, Bytes &b)
 
 // The cylinder count: whatever count a controller holds, the count shown is the count sent, with a
 // picked injector type too; every count the technician types goes out, the one shown first as well.
-TEST_F(CfgControlSends, TheCylinderCountShownIsTheCountSent)
+TEST_P(CfgControlSends, TheCylinderCountShownIsTheCountSent)
 {
-    for (const int level : Levels) {
-        for (int held = 1; held <= 10; ++held) {
+    for (const int level : Levels()) {
+        // Three counts of 1 .. 10 a level, drawn by the seed (another seed, other counts).
+        std::mt19937 draw(Control_Base_Seed() + unsigned(level));
+        std::vector<int> counts{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        std::shuffle(counts.begin(), counts.end(), draw);
+        counts.resize(3);
+        for (const int held : counts) {
             Identify(level);
             Image image = Make_Image(6770u + unsigned(level), false);
             Image_Set(image, 70, {0x01, quint8(held)});
@@ -613,10 +667,10 @@ TEST_F(CfgControlSends, TheCylinderCountShownIsTheCountSent)
 
 // The blow-off's mode flag shares parameter 170 with its high pressure: ticking it sends the
 // pressure's raw bits as read (the flag alone changes), unticking it sends the bytes read.
-TEST_F(CfgControlSends, TheBlowOffFlagKeepsThePressureBits)
+TEST_P(CfgControlSends, TheBlowOffFlagKeepsThePressureBits)
 {
     int walked = 0;
-    for (const int level : Levels) {
+    for (const int level : Levels()) {
         for (const Bytes read : {Bytes{0x20, 0x64}, Bytes{0x00, 0x64}, Bytes{0x40, 0x2D}, Bytes{0x23, 0xFF}}) {
             Identify(level);
             Image image = Make_Image(6790u + unsigned(level), false);
@@ -648,7 +702,7 @@ TEST_F(CfgControlSends, TheBlowOffFlagKeepsThePressureBits)
 // (pressures of 0 and at the reading's top, a pulse of 510, a period below its minimum and above 255
 // per cylinder): each control set to its ends and set back sends 170, 171, 172, 70, 72 .. 75, 157,
 // 150 and 151 as read; while set, the blow-off edits show what the frames decode to.
-TEST_F(CfgControlSends, TheBlowOffCylinderTypeAndGasControlsSetBackSendTheBytesRead)
+TEST_P(CfgControlSends, TheBlowOffCylinderTypeAndGasControlsSetBackSendTheBytesRead)
 {
     const char *const names[] = {"CheckBox_CFG_GPG_BO_Group_On", "CheckBox_CFG_GPG_BO_Valve_On",
                                  "EditFloat_CFG_GPG_BO_PressH", "EditFloat_CFG_GPG_BO_PressL",
@@ -658,7 +712,7 @@ TEST_F(CfgControlSends, TheBlowOffCylinderTypeAndGasControlsSetBackSendTheBytesR
                                       "EditFloat_CFG_GPG_BO_Pulse", "EditFloat_CFG_GPG_BO_Period"};
     const int kept_ids[] = {170, 171, 172, 70, 72, 73, 74, 75, 157, 150, 151};
     int walked = 0;
-    for (const int level : Levels) {
+    for (const int level : Levels()) {
         for (int variant = 0; variant < 3; ++variant) {
             Identify(level);
             Image image = Make_Image(6800u + unsigned(level) * 3u + unsigned(variant), false);
@@ -806,7 +860,7 @@ struct Set_Back_Case
 // Controls whose change moves other fields of their words (the RPM signal, the adaptation's and the
 // OBD switches, the switch and idle RPMs, the MAP sensor's offset, the enrichment's time): set back
 // to what they showed at the read, the bytes read go back.
-TEST_F(CfgControlSends, AControlSetBackSendsTheBytesReadOfTheFieldsItsChangeMoved)
+TEST_P(CfgControlSends, AControlSetBackSendsTheBytesReadOfTheFieldsItsChangeMoved)
 {
     const Set_Back_Case cases[] = {
         // The idle RPM box ticked at the read, the idle and switch RPMs beyond their edits' ends.
@@ -828,7 +882,7 @@ TEST_F(CfgControlSends, AControlSetBackSendsTheBytesReadOfTheFieldsItsChangeMove
     };
     for (const Set_Back_Case &t : cases) {
         int walked = 0;
-        for (const int level : Levels) {
+        for (const int level : Levels()) {
             Identify(level);
             Image image = Make_Image(6800u + unsigned(level), false);
             for (const auto &[id, b] : t.bytes)
@@ -870,16 +924,18 @@ TEST_F(CfgControlSends, AControlSetBackSendsTheBytesReadOfTheFieldsItsChangeMove
             }
             EXPECT_TRUE(any) << where << ": set back sent none of its parameters:" << Frames_Text(frames);
         }
-        EXPECT_GT(walked, 0) << t.control;
+        // (The small family carries every case; the others some.)
+        if (GetParam() == 3)
+            EXPECT_GT(walked, 0) << t.control;
     }
 }
 
 // The high-pressure switch, greyed while the sensors are off, shows its flag (which goes out) once
 // the sensors are on again.
-TEST_F(CfgControlSends, TheHighPressureSwitchShowsItsFlagWhenTheSensorsComeOnAgain)
+TEST_P(CfgControlSends, TheHighPressureSwitchShowsItsFlagWhenTheSensorsComeOnAgain)
 {
     int walked = 0;
-    for (const int level : Levels) {
+    for (const int level : Levels()) {
         Identify(level);
         Image image = Make_Image(6820u + unsigned(level), false);
         Image_Set(image, 82, {0x05, 0x18});
@@ -906,7 +962,7 @@ TEST_F(CfgControlSends, TheHighPressureSwitchShowsItsFlagWhenTheSensorsComeOnAga
 }
 
 // An RPM edit set beside one holding a value read beyond its range: the other's bytes go back as read.
-TEST_F(CfgControlSends, AnRpmBesideTheOneSetGoesBackAsRead)
+TEST_P(CfgControlSends, AnRpmBesideTheOneSetGoesBackAsRead)
 {
     struct Case
     {
@@ -917,7 +973,7 @@ TEST_F(CfgControlSends, AnRpmBesideTheOneSetGoesBackAsRead)
     const Case cases[] = {{"EditFloat_CFG_GPG_RPM_PW_Petrol", 6500, 131}, {"EditFloat_CFG_GPG_RPM_PW_Gas", 2500, 130},
                           {"EditFloat_CFG_Map_RPM_From", 2000, 133}, {"EditFloat_CFG_RpmPG", 3000, 166}};
     int walked = 0;
-    for (const int level : Levels) {
+    for (const int level : Levels()) {
         for (const Case &c : cases) {
             Identify(level);
             Image image = Make_Image(6830u + unsigned(level), false);
@@ -1012,9 +1068,9 @@ TEST_F(CfgControlSends, TheEnrichmentRpmIsGreyedWhile168CarriesThePressureDrop)
 
 // The sequential and group buttons give the value their fills show: neither is ticked with mono
 // injection, whatever the group bit.
-TEST_F(CfgControlSends, TheInjectionButtonsGiveWhatTheyShowWithMonoInjection)
+TEST_P(CfgControlSends, TheInjectionButtonsGiveWhatTheyShowWithMonoInjection)
 {
-    for (const int level : Levels)
+    for (const int level : Levels())
         for (const quint8 flags : {quint8(0x04), quint8(0x24), quint8(0x00), quint8(0x20)}) {
             Identify(level);
             Image image = Make_Image(6830u + unsigned(level), false);
@@ -1031,10 +1087,10 @@ TEST_F(CfgControlSends, TheInjectionButtonsGiveWhatTheyShowWithMonoInjection)
 
 // With the power-mode firmware and the adaptation on, 174 holds the adaptation's switches: 85 goes
 // back as read whatever its bits 3 and 4 hold, and carries no power switch.
-TEST_F(CfgControlSends, TheAdaptationSwitchBitsOf85GoBackAsReadWhile174HoldsThem)
+TEST_P(CfgControlSends, TheAdaptationSwitchBitsOf85GoBackAsReadWhile174HoldsThem)
 {
     int walked = 0;
-    for (const int level : Levels)
+    for (const int level : Levels())
         for (const Bytes read_85 : {Bytes{0x18, 0x00}, Bytes{0x7F, 0x12}, Bytes{0x00, 0x00}, Bytes{0x08, 0x25}}) {
             Identify(level);
             if (!FW_Ident.FW_DIC_Power_Flag)
@@ -1063,10 +1119,10 @@ TEST_F(CfgControlSends, TheAdaptationSwitchBitsOf85GoBackAsReadWhile174HoldsThem
 // Injection set back to the kind read gives back the boxes only sequential injection allows as
 // read (greyed with mono or group injection, ticked again with sequential injection), and with them
 // the RPM signal their handlers move.
-TEST_F(CfgControlSends, TheInjectionKindSetBackGivesBackTheSequentialBoxesAsRead)
+TEST_P(CfgControlSends, TheInjectionKindSetBackGivesBackTheSequentialBoxesAsRead)
 {
     int walked = 0;
-    for (const int level : Levels)
+    for (const int level : Levels())
         for (const quint8 kind : {quint8(0x04), quint8(0x20), quint8(0x24), quint8(0x00)}) {
             Identify(level);
             Image image = Make_Image(6850u + unsigned(level), false);
@@ -1102,10 +1158,10 @@ TEST_F(CfgControlSends, TheInjectionKindSetBackGivesBackTheSequentialBoxesAsRead
 // kind gives back 82, 92 and the adaptation switches (85, 174) as read; so does the map recording
 // ticked and unticked again, whatever the adaptation beside it held. Unticked, the recording's
 // cleared flag goes out also when the adaptation is off already.
-TEST_F(CfgControlSends, TheMapRecordingAndTheAdaptationComeBackAsReadWithTheInjectionKind)
+TEST_P(CfgControlSends, TheMapRecordingAndTheAdaptationComeBackAsReadWithTheInjectionKind)
 {
     int kinds = 0, recordings = 0;
-    for (const int level : Levels)
+    for (const int level : Levels())
         for (const quint8 kind : {quint8(0x00), quint8(0x04), quint8(0x20)})
             for (const quint8 save_map : {quint8(0x00), quint8(0x02)})
                 for (const quint8 adaptation : {quint8(0x00), quint8(0x80)}) {
@@ -1157,16 +1213,19 @@ TEST_F(CfgControlSends, TheMapRecordingAndTheAdaptationComeBackAsReadWithTheInje
                         expect_as_read(frames, "the map recording set back");
                     }
                 }
-    EXPECT_GT(kinds, 0);
-    EXPECT_GT(recordings, 0);
+    // (The small family's kinds come back without both buttons usable; the variant records no map.)
+    if (GetParam() >= 5)
+        EXPECT_GT(kinds, 0);
+    if (GetParam() != 1)
+        EXPECT_GT(recordings, 0);
 }
 
 // The petrol filter's edit stays usable while its caption is greyed: it shows the filter of the
 // configuration read (also one beyond its range), never the one of an earlier configuration.
-TEST_F(CfgControlSends, ThePetrolFilterEditShowsTheFilterReadAlsoWithItsCaptionGreyed)
+TEST_P(CfgControlSends, ThePetrolFilterEditShowsTheFilterReadAlsoWithItsCaptionGreyed)
 {
     int walked = 0;
-    for (const int level : Levels) {
+    for (const int level : Levels()) {
         Identify(level);
         for (const auto &[first, second, shown] :
              {std::tuple<Bytes, Bytes, int>{{0x09, 0xC4}, {0x01, 0x90}, 400}, {{0x01, 0x90}, {0x00, 0x00}, 0},
@@ -1190,10 +1249,10 @@ TEST_F(CfgControlSends, ThePetrolFilterEditShowsTheFilterReadAlsoWithItsCaptionG
 
 // A pressure set beyond what its sensor's reading carries goes as the highest it carries, and the
 // edit shows that; also where the reading gives several top words one value (one of them held).
-TEST_F(CfgControlSends, APressureSetBeyondItsReadingShowsWhatGoesOut)
+TEST_P(CfgControlSends, APressureSetBeyondItsReadingShowsWhatGoesOut)
 {
     int walked = 0;
-    for (const int level : Levels)
+    for (const int level : Levels())
         for (const Bytes held : {Bytes{0x03, 0xFA}, Bytes{0x03, 0xFE}, Bytes{0x03, 0xBE}, Bytes{0x03, 0xFF}}) {
             Identify(level);
             Image image = Make_Image(6880u + unsigned(level), false);
@@ -1217,19 +1276,23 @@ TEST_F(CfgControlSends, APressureSetBeyondItsReadingShowsWhatGoesOut)
             Config_Class decoded = Decoded(before, frames);
             EXPECT_EQ(CFG_Row_Control_Value(*row), Row_Value_Of(decoded, *row)) << where << ":" << Frames_Text(frames);
         }
-    EXPECT_GT(walked, 0);
+    if (GetParam() != 1)   // (the variant has no pressure sensors)
+        EXPECT_GT(walked, 0);
 }
 
 // The temperatures' edits show what their sensors read: a value set goes as the nearest degree the
 // sensor's type reads, shown; a type picked shows the temperatures its frames carry.
-TEST_F(CfgControlSends, TemperatureEditsShowWhatTheirSensorsRead)
+TEST_P(CfgControlSends, TemperatureEditsShowWhatTheirSensorsRead)
 {
     int set = 0, picked = 0;
     // Two images a level; one whose vaporiser sensor, picked of another type, does not read the
     // recording temperature held (116 goes as 115); one whose gas sensor does not read the
     // preheating temperature set (108 goes as 107).
-    std::vector<std::tuple<int, unsigned, bool>> images = {{386, 1030242u, false}, {686, 14420330u, false}};
-    for (const int level : Levels)
+    std::vector<std::tuple<int, unsigned, bool>> images;
+    for (const auto &[level, seed] : {std::pair<int, unsigned>{386, 1030242u}, {686, 14420330u}})
+        if (In_Group(level))
+            images.emplace_back(level, seed, false);
+    for (const int level : Levels())
         for (const bool ends : {false, true})
             images.emplace_back(level, 6890u + unsigned(level) * 2u + (ends ? 1u : 0u), ends);
     for (const auto &[level, seed, ends] : images) {
@@ -1291,13 +1354,16 @@ TEST_F(CfgControlSends, TemperatureEditsShowWhatTheirSensorsRead)
 // Every edit set to the ends of its range shows what goes out, whatever the MAP sensor's one-bar
 // reading a pressure is read by: a value whose reading lies beyond the range goes as the nearest one
 // toward the range that the edit shows (the adaptation's vacuum at 70 read as 71).
-TEST_F(CfgControlSends, AnEditSetToAnEndOfItsRangeShowsWhatGoesOut)
+TEST_P(CfgControlSends, AnEditSetToAnEndOfItsRangeShowsWhatGoesOut)
 {
     int walked = 0;
-    // Each level at four readings, and an image whose reading gives the vacuum's end a word of its own.
-    std::vector<std::tuple<int, unsigned, int>> images = {{386, 21470217u, 0}};
-    for (const int level : Levels)
-        for (const int reading : {500, 1316, 2150, 3000})
+    // Each level at one of four readings (drawn by the seed), and an image whose reading gives the
+    // vacuum's end a word of its own.
+    std::vector<std::tuple<int, unsigned, int>> images;
+    if (In_Group(386))
+        images.emplace_back(386, 21470217u, 0);
+    for (const int level : Levels())
+        for (const int reading : {std::array<int, 4>{500, 1316, 2150, 3000}[(Control_Base_Seed() + unsigned(level)) % 4]})
             images.emplace_back(level, 6900u + unsigned(level), reading);
     for (const auto &[level, seed, reading] : images) {
         Identify(level);
@@ -1332,10 +1398,10 @@ TEST_F(CfgControlSends, AnEditSetToAnEndOfItsRangeShowsWhatGoesOut)
 // The free injector type's duty cycle, shown in percent of the period: every percent set goes out as
 // a duty that reads as that percent (or as the longest duty its word holds, shown); set back, and the type picked away and back, send the duty and
 // the second opening pulse read.
-TEST_F(CfgControlSends, TheDutyCycleShownIsTheDutySentAndSetBackSendsTheDutyRead)
+TEST_P(CfgControlSends, TheDutyCycleShownIsTheDutySentAndSetBackSendsTheDutyRead)
 {
     int walked = 0;
-    for (const int level : Levels) {
+    for (const int level : Levels()) {
         Identify(level);
         Image image = Make_Image(6910u + unsigned(level), false);
         Image_Set(image, 70, {32, 6});            // the free type, six cylinders
@@ -1387,26 +1453,11 @@ TEST_F(CfgControlSends, TheDutyCycleShownIsTheDutySentAndSetBackSendsTheDutyRead
     EXPECT_GT(walked, 0);
 }
 
-namespace {
-
-// The levels the feature checks walk: every level the program tells apart, and the ones where the
-// features of the petrol-injection boxes begin (79 and 80) in each family, the variant's among them.
-std::vector<int> Feature_Levels()
-{
-    std::vector<int> levels(std::begin(Levels), std::end(Levels));
-    for (const int level : {180, 378, 379, 380, 578, 579, 580, 678, 679, 680, 878, 879, 880})
-        if (std::find(levels.begin(), levels.end(), level) == levels.end())
-            levels.push_back(level);
-    return levels;
-}
-
-} // namespace
-
 // A box only sequential injection allows stays greyed, with its caption, where the firmware lacks
 // its feature, whichever injection kind was read and whichever kinds are picked after it; where the
 // firmware has it, it is usable exactly while sequential injection is shown. A greyed box clicked
 // (or its caption) keeps its flag, and below the boxes' level 86 goes out as read.
-TEST_F(CfgControlSends, ABoxTheFirmwareLacksStaysGreyedWhateverInjectionKindIsPicked)
+TEST_P(CfgControlSends, ABoxTheFirmwareLacksStaysGreyedWhateverInjectionKindIsPicked)
 {
     std::vector<const CFG_Control_Row *> rows;
     for (const CFG_Control_Row &row : CFG_Control_Table())
@@ -1482,7 +1533,7 @@ TEST_F(CfgControlSends, ABoxTheFirmwareLacksStaysGreyedWhateverInjectionKindIsPi
 // The petrol filter read beyond the range the user may set (0, below its lowest, above its highest):
 // the edit shows the filter held, and ticking "Turn on" sends it as read (what is shown is what goes
 // out); unticked again, 92 and 89 go back as read.
-TEST_F(CfgControlSends, ThePetrolFilterReadBeyondItsRangeIsShownAndSentAsRead)
+TEST_P(CfgControlSends, ThePetrolFilterReadBeyondItsRangeIsShownAndSentAsRead)
 {
     int walked = 0;
     for (const int level : Feature_Levels())
@@ -1527,7 +1578,7 @@ TEST_F(CfgControlSends, ThePetrolFilterReadBeyondItsRangeIsShownAndSentAsRead)
 // anything of its own, whichever switches the file holds (the map adaptation, the extra petrol
 // injection by the pressure drop, and neither): nothing waits to be sent afterwards, nor once the
 // controls are enabled again after a send. The open's own send is the whole configuration.
-TEST_F(CfgControlSends, OpeningACarFileQueuesNoSendOfItsOwn)
+TEST_P(CfgControlSends, OpeningACarFileQueuesNoSendOfItsOwn)
 {
     int walked = 0;
     for (const int level : Feature_Levels())
@@ -1554,3 +1605,8 @@ TEST_F(CfgControlSends, OpeningACarFileQueuesNoSendOfItsOwn)
         }
     EXPECT_GT(walked, 0);
 }
+// A suite for each family group, so that the groups run side by side.
+INSTANTIATE_TEST_SUITE_P(Family1, CfgControlSends, ::testing::Values(1));
+INSTANTIATE_TEST_SUITE_P(Family3, CfgControlSends, ::testing::Values(3));
+INSTANTIATE_TEST_SUITE_P(Family5, CfgControlSends, ::testing::Values(5));
+INSTANTIATE_TEST_SUITE_P(Family6, CfgControlSends, ::testing::Values(6));

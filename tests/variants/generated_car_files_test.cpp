@@ -16,6 +16,7 @@
 #include "link/param_lists.h"
 #include "link/wire_format.h"
 #include "support/car_file_write_key.h"
+#include "support/firmware_levels.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -35,8 +36,13 @@ namespace {
 
 using namespace round_trip;
 
-const int Levels[] = {362, 386, 387, 684, 686, 687};
 const Program_Build Builds[] = {Program_Build::B5_20, Program_Build::B5_12};
+
+// The build a version runs in where one is enough, drawn with the versions (another seed, the other).
+Program_Build Build_Of(int version)
+{
+    return ((version / 100 + version) ^ firmware_levels::Draw_Seed()) & 1 ? Program_Build::B5_12 : Program_Build::B5_20;
+}
 
 std::string Hex4(quint16 w)
 {
@@ -174,8 +180,93 @@ struct Form_End {
     qint64 step = 1;
 };
 
-// The ends the cylinder count takes on the connected level.
-std::pair<int, int> Cylinder_Ends() { return {FW_Ident.FW_Cylinders_Min, FW_Ident.FW_Cylinders_Max}; }
+const Form_End Forms[] = {
+    {"GP_Time", 69, 0, 255},
+    {"Inject_Range", 71, 0, 65},
+    {"Level1", 84, 0, 1023},
+    {"Level2", 85, 0, 1023},
+    {"Level3", 86, 0, 1023},
+    {"Level4", 87, 0, 1023},
+    {"Level5", 88, 0, 1023},
+    {"Level_Sensitiv", 83, 0, 255},
+    {"Petrol_Filter", 89, 0, 65535},
+    {"PG_RPM", 67, 0, 8000},
+    {"GP_RPM_Petrol", 130, 0, 8000},
+    {"GP_RPM_Gas", 131, 0, 8000},
+    {"SaveMap_RPM_From", 132, 0, 8000},
+    {"SaveMap_RPM_To", 133, 0, 8000},
+    {"GP_RPM_Petrol_Idle", 166, 0, 8000},
+    {"GLS_CNP_RPM", 182, 0, 8000},
+    {"PG_Yellow_Wire", 134, 0, 255},
+    {"PG_YW_Delay", 135, 0, 255},
+    {"PG_YW_Impulse", 135, 0, 255},
+    {"Infl_DiffPress_S", 147, -99, 99},
+    {"Infl_DiffPress_B", 148, -99, 99},
+    {"Infl_TempGas_S", 150, -99, 99},
+    {"Infl_TempGas_B", 151, -99, 99},
+    {"Infl_Power", 153, 0, 199},
+    {"Software_ETALON", 154, 0, 65535},
+    {"PG_Preheating_ms", 155, 0, 65},
+    {"GAS_Accident_Count", 164, 0, 255},
+    {"GP_Cut_Off_Mode_Time", 167, 0, 255},
+    {"Blow_Off_Gas_Pulse", 172, 0, 510, 2},
+    {"OBD_Range", 175, 0, 199},
+    {"OBD_Sensitiv", 175, 0, 255},
+    {"OBD_Idle_Run", 176, 0, 655},
+    {"Inject_Min", 177, 0, 65535},
+    {"PS_Press_Type", 179, 0, 15},
+    {"PS_PressOffset", 179, 0, 4095},
+    {"TS_Type", 180, 0, 255},
+    {"GLS_CNP_Show_Level", 180, 0, 255},
+    {"GLS_CNP_Liters", 181, 0, 255},
+    {"GLS_CNP_Timer", 181, 0, 255},
+    {"Inject_Num", 70, -1, -1},   // the ends the level's cylinder edit takes
+};
+
+// The ends of a form on the connected level: the cylinder edit's, the temperature factors in the
+// direct form (127 steps of 1.31072 % read as 97 %), else the form's own.
+std::pair<qint64, qint64> Ends_Of(const Form_End &form)
+{
+    if (form.id == 70)
+        return {FW_Ident.FW_Cylinders_Min, FW_Ident.FW_Cylinders_Max};
+    if ((form.id == 150 || form.id == 151) && FW_Ident.FW_Factor_Direct_Flag)
+        return {-97, 97};
+    return {form.lo, form.hi};
+}
+
+// Whether the connected level's parameter `id` carries `value` in the field `member` of the
+// configuration held (the file's `extra` switch of the enrichment by pressure in force): encoded
+// and decoded by the wire forms, it reads back as that value.
+bool Carried_By_Level(int id, qint32 Config_Class::*member, qint64 value, bool extra)
+{
+    Config_Class c = Config_Object;
+    c.Wire_Read = {};
+    c.CFG_PI_Extra_ON = extra;
+    c.*member = qint32(value);
+    quint8 b1 = 0, b2 = 0;
+    Param_Encode_Bytes_Of(c, id, b1, b2);
+    Config_Class d = c;
+    const bool low_first = Param_Wire_Kind(id) == Param_Kind::Word && FW_Ident.FW_Byte_Order_Flag;
+    Param_Decode_Bytes_Into(d, id, low_first ? b2 : b1, low_first ? b1 : b2);
+    return d.*member == value;
+}
+
+// The number a file holds at a key (none: false).
+bool File_Value(const QByteArray &file, const char *key, qint64 &value)
+{
+    for (const QByteArray &line : file.split('\n'))
+        if (line.left(29).trimmed() == key) {
+            QByteArray rest = line.mid(29).trimmed();
+            const int brace = rest.indexOf('{');
+            if (brace >= 0)
+                rest = rest.left(brace).trimmed();
+            bool ok = false;
+            value = rest.toLongLong(&ok);
+            return ok;
+        }
+    return false;
+}
+
 
 QByteArray Replace_Value(const QByteArray &file, const QByteArray &key, const QByteArray &value)
 {
@@ -193,54 +284,18 @@ QByteArray Replace_Value(const QByteArray &file, const QByteArray &key, const QB
 
 // Every number one past an end of its form is refused at its key, on every level whose list carries
 // its parameter; the end itself is read. The rest of the file is the generated controller's.
-TEST_F(GeneratedCarFiles, AValueOnePastAnEndOfItsFormIsRefusedNamingTheKey)
+// (A suite for each family group, so that the groups run side by side.)
+class GeneratedCarFileEnds : public GeneratedCarFiles, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(GeneratedCarFileEnds, AValueOnePastAnEndOfItsFormIsRefusedNamingTheKey)
 {
     const model_test::Shipped_Temp_Tables tables;
-    const Form_End forms[] = {
-        {"GP_Time", 69, 0, 255},
-        {"Inject_Range", 71, 0, 65},
-        {"Level1", 84, 0, 1023},
-        {"Level2", 85, 0, 1023},
-        {"Level3", 86, 0, 1023},
-        {"Level4", 87, 0, 1023},
-        {"Level5", 88, 0, 1023},
-        {"Level_Sensitiv", 83, 0, 255},
-        {"Petrol_Filter", 89, 0, 65535},
-        {"PG_RPM", 67, 0, 8000},
-        {"GP_RPM_Petrol", 130, 0, 8000},
-        {"GP_RPM_Gas", 131, 0, 8000},
-        {"SaveMap_RPM_From", 132, 0, 8000},
-        {"SaveMap_RPM_To", 133, 0, 8000},
-        {"GP_RPM_Petrol_Idle", 166, 0, 8000},
-        {"GLS_CNP_RPM", 182, 0, 8000},
-        {"PG_Yellow_Wire", 134, 0, 255},
-        {"PG_YW_Delay", 135, 0, 255},
-        {"PG_YW_Impulse", 135, 0, 255},
-        {"Infl_DiffPress_S", 147, -99, 99},
-        {"Infl_DiffPress_B", 148, -99, 99},
-        {"Infl_TempGas_S", 150, -99, 99},
-        {"Infl_TempGas_B", 151, -99, 99},
-        {"Infl_Power", 153, 0, 199},
-        {"Software_ETALON", 154, 0, 65535},
-        {"PG_Preheating_ms", 155, 0, 65},
-        {"GAS_Accident_Count", 164, 0, 255},
-        {"GP_Cut_Off_Mode_Time", 167, 0, 255},
-        {"Blow_Off_Gas_Pulse", 172, 0, 510, 2},
-        {"OBD_Range", 175, 0, 199},
-        {"OBD_Sensitiv", 175, 0, 255},
-        {"OBD_Idle_Run", 176, 0, 655},
-        {"Inject_Min", 177, 0, 65535},
-        {"PS_Press_Type", 179, 0, 15},
-        {"PS_PressOffset", 179, 0, 4095},
-        {"TS_Type", 180, 0, 255},
-        {"GLS_CNP_Show_Level", 180, 0, 255},
-        {"GLS_CNP_Liters", 181, 0, 255},
-        {"GLS_CNP_Timer", 181, 0, 255},
-        {"Inject_Num", 70, -1, -1},   // the ends the level's cylinder edit takes
-    };
-    for (const Program_Build build : Builds) {
-        Variants_Select(build);
-        for (const int version : Levels) {
+    for (const int version : firmware_levels::Versions_Of(GetParam())) {
+        {
+            const Program_Build build = Build_Of(version);
+            Variants_Select(build);
             const quint32 seed = Base_Seed() ^ quint32(version * 104729) ^ (build == Program_Build::B5_12 ? 0x5120000u : 0u);
             SCOPED_TRACE(testing::Message() << "build " << Program_Build_Identity_Of(build).Option << ", firmware "
                                             << version << ", seed " << seed);
@@ -262,18 +317,13 @@ TEST_F(GeneratedCarFiles, AValueOnePastAnEndOfItsFormIsRefusedNamingTheKey)
                     continue;
                 }
             }
-            for (const Form_End &form : forms) {
+            for (const Form_End &form : Forms) {
                 if (!carried.count(form.id))
                     continue;
                 // The file of a build holds only that build's keys.
                 if (!file.contains(QByteArray(form.key) + ' '))
                     continue;
-                qint64 lo = form.lo, hi = form.hi;
-                if (form.id == 70)
-                    std::tie(lo, hi) = Cylinder_Ends();
-                // Temperature factors in the direct form: 127 steps of 1.31072 % read as 97 %.
-                if ((form.id == 150 || form.id == 151) && FW_Ident.FW_Factor_Direct_Flag)
-                    std::tie(lo, hi) = std::pair<qint64, qint64>{-97, 97};
+                const auto [lo, hi] = Ends_Of(form);
                 for (const auto &[value, refused] :
                      {std::pair{lo, false}, std::pair{hi, false}, std::pair{lo - form.step, true}, std::pair{hi + form.step, true}}) {
                     SCOPED_TRACE(testing::Message() << form.key << ' ' << value);
@@ -513,18 +563,31 @@ TEST_F(GeneratedCarFiles, EveryNumberOnePastAnEndOfItsWireFormIsRefusedNamingThe
 TEST_F(GeneratedCarFiles, AFileOfOneLevelOpenedOnAnotherChangesOnlyWhatBothCarry)
 {
     const model_test::Shipped_Temp_Tables tables;
+    const std::vector<int> versions = firmware_levels::Versions();
     for (const Program_Build build : Builds) {
         Variants_Select(build);
-        for (const int from : Levels) {
+        for (std::size_t k = 0; k < versions.size(); ++k) {
+            const int from = versions[k];
             const quint32 seed = Base_Seed() ^ quint32(from * 15485863) ^ (build == Program_Build::B5_12 ? 0x5120000u : 0u);
+            // The targets: the next version of the table and three drawn by the seed (every version
+            // is a target; another seed, other pairs).
+            std::set<int> targets{versions[(k + 1) % versions.size()]};
+            Generator pick(seed);
+            while (targets.size() < 4)
+                if (const int to = versions[size_t(pick.Below(int(versions.size())))]; to != from)
+                    targets.insert(to);
             Controller_Read(from, seed);
             const std::set<int> from_list(Param_ID_List.Ids + 1, Param_ID_List.Ids + 1 + Param_ID_List.Count);
             const std::set<std::string> from_fields = Fields_Read_By_Block();
             const int cylinders = Config_Object.Inject_Num;
             const QString path = Save(QStringLiteral("level%1.cfg").arg(from));
-            for (const int to : Levels) {
-                if (to == from)
-                    continue;
+            QByteArray file;
+            {
+                QFile f(path);
+                EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+                file = f.readAll();
+            }
+            for (const int to : targets) {
                 SCOPED_TRACE(testing::Message() << "build " << Program_Build_Identity_Of(build).Option << ", file of "
                                                 << from << " (seed " << seed << ", " << cylinders
                                                 << " cylinders) opened on " << to);
@@ -538,11 +601,45 @@ TEST_F(GeneratedCarFiles, AFileOfOneLevelOpenedOnAnotherChangesOnlyWhatBothCarry
                     EXPECT_TRUE(Car_File_Error.contains(QLatin1String("Inject_Num"))) << Car_File_Error.toStdString();
                     continue;
                 }
-                // A value the target's wire form cannot carry is told, naming its key, and nothing is read.
+                // A value the target's wire form cannot carry is told, naming its key, and nothing is read:
+                // the keys expected are those of the file whose numbers lie beyond the target's ends.
+                std::set<std::string> beyond;
+                for (const Form_End &form : Forms) {
+                    qint64 value = 0;
+                    if (form.id == 70 || !File_Value(file, form.key, value))
+                        continue;
+                    const auto [lo, hi] = Ends_Of(form);
+                    if (value < lo || value > hi)
+                        beyond.insert(form.key);
+                }
+                // The numbers whose form the level or another key of the file chooses: the rich count
+                // (a byte below level 63), the enrichment's RPM (a pressure drop from level 80 while the
+                // enrichment by pressure is on).
+                // The count's form follows the level alone; which of the two enrichment keys the
+                // reader takes follows the switch the file and the target hold, so a refusal may name
+                // either where one of them is not carried.
+                qint64 value = 0;
+                if (Param_Reply_Index(163) >= 0 && File_Value(file, "Inject_Corr_Count", value)
+                    && !Carried_By_Level(163, &Config_Class::Inject_Corr_Count, value, Config_Object.CFG_PI_Extra_ON))
+                    beyond.insert("Inject_Corr_Count");
+                std::set<std::string> named_too;
+                for (const char *key : {"Enrichment_Petrol_RPM", "CFG_PI_Extra_Vacuum"})
+                    for (const bool extra : {false, true})
+                        if (Param_Reply_Index(168) >= 0 && File_Value(file, key, value)
+                            && !Carried_By_Level(168, &Config_Class::Enrichment_Petrol_RPM, value, extra))
+                            named_too = {"Enrichment_Petrol_RPM", "CFG_PI_Extra_Vacuum"};
                 if (result == Car_File_Result::Damaged) {
                     EXPECT_TRUE(Car_File_Error.contains(LNG_Text(QStringLiteral("Error_CFG_data_bad")))) << Car_File_Error.toStdString();
+                    std::set<std::string> expected = beyond;
+                    expected.insert(named_too.begin(), named_too.end());
+                    const bool named = std::any_of(expected.begin(), expected.end(), [](const std::string &key) {
+                        return Car_File_Error.contains(QString::fromStdString(key) + QLatin1Char(' '));
+                    });
+                    EXPECT_TRUE(named) << "refused without naming a key beyond the target's ends: "
+                                       << Car_File_Error.toStdString();
                     continue;
                 }
+                EXPECT_TRUE(beyond.empty()) << "read, though it holds " << *beyond.begin() << " beyond the target's ends";
                 ASSERT_EQ(result, Car_File_Result::Done) << Car_File_Error.toStdString();
                 const std::map<int, quint16> after = Sent_Words();
                 std::ostringstream changed;
@@ -561,4 +658,11 @@ TEST_F(GeneratedCarFiles, AFileOfOneLevelOpenedOnAnotherChangesOnlyWhatBothCarry
     }
 }
 
+} // namespace
+
+namespace {
+INSTANTIATE_TEST_SUITE_P(Family1, GeneratedCarFileEnds, ::testing::Values(1));
+INSTANTIATE_TEST_SUITE_P(Family3, GeneratedCarFileEnds, ::testing::Values(3));
+INSTANTIATE_TEST_SUITE_P(Family5, GeneratedCarFileEnds, ::testing::Values(5));
+INSTANTIATE_TEST_SUITE_P(Family6, GeneratedCarFileEnds, ::testing::Values(6));
 } // namespace

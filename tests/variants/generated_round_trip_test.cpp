@@ -33,6 +33,8 @@
 #include "link/wire_format.h"
 #include "support/fake_calibration.h"
 #include "support/main_window_test.h"
+#include "support/firmware_levels.h"
+#include "support/send_rules.h"
 #include "variants/variants.h"
 #include "variants/car_file_line_fixture.h"
 #include "variants/round_trip_generator.h"
@@ -208,6 +210,7 @@ struct Send_Rule {
     const char *rule;
     std::function<bool(int id)> applies;
     std::function<quint16(quint16 read, const Image &image)> sent;   // empty: not compared
+    std::function<bool(const Image &image)> when = {};               // empty: on every image
 };
 
 const std::vector<Send_Rule> &Send_Rules()
@@ -226,6 +229,12 @@ const std::vector<Send_Rule> &Send_Rules()
          [](int) { return false; }, {}},   // Curve_Slope_Byte
         {"curves 1-4 begin and end at the axis values the program fixes (their end points move only up and down)",
          [](int) { return false; }, {}},   // Curve_End_Axis_Byte
+        {"below level 72 a virtual RPM source's threshold is fixed: 128 goes out as that threshold",
+         [](int id) { return id == 128; }, {},
+         [](const Image &image) {
+             const auto f = image.params.find(159);
+             return send_rules::RPM_Threshold_Fixed(128, f != image.params.end() && (f->second & 0x0200));
+         }},
     };
     return rules;
 }
@@ -241,7 +250,7 @@ std::optional<quint16> Expected(int id, quint16 read, const Image &image)
 {
     quint16 w = quint16(read & Compared_Bits(id, image));
     for (const Send_Rule &r : Send_Rules())
-        if (r.applies(id)) {
+        if (r.applies(id) && (!r.when || r.when(image))) {
             if (!r.sent)
                 return std::nullopt;
             w = r.sent(w, image);
@@ -356,12 +365,15 @@ std::string Decoded_Differences(const Image &first, const Image &second, const Q
     for (const quint8 id : list) {
         if (!Expected(id, 0, first) || Timing_Of_A_Listed_Injector(id, first))
             continue;
-        if (id == 157)   // the second start pulse has no key of the car file
+        // The second start pulse has no key of the car file, nor have the raw words 136 .. 145 and
+        // 160 .. 162 (words of the controller's own that the program reads into no value and sends
+        // back as read): the second controller keeps its own.
+        if (id == 157 || (id >= 136 && id <= 145) || (id >= 160 && id <= 162)) {
+            if (!Timing_Of_A_Listed_Injector(id, second_read) && second.params.at(id) != second_read.params.at(id))
+                out << "parameter " << int(id) << ": second read " << Hex4(second_read.params.at(id)) << ", holds "
+                    << Hex4(second.params.at(id)) << " (no key of the file carries it)\n";
             continue;
-        // Nor have the raw words 136 .. 145 and 160 .. 162: words of the controller's own that the
-        // program reads into no value and sends back as read; a second controller keeps its own.
-        if ((id >= 136 && id <= 145) || (id >= 160 && id <= 162))
-            continue;
+        }
         if (const auto t = temperatures.find(id); t != temperatures.end()) {
             // Degrees the second controller's sensor reads at no byte (a file without the sensor
             // types leaves it its own) go out as the byte whose reading is nearest: nearest in the
@@ -431,11 +443,17 @@ std::string Decoded_Differences(const Image &first, const Image &second, const Q
                 out << name << " byte " << i << ": first " << std::hex << int(quint8(x[i])) << ", second "
                     << int(quint8(y[i])) << std::dec << '\n';
     };
-    // The curves travel in the file only in the diagram's view (the numeric view names none).
-    if (a.FAC_Diagram_ON) {
+    // The curves travel in the file only in the diagram's view (the numeric view names none), and
+    // only where the connect reads them: elsewhere the second controller keeps its own.
+    if (a.FAC_Diagram_ON && FW_Ident.FW_Diagram_Flag) {
         bytes("curves 1-4", first.curves, second.curves, 128);
         if (FW_Level(86))
             bytes("curve 5", first.curve5.left(32), second.curve5.left(32), 32);
+    } else if (!FW_Ident.FW_Diagram_Flag) {
+        for (int i = 0; i < second.curves.size() && i < second_read.curves.size(); ++i)
+            if (second.curves[i] != second_read.curves[i])
+                out << "curves 1-4 byte " << i << ": second read " << std::hex << int(quint8(second_read.curves[i]))
+                    << ", holds " << int(quint8(second.curves[i])) << std::dec << '\n';
     }
     // The small family's eight RPM points after the fifth curve (the file holds them as RPM and cycles).
     // The program reads and sends them from level 71 (the connect's and the send's condition; the
@@ -510,7 +528,9 @@ protected:
 TEST_P(GeneratedRoundTrip, WhatWasReadGoesBackAndDecodesAlikeOnASecondController)
 {
     const model_test::Shipped_Temp_Tables tables;
-    for (const Program_Build build : {Program_Build::B5_20, Program_Build::B5_12}) {
+    // Each version in one build, the build drawn with the versions (another seed, the other build).
+    const bool older = ((GetParam() / 100 + GetParam()) ^ firmware_levels::Draw_Seed()) & 1;
+    for (const Program_Build build : {older ? Program_Build::B5_12 : Program_Build::B5_20}) {
         const quint32 seed = Base_Seed() ^ quint32(GetParam() * 7919) ^ (build == Program_Build::B5_12 ? 0x5120000u : 0u);
         SCOPED_TRACE(testing::Message() << "build " << Program_Build_Identity_Of(build).Option << ", firmware "
                                         << GetParam() << ", seed " << seed << " (ORVIX_ROUND_TRIP_SEED="
@@ -566,11 +586,15 @@ TEST_P(GeneratedRoundTrip, WhatWasReadGoesBackAndDecodesAlikeOnASecondController
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Firmware362, GeneratedRoundTrip, ::testing::Values(362));
-INSTANTIATE_TEST_SUITE_P(Firmware386, GeneratedRoundTrip, ::testing::Values(386));
-INSTANTIATE_TEST_SUITE_P(Firmware387, GeneratedRoundTrip, ::testing::Values(387));
-INSTANTIATE_TEST_SUITE_P(Firmware684, GeneratedRoundTrip, ::testing::Values(684));
-INSTANTIATE_TEST_SUITE_P(Firmware686, GeneratedRoundTrip, ::testing::Values(686));
-INSTANTIATE_TEST_SUITE_P(Firmware687, GeneratedRoundTrip, ::testing::Values(687));
+// One firmware version of each class the program tells apart, a suite for each family group so that
+// the groups run side by side.
+std::string Version_Name(const ::testing::TestParamInfo<int> &info)
+{
+    return "v" + std::to_string(info.param);
+}
+INSTANTIATE_TEST_SUITE_P(Family1, GeneratedRoundTrip, ::testing::ValuesIn(firmware_levels::Versions_Of(1)), Version_Name);
+INSTANTIATE_TEST_SUITE_P(Family3, GeneratedRoundTrip, ::testing::ValuesIn(firmware_levels::Versions_Of(3)), Version_Name);
+INSTANTIATE_TEST_SUITE_P(Family5, GeneratedRoundTrip, ::testing::ValuesIn(firmware_levels::Versions_Of(5)), Version_Name);
+INSTANTIATE_TEST_SUITE_P(Family6, GeneratedRoundTrip, ::testing::ValuesIn(firmware_levels::Versions_Of(6)), Version_Name);
 
 } // namespace

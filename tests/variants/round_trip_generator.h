@@ -3,6 +3,7 @@
 // of their forms, from a seed, so that a failure runs again from the seed it prints.
 #include "core/counted_arrays.h"
 #include "link/config_class.h"
+#include "support/firmware_levels.h"
 
 #include <QtGlobal>
 
@@ -68,14 +69,13 @@ inline int Level_Sensor_Types()
 // (the rest of their bytes, and every other parameter, take any bytes).
 inline quint16 Parameter_Word(Generator &g, int v, int id)
 {
-    const bool small = v < 400;
     quint16 w = g.Word_Or_End();
     quint8 hi = quint8(w >> 8), lo = quint8(w & 0xFF);
     switch (id) {
     case 69: lo = quint8(g.In(1, 10)); break;                                      // RPM divider 1:1 .. 1:10
     case 70: {
         hi = quint8(g.In(1, std::max(1, int(Injector_Type_Names.size() - 1))));                    // injector type
-        const int most = small ? 4 : 8, least = small && v % 100 >= 63 ? 2 : 4;
+        const auto [least, most] = firmware_levels::Cylinders_Of(v);
         lo = quint8(g.In(least, most));                                            // cylinders the level takes
         break;
     }

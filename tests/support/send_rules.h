@@ -1,0 +1,19 @@
+#pragma once
+// The rules by which the program sends a parameter on purpose otherwise than the controller gave it,
+// where the checks of several suites meet them. Each rule once, with the reason.
+#include "link/ident.h"
+
+#include <QtGlobal>
+
+namespace send_rules {
+
+// Below level 72 the threshold of a virtual RPM source is fixed, and the screen shows it: the
+// manifold pressure of the 10-bit reading 205 (the variant firmware: the battery voltage of the
+// reading 660 doubled). Parameter 128 then goes out as that threshold's bytes, whatever the
+// controller held. `virtual_source` is the source kind read (bit 1 of 159's first byte).
+inline bool RPM_Threshold_Fixed(int id, bool virtual_source)
+{
+    return id == 128 && !FW_Level_72() && (virtual_source || FW_Ident.FW_Variant_Flag);
+}
+
+} // namespace send_rules
