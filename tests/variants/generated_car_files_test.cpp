@@ -472,14 +472,15 @@ std::vector<std::pair<qint64, qint64>> Form_Ends(const std::vector<qint64> &n,
 // what its wire form carries, found from the form itself (its codes read back and sent again): the
 // file is refused naming the key, also one past either side of a gap in the form (456 rpm, which
 // went out as 457). The rest of the file is the generated controller's. Each run tries every
-// level in one build and half the fields on each (ORVIX_ROUND_TRIP_SEED draws others).
-TEST_F(GeneratedCarFiles, EveryNumberOnePastAnEndOfItsWireFormIsRefusedNamingTheKey)
+// level of the family group in one build and half the fields on each (ORVIX_ROUND_TRIP_SEED draws
+// others).
+TEST_P(GeneratedCarFileEnds, EveryNumberOnePastAnEndOfItsWireFormIsRefusedNamingTheKey)
 {
     const model_test::Shipped_Temp_Tables tables;
     int tried = 0;
     for (const Program_Build build : Builds) {
         Variants_Select(build);
-        for (const int version : Levels) {
+        for (const int version : firmware_levels::Versions_Of(GetParam())) {
             // Each level in one build a run, the build by the seed (the keys of the two differ little).
             if ((Base_Seed() + quint32(version)) % 2 != (build == Program_Build::B5_12 ? 1u : 0u))
                 continue;
