@@ -282,7 +282,11 @@ def simulated_part(build, out):
             fail("no QV000042.cfg after the save (files: %s)" % sorted(os.listdir(config)))
         if not wait_until(lambda: 'car ID written "QV000042"' in read_text(run.log_path), 20):
             fail("the simulator's log shows no car-ID write of QV000042")
-        register = read_text(os.path.join(config, "Config.log")).splitlines()
+        # The register line follows the car file's write: wait for it as for the file.
+        log = os.path.join(config, "Config.log")
+        registered = lambda: read_text(log).splitlines()
+        wait_until(lambda: len(registered()) >= 2, 20)
+        register = registered()
         if len(register) != 2 or not register[1].startswith("QV000042 "):
             fail(f"Config.log has no line of QV000042: {register!r}")
         print("new car QV000042 saved, registered:", register[1])
