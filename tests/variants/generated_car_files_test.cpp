@@ -165,6 +165,14 @@ protected:
         return path;
     }
 
+    // The bytes of a file the program saved (none when it cannot be opened).
+    static QByteArray Saved_Bytes(const QString &path)
+    {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        return f.readAll();
+    }
+
     QTemporaryDir dir;
     Config_Class saved_config;
     FW_Ident_Class saved_ident;
@@ -302,10 +310,8 @@ TEST_P(GeneratedCarFileEnds, AValueOnePastAnEndOfItsFormIsRefusedNamingTheKey)
             Controller_Read(version, seed);
             std::set<int> carried(Param_ID_List.Ids + 1, Param_ID_List.Ids + 1 + Param_ID_List.Count);
             const QString path = Save(QStringLiteral("generated.cfg"));
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            const QByteArray file = f.readAll();
-            f.close();
+            const QByteArray file = Saved_Bytes(path);
+            ASSERT_FALSE(file.isEmpty());
             const Config_Class read_config = Config_Object;
             // The file the program wrote opens again; the ends are tried on it.
             {
@@ -489,10 +495,8 @@ TEST_P(GeneratedCarFileEnds, EveryNumberOnePastAnEndOfItsWireFormIsRefusedNaming
                                             << version << ", seed " << seed);
             const std::map<int, quint16> words = Controller_Read(version, seed);
             const QString path = Save(QStringLiteral("generated.cfg"));
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            const QByteArray file = f.readAll();
-            f.close();
+            const QByteArray file = Saved_Bytes(path);
+            ASSERT_FALSE(file.isEmpty());
             const Config_Class read_config = Config_Object;
             // The parameters of the level's block that read each field.
             std::map<std::string, std::vector<int>> readers;
@@ -582,12 +586,7 @@ TEST_F(GeneratedCarFiles, AFileOfOneLevelOpenedOnAnotherChangesOnlyWhatBothCarry
             const std::set<std::string> from_fields = Fields_Read_By_Block();
             const int cylinders = Config_Object.Inject_Num;
             const QString path = Save(QStringLiteral("level%1.cfg").arg(from));
-            QByteArray file;
-            {
-                QFile f(path);
-                EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-                file = f.readAll();
-            }
+            const QByteArray file = Saved_Bytes(path);
             for (const int to : targets) {
                 SCOPED_TRACE(testing::Message() << "build " << Program_Build_Identity_Of(build).Option << ", file of "
                                                 << from << " (seed " << seed << ", " << cylinders
