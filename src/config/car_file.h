@@ -116,7 +116,11 @@ private:
     Car_File_Write_Key(const Car_File_Write_Key &) = delete;
     Car_File_Write_Key &operator=(const Car_File_Write_Key &) = delete;
     friend class Car_File_Saves;
+#ifdef ORVIX_TEST_DOORS
+    // The tests' door (tests/support): only the test targets define ORVIX_TEST_DOORS, so no unit of
+    // the program's build is let in by naming it.
     friend struct Car_File_Write_Key_For_Tests;
+#endif
 };
 // While connected: the summary lines of earlier saves go (read back as key "TOTAL", value "error
 // ..."), the current one is appended in the Windows form ("Total error <n>"). Offline nothing
