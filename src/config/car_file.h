@@ -96,8 +96,7 @@ extern QString Car_File_Error;
 // 5.14 of 2019.05.29), "PG_TempVapBreak_ON" (from 5.17), "TS_Type" and the "GLS_" keys (5.20).
 QStringList Car_File_Key_Order(bool auto_corr_map, bool fac_diagram_on, bool pi_extra_on, int obd_errors);
 // The fields whose keys the build in force does not write (the sensor types in a build before 5.20)
-// and the bytes the values came in from the controller (Wire_Read) taken from `from` into
-// Config_Object: what a car file of this build cannot carry.
+// taken from `from` into Config_Object: what a car file of this build cannot carry.
 void CFG_Fields_Not_Of_Build_Copy(const Config_Class &from);
 
 // ---- Writing -------------------------------------------------------------------------------------
