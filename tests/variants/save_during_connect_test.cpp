@@ -148,8 +148,8 @@ protected:
         QDir(Config_Dir).removeRecursively();
         QDir().mkpath(Config_Dir);
     }
-    // The link up, the connect script at its end, the queue empty and two polls more (the idle word
-    // has taken a save that waited).
+    // The link up, the connect script at its end and the queue empty (the idle word has taken a save
+    // that waited).
     void Read_Ended()
     {
         ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout,
