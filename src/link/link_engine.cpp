@@ -149,8 +149,8 @@ void retry_application(quint8 command)
 }
 
 // The link to the application is lost (its replies missed, its port failed): whatever answers next
-// may be another controller, and a configuration read before is not its. The loader forgets it when
-// a bootloader that answered is lost (Loader_Link_Lost).
+// may be another controller, and a configuration read before is not its. The loader's own link, lost
+// while the bootloader runs (a power loss in a load), keeps it: the load that follows restores it.
 void read_forget_on_lost_link()
 {
     if (!Service_Functions_Data.Loader_Active)

@@ -32,9 +32,9 @@ struct Scripts_State_Class
     bool Config_Read_Running = false;
     // Set when the connect script has read the identified controller's whole configuration (word
     // 117); cleared at the controller's first answer in a connect script (word 15), when a read is
-    // cut short by the link's end, and when the link to the application, or a bootloader that
-    // answered, is lost (what answers next may be another controller). Only a configuration read
-    // whole is saved before a firmware load and restored after it.
+    // cut short by the link's end, and when the link to the application is lost (what answers next
+    // may be another controller). Only a configuration read whole is saved before a firmware load and
+    // restored after it.
     bool Config_Read_Whole = false;
 };
 extern Scripts_State_Class Scripts_State;

@@ -278,10 +278,6 @@ void Service_Implementation::Loader_Link_Lost()
 {
     Loader_State_Class &s = Loader_State;
     const bool transferring = s.Loader_File_Open && !s.Transfer_Complete;
-    // A bootloader that answered and is lost: the one that answers next may be another controller's,
-    // and the configuration read before is not its.
-    if (s.Loader_Connected)
-        Scripts_State.Config_Read_Whole = false;
     s.Loader_Restart = false;
     s.Loader_Connected = false;
     if (transferring)
