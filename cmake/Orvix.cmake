@@ -44,7 +44,9 @@ function(orvix_tests target)
     endif()
   endforeach()
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
+  # ORVIX_TEST_DOORS: the tests' doors to the car-file writers (tests/support), closed in the program.
   target_compile_definitions(${target} PRIVATE
+    ORVIX_TEST_DOORS
     ORVIX_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     ORVIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ORVIX_PROGRAM_DIR="${ORVIX_PROGRAM_DIR}")

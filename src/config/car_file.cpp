@@ -281,9 +281,6 @@ void CFG_Fields_Not_Of_Build_Copy(const Config_Class &from)
             continue;
         std::visit([&](auto member) { Config_Object.*member = from.*member; }, f.member);
     }
-    // No car file carries the bytes the values came in: a value restored as it was read goes back
-    // to the controller as it came.
-    Config_Object.Wire_Read = from.Wire_Read;
 }
 
 QStringList Car_File_Key_Order(bool auto_corr_map, bool fac_diagram_on, bool pi_extra_on, int obd_errors)
@@ -737,10 +734,17 @@ Car_File_Result CFG_File_Read_All(const QString &path, Car_File_Data &data, cons
     const std::optional<Config_Class> controller =
         Keys_Left.isEmpty() ? std::nullopt
                             : std::optional<Config_Class>(options.Fields_Kept_From ? *options.Fields_Kept_From : Config_Object);
+    const FW_Ident_Class ident_in_force = FW_Ident;
     CFG_File_Read(data, options);
     Fields_Left_Apply(Config_Object, options);
-    if (controller)
+    if (controller) {
+        // In the forms of the firmware the values go to: read without a controller (the restore), the
+        // file's read has set the firmware the file names.
+        const FW_Ident_Class as_read = FW_Ident;
+        FW_Ident = ident_in_force;
         Wire_Fields_From_Controller(Config_Object, *controller, Keys_Left);
+        FW_Ident = as_read;
+    }
     if (Key_Left(QStringLiteral("GPG_PET_RPM_RPM_1")))
         data.GPG_PET_RPM_Table = options.Points_Kept_From ? *options.Points_Kept_From : Config_Editor_Data.GPG_PET_RPM_Table;
     Keys_Left.clear();

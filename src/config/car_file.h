@@ -96,8 +96,7 @@ extern QString Car_File_Error;
 // 5.14 of 2019.05.29), "PG_TempVapBreak_ON" (from 5.17), "TS_Type" and the "GLS_" keys (5.20).
 QStringList Car_File_Key_Order(bool auto_corr_map, bool fac_diagram_on, bool pi_extra_on, int obd_errors);
 // The fields whose keys the build in force does not write (the sensor types in a build before 5.20)
-// and the bytes the values came in from the controller (Wire_Read) taken from `from` into
-// Config_Object: what a car file of this build cannot carry.
+// taken from `from` into Config_Object: what a car file of this build cannot carry.
 void CFG_Fields_Not_Of_Build_Copy(const Config_Class &from);
 
 // ---- Writing -------------------------------------------------------------------------------------
@@ -116,7 +115,11 @@ private:
     Car_File_Write_Key(const Car_File_Write_Key &) = delete;
     Car_File_Write_Key &operator=(const Car_File_Write_Key &) = delete;
     friend class Car_File_Saves;
+#ifdef ORVIX_TEST_DOORS
+    // The tests' door (tests/support): only the test targets define ORVIX_TEST_DOORS, so no unit of
+    // the program's build is let in by naming it.
     friend struct Car_File_Write_Key_For_Tests;
+#endif
 };
 // While connected: the summary lines of earlier saves go (read back as key "TOTAL", value "error
 // ..."), the current one is appended in the Windows form ("Total error <n>"). Offline nothing

@@ -26,9 +26,11 @@ QDateTime Car_Files_Now();
 // (the save before a firmware load) "Temp.cfg" follows, written anew with the same content, and
 // its history copy.
 // While the controller's configuration is read (Scripts_State.Config_Read_Running: the connect
-// script from the identification on, and the read-again scripts) the save waits for the read's
-// end: the curves read before the parameter block with the controller's sensor types are decoded
-// for good only by it. It then runs as action 10, which the poll's idle word takes after the
+// script from the controller's first answer on, and the read-again scripts) the save waits for the
+// read's end: until the identification is decoded the program holds no controller's values, and the
+// curves read before the parameter block with the controller's sensor types are decoded for good
+// only by it. With no controller answering (no connect script has had its first reply) a save is
+// made at once. It then runs as action 10, which the poll's idle word takes after the
 // script; at any other time it runs at once, and makes a save that still waits with it (what was to
 // follow that one runs first). `then` is what the caller does after the save (reads
 // what it wrote, writes more beside it): it runs right after the save, whichever way that ran,

@@ -81,7 +81,11 @@ class PRM_Car_File_Key
     PRM_Car_File_Key(const PRM_Car_File_Key &) = delete;
     PRM_Car_File_Key &operator=(const PRM_Car_File_Key &) = delete;
     friend class Car_File_Write_Key;
+#ifdef ORVIX_TEST_DOORS
+    // The tests' door (tests/support): only the test targets define ORVIX_TEST_DOORS, so no unit of
+    // the program's build is let in by naming it.
     friend struct PRM_Car_File_Key_For_Tests;
+#endif
 };
 bool PRM_Save(const PRM_Car_File_Key &key, const QString &path);
 // Whether `path` names a car file.

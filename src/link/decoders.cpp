@@ -19,6 +19,7 @@
 #include "link/link_window_interface.h"
 #include "link/live_data.h"
 #include "link/param_lists.h"
+#include "link/scripts.h"
 #include "link/unfilled_bytes.h"
 #include "link/wire_format.h"
 #include "link/calibration_data.h"
@@ -146,6 +147,13 @@ void Reply_Identify()
     if (rx[0] != Link_Address_App)
         return;
     Link_Engine.App_Answering = true;
+    // The controller answers: from here to the connect script's end what the program holds is
+    // neither the controller's configuration nor what it held before (the identification about to
+    // be decoded sets the firmware's defaults), so a save waits for the read's end.
+    if (Scripts_State.Connect_Script_Running) {
+        Scripts_State.Config_Read_Running = true;
+        Scripts_State.Config_Read_Whole = false; // nothing of this controller is read yet
+    }
     if (Program_Name.compare(Stock_Program_Name, Qt::CaseInsensitive) == 0) {
         static const char *const names[13] = {"",           " ",       " ",           "QV - KA",
                                               "QVflux 4",   "QVflux 6", "QVflux 8",   "QV - KB",

@@ -148,8 +148,18 @@ void retry_application(quint8 command)
     }
 }
 
+// The link to the application is lost (its replies missed, its port failed): whatever answers next
+// may be another controller, and a configuration read before is not its. The loader's own link, lost
+// while the bootloader runs (a power loss in a load), keeps it: the load that follows restores it.
+void read_forget_on_lost_link()
+{
+    if (!Service_Functions_Data.Loader_Active)
+        Scripts_State.Config_Read_Whole = false;
+}
+
 void link_lost()
 {
+    read_forget_on_lost_link();
     if (BT_Find_Device(Settings.Port_Name)) {
         if (Link_Engine.Link_Port_Open && ComPort)
             ComPort->Com_Close();
@@ -545,6 +555,7 @@ void RxTx_Port_Closed()
 
 void RxTx_Reconnect()
 {
+    read_forget_on_lost_link();
     RxTx_Port_Closed();
     if (Service_Functions_Data.Loader_Active) {
         Loader_Link().Loader_Link_Lost();

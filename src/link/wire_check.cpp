@@ -344,6 +344,8 @@ void Wire_Fields_From_Controller(Config_Class &c, const Config_Class &controller
         const Config_Class as_sent = Decoded(c, id, b1, b2);
         for (const Config_Field *f : fields)
             std::visit([&](auto member) { c.*member = as_sent.*member; }, f->member);
+        if (controller.Wire_Read.Param[size_t(id)] != CFG_Wire_Bytes::None)
+            c.Wire_Read.Param[size_t(id)] = controller.Wire_Read.Param[size_t(id)];
     }
 }
 

@@ -44,7 +44,9 @@ QStringList Wire_Field_Keys_Not_Sent(const Config_Class &base, const Config_Clas
 // them), decoded with the other fields as `c` holds them, in the block's order; `c`'s other fields
 // stay. A value whose form follows fields of `c` that `controller` holds otherwise (the accelerator
 // the injection period, a pressure the 1-bar reading, a temperature the sensor types, the DIC flags
-// of 174 Auto_Corr_MAP) so stands for the controller's bytes, not for its number.
+// of 174 Auto_Corr_MAP) so stands for the controller's bytes, not for its number. Those parameters
+// keep the bytes read from `controller` (Wire_Read), where it gave any: a value that several byte
+// pairs read as goes back in the controller's own.
 void Wire_Fields_From_Controller(Config_Class &c, const Config_Class &controller, const QStringList &keys);
 
 // The configuration a car file reads into (a copy), checked key by key.

@@ -158,6 +158,11 @@ bool Loader_Config_Restore()
     Calibration_Prompt_Answers().CLB_Default_Diagram();
     Calibration_Prompt_Answers().ADJ_Factors_Reset();
     Loaded_Firmware_Identify();
+    // No car file carries the bytes the values came in: a value restored as it was read goes back to
+    // the controller as it came before the load. The fields the file leaves as the controller running
+    // the loaded firmware has them take its bytes in the read, as at L of the same file.
+    if (Before_Load)
+        Config_Object.Wire_Read = Before_Load->Wire_Read;
     CFG_File_Read_All(source, data, options);
     CFG_Curve_Read(source);
     CFG_Car_File_Data_Apply(data);

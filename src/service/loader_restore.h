@@ -14,7 +14,8 @@
 // message). While a read of the configuration runs the save waits as action 10, and the load
 // queued after it runs after both. False when "Temp.cfg" could not be written at once.
 // A configuration not read whole from the controller (Scripts_State.Config_Read_Whole: the loader
-// opened before the connect script's read ended, or with no controller answering) is not saved:
+// opened before the connect script's read ended, with no controller answering, or after the link to
+// the controller read was lost, when another may answer) is not saved:
 // the user is told that no configuration was read, and nothing is restored after the load.
 bool Loader_Configuration_Save();
 // False when the last Load saved nothing (no configuration read whole): no restore follows it.

@@ -6,6 +6,10 @@
 
 #include "config/car_file.h"
 #include "config/car_files_ui.h"
+#include "core/lng.h"
+#include "core/msg.h"
+#include "link/link_engine.h"
+#include "link/scripts.h"
 #include "firmware_fixture.h"
 #include "link/engine_test_util.h"
 #include "support/car_file_write_key.h"
@@ -15,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -157,6 +163,54 @@ TEST_F(Loader_On_The_Line, PowerLossAbandonsTheTransferUntilAGoodLoad)
     EXPECT_EQ(Boot_State(sim).image, file);
     EXPECT_EQ(Boot_State(sim).loads_complete, 1);
     EXPECT_EQ(Boot_State(sim).power_losses, 1);
+}
+
+// The configuration a Load saves and restores is the one read from the controller being loaded, in
+// this link: one read before the link to it was lost belongs to no controller that answers after.
+// A controller read whole, then switched to its bootloader with the link up, is saved and restored;
+// read whole, then silent until the link is lost, and another answering only its bootloader on the
+// same line: Load saves nothing, says that no configuration was read, and no restore follows.
+TEST_F(Loader_On_The_Line, ALoadAfterTheLinkWasLostSavesAndRestoresNothingOfTheControllerReadBefore)
+{
+    const QString not_read = LNG_Text(QStringLiteral("MSG_Loader_CFG_Not_Read"));
+    ASSERT_FALSE(not_read.isEmpty());
+    for (const bool lost : {false, true}) {
+        SCOPED_TRACE(lost ? "the link lost, another controller's bootloader" : "the controller read switched to its bootloader");
+        line.Close();
+        Link_State_Reset();
+        Loader_Window_Open_Set(false);
+        QDir(Car_File_Dir()).removeRecursively();
+        QDir().mkpath(Car_File_Dir());
+        Settings.CFG_File_Name = QStringLiteral("car.cfg");
+        sim::Sim_Firmware application;
+        application.version = 687;
+        ASSERT_TRUE(line.Open(application)) << sim.error().toStdString();
+        ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout,
+                               "the controller read"));
+        ASSERT_TRUE(Scripts_State.Config_Read_Whole);
+        if (lost) {
+            sim.set_silent(true);
+            ASSERT_TRUE(Wait_Until([] { return !Link_Connected; }, Link_Timeout, "the link lost"));
+        }
+        sim.reset(Boot_Firmware());
+        sim.set_silent(false);
+        // The loader window shows.
+        Loader_Window_Open_Set(true);
+        RxTx_On_Disconnected();
+        Loader_Link_Lost();
+        ASSERT_TRUE(Wait_Until([] { return Loader_State.Loader_Connected; }, Link_Timeout, "bootloader connected"));
+        MSG_Close();
+        Loader_Configuration_Save();
+        const QStringList written = QDir(Car_File_Dir()).entryList({QStringLiteral("*.cfg")}, QDir::Files);
+        if (lost) {
+            EXPECT_TRUE(written.isEmpty()) << written.join(QLatin1Char(' ')).toStdString();
+            EXPECT_FALSE(Loader_Restore_Due()) << "the earlier car would be restored into this controller";
+            EXPECT_TRUE(MSG_Text_Fill().contains(not_read)) << MSG_Text_Fill().toStdString();
+        } else {
+            EXPECT_TRUE(written.contains(QStringLiteral("Temp.cfg"))) << written.join(QLatin1Char(' ')).toStdString();
+            EXPECT_TRUE(Loader_Restore_Due());
+        }
+    }
 }
 
 } // namespace

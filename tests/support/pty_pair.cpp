@@ -179,6 +179,8 @@ bool Sim_Line::Open(const sim::Sim_Firmware &firmware, int master, int baud)
         return false;
     if (prepare)
         sim.with_controller(prepare);
+    if (prepare_line)
+        prepare_line(sim);
     Sim_Line_Options line;
     line.baud = baud;
     sim.set_line(line);

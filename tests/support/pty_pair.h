@@ -82,6 +82,8 @@ public:
     // Run by Open on the started controller before the port opens: the controller the connect
     // script reads (its parameters, tables). Empty: the factory state.
     std::function<void(sim::Sim_Controller &)> prepare;
+    // Run by Open on the started simulator before the port opens (its faults ordered for the connect).
+    std::function<void(Controller_Sim &)> prepare_line;
     Controller_Sim sim;
     std::unique_ptr<TComPort> port;
 };

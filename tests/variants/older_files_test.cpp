@@ -54,6 +54,13 @@ QByteArray Read_Bytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+void Write_Bytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
 QByteArray Line(const QByteArray &key, const QByteArray &value)
 {
     return key.leftJustified(29, ' ') + value + " {}\r\n";
@@ -606,6 +613,65 @@ TEST_F(OlderCarSave, ACarFileHoldsOnlyTheKeysOfTheBuildMade)
         EXPECT_TRUE(has("RPM_TMR_Div_64")) << "the keys every build had stay";
         EXPECT_EQ(Car_File_Key_Order(false, false, false, 0).contains(QStringLiteral("TS_Type")), row.later);
     }
+}
+
+// The restore after a load and L of the same file send alike: a field the file's firmware lacks keeps
+// the bytes the controller running the loaded firmware holds. A 6.87 (whose 149 is no gas temperature
+// support) loaded with 6.84 firmware that reads 149 as 00 00: both send 00 00.
+TEST_F(OlderCarSave, TheLoadersRestoreAndLOfTheSameFileSendAFieldTheFilesFirmwareLacksAlike)
+{
+    const model_test::Shipped_Temp_Tables tables;
+    for (const Program_Build build : {Program_Build::B5_20, Program_Build::B5_12}) {
+        SCOPED_TRACE(Program_Build_Identity_Of(build).Option);
+        Variants_Select(build);
+        Loaded_Into_Car_Folder(QStringLiteral("6.84"), 684);
+        // The 6.87 as read before the load: no gas temperature support of its own.
+        Config_Object.Program_Name = QStringLiteral("BVflux6");
+        Config_Object.Program_Version = QStringLiteral("6.87");
+        Config_Object.Supp_TempGas = 40;
+        Config_Object.TS_Type = 6; // the sensor types the 6.87 gave
+        Config_Object.PG_Delay = 9;
+        Scripts_State.Config_Read_Whole = true; // the controller's configuration was read
+        ASSERT_TRUE(Loader_Configuration_Save());
+        const QString file = Car_File_Dir() + QLatin1Char('/') + Loader_CFG_Name;
+        const QByteArray saved = Read_Bytes(file);
+        // The 6.84 after the load, as the connect script read it.
+        const auto read_684 = [] {
+            Config_Object.Program_Version = QStringLiteral("6.84");
+            Config_Object.PG_Delay = 3;
+            Config_Object.TS_Type = 0; // below level 85 no types are read
+            Config_Object.Wire_Read = CFG_Wire_Bytes{};
+            ASSERT_TRUE(Param_Decode_Bytes(149, 0x00, 0x00));
+        };
+        const auto sent_149 = [] {
+            quint8 b1 = 0xAA, b2 = 0xAA;
+            EXPECT_TRUE(Param_Encode_Bytes(149, b1, b2));
+            QByteArray sent;
+            sent.append(char(b1)).append(char(b2));
+            return sent.toHex(' ').toStdString();
+        };
+        read_684();
+        Action_Queue_Clear();
+        MSG_Text.clear();
+        ASSERT_TRUE(Loader_Config_Restore()) << qPrintable(MSG_Text);
+        EXPECT_EQ(Config_Object.PG_Delay, 9);
+        EXPECT_EQ(sent_149(), "00 00") << "the restore";
+
+        // L of the file saved before the load, on the same controller.
+        Write_Bytes(file, saved);
+        read_684();
+        Link_Connected = true;
+        MSG_Text.clear();
+        Car_Registry.CFG_File_Path.clear();
+        Settings.CFG_File_Name = Loader_CFG_Name;
+        CFG_Apply();
+        Link_Connected = false;
+        EXPECT_EQ(Config_Object.PG_Delay, 9) << qPrintable(MSG_Text);
+        EXPECT_EQ(sent_149(), "00 00") << "L";
+        Action_Queue_Clear();
+    }
+    Loader_State = Loader_State_Class{};
+    Loader_CFG_Name.clear();
 }
 
 // The restore after a load judges the car file with the firmware its values go to, the one loaded:

@@ -118,6 +118,8 @@ bool Controller_Sim::start_on_master(int master_fd, const sim::Sim_Firmware &fir
         frames_.clear();
         next_seq_ = 0;
         silent_ = false;
+        silent_after_ = -1;
+        deaf_ = false;
         drop_ = corrupt_ = truncate_ = split_ = delay_ms_ = 0;
         hold_ms_ = 0;
         hold_command_ = -1;
@@ -182,12 +184,22 @@ void Controller_Sim::set_silent(bool silent)
 {
     std::lock_guard<std::mutex> lock(mutex_);
     silent_ = silent;
+    if (!silent)
+        deaf_ = false;
 }
 
 bool Controller_Sim::silent() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return silent_;
+}
+
+void Controller_Sim::set_silent_after(int n)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    silent_after_ = n;
+    if (n >= 0)
+        silent_ = deaf_ = false;
 }
 
 void Controller_Sim::drop_next(int n)
@@ -493,8 +505,18 @@ void Controller_Sim::process(const QByteArray &frame, qint64 first_us, bool frag
         entry.request = frame;
         entry.sum_ok = sim::Frame_Sum_Ok(frame);
         entry.fragment = fragment;
+        if (silent_after_ >= 0 && !fragment && !frame.isEmpty() && quint8(frame[0]) != sim::Address_Wake) {
+            if (silent_after_ == 0) {
+                silent_ = deaf_ = true;
+                silent_after_ = -1;
+            } else {
+                --silent_after_;
+            }
+        }
         if (fragment) {
             entry.note = QStringLiteral("fragment, dropped");
+        } else if (deaf_) {
+            entry.note = QStringLiteral("not heard");
         } else {
             reply = controller_.handle(frame, entry.time_us / 1e6, &entry.note);
         }

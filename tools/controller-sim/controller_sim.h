@@ -75,6 +75,10 @@ public:
     void set_silent(bool silent);           // answer nothing until cleared (requests are still logged)
     bool silent() const;
     void drop_next(int n = 1);              // leave the next n replies out
+    // Answers the next n requests that are not wake frames, then hears nothing from the one after
+    // (silent as set_silent(true), and the requests, still logged, leave the controller as it was)
+    // until set_silent(false); -1: off. It ends a silence at once.
+    void set_silent_after(int n);
     void corrupt_next_sum(int n = 1);       // the next n replies carry their sum plus one
     void truncate_next(int n, int keep_bytes);   // the next n replies are cut after keep_bytes bytes
     void split_next(int n, int first_bytes, int pause_ms);   // pause inside the next n replies
@@ -132,6 +136,8 @@ private:
     qint64 next_seq_ = 0;
     Sim_Line_Options line_;
     bool silent_ = false;
+    int silent_after_ = -1;
+    bool deaf_ = false; // silent, and the requests not handled
     int drop_ = 0, corrupt_ = 0, truncate_ = 0, truncate_keep_ = 0, split_ = 0, split_first_ = 0,
         split_pause_ = 0, delay_ms_ = 0;
     int hold_ms_ = 0, hold_command_ = -1;   // an armed hold (0: none)
