@@ -19,7 +19,7 @@
 #include "link/link_window_interface.h"
 #include "link/live_data.h"
 #include "link/param_lists.h"
-#include "link/scripts.h"
+#include "link/scripts_state.h"
 #include "link/unfilled_bytes.h"
 #include "link/wire_format.h"
 #include "link/calibration_data.h"
