@@ -45,9 +45,9 @@ QTimer *timer_watch = nullptr;
 // lost link instead of an endless resend.
 bool step_back_pending = false;
 int32_t step_back_pc = 0;
-// A chunk of the RPM table is rebuilt from the table's size frame, so the chunks before it are
-// answered again: the rebuilt exchange has got past the unanswered frame only when the table has
-// got further than it had then (-1: not a table chunk).
+// A chunk of the RPM table, written or read, is rebuilt from the table's size frame, so the chunks
+// before it are answered again: the rebuilt exchange has got past the unanswered frame only when
+// the table has got further than it had then (-1: not a table chunk).
 int32_t step_back_table_offset = -1;
 
 void step_back_clear()
@@ -115,6 +115,16 @@ bool sent_is(quint8 address, quint8 command)
     return Link_Frames.Link_Sent_Frame[0] == address && Link_Frames.Link_Sent_Frame[1] == command;
 }
 
+// A chunk of the RPM table goes again only with the table from its size frame: the controller keeps
+// its own place in the table, moved on by the chunk whose reply was lost, and the size frame sets it
+// back to the table's start. n: the script words back to that frame.
+void table_chunk_step_back(uint8_t n)
+{
+    if (!step_back_pending)
+        step_back_table_offset = Calibration_Data.RPM_Table_Offset;
+    RxTx_Step_Back_Resend(n);
+}
+
 // The retry of an unanswered frame of the application address, by its command.
 void retry_application(quint8 command)
 {
@@ -128,9 +138,10 @@ void retry_application(quint8 command)
         break;
     case 49: {
         const int32_t next = Script_State.Script_PC + 1 <= Script_Size ? Script_State.Script_Program[Script_State.Script_PC + 1] : 0;
-        if (next == 56 && !step_back_pending)
-            step_back_table_offset = Calibration_Data.RPM_Table_Offset;
-        RxTx_Step_Back_Resend(next == 56 ? 2 : 1);
+        if (next == 56)
+            table_chunk_step_back(2);
+        else
+            RxTx_Step_Back_Resend(1);
         break;
     }
     case 45: case 50: case 51: case 52: case 56: case 58: case 60: case 61: case 63:
@@ -138,9 +149,10 @@ void retry_application(quint8 command)
         RxTx_Step_Back_Resend(2);
         break;
     case 54:
-        if (!step_back_pending)
-            step_back_table_offset = Calibration_Data.RPM_Table_Offset;
-        RxTx_Step_Back_Resend(3);
+        table_chunk_step_back(3);
+        break;
+    case 55:
+        table_chunk_step_back(2);
         break;
     default:
         Link_Frame_Send();

@@ -477,6 +477,58 @@ TEST_P(LinkTest, UnansweredTableChunkSendsTheWholeTableAgainFromItsSize)
     EXPECT_LE(Count(46, again), Settings.Reply_Number);
 }
 
+TEST_P(LinkTest, UnansweredTableChunkReadReadsTheWholeTableAgainFromItsSize)
+{
+    Connect();
+    // The table's packed length as the controller holds it.
+    ON_CALL(Fake_Calibration().Calibration_Reply_Views, TAB_Size_Set).WillByDefault([] {
+        const int columns = Decoders.RPM_Table_Columns, rows = Decoders.RPM_Table_Rows;
+        Calibration_Data.RPM_Table_Total = columns * rows + 2 * columns + rows;
+    });
+    int received = 0;
+    ON_CALL(Fake_Calibration().Calibration_Script_Words, TAB_Received).WillByDefault([&received] { ++received; });
+    QByteArray table;
+    sim.with_controller([&table](sim::Sim_Controller &c) { table = c.rpm_table(); });
+    const int chunks = (int(table.size()) + 63) / 64;
+    ASSERT_GE(chunks, 2);
+    // The first, a middle and the last chunk's reply lost in turn, one read each.
+    std::vector<int> cases{1, (chunks + 1) / 2, chunks};
+    cases.erase(std::unique(cases.begin(), cases.end()), cases.end());
+    for (const int lost : cases) {
+        // The hook runs after its frame's reply: the request before the chunk drops the chunk's reply.
+        int asked = 0;
+        bool once = true;
+        sim.set_frame_hook([this, lost, &asked, &once](const Sim_Frame &f) {
+            if (f.command() == 47)
+                asked = 0;
+            else if (f.command() == 55)
+                ++asked;
+            else
+                return;
+            if (asked == lost - 1 && std::exchange(once, false))
+                sim.drop_next(1);
+        });
+        Calibration_Data.RPM_Table_Packed.clear();
+        const int from = sim.frame_count(), before = received;
+        Controller_Command_Request(19);
+        ASSERT_TRUE(Wait_Until([&received, before] { return received > before; }, 6000ms, "table read"));
+        sim.set_frame_hook(nullptr);
+        EXPECT_FALSE(once) << "chunk " << lost << ": its reply was dropped";
+        EXPECT_EQ(Calibration_Data.RPM_Table_Packed.left(int(table.size())).toHex().toStdString(), table.toHex().toStdString())
+            << "chunk " << lost << " unanswered";
+        // The size, the chunks up to the unanswered one, then the size again and every chunk.
+        std::vector<int> expected{47};
+        expected.insert(expected.end(), size_t(lost), 55);
+        expected.push_back(47);
+        expected.insert(expected.end(), size_t(chunks), 55);
+        const std::vector<int> sent = Commands(sim.frames_received(), from);
+        const auto size = std::find(sent.begin(), sent.end(), 47);
+        ASSERT_LE(size + long(expected.size()), sent.end()) << "chunk " << lost;
+        EXPECT_EQ(std::vector<int>(size, size + long(expected.size())), expected) << "chunk " << lost;
+        EXPECT_TRUE(Link_Connected);
+    }
+}
+
 TEST_P(LinkTest, IdentifyIsTriedFiveTimesWhateverTheReplyCount)
 {
     Settings.Reply_Number = 9;
