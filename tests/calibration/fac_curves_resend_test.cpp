@@ -85,13 +85,13 @@ int Seed()
 
 // Curves read and sent again and again with nothing changed: every send carries the axis bytes the
 // controller gave, the same each time, and the held curves stay as read. Every firmware level, the
-// sensor types whose tables the temperature axes are read with, random bytes and the ends of the byte range.
+// sensor types the temperature axes are read with (also one without a table), random bytes and the ends of the byte range.
 TEST_F(FacCurvesResend, CurvesSentAgainWithoutAChangeCarryTheAxisBytesRead)
 {
     const model_test::Shipped_Temp_Tables tables;
     std::mt19937 random(Seed());
     for (const int version : {365, 375, 385, 386, 387, 584, 585, 586, 687}) {
-        for (const int types : {0x00, 0x01, 0x02, 0x04, 0x05, 0x06, 0x08, 0x09, 0x0A}) {
+        for (const int types : {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x08, 0x09, 0x0A, 0x0C, 0x0F}) {
             for (int round = 0; round < 6; ++round) {
                 SCOPED_TRACE(testing::Message() << "firmware " << version << ", sensor types " << types << ", round " << round);
                 Engine_Reset();
