@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "link/codec.h"
 #include "link/config_class.h"
+#include "link/decoders_state.h"
 #include "link/live_data.h"
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
@@ -196,8 +197,15 @@ std::optional<std::uint8_t> FAC_Axis_Byte_Read(int c, int p)
 {
     if (!Valid_Curve(c) || p < 0 || p > 7)
         return std::nullopt;
-    if ((c == 2 || c == 5) && !DATA_Temp_Table_Exists(Temp_Sensor(c)))
-        return std::nullopt;
+    if ((c == 2 || c == 5) && !DATA_Temp_Table_Exists(Temp_Sensor(c))) {
+        // Without the sensor's table the point keeps the value it had; while it still has the
+        // value the read left there, the controller's byte goes back.
+        const FAC_Temp_Axis_Reply &held = Decoders.FAC_Temp_Axes[size_t(c)];
+        const qint32 read = Config_Object.Wire_Read.Curve_Axis[size_t(c)][size_t(p)];
+        if (!held.Held || p >= held.Points || read == CFG_Wire_Bytes::None || held.Axis[size_t(p)] != FAC_Axis(c, p))
+            return std::nullopt;
+        return std::uint8_t(read);
+    }
     const qint32 byte = CFG_Wire_Out(Config_Object.Wire_Read.Curve_Axis[size_t(c)][size_t(p)], CFG_Wire_Bytes::None,
                                      [&](qint32 read) { return Byte_Value(c, read) == FAC_Axis(c, p); });
     if (byte == CFG_Wire_Bytes::None)
@@ -209,9 +217,9 @@ std::uint8_t FAC_Axis_Quantising_Standard::FAC_Quantise_Point(int c, int p)
 {
     if (!Valid_Curve(c) || p < 0 || p > 7)
         return 0;
-    // Without the sensor's table a temperature axis stays as it is.
+    // Without the sensor's table a temperature axis stays as it is: the byte read, else 0.
     if ((c == 2 || c == 5) && !DATA_Temp_Table_Exists(Temp_Sensor(c)))
-        return 0;
+        return FAC_Axis_Byte_Read(c, p).value_or(0);
     const std::uint8_t n = FAC_Axis_Byte_Read(c, p).value_or(FAC_Axis_Byte(c, FAC_Axis(c, p)));
     if (p >= 1 && p <= 6)
         FAC_Axis(c, p) = Byte_Value(c, n);

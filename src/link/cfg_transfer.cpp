@@ -196,6 +196,17 @@ bool CFG_Controls_Greyed_For_Sending()
     return CFG_Timer_Transmit()->isActive() || CFG_Timer_Enabled()->isActive();
 }
 
+void CFG_Sends_Drop()
+{
+    CFG_Transfer.Pending_Count = 0;
+    CFG_Send_Queue_Clear();
+    // Controls greyed for a change that waited are enabled again a second later, as after a send.
+    if (CFG_Timer_Transmit()->isActive()) {
+        CFG_Timer_Transmit()->stop();
+        CFG_Timer_Enabled()->start();
+    }
+}
+
 void Timer_EnabledCFGTimer()
 {
     CFG_Timer_Enabled()->stop();

@@ -54,6 +54,10 @@ QTimer *CFG_Timer_Transmit();
 // or the second after a send before every control is enabled again.
 bool CFG_Controls_Greyed_For_Sending();
 QTimer *CFG_Timer_Enabled();
+// The link ended: the changes waiting for their quiet time and the parameters a send still had
+// queued were meant for the controller of that link, and are dropped (the controller identified
+// next is read afresh); controls greyed for them are enabled again as after a send.
+void CFG_Sends_Drop();
 
 // CFG_Defaults, the pages refilled from the configuration (CFG_To_Controls), then CFG_Transmit(11).
 void CFG_Reset_Defaults();

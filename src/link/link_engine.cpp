@@ -11,6 +11,7 @@
 #include "link/viewer_capture_interface.h"
 #include "core/settings.h"
 #include "link/action_queue.h"
+#include "link/cfg_transfer.h"
 #include "link/comport.h"
 #include "link/config_class.h"
 #include "link/frames.h"
@@ -621,6 +622,7 @@ void RxTx_On_Disconnected()
     if (!read_whole)
         Scripts_State.Config_Read_Whole = false;
     Action_Queue_Clear();
+    CFG_Sends_Drop();
     Config_Hooks().CFG_Save_Waiting_End(read_whole);
     step_back_clear();
     emit Link_Connection().Disconnected();

@@ -8,10 +8,16 @@
 #include "link/model_test_util.h"
 #include "mainwindow/hot_keys.h"
 #include "support/sim_writes.h"
+#include "link/param_lists.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <set>
 
 namespace {
 
@@ -85,6 +91,93 @@ TEST_P(IdleSessionOnTheLine, NothingIsWrittenWithoutAUserAction)
     EXPECT_TRUE(writes.All_Accounted_For());
 }
 
+class ChangesOfALostLink : public IdleSessionOnTheLine
+{
+protected:
+    // The link lost and the controller identified and read again; `lost` runs once the link is lost.
+    void Lost_And_Read_Again(const std::function<void()> &lost = {})
+    {
+        sim.set_silent(true);
+        ASSERT_TRUE(Wait_Until([] { return !Link_Connected; }, Link_Timeout, "the link lost"));
+        if (lost)
+            lost();
+        const int from = sim.frame_count();
+        sim.set_silent(false);
+        ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; },
+                               2 * Link_Timeout, "identified and read again"));
+        ASSERT_GE(sim.wait_for_command(36, 100, from), 0) << "the parameter block read again";
+        Idle_Polls();
+    }
+    // The parameter IDs of the parameter writes from position `from` of the log.
+    std::set<int> Params_Sent(int from) const
+    {
+        std::set<int> sent;
+        for (const QByteArray &frame : Requests(50, from))
+            for (int i = 2; i + 2 < frame.size(); i += 3)
+                sent.insert(quint8(frame[i]));
+        return sent;
+    }
+};
+
+// Changes meant for the controller of a link that is lost are not sent to the controller identified
+// and read after it: neither changes still waiting for their quiet time (the curves, a temperature)
+// nor the parameters a send had queued when the link ended. A change on the new link goes alone.
+TEST_P(ChangesOfALostLink, AreNotSentAfterTheNextRead)
+{
+    const model_test::Shipped_Temp_Tables tables;
+    Settings.CFG_File_Path = Config_Dir;
+    Settings.CFG_File_Name = QStringLiteral("QV000031.cfg");
+    Settings.Send_Immediately = true;
+    QTimer *quiet_time = CFG_Timer_Transmit();
+    const int quiet_ms = quiet_time->interval();
+    const std::unique_ptr<QTimer, void (*)(QTimer *)> restore(quiet_time, [](QTimer *t) { t->setInterval(700); });
+    Connect();
+    sim_writes::Ledger writes(sim, 0);
+
+    // The curves and a temperature changed; the line falls silent while they wait for their quiet
+    // time, which is run out once the link is lost.
+    writes.Action("the curves and a temperature changed on a link then lost");
+    quiet_time->setInterval(60000);
+    sim.set_silent(true);
+    CFG_Param_Changed(32);
+    CFG_Param_Changed(65);
+    ASSERT_TRUE(quiet_time->isActive());
+    writes.Idle("the link lost and the controller read again");
+    int from = sim.frame_count();
+    ASSERT_NO_FATAL_FAILURE(Lost_And_Read_Again([&] {
+        quiet_time->setInterval(quiet_ms);
+        if (quiet_time->isActive())
+            Timer_TransmitCFGTimer();
+    }));
+    EXPECT_EQ(Requests(200, from).size(), 0u) << "the curves changed on the lost link went to the controller read again";
+    EXPECT_EQ(Params_Sent(from).count(65), 0u) << "a change of the lost link went to the controller read again";
+    EXPECT_FALSE(CFG_Controls_Greyed_For_Sending() && !CFG_Timer_Enabled()->isActive());
+
+    // A temperature changed and queued to go when the line falls silent: its send ends with the link.
+    writes.Action("a temperature changed on a link then lost");
+    sim.set_silent(true);
+    CFG_Param_Changed(65);
+    Timer_TransmitCFGTimer();
+    ASSERT_EQ(CFG_Send_Queue.Count, 1);
+    writes.Idle("the link lost and the controller read again");
+    from = sim.frame_count();
+    ASSERT_NO_FATAL_FAILURE(Lost_And_Read_Again());
+
+    // A change on the new link goes with what travels with it, and nothing of the lost link.
+    writes.Action("the RPM filter changed on the new link", {49, 50});
+    const int edit_from = sim.frame_count();
+    CFG_Param_Changed(129);
+    ASSERT_GE(sim.wait_for_command(50, 6000, edit_from), 0) << "the change not sent";
+    ASSERT_TRUE(Wait_Until([] { return Action_Queue.Count == 0 && CFG_Send_Queue.Count == 0; }, Link_Timeout, "sent"));
+    Idle_Polls();
+
+    EXPECT_TRUE(writes.All_Accounted_For());
+    const std::set<int> sent = Params_Sent(from);
+    EXPECT_EQ(sent.count(65), 0u) << "a change queued on the lost link went to the controller read again";
+    EXPECT_EQ(sent.count(129), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Firmware, IdleSessionOnTheLine, ::testing::Values(687, 686, 387, 362));
+INSTANTIATE_TEST_SUITE_P(Firmware, ChangesOfALostLink, ::testing::Values(687, 362));
 
 } // namespace
