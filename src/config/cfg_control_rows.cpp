@@ -725,8 +725,9 @@ void CFG_Row_Keep_Order(const CFG_Control_Row &row)
     TSpinEditFloat *other = pages && row.Order.Other ? pages->*row.Order.Other : nullptr;
     if (!self || !other)
         return;
-    const int value = self->SPF_Clamp(self->Position());
-    const int beside = other->SPF_Clamp(other->Position());
+    // (A value held beyond the range the user may set counts as the range's end.)
+    const int value = CFG_Control_Values::V_Order(self);
+    const int beside = CFG_Control_Values::V_Order(other);
     const bool above = row.Order.Above;
     const bool reached = row.Order.Crossing ? (above ? beside >= value : beside <= value) : beside == value;
     if (!reached)

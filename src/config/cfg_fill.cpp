@@ -149,6 +149,26 @@ void Timing_Rows_Show(bool fields)
             }
 }
 
+// The edits of the rows of sent values, each showing its value as held where it shows the nearest
+// value of its range to it and its parameter carries that value as it is (a value its bytes give
+// back as another stays shown at the range's end).
+void Held_Values_Show()
+{
+    for (const CFG_Control_Row &row : CFG_Control_Table())
+        if (auto *edit = row.Param_ID ? qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row)) : nullptr) {
+            const int held = CFG_Row_Value(row);
+            const auto *field = std::get_if<qint32 Config_Class::*>(&row.Field_Member);
+            if (field && !row.Store && !row.Inverted
+                && CFG_Control_Values::V_Carried(edit, held, row.Param_ID, *field) != held)
+                continue;
+            // (An edit kept in order with another keeps the range the order is kept within.)
+            if (row.Order.Other)
+                continue;
+            const QSignalBlocker quiet(edit);
+            edit->SPF_Show_Held(row.Min, row.Max, held);
+        }
+}
+
 bool Sequential()
 {
     return !Config_Object.NoSequentInject && !Config_Object.MonoInject;
@@ -407,6 +427,10 @@ void Config_Editor_Implementation::CFG_To_Controls()
         // The consumption window, when it is open.
         if (Form_CNP && Form_CNP->State.CNP_Form_Open)
             CNP_Form_Fill();
+
+        // 14. A value held beyond the range the technician may set is shown as held, whichever fill
+        // showed its edit: set back to it, it goes back as held.
+        Held_Values_Show();
     }
     Spin_Edits_Mute(root, false);
     kept.Restore(c);

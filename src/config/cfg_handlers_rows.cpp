@@ -69,6 +69,7 @@ bool Ready()
 }
 
 using CFG_Control_Values::V;
+using CFG_Control_Values::V_Order;
 using CFG_Control_Values::Ticked;
 using CFG_Control_Values::V_Held;
 using CFG_Control_Values::V_Sent;
@@ -192,7 +193,7 @@ void EditFloat_CFG_RpmPGChange()
 {
     CFG_Page_Controls &f = *CFG_Pages();
     const int v = V(f.EditFloat_CFG_RpmPG);
-    if (Config_Object.GP_RPM_Petrol_Idle_ON && f.EditFloat_CFG_GPG_RPM_IR_Petrol && V(f.EditFloat_CFG_GPG_RPM_IR_Petrol) >= v) {
+    if (Config_Object.GP_RPM_Petrol_Idle_ON && f.EditFloat_CFG_GPG_RPM_IR_Petrol && V_Order(f.EditFloat_CFG_GPG_RPM_IR_Petrol) >= V_Order(f.EditFloat_CFG_RpmPG)) {
         // The idle edit's own handler would push this edit back: it is set without its event.
         const bool muted = f.EditFloat_CFG_GPG_RPM_IR_Petrol->blockSignals(true);
         f.EditFloat_CFG_GPG_RPM_IR_Petrol->Set_Position(v - 100);
@@ -312,7 +313,7 @@ bool Idle_RPM_Order()
 {
     CFG_Page_Controls &f = *CFG_Pages();
     if (Config_Object.GP_RPM_Petrol_Idle_ON && f.EditFloat_CFG_RpmPG
-        && V(f.EditFloat_CFG_GPG_RPM_IR_Petrol) >= V(f.EditFloat_CFG_RpmPG)) {
+        && V_Order(f.EditFloat_CFG_GPG_RPM_IR_Petrol) >= V_Order(f.EditFloat_CFG_RpmPG)) {
         const bool muted = f.EditFloat_CFG_RpmPG->blockSignals(true);
         f.EditFloat_CFG_RpmPG->Set_Position(V(f.EditFloat_CFG_GPG_RPM_IR_Petrol) + 100);
         f.EditFloat_CFG_RpmPG->blockSignals(muted);

@@ -791,6 +791,11 @@ int V(const TSpinEditFloat *e)
     return e ? e->SPF_Clamp(e->Position()) : 0;
 }
 
+int V_Order(const TSpinEditFloat *e)
+{
+    return e ? e->SPF_Clamp_To_Set(e->Position()) : 0;
+}
+
 int V_Held(const TSpinEditFloat *e, int held)
 {
     if (!e)

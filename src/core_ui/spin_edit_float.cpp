@@ -172,6 +172,30 @@ void TSpinEditFloat::Set_Position(int value)
     setText(SPF_Format(value));
 }
 
+void TSpinEditFloat::SPF_Show_Held(int lo, int hi, int held)
+{
+    const bool reached = Held_Reached && MinValue == Held_Reached_Min && MaxValue == Held_Reached_Max;
+    if (lo >= hi || !(reached || (MinValue == lo && MaxValue == hi)))
+        return;
+    const int shown = Position();
+    const bool nearest = SPF_Clamp(held) == shown;
+    SPF_Range_Reaching(lo, hi, nearest ? held : shown);
+    Held_Reached = true;
+    Held_Set_Min = lo;
+    Held_Set_Max = hi;
+    Held_Reached_Min = MinValue;
+    Held_Reached_Max = MaxValue;
+    if (nearest && shown != held)
+        Set_Position(held);
+}
+
+int TSpinEditFloat::SPF_Clamp_To_Set(int value) const
+{
+    if (Held_Reached && MinValue == Held_Reached_Min && MaxValue == Held_Reached_Max)
+        return std::clamp(value, Held_Set_Min, Held_Set_Max);
+    return SPF_Clamp(value);
+}
+
 int TSpinEditFloat::SPF_Clamp(int value) const
 {
     if (MinValue == MaxValue)

@@ -88,6 +88,13 @@ public:
         MinValue = std::min(lo, held);
         MaxValue = std::max(hi, held);
     }
+    // Shows a value held (read or opened) where the edit, its range lo .. hi, shows its nearest in
+    // that range: the range reaches it. An edit that shows another value keeps it, the range reaching
+    // that one. A range set otherwise (neither lo .. hi nor the one an earlier call reached) is left
+    // as it is.
+    void SPF_Show_Held(int lo, int hi, int held);
+    // The value clamped to the range the user may set: lo .. hi where the range reaches a value held.
+    int SPF_Clamp_To_Set(int value) const;
     QString SPF_Format(int value) const;
     // Decimal separators removed, the rest as an integer; false when it is not one.
     bool SPF_Parse(const QString &text, int &value) const;
@@ -125,4 +132,7 @@ private:
     bool Integer_Of(const QString &text, int &value) const;
 
     TSpinButton *Button;
+    // The range before SPF_Show_Held reached a value, and the range it reached.
+    bool Held_Reached = false;
+    int Held_Set_Min = 0, Held_Set_Max = 0, Held_Reached_Min = 0, Held_Reached_Max = 0;
 };

@@ -1574,6 +1574,79 @@ TEST_P(CfgControlSends, ThePetrolFilterReadBeyondItsRangeIsShownAndSentAsRead)
     EXPECT_GT(walked, 0);
 }
 
+namespace {
+
+// Whether the row is one of a pair of edits kept apart on a change, the pair read the wrong way round.
+bool Read_The_Wrong_Way_Round(const CFG_Control_Row &row)
+{
+    for (const auto &[below, above] : send_rules::Kept_Apart) {
+        const CFG_Control_Row *low = CFG_Control_Row_Find(below), *high = CFG_Control_Row_Find(above);
+        if (low && high && (&row == low || &row == high) && CFG_Row_Value(*low) >= CFG_Row_Value(*high))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// An edit whose value was read beyond the range the technician may set shows the value read, and set
+// to another value and back to the one it shows, sends the bytes read: a limit bounds what the
+// technician sets, not what the controller holds. Every edit of a parameter on each level, its value
+// read a step beyond either end (where its parameter carries that value).
+TEST_P(CfgControlSends, AnEditReadBeyondItsRangeShowsItAndSetBackSendsTheBytesRead)
+{
+    int walked = 0;
+    for (const int level : Levels()) {
+        Identify(level);
+        const Image base = Make_Image(Control_Base_Seed() + 31u * unsigned(level), false);
+        for (const CFG_Control_Row &row : CFG_Control_Table()) {
+            const auto *field = std::get_if<qint32 Config_Class::*>(&row.Field_Member);
+            if (!field || !row.Param_ID || row.Send == CFG_Send::None || row.Min >= row.Max
+                || !base.sent.count(row.Param_ID))
+                continue;
+            for (const bool above : {false, true}) {
+                Read(base);
+                auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row));
+                // (An edit whose range another rule sets, the level's, keeps that range, as does an
+                // edit kept in order with another.)
+                if (!edit || !Usable(row) || row.Order.Other || edit->SPF_Clamp_To_Set(row.Min) != row.Min
+                    || edit->SPF_Clamp_To_Set(row.Max) != row.Max)
+                    continue;
+                // The value a step beyond the end, in the bytes the controller holds it in.
+                const int beyond = above ? row.Max + std::max(1, row.Step) : row.Min - std::max(1, row.Step);
+                Config_Class c = Config_Object;
+                c.**field = beyond;
+                Bytes b{};
+                if (!Param_Encode_Bytes_Of(c, row.Param_ID, b[0], b[1])
+                    || Decoded(Config_Object, {{quint8(row.Param_ID), b}}).**field != beyond)
+                    continue;
+                Image image = base;
+                Image_Set(image, row.Param_ID, b);
+                Read(image);
+                if (!Usable(row) || CFG_Row_Value(row) != beyond || Read_The_Wrong_Way_Round(row))
+                    continue;
+                ++walked;
+                const std::string where = "level " + std::to_string(level) + ", " + row.Name + ", "
+                                          + std::to_string(row.Param_ID) + " read " + Hex(b);
+                const int shown = edit->Position();
+                EXPECT_EQ(shown, beyond) << where << ": the edit shows the value read";
+                std::map<int, Bytes> held = image.sent;
+                edit->Set_Position(above ? row.Min : row.Max);
+                for (const Triple &t : Sent())
+                    held[t.id] = t.bytes;
+                edit->Set_Position(shown);
+                const std::vector<Triple> frames = Sent();
+                for (const Triple &t : frames)
+                    held[t.id] = t.bytes;
+                EXPECT_EQ(Hex(held.at(row.Param_ID)), Hex(b))
+                    << where << ": set to " << (above ? row.Min : row.Max) << " and back to " << shown
+                    << ", the controller holds other bytes:" << Frames_Text(frames);
+            }
+        }
+    }
+    EXPECT_GT(walked, 0);
+}
+
 // Opening a car file runs the feature switches for the firmware and fills the pages: neither sends
 // anything of its own, whichever switches the file holds (the map adaptation, the extra petrol
 // injection by the pressure drop, and neither): nothing waits to be sent afterwards, nor once the

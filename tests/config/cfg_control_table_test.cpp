@@ -331,11 +331,13 @@ TEST_F(CfgControlTable, TheFillShowsEveryRowsField)
             const qint32 wanted = flip ? Other_Value(row, CFG_Row_Value(row)) : CFG_Row_Value(row);
             CFG_Row_Set_Value(row, wanted);
             CFG_To_Controls();
-            // An edit shows the field within its range (a factory default may lie below it); a list
-            // shows no item for a value outside its items.
+            // An edit of a sent value shows the field as held, beyond its range too (a factory
+            // default may lie below it), another edit within its range; a list shows no item for a
+            // value outside its items.
             const bool listed = wanted >= row.Min && wanted <= row.Max;
             EXPECT_EQ(CFG_Row_Control_Value(row), Is_Button(row) ? wanted
                                                   : Is_List(row) ? (listed ? wanted : -1)
+                                                  : row.Param_ID ? wanted
                                                                  : std::clamp(wanted, row.Min, row.Max));
             EXPECT_EQ(CFG_Row_Value(row), wanted) << "the fill leaves the field alone";
             // Group injection greyed the sequential-only controls: the next rows start as built.

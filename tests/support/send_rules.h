@@ -5,6 +5,8 @@
 
 #include <QtGlobal>
 
+#include <utility>
+
 namespace send_rules {
 
 // Below level 72 the threshold of a virtual RPM source is fixed, and the screen shows it: the
@@ -15,5 +17,15 @@ inline bool RPM_Threshold_Fixed(int id, bool virtual_source)
 {
     return id == 128 && !FW_Level_72() && (virtual_source || FW_Ident.FW_Variant_Flag);
 }
+
+// Edits kept apart on a change: the first stays below the second (the gas-to-petrol differential
+// pressure and vaporiser temperature below the petrol-to-gas ones, the petrol idle RPM below the
+// petrol-to-gas RPM). Where the pair read lies the wrong way round, a value set on either moves the
+// other to its side, and the screen shows it: the pair then goes out other than read.
+inline constexpr std::pair<const char *, const char *> Kept_Apart[] = {
+    {"EditFloat_CFG_PDiffLowGP", "EditFloat_CFG_PDiffPG"},
+    {"EditFloat_CFG_TVapGP", "EditFloat_CFG_TVapPG"},
+    {"EditFloat_CFG_GPG_RPM_IR_Petrol", "EditFloat_CFG_RpmPG"},
+};
 
 } // namespace send_rules
