@@ -17,8 +17,11 @@
 //   kind 1 the line stays silent (a read in progress ends with what has come)
 //   kind 2 a transmit-timer tick (sends the finished frame, or counts a missing reply)
 //   kind 3 a window closes while a reply is awaited (Close_Pending)
-// Checked for every completed read: a reply that fails the check raises fault 2 or 3 and neither
-// moves the script nor builds a frame; a reply that passes raises neither.
+// Checked for every reply the engine judges: a reply that fails the check raises fault 2 or 3 and
+// neither moves the script nor builds a frame; a reply that passes raises neither. Bytes before the
+// awaited reply's own address and command answer an earlier request: they are dropped, and when
+// the read that brought them was whole the engine reads on, judging nothing (no fault, the script
+// where it was) until the rest has come.
 #include "fuzz_support.h"
 
 #include "link/engine_test_util.h"
@@ -43,14 +46,14 @@ int read_count = 0;                 // the read in progress
 TComPort::TReadDone read_done;
 int frames_written = 0;
 
-void Arm(const QByteArray &bytes);
+void Arm(const QByteArray &bytes, bool whole_read);
 void Check();
 
 // Every completed read goes through the reply check's expectation.
-TComPort::TReadDone Checked(TComPort::TReadDone inner)
+TComPort::TReadDone Checked(TComPort::TReadDone inner, int wanted)
 {
-    return [inner = std::move(inner)](const QByteArray &bytes) {
-        Arm(bytes);
+    return [inner = std::move(inner), wanted](const QByteArray &bytes) {
+        Arm(bytes, bytes.size() == wanted);
         if (inner)
             inner(bytes);
         Check();
@@ -96,7 +99,7 @@ int TComPort::Com_Write(const char *, int count)
 void TComPort::Com_Read(int count, TReadDone done, int)
 {
     Com_Read_Cancel();
-    done = Checked(std::move(done));
+    done = Checked(std::move(done), count);
     if (Com_Port_State.Com_Error_Flag || count <= 0 || !handle_valid_) {
         done(QByteArray());
         return;
@@ -146,17 +149,46 @@ struct Expectation
     bool valid = false;
     int32_t pc = 0;
     bool frame_ready = false;
+    bool reads_on = false;   // the engine drops what came and reads on for the reply's rest
     QByteArray tx;
     QByteArray bytes;
 };
 Expectation expect;
 std::vector<int> faults;
 
-// Wraps the read's completion so that every reply is checked.
-void Arm(const QByteArray &bytes)
+// Bytes of an earlier read kept as the beginning of the awaited reply.
+QByteArray carried;
+
+// Where the awaited reply begins in bytes: its address followed by its command, or its address as
+// the last byte; -1 when nowhere.
+int Reply_Head(const QByteArray &bytes)
+{
+    const auto *sent = Link_Frames.Link_Sent_Frame;
+    for (int i = 0; i < bytes.size(); ++i)
+        if (quint8(bytes[i]) == sent[0] && (i + 1 == bytes.size() || quint8(bytes[i + 1]) == sent[1]))
+            return i;
+    return -1;
+}
+
+// A read completes: what the engine is to judge of it, and the check that must hold then.
+void Arm(const QByteArray &read, bool whole_read)
 {
     expect = Expectation{};
+    faults.clear();
+    QByteArray bytes = carried + read;
+    carried.clear();
+    bool reads_on = false;
+    if (!bytes.isEmpty()) {
+        const int head = Reply_Head(bytes);
+        if (head != 0 || bytes.size() < 2) {
+            bytes = head < 0 ? QByteArray() : bytes.mid(head);
+            reads_on = whole_read;
+        }
+    }
     expect.armed = !Com_Port_State.Com_Error_Flag;
+    expect.reads_on = reads_on;
+    if (reads_on)
+        carried = bytes;   // the read on may finish at once, before this read's check
     const int n = int(bytes.size());
     const auto *b = reinterpret_cast<const quint8 *>(bytes.constData());
     const Link_Frames_Class &f = Link_Frames;
@@ -166,7 +198,6 @@ void Arm(const QByteArray &bytes)
     expect.frame_ready = f.Link_Frame_Ready;
     expect.tx = QByteArray(reinterpret_cast<const char *>(f.Link_Tx_Frame), Link_Buffer_Size);
     expect.bytes = bytes;
-    faults.clear();
 }
 
 void Check()
@@ -174,13 +205,22 @@ void Check()
     if (!expect.armed)
         return;
     expect.armed = false;
-    bool check_fault = false;
-    for (int f : faults)
-        check_fault |= f == Fault_Echo_Or_Sum || f == Fault_Length;
     const Link_Frames_Class &f = Link_Frames;
     const QByteArray what = "reply [" + fuzz::Hex(expect.bytes) + "] to request ["
                             + fuzz::Hex(QByteArray(reinterpret_cast<const char *>(f.Link_Sent_Frame), 2))
                             + "], expected length " + QByteArray::number(f.Link_Rx_Expected);
+    const bool moved = Script_State.Script_PC != expect.pc || f.Link_Frame_Ready != expect.frame_ready
+                       || expect.tx != QByteArray(reinterpret_cast<const char *>(f.Link_Tx_Frame), Link_Buffer_Size);
+    if (expect.reads_on && ComPort->Com_Read_Pending()) {
+        // Not judged yet: the rest of the reply is read on.
+        if (!faults.empty() || moved)
+            fuzz::Finding("reply check", "bytes before the reply's head were judged: " + what);
+        return;
+    }
+    carried.clear();
+    bool check_fault = false;
+    for (int code : faults)
+        check_fault |= code == Fault_Echo_Or_Sum || code == Fault_Length;
     if (expect.valid) {
         if (check_fault)
             fuzz::Finding("reply check", "a valid reply raised a check fault: " + what);
@@ -188,8 +228,7 @@ void Check()
     }
     if (!check_fault)
         fuzz::Finding("reply check", "an invalid reply raised no check fault: " + what);
-    if (Script_State.Script_PC != expect.pc || f.Link_Frame_Ready != expect.frame_ready
-        || expect.tx != QByteArray(reinterpret_cast<const char *>(f.Link_Tx_Frame), Link_Buffer_Size))
+    if (moved)
         fuzz::Finding("reply check", "an invalid reply moved the script or built a frame: " + what);
 }
 
@@ -217,6 +256,7 @@ void Link_Reset()
     read_done = nullptr;
     frames_written = 0;
     expect = Expectation{};
+    carried.clear();
     faults.clear();
     Settings.Delay_Answer = 5;
     Settings.Reply_Number = 3;
