@@ -222,14 +222,21 @@ void EditFloat_CFG_PrechTempPGChange()
                        f.Label_CFG_PrechTempPG);
 }
 
-void CheckBox_CFG_EmerGasOnPGClick()
+// The emergency count's edit and caption: usable while the emergency switch is on and its counter shown.
+void EmerGas_Count_Enable()
 {
     CFG_Page_Controls &f = *CFG_Pages();
-    Config_Object.PG_GAS_Accident = Ticked(f.CheckBox_CFG_EmerGasOnPG);
     const bool on = Config_Object.PG_GAS_Accident && Enabled(f.Label_CFG_EmerGasCntPG);
     for (QWidget *w : {static_cast<QWidget *>(f.Label_CFG_EmerGasNumPG), static_cast<QWidget *>(f.EditFloat_CFG_EmerGasNumPG)})
         if (w)
             w->setEnabled(on);
+}
+
+void CheckBox_CFG_EmerGasOnPGClick()
+{
+    CFG_Page_Controls &f = *CFG_Pages();
+    Config_Object.PG_GAS_Accident = Ticked(f.CheckBox_CFG_EmerGasOnPG);
+    EmerGas_Count_Enable();
     if (Ready())
         Finish(159);
 }
@@ -331,8 +338,9 @@ void CheckBox_CFG_GPG_RPM_IR_OnClick()
     CFG_Enable_GPG_IR(Config_Object.GP_RPM_Petrol_Idle_ON);
     if (!Ready())
         return;
+    // (The switch RPM raised goes as its parameter carries it, shown.)
     if (Idle_RPM_Order())
-        Config_Object.PG_RPM = V(f.EditFloat_CFG_RpmPG);
+        Config_Object.PG_RPM = V_Sent(f.EditFloat_CFG_RpmPG, Config_Object.PG_RPM, 67, &Config_Class::PG_RPM);
     Send_And_Highlight(159);
 }
 
@@ -1431,6 +1439,13 @@ void CFG_Handler_Gas_Kind(bool lpg_button)
 void Config_Editor_Implementation::RadioButton_CFG_GI_LPGClick() { CFG_Handler_Gas_Kind(true); }
 
 void Config_Editor_Implementation::RadioButton_CFG_GI_CNGClick() { CFG_Handler_Gas_Kind(false); }
+
+void CheckBox_CFG_EmerGasOnPGFill()
+{
+    if (QCheckBox *box = CFG_Pages()->CheckBox_CFG_EmerGasOnPG)
+        box->setChecked(Config_Object.PG_GAS_Accident);
+    EmerGas_Count_Enable();
+}
 
 void CheckBox_CFG_GI_Corr_OnFill()
 {

@@ -29,6 +29,9 @@ void Button_CFG_ReceiveClick();
 void CFG_Handler_Gas_Kind(bool lpg_button);
 // The correction's box ticked with its field, the acceleration cycles greyed with it.
 void CheckBox_CFG_GI_Corr_OnFill();
+// The emergency switch's fill: its box ticked as the configuration says, the count's edit usable
+// with it, as its click leaves them.
+void CheckBox_CFG_EmerGasOnPGFill();
 // The gas-kind pair's fill: liquefied gas while the natural-gas button is greyed, the LPG button
 // ticked as the kind says (the CNG row shows the opposite).
 void RadioButton_CFG_GI_LPGFill();
