@@ -71,6 +71,14 @@ QStringList CFG_LS_Types_For_Firmware()
     return names;
 }
 
+CFG_Edit_Range CFG_Rich_Count_Range()
+{
+    const CFG_Control_Row *row = CFG_Control_Row_Of(&Config_Class::Inject_Corr_Count);
+    if (row && (FW_Level_63() || FW_Ident.FW_Version_Number == 0))
+        return {row->Min, row->Max, row->Step};
+    return {1, 255, 1};
+}
+
 void CFG_Features_Apply()
 {
     if (!Form_Orvix)
@@ -93,10 +101,10 @@ void CFG_Features_Apply()
     // firmware known, the row's range).
     const CFG_Control_Row *rich_count = CFG_Control_Row_Of(&Config_Class::Inject_Corr_Count);
     if (TSpinEditFloat *count = f.EditFloat_CFG_GI_CorrFac; count && rich_count) {
-        const bool word = FW_Level_63() || FW_Ident.FW_Version_Number == 0;
-        count->MinValue = word ? rich_count->Min : 1;
-        count->MaxValue = word ? rich_count->Max : 255;
-        count->Increment = word ? rich_count->Step : 1;
+        const CFG_Edit_Range range = CFG_Rich_Count_Range();
+        count->MinValue = range.Min;
+        count->MaxValue = range.Max;
+        count->Increment = range.Step;
         const QSignalBlocker quiet(count);
         count->Set_Position(c.Inject_Corr_Count);
     }

@@ -10,3 +10,11 @@
 // OBD module, the fifth from level 73 except on the models 9, 10 and 11.
 QStringList CFG_LS_Types_For_Firmware();
 void CFG_Features_Apply();
+
+// The range the rich count's edit takes on the identified firmware: the row's from level 63 (a word
+// of its own) and with no firmware known; below it, what the byte of its pair holds, by ones.
+struct CFG_Edit_Range
+{
+    int Min = 0, Max = 0, Step = 1;
+};
+CFG_Edit_Range CFG_Rich_Count_Range();

@@ -7,6 +7,7 @@
 
 #include "config/cfg_control_table.h"
 #include "config/cfg_dependencies.h"
+#include "config/cfg_features.h"
 #include "config/cfg_handlers_rows.h"
 #include "config/cfg_imp_freq.h"
 #include "config/cfg_obd_fill.h"
@@ -164,8 +165,12 @@ void Held_Values_Show()
             // (An edit kept in order with another keeps the range the order is kept within.)
             if (row.Order.Other)
                 continue;
+            // (The rich count's range is the level's.)
+            CFG_Edit_Range range{row.Min, row.Max, row.Step};
+            if (row.Field_Member == CFG_Control_Row::Field(&Config_Class::Inject_Corr_Count))
+                range = CFG_Rich_Count_Range();
             const QSignalBlocker quiet(edit);
-            edit->SPF_Show_Held(row.Min, row.Max, held);
+            edit->SPF_Show_Held(range.Min, range.Max, held);
         }
 }
 
@@ -247,6 +252,8 @@ void Page_6(CFG_Page_Controls &f, Config_Class &c)
     Rows_Fill(6);
     // The boxes only sequential injection allows: usable with it, where the firmware has them.
     CFG_Rows_Enable(CFG_Enabling::Sequential_Only, Sequential());
+    // The Mazda and Lanos factor: usable while either box is ticked, as their clicks leave it.
+    CFG_PI_ML_Factor_Follow();
     // Rule 7: the enrichment edits are rows after the pressure-drop enrichment, which fills itself
     // (its drop from the supports while off).
 }
@@ -495,13 +502,29 @@ void CFG_Injection_Type_Changed()
             box->setChecked(true);
     };
     if (not_mono && kind_as_read) {
+        // (The petrol filter and the paired gas come back where the kind read lets them: usable.)
         for (const CFG_Control_Row &row : CFG_Control_Table())
-            if (row.Enabled_By == CFG_Enabling::Not_Mono)
+            if (row.Enabled_By == CFG_Enabling::Not_Mono
+                || ((row.Enabled_By == CFG_Enabling::Petrol_Filter || row.Enabled_By == CFG_Enabling::Pair_Gas)
+                    && CFG_Row_Widget(row) && CFG_Row_Widget(row)->isEnabled()))
                 tick_again(row);
         if (before.Auto_Corr_MAP && !CFG_Map_Adaptation_Ticked())
             CFG_Map_Adaptation_Tick(true);
     }
     const std::vector<const CFG_Control_Row *> sequential_rows = Sequential_Rows();
+    // Boxes that untick one another (Mazda and Lanos), held ticked together, come back so: the later
+    // one's click unticked the other.
+    const auto hold_ticked = [&c, &sequential_rows](const Config_Class &held) {
+        for (const CFG_Control_Row *row : sequential_rows) {
+            const auto *flag = std::get_if<bool Config_Class::*>(&row->Field_Member);
+            auto *box = qobject_cast<QCheckBox *>(CFG_Row_Widget(*row));
+            if (flag && box && held.**flag && !box->isChecked() && (!row->Feature || row->Feature())) {
+                const QSignalBlocker quiet_box(box);
+                box->setChecked(true);
+                c.**flag = true;
+            }
+        }
+    };
     if (!sequential) {
         // Set back to the kind the controller held, the boxes only sequential injection allows
         // show (greyed) and hold what was read; another kind unticks them.
@@ -516,9 +539,12 @@ void CFG_Injection_Type_Changed()
             else
                 CFG_Untick(box);
         }
+        if (kind_as_read)
+            hold_ticked(read);
     } else if (kind_as_read) {
         for (const CFG_Control_Row *row : sequential_rows)
             tick_again(*row);
+        hold_ticked(before);
     }
     if (quiet) {
         CFG_Transfer.CFG_Controls_Ready = false;
@@ -529,6 +555,18 @@ void CFG_Injection_Type_Changed()
         Box_Show_Held(&Config_Class::Save_Map);
         Box_Show_Held(&Config_Class::Auto_Corr_MAP);
     }
+    // Set back to the kind read, the petrol filter and the paired gas that kind greys hold, shown
+    // greyed, what they held before the kind changed (another kind's rules may have unticked them).
+    if (kind_as_read)
+        for (const CFG_Control_Row &row : CFG_Control_Table()) {
+            const auto *flag = std::get_if<bool Config_Class::*>(&row.Field_Member);
+            const QWidget *w = CFG_Row_Widget(row);
+            if ((row.Enabled_By == CFG_Enabling::Petrol_Filter || row.Enabled_By == CFG_Enabling::Pair_Gas) && flag
+                && w && !w->isEnabled()) {
+                c.**flag = before.**flag;
+                Box_Show_Held(row.Field_Member);
+            }
+        }
     CFG_Rows_Enable(CFG_Enabling::Sequential_Only, sequential);
     CFG_PI_ML_Factor_Follow();
     CFG_Param_Changed(82);
