@@ -436,7 +436,12 @@ void ComboBox_CFG_GI_TypeChange()
         c.Inject_Start_2 = read.Inject_Start_2;
         c.Inject_Accelerator = read.Inject_Accelerator;
     }
+    // Showing the timing may untick the season switch (the free type), its box's own send quiet
+    // while the timing is shown: the switch goes in its parameter beside the type.
+    const bool season = Config_Object.Inject_Auto;
     CFG_Injector_Timing_Show(!type_read);
+    if (Config_Object.Inject_Auto != season)
+        CFG_Param_Changed(92);
     Finish(70);
 }
 
