@@ -11,6 +11,7 @@
 #include "config/cfg_page_controls.h"
 #include "config/cfg_page_init.h"
 #include "config/cfg_page_link.h"
+#include "config/config_types.h"
 
 #include "core/globals.h"
 #include "core_ui/spin_edit_float.h"
@@ -48,6 +49,7 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -1683,3 +1685,330 @@ INSTANTIATE_TEST_SUITE_P(Family1, CfgControlSends, ::testing::Values(1));
 INSTANTIATE_TEST_SUITE_P(Family3, CfgControlSends, ::testing::Values(3));
 INSTANTIATE_TEST_SUITE_P(Family5, CfgControlSends, ::testing::Values(5));
 INSTANTIATE_TEST_SUITE_P(Family6, CfgControlSends, ::testing::Values(6));
+
+namespace {
+
+// The controls set by a rule of the pages once the controls named in touched were changed: the
+// rules of send_rules::Set_Rules, and the edits kept apart (either edit of a pair changed moves the
+// other to its side).
+std::set<const CFG_Control_Row *> Set_By_Rules(const std::set<std::string> &touched)
+{
+    std::set<const CFG_Control_Row *> out;
+    const auto add = [&out](const char *name) {
+        if (const CFG_Control_Row *row = CFG_Control_Row_Find(name))
+            out.insert(row);
+    };
+    // (A control a rule set applies the rules its own change applies.)
+    std::set<std::string> changed = touched;
+    for (std::size_t before = 0; before != changed.size();) {
+        before = changed.size();
+        for (const send_rules::Set_Rule &rule : send_rules::Set_Rules())
+            for (const char *by : rule.by)
+                if (changed.count(by))
+                    for (const char *name : rule.sets) {
+                        add(name);
+                        changed.insert(name);
+                    }
+    }
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const auto &[below, above] : send_rules::Kept_Apart)
+        pairs.emplace_back(below, above);
+    CFG_Page_Controls *pages = CFG_Pages();
+    for (const CFG_Control_Row &row : CFG_Control_Table())
+        if (row.Order.Other && pages && pages->*row.Order.Other)
+            pairs.emplace_back(row.Name, (pages->*row.Order.Other)->objectName().toStdString());
+    for (const auto &[one, other] : pairs)
+        if (changed.count(one) || changed.count(other)) {
+            add(one.c_str());
+            add(other.c_str());
+        }
+    return out;
+}
+
+// The buttons of which exactly one is ticked, as the technician sets them back: a row's radio
+// buttons (those of its parent) and the boxes of the pulse's polarity, of which one stays ticked.
+std::vector<QAbstractButton *> One_Ticked_Group(const CFG_Control_Row &row)
+{
+    std::vector<QAbstractButton *> group;
+    QWidget *w = CFG_Row_Widget(row);
+    if (auto *radio = qobject_cast<QRadioButton *>(w)) {
+        for (QRadioButton *b : radio->parentWidget()->findChildren<QRadioButton *>())
+            if (b->parentWidget() == radio->parentWidget())
+                group.push_back(b);
+    } else if (std::string(row.Name).rfind("CheckBox_CFG_PI_Polar_", 0) == 0) {
+        for (const char *name : {"CheckBox_CFG_PI_Polar_Pos", "CheckBox_CFG_PI_Polar_Neg"})
+            if (const CFG_Control_Row *r = CFG_Control_Row_Find(name))
+                group.push_back(qobject_cast<QAbstractButton *>(CFG_Row_Widget(*r)));
+    }
+    return group;
+}
+
+// How many controls of each page a sequence starts with on each level: ORVIX_SEQUENCE_STARTS when
+// given (0: every control), else 3.
+std::size_t Sequence_Starts()
+{
+    if (const char *text = std::getenv("ORVIX_SEQUENCE_STARTS"))
+        return std::size_t(std::strtoul(text, nullptr, 0));
+    return 3;
+}
+
+} // namespace
+
+// Sequences on each page: one control set, every other control of its page set and set back, then
+// the first one set back. The controller then holds the bytes read and every control shows what it
+// showed at the read, but where a rule of the pages set a control on a change, shown
+// (send_rules::Set_Rules and the edits kept apart): a parameter carrying such a control may hold
+// other bytes, and every control showing its field shows what the controller holds. The controls
+// that start (ORVIX_SEQUENCE_STARTS a page), the values set and the order of the others are drawn
+// by the seed, on each level.
+TEST_P(CfgControlSends, ASequenceOfChangesSetBackEndsAsRead)
+{
+    const auto &table = CFG_Control_Table();
+    int walked = 0;
+    for (const int level : Levels()) {
+        const bool ends = (Control_Base_Seed() + unsigned(level)) & 1;
+        const unsigned seed = Control_Base_Seed() + 7u * unsigned(level) + (ends ? 1u : 0u);
+        Identify(level);
+        const Image image = Make_Image(seed, ends);
+        std::mt19937 random(seed);
+        Read(image);
+        // The sent rows of each page usable at the read.
+        std::map<int, std::vector<const CFG_Control_Row *>> pages;
+        for (const CFG_Control_Row &row : table)
+            if (row.Param_ID && row.Send != CFG_Send::None && Usable(row))
+                pages[row.Page].push_back(&row);
+        for (const auto &[page, rows] : pages) {
+            std::vector<const CFG_Control_Row *> starts = rows;
+            std::shuffle(starts.begin(), starts.end(), random);
+            if (Sequence_Starts() > 0)
+                starts.resize(std::min(Sequence_Starts(), starts.size()));
+            for (const CFG_Control_Row *first : starts) {
+                Read(image);
+                const Config_Class read = Config_Object;
+                std::map<const CFG_Control_Row *, qint32> shown_read;
+                std::map<QAbstractButton *, bool> ticked_read;
+                for (const CFG_Control_Row &row : table)
+                    if (Usable(row)) {
+                        shown_read[&row] = CFG_Row_Control_Value(row);
+                        if (auto *b = qobject_cast<QAbstractButton *>(CFG_Row_Widget(row)))
+                            ticked_read[b] = b->isChecked();
+                    }
+                std::map<int, Bytes> held = image.sent;
+                std::set<std::string> touched;
+                std::string steps;
+                // A row set to another value than it shows, or set back to the one it showed at the
+                // read (of buttons of which one is ticked, the one ticked at the read ticked again).
+                const auto act = [&](const CFG_Control_Row &row, bool back) {
+                    QWidget *w = CFG_Row_Widget(row);
+                    if (!w || !w->isEnabled() || w->isHidden() || !shown_read.count(&row))
+                        return;
+                    const qint32 was = shown_read.at(&row);
+                    std::string value;
+                    if (auto *edit = qobject_cast<TSpinEditFloat *>(w)) {
+                        const int step = std::max(1, edit->Increment);
+                        const int steps_in = std::max(0, (edit->MaxValue - edit->MinValue) / step);
+                        const int to = back ? was : edit->MinValue + step * int(random() % unsigned(steps_in + 1));
+                        edit->Set_Position(to);
+                        value = std::to_string(to);
+                    } else if (auto *list = qobject_cast<QComboBox *>(w)) {
+                        if (list->count() < 2 || was < 0)
+                            return;
+                        const int item = back ? was : (was + 1 + int(random() % unsigned(list->count() - 1))) % list->count();
+                        list->setCurrentIndex(item);
+                        emit list->textActivated(list->currentText());
+                        value = std::to_string(item);
+                    } else if (const std::vector<QAbstractButton *> group = One_Ticked_Group(row); !group.empty()) {
+                        // Set: another of the group ticked (none where the one ticked at the read
+                        // could not be ticked again); set back: the one ticked at the read.
+                        QAbstractButton *read_one = nullptr;
+                        std::vector<QAbstractButton *> others;
+                        for (QAbstractButton *b : group) {
+                            if (ticked_read.count(b) && ticked_read.at(b))
+                                read_one = b;
+                            else if (b && b->isEnabled() && !b->isHidden())
+                                others.push_back(b);
+                        }
+                        if (!read_one || others.empty())
+                            return;
+                        QAbstractButton *to = back ? read_one : others[random() % others.size()];
+                        if (!to->isEnabled() || to->isChecked())
+                            return;
+                        to->click();
+                        value = to->objectName().toStdString();
+                    } else if (auto *box = qobject_cast<QAbstractButton *>(w)) {
+                        if (box->isChecked() != (back ? was != 0 : was == 0))
+                            box->click();
+                        value = box->isChecked() ? "ticked" : "unticked";
+                    }
+                    touched.insert(row.Name);
+                    steps += std::string(" ") + row.Name + (back ? " back to " : " set to ") + value + ";";
+                    for (const Triple &t : Sent())
+                        held[t.id] = t.bytes;
+                };
+                std::vector<const CFG_Control_Row *> others;
+                for (const CFG_Control_Row *row : rows)
+                    if (row != first)
+                        others.push_back(row);
+                std::shuffle(others.begin(), others.end(), random);
+                act(*first, false);
+                for (const CFG_Control_Row *other : others) {
+                    act(*other, false);
+                    act(*other, true);
+                }
+                act(*first, true);
+                ++walked;
+                const std::string where = "level " + std::to_string(level) + ", " + image.name + ", page "
+                                          + std::to_string(page) + ":" + steps;
+                const std::set<const CFG_Control_Row *> ruled = Set_By_Rules(touched);
+                for (const auto &[row, shown] : shown_read)
+                    if (!ruled.count(row) && CFG_Row_Control_Value(*row) != shown)
+                        Note(std::string(row->Name) + " shows other than at the read after a sequence on page "
+                                 + std::to_string(page) + ", level " + std::to_string(level),
+                             where + " showed " + std::to_string(shown) + ", shows "
+                                 + std::to_string(CFG_Row_Control_Value(*row)));
+                // The bytes read, but in a parameter carrying a control a rule set: there the
+                // controller holds what the pages show (below).
+                std::vector<Triple> all;
+                for (const auto &[id, bytes] : held) {
+                    all.push_back({quint8(id), bytes});
+                    if (!image.sent.count(id) || id == 79 || id == 95
+                        || send_rules::RPM_Threshold_Fixed(id, read.RPM_Virtual))
+                        continue;
+                    bool carries_ruled = false;
+                    for (const CFG_Control_Row *row : ruled)
+                        if (Carried(read, {{quint8(id), bytes}}, *row))
+                            carries_ruled = true;
+                    if (!carries_ruled && bytes != image.sent.at(id))
+                        Note("the controller holds " + std::to_string(id) + " other than read after a sequence on page "
+                                 + std::to_string(page) + ", level " + std::to_string(level),
+                             where + " read " + Hex(image.sent.at(id)) + ", holds " + Hex(bytes));
+                }
+                // Every control usable showing its field (not a value beyond its range) shows what
+                // the controller holds.
+                Config_Class holds = Decoded(Config_Object, all);
+                for (const auto &[row, shown] : shown_read) {
+                    if (!row->Param_ID || !Usable(*row) || !Carried(Config_Object, all, *row))
+                        continue;
+                    const qint32 now = CFG_Row_Control_Value(*row);
+                    if (now == CFG_Row_Value(*row) && Row_Value_Of(holds, *row) != now)
+                        Note(std::string(row->Name) + " shows other than the controller holds after a sequence on page "
+                                 + std::to_string(page) + ", level " + std::to_string(level),
+                             where + " shows " + std::to_string(now) + ", the controller holds "
+                                 + std::to_string(Row_Value_Of(holds, *row)));
+                }
+            }
+        }
+    }
+    EXPECT_GT(walked, 0);
+    Report();
+}
+
+// The free injector type unticks the season switch while the timing is shown: the switch goes out
+// with the type as the box shows it.
+TEST_P(CfgControlSends, TheFreeInjectorTypeSendsTheSeasonSwitchItUnticks)
+{
+    int walked = 0;
+    for (const int level : Levels()) {
+        Identify(level);
+        Image image = Make_Image(7410u + unsigned(level), false);
+        Image_Set(image, 70, {0x05, 0x04});   // a listed type, four cylinders
+        Image_Set(image, 82, {0x05, 0x08});   // the sensors in use
+        if (image.sent.count(92))
+            Image_Set(image, 92, {image.sent.at(92)[0], quint8(image.sent.at(92)[1] | 0x40)});
+        Read(image);
+        const CFG_Control_Row *season = CFG_Control_Row_Find("CheckBox_CFG_GI_Season_On");
+        const CFG_Control_Row *type_row = CFG_Control_Row_Find("ComboBox_CFG_GI_Type");
+        ASSERT_TRUE(season && type_row);
+        auto *box = qobject_cast<QCheckBox *>(CFG_Row_Widget(*season));
+        auto *type = qobject_cast<QComboBox *>(CFG_Row_Widget(*type_row));
+        ASSERT_TRUE(box && type);
+        const int free_item = type->findText(Injector_Type_Names.value(Injector_Type_Count));
+        if (!Usable(*season) || !box->isChecked() || !Usable(*type_row) || free_item < 0)
+            continue;
+        ++walked;
+        const Config_Class before = Config_Object;
+        type->setCurrentIndex(free_item);
+        emit type->textActivated(type->currentText());
+        const std::vector<Triple> frames = Sent();
+        EXPECT_FALSE(box->isChecked()) << "level " << level;
+        ASSERT_TRUE(Carried(before, frames, *season)) << "level " << level << ": the switch not sent:" << Frames_Text(frames);
+        Config_Class decoded = Decoded(before, frames);
+        EXPECT_EQ(Row_Value_Of(decoded, *season), CFG_Row_Control_Value(*season))
+            << "level " << level << ":" << Frames_Text(frames);
+    }
+    EXPECT_GT(walked, 0);
+}
+
+// The idle RPM box ticked raises the switch RPM above an idle RPM read at or above it: the switch RPM
+// goes as its parameter carries it, and the edit shows that.
+TEST_P(CfgControlSends, TheSwitchRpmTheIdleBoxRaisesShowsWhatGoesOut)
+{
+    int walked = 0;
+    for (const int level : Levels())
+        for (const int idle : {7816, 5555, 1437}) {
+            Identify(level);
+            Image image = Make_Image(7420u + unsigned(level), false);
+            Config_Class c = Config_Object;
+            c.GP_RPM_Petrol_Idle = idle;
+            c.PG_RPM = 700;
+            Bytes b166{}, b67{};
+            if (!image.sent.count(166) || !Param_Encode_Bytes_Of(c, 166, b166[0], b166[1])
+                || !Param_Encode_Bytes_Of(c, 67, b67[0], b67[1]))
+                continue;
+            Image_Set(image, 166, b166);
+            Image_Set(image, 67, b67);
+            Image_Set(image, 159, {image.sent.at(159)[0], quint8(image.sent.at(159)[1] & ~0x01)});
+            Read(image);
+            const CFG_Control_Row *rpm = CFG_Control_Row_Find("EditFloat_CFG_RpmPG");
+            const CFG_Control_Row *box_row = CFG_Control_Row_Find("CheckBox_CFG_GPG_RPM_IR_On");
+            ASSERT_TRUE(rpm && box_row);
+            auto *box = qobject_cast<QCheckBox *>(CFG_Row_Widget(*box_row));
+            if (!box || !Usable(*box_row) || box->isChecked() || !Usable(*rpm))
+                continue;
+            const Config_Class before = Config_Object;
+            box->click();
+            const std::vector<Triple> frames = Sent();
+            if (!Carried(before, frames, *rpm))
+                continue;
+            ++walked;
+            Config_Class decoded = Decoded(before, frames);
+            EXPECT_EQ(Row_Value_Of(decoded, *rpm), CFG_Row_Control_Value(*rpm))
+                << "level " << level << ", idle " << idle << ":" << Frames_Text(frames);
+        }
+    EXPECT_GT(walked, 0);
+}
+
+// Below level 63 the rich count is a byte of its pair: a count read beyond what the technician may
+// set there (0) is shown as read, and set to another and back, goes back as read.
+TEST_P(CfgControlSends, ARichCountReadBeyondItsByteRangeIsShownAndSetBackAsRead)
+{
+    int walked = 0;
+    for (const int level : Levels()) {
+        Identify(level);
+        if (FW_Level_63())
+            continue;
+        Image image = Make_Image(7430u + unsigned(level), false);
+        if (!image.sent.count(163))
+            continue;
+        Image_Set(image, 163, {0x00, image.sent.at(163)[1]});
+        Image_Set(image, 159, {quint8(image.sent.at(159)[0] | 0x10), image.sent.at(159)[1]});   // the correction on
+        Read(image);
+        const CFG_Control_Row *row = CFG_Control_Row_Find("EditFloat_CFG_GI_CorrFac");
+        ASSERT_NE(row, nullptr);
+        auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(*row));
+        if (!edit || !Usable(*row))
+            continue;
+        ++walked;
+        const std::string where = "level " + std::to_string(level) + ", 163 read " + Hex(image.sent.at(163));
+        EXPECT_EQ(edit->Position(), 0) << where;
+        edit->Set_Position(5);
+        Sent();
+        edit->Set_Position(0);
+        Bytes b{};
+        ASSERT_TRUE(Sent_Bytes(Sent(), 163, b)) << where << ": set back sent no 163";
+        EXPECT_EQ(Hex(b), Hex(image.sent.at(163))) << where;
+    }
+    // (The variant and the small family have levels below 63.)
+    if (GetParam() == 1 || GetParam() == 3)
+        EXPECT_GT(walked, 0);
+}
