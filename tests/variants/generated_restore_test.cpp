@@ -93,7 +93,7 @@ std::string Held_Text(const Config_Class &c, const std::string &names)
     return out;
 }
 
-class GeneratedRestore : public Main_Window_Test<>
+class GeneratedRestore : public Main_Window_Test<>, public ::testing::WithParamInterface<int>
 {
 protected:
     QTemporaryDir dir;
@@ -187,23 +187,27 @@ protected:
     }
 
     // The fields the block of the identification in force reads from its bytes: those that some
-    // word of a parameter of its list (small numbers too, the items of a list) reads otherwise, with
-    // the map correction on and off (it makes 174 read the adaptation's switches).
-    static std::set<std::string> Fields_Read()
+    // word of a parameter of its list (small numbers too, the items of a list) reads otherwise, over
+    // each configuration of `bases` (a switch can make a parameter read a field), with the map
+    // correction on and off (it makes 174 read the adaptation's switches).
+    static std::set<std::string> Fields_Read(const std::vector<Config_Class> &bases)
     {
         std::set<std::string> read;
         const Config_Class held = Config_Object;
-        for (const bool auto_corr_map : {false, true}) {
-            Config_Object.Auto_Corr_MAP = auto_corr_map;
-            const std::set<std::string> by_block = Fields_Read_By_Block();
-            read.insert(by_block.begin(), by_block.end());
-            for (int i = 0; i < Param_ID_List.Count; ++i) {
-                const int id = Param_ID_List.Ids[i + 1];
-                const Config_Class first = Decoded_Word(id, 0x0000);
-                for (const quint16 w : {0x0101, 0x0202, 0x0303, 0x0404, 0x1010, 0x2020, 0x0505, 0x4040, 0x8080}) {
-                    const Config_Class other = Decoded_Word(id, w);
-                    for (const Config_Field &f : CFG_Field_Table())
-                        std::visit([&](auto m) { if (!(first.*m == other.*m)) read.insert(f.name); }, f.member);
+        for (const Config_Class &base : bases) {
+            for (const bool auto_corr_map : {false, true}) {
+                Config_Object = base;
+                Config_Object.Auto_Corr_MAP = auto_corr_map;
+                const std::set<std::string> by_block = Fields_Read_By_Block();
+                read.insert(by_block.begin(), by_block.end());
+                for (int i = 0; i < Param_ID_List.Count; ++i) {
+                    const int id = Param_ID_List.Ids[i + 1];
+                    const Config_Class first = Decoded_Word(id, 0x0000);
+                    for (const quint16 w : {0x0101, 0x0202, 0x0303, 0x0404, 0x1010, 0x2020, 0x0505, 0x4040, 0x8080}) {
+                        const Config_Class other = Decoded_Word(id, w);
+                        for (const Config_Field &f : CFG_Field_Table())
+                            std::visit([&](auto m) { if (!(first.*m == other.*m)) read.insert(f.name); }, f.member);
+                    }
                 }
             }
         }
@@ -214,13 +218,14 @@ protected:
 
 } // namespace
 
-// For each level, a file of another level (the richest of its family, and one drawn) restored after
+// For each level (the levels of one family group in each part, so that the parts run side by side),
+// a file of another level (the richest of its family, and one drawn) restored after
 // a load into a controller of the level, and the same file opened by L on the same controller.
 // Where the target's block does not read a field of the file: the configuration holds the file's
 // value, the pages show it, the car file the restore wrote back and a save after it keep it (a
 // rule of the program's that sets such a value is listed below, with its reason). What the pages
 // show and hold, and what goes out for each parameter of the target's list, is what L gives.
-TEST_F(GeneratedRestore, AFieldTheTargetDoesNotCarryKeepsTheFilesValueAsAtL)
+TEST_P(GeneratedRestore, AFieldTheTargetDoesNotCarryKeepsTheFilesValueAsAtL)
 {
     const model_test::Shipped_Temp_Tables tables;
     const std::vector<int> versions = firmware_levels::Versions();
@@ -229,9 +234,11 @@ TEST_F(GeneratedRestore, AFieldTheTargetDoesNotCarryKeepsTheFilesValueAsAtL)
     std::map<int, int> richest;
     for (const int v : versions)
         richest[v / 100] = std::max(richest[v / 100], v);
-    std::set<std::pair<int, int>> pairs = {{687, 684}};
-    Generator pick(Base_Seed() ^ 0x7102u);
-    for (const int to : versions) {
+    std::set<std::pair<int, int>> pairs;
+    if (GetParam() == 6)
+        pairs.insert({687, 684});
+    Generator pick(Base_Seed() ^ 0x7102u ^ quint32(GetParam()));
+    for (const int to : firmware_levels::Versions_Of(GetParam())) {
         if (richest[to / 100] != to)
             pairs.insert({richest[to / 100], to});
         int from = to;
@@ -266,14 +273,15 @@ TEST_F(GeneratedRestore, AFieldTheTargetDoesNotCarryKeepsTheFilesValueAsAtL)
         const QByteArray saved = Read_Bytes(file);
         ASSERT_FALSE(saved.isEmpty()) << where;
         const Config_Class held_before_load = Config_Object;
-        const std::set<std::string> before_load_read = Fields_Read();
+        const std::set<std::string> before_load_read = Fields_Read({Config_Object});
         const QString saved_copy = dir.filePath(QStringLiteral("saved.cfg"));
         Write_Bytes(saved_copy, saved);
 
         // The controller running the loaded firmware, as the connect script read it.
         const quint32 seed_to = seed + quint32(to);
         Controller_Read(to, seed_to);
-        const std::set<std::string> read_by_target = Fields_Read();
+        const std::set<std::string> read_by_target = Fields_Read({Config_Object, held_before_load});
+        const Config_Class held_target = Config_Object;
         Action_Queue_Clear();
         MSG_Text.clear();
         if (!Loader_Config_Restore()) {
@@ -338,18 +346,20 @@ TEST_F(GeneratedRestore, AFieldTheTargetDoesNotCarryKeepsTheFilesValueAsAtL)
                        << opened[name] << " after L\n";
             if (!set_by_rule.count(name) && (back != in_file || next != in_file))
                 faults << where << ": " << name << " " << in_file << " in the file, " << back << " written back, "
-                       << next << " saved after the restore\n";
+                       << next << " saved after the restore (held" << Held_Text(held_restored, name) << ", the target read"
+                       << Held_Text(held_target, name) << ", the file's controller" << Held_Text(held_before_load, name) << ")\n";
         }
-        // The fields no car file of the build carries (those without a key, the keys of later builds)
-        // that the target reads: as L keeps them, the controller's; the keys of later builds as the
-        // controller had them before the load where its firmware read them.
+        // The fields the target reads that the file cannot give (those without a key, the keys of later
+        // builds, and what the controller the file was saved from did not read): as L keeps them, the
+        // controller's; the keys of later builds as the controller had them before the load where its
+        // firmware read them.
         for (const Config_Field &f : CFG_Field_Table()) {
             const std::string name = f.name;
-            if (!read_by_target.count(name) || name == "Car_Number" || name == "Liambda_Scale")
+            if (!read_by_target.count(name) || name == "Car_Number" || name == "Liambda_Scale" || set_by_rule.count(name))
                 continue;
-            if (f.has_key && Key_Text(saved_copy, f.name) != "-")
+            if (f.has_key && Key_Text(saved_copy, f.name) != "-" && before_load_read.count(name))
                 continue;
-            const bool before_load = f.has_key && before_load_read.count(name);
+            const bool before_load = f.has_key && Key_Text(saved_copy, f.name) == "-" && before_load_read.count(name);
             const std::string r = Held_Text(held_restored, name);
             const std::string l = Held_Text(before_load ? held_before_load : Config_Object, name);
             if (r != l)
@@ -360,3 +370,10 @@ TEST_F(GeneratedRestore, AFieldTheTargetDoesNotCarryKeepsTheFilesValueAsAtL)
     EXPECT_GT(tried, 0);
     EXPECT_EQ(faults.str(), "") << tried << " of " << pairs.size() << " pairs restored";
 }
+
+namespace {
+INSTANTIATE_TEST_SUITE_P(Family1, GeneratedRestore, ::testing::Values(1));
+INSTANTIATE_TEST_SUITE_P(Family3, GeneratedRestore, ::testing::Values(3));
+INSTANTIATE_TEST_SUITE_P(Family5, GeneratedRestore, ::testing::Values(5));
+INSTANTIATE_TEST_SUITE_P(Family6, GeneratedRestore, ::testing::Values(6));
+} // namespace
