@@ -273,13 +273,16 @@ Car_File_Result Examine(const QString &path, QByteArray &bytes)
 
 } // namespace
 
-void CFG_Fields_Not_Of_Build_Copy(const Config_Class &from)
+void CFG_Fields_Not_Of_Build_Copy(const Config_Class &from, const QStringList &from_lacks, const Config_Class &otherwise)
 {
     const Program_Build build = Program_Build_Current();
     for (const Config_Field &f : CFG_Field_Table()) {
-        if (!f.has_key || Key_Of_Build(QLatin1String(f.name), build))
+        const QLatin1String name(f.name);
+        if ((f.has_key && Key_Of_Build(name, build)) || name == QLatin1String("Car_Number")
+            || name == QLatin1String("Liambda_Scale"))
             continue;
-        std::visit([&](auto member) { Config_Object.*member = from.*member; }, f.member);
+        const Config_Class &source = !f.has_key || from_lacks.contains(name) ? otherwise : from;
+        std::visit([&](auto member) { Config_Object.*member = source.*member; }, f.member);
     }
 }
 

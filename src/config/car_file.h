@@ -95,9 +95,12 @@ extern QString Car_File_Error;
 // before 5.20 write only the keys they had: 5.12 none of "PS_Press_Type", "PS_PressOffset" (from
 // 5.14 of 2019.05.29), "PG_TempVapBreak_ON" (from 5.17), "TS_Type" and the "GLS_" keys (5.20).
 QStringList Car_File_Key_Order(bool auto_corr_map, bool fac_diagram_on, bool pi_extra_on, int obd_errors);
-// The fields whose keys the build in force does not write (the sensor types in a build before 5.20)
-// taken from `from` into Config_Object: what a car file of this build cannot carry.
-void CFG_Fields_Not_Of_Build_Copy(const Config_Class &from);
+// The fields a car file of the build in force does not carry, taken into Config_Object: the keys a
+// build before 5.20 does not write (the sensor types) from `from`, except those named in `from_lacks`
+// (fields the controller `from` was read from did not read); those, and the fields without a key
+// (the second start impulse, the raw parameters), from `otherwise`. The car number and the lambda
+// scale (which follows the lambda type read) stay as they are.
+void CFG_Fields_Not_Of_Build_Copy(const Config_Class &from, const QStringList &from_lacks, const Config_Class &otherwise);
 
 // ---- Writing -------------------------------------------------------------------------------------
 // What writing a car file asks for. Only the saving routines of config/car_files_ui.cpp

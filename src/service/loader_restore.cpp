@@ -15,6 +15,7 @@
 #include "link/action_queue.h"
 #include "link/config_class.h"
 #include "link/ident.h"
+#include "link/wire_check.h"
 #include "link/live_data.h"
 #include "link/scripts.h"
 #include "service/loader_exchange.h"
@@ -32,6 +33,8 @@ const QString Temp_Name = QStringLiteral("Temp.cfg");
 // The configuration as the controller had it when the load began: a restore gives back from it what
 // the car file of this build does not carry (a build before 5.20 writes no sensor types).
 std::optional<Config_Class> Before_Load;
+// The firmware that configuration was read from.
+FW_Ident_Class Before_Load_Ident;
 // The restore's car file that was not written (empty when it was): its end names it.
 QString Restore_Write_Failure;
 
@@ -50,6 +53,7 @@ bool Temp_Written = false;
 void Loader_Configuration_Saved()
 {
     Before_Load = Config_Object;
+    Before_Load_Ident = FW_Ident;
     Loader_CFG_Name = Settings.CFG_File_Name;
     if (CFG_Last_Save_Written())
         MSG_Show(MSG_Kinds::Loader_CFG_Saved, QString(), clBlue);
@@ -111,6 +115,17 @@ void Loaded_Firmware_Identify()
     FW_Ident_Switches_Set();
 }
 
+// The bytes the values restored go back in: those read before the load, and those the controller
+// running the loaded firmware gave where the firmware before the load read none.
+CFG_Wire_Bytes Before_Load_Wire_Read(const CFG_Wire_Bytes &read_since)
+{
+    CFG_Wire_Bytes out = Before_Load->Wire_Read;
+    for (size_t id = 0; id < out.Param.size(); ++id)
+        if (out.Param[id] == CFG_Wire_Bytes::None)
+            out.Param[id] = read_since.Param[id];
+    return out;
+}
+
 } // namespace
 
 bool Loader_Config_Restore()
@@ -161,13 +176,17 @@ bool Loader_Config_Restore()
     // No car file carries the bytes the values came in: a value restored as it was read goes back to
     // the controller as it came before the load. The fields the file leaves as the controller running
     // the loaded firmware has them take its bytes in the read, as at L of the same file.
+    const QStringList before_load_lacks =
+        Before_Load ? Wire_Field_Keys_Not_Sent(before, *Before_Load, Before_Load_Ident) : QStringList();
     if (Before_Load)
-        Config_Object.Wire_Read = Before_Load->Wire_Read;
+        Config_Object.Wire_Read = Before_Load_Wire_Read(before.Wire_Read);
     CFG_File_Read_All(source, data, options);
     CFG_Curve_Read(source);
     CFG_Car_File_Data_Apply(data);
-    if (Before_Load)
-        CFG_Fields_Not_Of_Build_Copy(*Before_Load);
+    // What the car file does not carry: the keys of later builds as the controller had them when the
+    // load began, where its firmware read them; the rest (and the fields no car file has a key for)
+    // as the controller running the loaded firmware read it, as L of the file keeps it.
+    CFG_Fields_Not_Of_Build_Copy(Before_Load ? *Before_Load : before, before_load_lacks, before);
     Calibration_Reply_Views().Inject_Factor_Show();
     Config_Class &c = Config_Object;
     c.Car_Number.clear();

@@ -1,0 +1,379 @@
+// The loader's restore on every firmware level the program tells apart, beside L of the same file: a
+// car file saved from a controller of one level, restored after a load into a controller of
+// another, keeps what the target's parameters do not carry as the file held it, the pages show it,
+// the car file written back and the next save keep it, and L of the same file on the same controller
+// holds, shows and sends the same.
+#include "variants/variants.h"
+#include "variants/round_trip_generator.h"
+
+#include "config/car_file.h"
+#include "config/car_files_ui.h"
+#include "config/car_page.h"
+#include "config/car_page_builder.h"
+#include "config/car_registry.h"
+#include "config/cfg_control_table.h"
+#include "config/cfg_page_init.h"
+#include "config/cfg_car_page_controls.h"
+#include "calibration/fac_curves.h"
+#include "core/globals.h"
+#include "core/msg.h"
+#include "core/prm_file.h"
+#include "core/settings.h"
+#include "link/action_queue.h"
+#include "link/calibration_data.h"
+#include "link/config_class.h"
+#include "link/ident.h"
+#include "link/model_test_util.h"
+#include "link/param_lists.h"
+#include "link/scripts.h"
+#include "link/wire_format.h"
+#include "service/loader_exchange.h"
+#include "service/loader_restore.h"
+#include "support/car_file_write_key.h"
+#include "support/fake_subsystems.h"
+#include "support/fake_windows.h"
+#include "support/firmware_levels.h"
+#include "support/main_window_test.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace round_trip;
+
+QByteArray Read_Bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Write_Bytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
+// The value a car file holds at a key, as written ("-" when the file lacks the key).
+std::string Key_Text(const QString &path, const char *key)
+{
+    return PRM_Read_Key_Of_File(path, QString::fromLatin1(key)).value_or(QStringLiteral("-")).toStdString();
+}
+
+// The build a pair runs in, drawn with the versions (another seed, the other).
+Program_Build Build_Of(int from, int to)
+{
+    return ((from + to) ^ firmware_levels::Draw_Seed()) & 1 ? Program_Build::B5_12 : Program_Build::B5_20;
+}
+
+// The fields named (blank-separated) as c holds them.
+std::string Held_Text(const Config_Class &c, const std::string &names)
+{
+    std::string out;
+    std::istringstream in(names);
+    for (std::string name; in >> name;)
+        if (const Config_Field *f = CFG_Field_Find(name.c_str()))
+            std::visit([&](auto m) {
+                if constexpr (std::is_same_v<std::remove_cv_t<std::remove_reference_t<decltype(c.*m)>>, QString>)
+                    out += ' ' + (c.*m).toStdString();
+                else
+                    out += ' ' + std::to_string(qint64(c.*m));
+            }, f->member);
+    return out;
+}
+
+class GeneratedRestore : public Main_Window_Test<>, public ::testing::WithParamInterface<int>
+{
+protected:
+    QTemporaryDir dir;
+    Config_Class saved_config;
+    FW_Ident_Class saved_ident;
+    QString saved_config_dir, saved_data_dir;
+    std::array<FAC_Curve_Record, 6> saved_curves{};
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Fakes_Reset();
+        Window_Fakes_Reset();
+        saved_config = Config_Object;
+        saved_ident = FW_Ident;
+        saved_config_dir = Config_Dir;
+        saved_data_dir = Data_Dir;
+        Data_Dir = dir.filePath(QStringLiteral("data"));
+        QDir().mkpath(Data_Dir);
+        Config_Dir = dir.filePath(QStringLiteral("config"));
+        QDir().mkpath(Config_Dir);
+        Settings = Settings_Class{};
+        Settings.CFG_File_Path = dir.filePath(QStringLiteral("cars"));
+        QDir().mkpath(Settings.CFG_File_Path);
+        Settings.CFG_File_Name = QStringLiteral("QV000012.cfg");
+        Link_Connected = false;
+        Master_Mode = false;
+        Action_Queue_Clear();
+        Car_Files = Car_Files_Class{};
+        Car_Page = Car_Page_Class{};
+        Car_Registry = Car_Registry_Class{};
+        MSG_Text.clear();
+        CFG_Page_Init();
+        CFG_Car_Page_Register();
+        Open_Main_Window();
+        saved_curves = Calibration_Data.FAC_Curve_Table;
+        FAC_Curves_Factory();
+    }
+    void TearDown() override
+    {
+        Close_Main_Window();
+        PRM_Free();
+        Variants_Select(Program_Build::B5_20);
+        Link_Connected = false;
+        Action_Queue_Clear();
+        Scripts_State.Config_Read_Whole = false;
+        Loader_State = Loader_State_Class{};
+        Loader_CFG_Name.clear();
+        Config_Object = saved_config;
+        FW_Ident = saved_ident;
+        Config_Dir = saved_config_dir;
+        Data_Dir = saved_data_dir;
+        Settings = Settings_Class{};
+        Car_Files = Car_Files_Class{};
+        Calibration_Data.FAC_Curve_Table = saved_curves;
+        Param_List_Build();
+        Fakes_Reset();
+        Window_Fakes_Reset();
+    }
+
+    // The firmware file the load put into the controller: the version `to`.
+    static void Loaded(int from, int to)
+    {
+        Loader_State = Loader_State_Class{};
+        Loader_State.File_Info.Ok = true;
+        Loader_State.File_Info.Info_Found = true;
+        const QString text = QString::number(to / 100) + QLatin1Char('.') + QString::number(to % 100);
+        const QString name = to < 400 ? QStringLiteral("BVfluxKC       ") : QStringLiteral("BVflux6        ");
+        Loader_State.File_Info.Info = {name, QString::fromLatin1(firmware_levels::Date()), text, to};
+        Loader_State.Loader_Saved_Version = from;
+    }
+
+    // Each field the car file keeps and a row of the pages shows, by name, with its rows.
+    static std::map<std::string, std::vector<const CFG_Control_Row *>> Shown_Fields()
+    {
+        std::map<std::string, std::vector<const CFG_Control_Row *>> out;
+        for (const CFG_Control_Row &row : CFG_Control_Table())
+            if (row.Field_Name)
+                if (const Config_Field *f = CFG_Field_Find(row.Field_Name); f && f->has_key)
+                    out[row.Field_Name].push_back(&row);
+        return out;
+    }
+
+    // The rows' values the configuration holds (a list's item, a box's tick).
+    static std::string Held_Of(const std::vector<const CFG_Control_Row *> &rows)
+    {
+        std::string held;
+        for (const CFG_Control_Row *row : rows)
+            held += ' ' + std::to_string(CFG_Row_Value(*row));
+        return held;
+    }
+
+    // The fields the block of the identification in force reads from its bytes: those that some
+    // word of a parameter of its list (small numbers too, the items of a list) reads otherwise, over
+    // each configuration of `bases` (a switch can make a parameter read a field), with the map
+    // correction on and off (it makes 174 read the adaptation's switches).
+    static std::set<std::string> Fields_Read(const std::vector<Config_Class> &bases)
+    {
+        std::set<std::string> read;
+        const Config_Class held = Config_Object;
+        for (const Config_Class &base : bases) {
+            for (const bool auto_corr_map : {false, true}) {
+                Config_Object = base;
+                Config_Object.Auto_Corr_MAP = auto_corr_map;
+                const std::set<std::string> by_block = Fields_Read_By_Block();
+                read.insert(by_block.begin(), by_block.end());
+                for (int i = 0; i < Param_ID_List.Count; ++i) {
+                    const int id = Param_ID_List.Ids[i + 1];
+                    const Config_Class first = Decoded_Word(id, 0x0000);
+                    for (const quint16 w : {0x0101, 0x0202, 0x0303, 0x0404, 0x1010, 0x2020, 0x0505, 0x4040, 0x8080}) {
+                        const Config_Class other = Decoded_Word(id, w);
+                        for (const Config_Field &f : CFG_Field_Table())
+                            std::visit([&](auto m) { if (!(first.*m == other.*m)) read.insert(f.name); }, f.member);
+                    }
+                }
+            }
+        }
+        Config_Object = held;
+        return read;
+    }
+};
+
+} // namespace
+
+// For each level (the levels of one family group in each part, so that the parts run side by side),
+// a file of another level (the richest of its family, and one drawn) restored after
+// a load into a controller of the level, and the same file opened by L on the same controller.
+// Where the target's block does not read a field of the file: the configuration holds the file's
+// value, the pages show it, the car file the restore wrote back and a save after it keep it (a
+// rule of the program's that sets such a value is listed below, with its reason). What the pages
+// show and hold, and what goes out for each parameter of the target's list, is what L gives.
+TEST_P(GeneratedRestore, AFieldTheTargetDoesNotCarryKeepsTheFilesValueAsAtL)
+{
+    const model_test::Shipped_Temp_Tables tables;
+    const std::vector<int> versions = firmware_levels::Versions();
+    const auto fields = Shown_Fields();
+    // The richest version of each family drawn (the file's level carries most of what the others lack).
+    std::map<int, int> richest;
+    for (const int v : versions)
+        richest[v / 100] = std::max(richest[v / 100], v);
+    std::set<std::pair<int, int>> pairs;
+    if (GetParam() == 6)
+        pairs.insert({687, 684});
+    Generator pick(Base_Seed() ^ 0x7102u ^ quint32(GetParam()));
+    for (const int to : firmware_levels::Versions_Of(GetParam())) {
+        if (richest[to / 100] != to)
+            pairs.insert({richest[to / 100], to});
+        int from = to;
+        while (from == to)
+            from = versions[size_t(pick.Below(int(versions.size())))];
+        pairs.insert({from, to});
+    }
+    std::ostringstream faults;
+    int tried = 0;
+    for (const auto &[from, to] : pairs) {
+        const Program_Build build = Build_Of(from, to);
+        Variants_Select(build);
+        const quint32 seed = Base_Seed() ^ quint32(from * 7919 + to * 104729);
+        const std::string where = "build " + std::string(Program_Build_Identity_Of(build).Option) + ", file of "
+                                  + std::to_string(from) + " restored into " + std::to_string(to) + " (seed "
+                                  + std::to_string(seed) + ")";
+        // The controller read before the load, and its configuration saved by Load.
+        const int cylinders_to_lo = firmware_levels::Cylinders_Of(to).first;
+        const int cylinders_to_hi = firmware_levels::Cylinders_Of(to).second;
+        const QString cars = Car_File_Dir();
+        QDir().mkpath(cars);
+        Controller_Read(from, seed);
+        if (Config_Object.Inject_Num < cylinders_to_lo || Config_Object.Inject_Num > cylinders_to_hi)
+            Config_Object.Inject_Num = cylinders_to_lo;   // (a count the target cannot take is told elsewhere)
+        Settings.CFG_File_Name = QStringLiteral("QV000012.cfg");
+        QFile::remove(cars + QStringLiteral("/QV000012.cfg"));
+        Scripts_State.Config_Read_Whole = true;
+        Loaded(from, to);
+        MSG_Text.clear();
+        ASSERT_TRUE(Loader_Configuration_Save()) << where << ": " << MSG_Text.toStdString();
+        const QString file = cars + QLatin1Char('/') + Loader_CFG_Name;
+        const QByteArray saved = Read_Bytes(file);
+        ASSERT_FALSE(saved.isEmpty()) << where;
+        const Config_Class held_before_load = Config_Object;
+        const std::set<std::string> before_load_read = Fields_Read({Config_Object});
+        const QString saved_copy = dir.filePath(QStringLiteral("saved.cfg"));
+        Write_Bytes(saved_copy, saved);
+
+        // The controller running the loaded firmware, as the connect script read it.
+        const quint32 seed_to = seed + quint32(to);
+        Controller_Read(to, seed_to);
+        const std::set<std::string> read_by_target = Fields_Read({Config_Object, held_before_load});
+        const Config_Class held_target = Config_Object;
+        Action_Queue_Clear();
+        MSG_Text.clear();
+        if (!Loader_Config_Restore()) {
+            // A file the target's forms cannot carry is refused, naming the key: not this check's.
+            continue;
+        }
+        ++tried;
+        std::map<std::string, std::string> restored;
+        for (const auto &[name, rows] : fields)
+            restored[name] = Held_Of(rows);
+        const Config_Class held_restored = Config_Object;
+        const QByteArray written = Read_Bytes(file);
+        // A save after the restore.
+        const QString after = dir.filePath(QStringLiteral("after.cfg"));
+        QFile::remove(after);
+        {
+            Car_File_Data data;
+            EXPECT_EQ(CFG_File_Write_All(after, data, {}), Car_File_Result::Done) << where;
+        }
+        Write_Bytes(dir.filePath(QStringLiteral("written.cfg")), written);
+        Action_Queue_Clear();
+
+        // L of the file saved before the load, on the same controller.
+        Write_Bytes(file, saved);
+        Controller_Read(to, seed_to);
+        Link_Connected = true;
+        MSG_Text.clear();
+        Car_Registry.CFG_File_Path.clear();
+        Settings.CFG_File_Name = Loader_CFG_Name;
+        CFG_Apply();
+        Link_Connected = false;
+        Action_Queue_Clear();
+        std::map<std::string, std::string> opened;
+        for (const auto &[name, rows] : fields)
+            opened[name] = Held_Of(rows);
+
+        // The program's own rules that set such a value: the new firmware's adaptation defaults of a
+        // restore onto a level that begins them; below level 85 the sensor types are 0 once a
+        // temperature is converted (the controller has no types; its tables are those of type 0); a
+        // control whose firmware lacks its feature is greyed, a box unticked and its flag cleared.
+        std::set<std::string> set_by_rule;
+        if (Loader_New_Firmware_Defaults_Due(to, from))
+            set_by_rule = {"Auto_Corr_MAP", "DIC_Adaptation_ON", "DIC_Power_ON", "DIC_Idle_Run_ON",
+                           "OBD_Range", "OBD_Sensitiv", "OBD_Idle_Run", "OBD_Vacuum"};
+        if (!FW_Level_85())
+            set_by_rule.insert("TS_Type");
+        for (const CFG_Control_Row &row : CFG_Control_Table())
+            if (row.Field_Name && row.Feature && !row.Feature())
+                set_by_rule.insert(row.Field_Name);
+        // (The enrichment's time follows the calibration curve's points: its own checks.)
+        set_by_rule.insert("Enrichment_Petrol_mls");
+        for (const auto &[name, rows] : fields) {
+            if (read_by_target.count(name))
+                continue;
+            const std::string in_file = Key_Text(saved_copy, name.c_str());
+            if (in_file == "-")
+                continue;   // a key this build's car file does not carry
+            const std::string back = Key_Text(dir.filePath(QStringLiteral("written.cfg")), name.c_str());
+            const std::string next = Key_Text(after, name.c_str());
+            if (restored[name] != opened[name] && !set_by_rule.count(name))
+                faults << where << ": " << name << " held" << restored[name] << " after the restore,"
+                       << opened[name] << " after L\n";
+            if (!set_by_rule.count(name) && (back != in_file || next != in_file))
+                faults << where << ": " << name << " " << in_file << " in the file, " << back << " written back, "
+                       << next << " saved after the restore (held" << Held_Text(held_restored, name) << ", the target read"
+                       << Held_Text(held_target, name) << ", the file's controller" << Held_Text(held_before_load, name) << ")\n";
+        }
+        // The fields the target reads that the file cannot give (those without a key, the keys of later
+        // builds, and what the controller the file was saved from did not read): as L keeps them, the
+        // controller's; the keys of later builds as the controller had them before the load where its
+        // firmware read them.
+        for (const Config_Field &f : CFG_Field_Table()) {
+            const std::string name = f.name;
+            if (!read_by_target.count(name) || name == "Car_Number" || name == "Liambda_Scale" || set_by_rule.count(name))
+                continue;
+            if (f.has_key && Key_Text(saved_copy, f.name) != "-" && before_load_read.count(name))
+                continue;
+            const bool before_load = f.has_key && Key_Text(saved_copy, f.name) == "-" && before_load_read.count(name);
+            const std::string r = Held_Text(held_restored, name);
+            const std::string l = Held_Text(before_load ? held_before_load : Config_Object, name);
+            if (r != l)
+                faults << where << ": " << name << r << " after the restore," << l
+                       << (before_load ? " before the load\n" : " after L\n");
+        }
+    }
+    EXPECT_GT(tried, 0);
+    EXPECT_EQ(faults.str(), "") << tried << " of " << pairs.size() << " pairs restored";
+}
+
+namespace {
+INSTANTIATE_TEST_SUITE_P(Family1, GeneratedRestore, ::testing::Values(1));
+INSTANTIATE_TEST_SUITE_P(Family3, GeneratedRestore, ::testing::Values(3));
+INSTANTIATE_TEST_SUITE_P(Family5, GeneratedRestore, ::testing::Values(5));
+INSTANTIATE_TEST_SUITE_P(Family6, GeneratedRestore, ::testing::Values(6));
+} // namespace
