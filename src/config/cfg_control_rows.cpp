@@ -98,6 +98,13 @@ bool DIC_Power()
     return FW_Ident.FW_DIC_Power_Flag;
 }
 
+// The season switch: every firmware but the variant's, which switches no injection by the gas
+// temperature (the switch shows and sends the flag held there).
+bool Season_Switch()
+{
+    return !FW_Ident.FW_Variant_Flag;
+}
+
 // The adaptation's own switches (its learning and the idle run): parameter 85 carries them from
 // level 78 (below it their bits read as 0).
 bool DIC_Switches()
@@ -384,11 +391,11 @@ std::vector<CFG_Control_Row> Build_Rows()
          .Sent_By = CFG_Blow_Off_Period_Store, .Fill = EditFloat_CFG_GPG_BO_PeriodFill},
         // Page 5: gas injectors. The season correction first: its switch greys its temperature as it is
         // ticked and is greyed with 92 only while the temperature is usable; both share the caption,
-        // which toggles the switch.
+        // which toggles the switch. On the variant's firmware the switch stays greyed with the caption.
         {CONTROL(CheckBox_CFG_GI_Season_On), .Page = 5, FIELD(Inject_Auto), CAPTION(Label_CFG_GI_Season),
          .Param_ID = 92, .Highlight = H::While_Caption, .Default = D::Inject_Auto, .Hint_Key = "Inject_Auto_Hint",
-         .Hint_On_Control = true, .Enabled_By = E::Season,
-         .Enables = Season_Temperature_Enable},
+         .Hint_On_Control = true, .Feature_Rule = F::Enable, .Feature = Season_Switch,
+         .Enabled_By = E::Season, .Enables = Season_Temperature_Enable},
         {CONTROL(EditFloat_CFG_GI_Season), .Page = 5, FIELD(Inject_AutoTempGas), CAPTION(Label_CFG_GI_Season),
          .Min = 0, .Max = 40, .Step = 1, .Decimals = 0, .Param_ID = 158, .Highlight = H::While_Enabled,
          .Default = D::Inject_AutoTempGas, .Hint_Key = "Inject_Auto_Hint", .Hint_On_Control = true,

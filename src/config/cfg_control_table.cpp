@@ -272,13 +272,31 @@ bool CFG_Row_Feature_Missing(const CFG_Control_Row &row)
     return false;
 }
 
-void CFG_Rows_Enable(CFG_Enabling enabling, bool on, bool captions)
+namespace {
+
+// Whether the caption belongs to a row whose feature the firmware lacks: a caption shared by rows
+// stays greyed with the one the firmware lacks, whichever of them is enabled.
+bool Caption_Feature_Missing(const QLabel *caption)
 {
     for (const CFG_Control_Row &row : CFG_Control_Table())
-        if (row.Enabled_By == enabling)
-            for (QWidget *w : {CFG_Row_Widget(row), captions ? static_cast<QWidget *>(CFG_Row_Caption(row)) : nullptr})
-                if (w)
-                    w->setEnabled(on && !CFG_Row_Feature_Missing(row));
+        if (CFG_Row_Feature_Missing(row) && CFG_Row_Caption(row) == caption)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void CFG_Rows_Enable(CFG_Enabling enabling, bool on, bool captions)
+{
+    for (const CFG_Control_Row &row : CFG_Control_Table()) {
+        if (row.Enabled_By != enabling)
+            continue;
+        const bool usable = on && !CFG_Row_Feature_Missing(row);
+        if (QWidget *w = CFG_Row_Widget(row))
+            w->setEnabled(usable);
+        if (QLabel *caption = captions ? CFG_Row_Caption(row) : nullptr)
+            caption->setEnabled(usable && !Caption_Feature_Missing(caption));
+    }
 }
 
 void CFG_Rows_Untick(CFG_Enabling enabling)

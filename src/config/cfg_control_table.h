@@ -73,8 +73,8 @@ enum class CFG_Enabling : std::uint8_t {
     Map_Adaptation,   // the map adaptation's settings: greyed while the adaptation is off (CFG_Enable_DIC) and,
                       // with it on, where the row's Feature says no; filled after the other windows' fills
     Season,           // the season switch: with its caption, usable while the sensors are in use, never with the
-                      // variant (CFG_Enable_Preheating), greyed while they are off and unticked where the season
-                      // is not allowed (CFG_Enable_Season, CFG_Enable_Season_Auto)
+                      // variant (its Feature; CFG_Enable_Preheating), greyed while they are off and unticked where
+                      // the season is not allowed (CFG_Enable_Season, CFG_Enable_Season_Auto)
     Season_Temperature,  // the season temperature: greyed alone by CFG_Enable_Season and while its switch is
                          // unticked, with its caption by the gas sensor's table
     Injector_Timing,       // the injector timing: usable with a type of one's own alone (CFG_Enable_Injector_Timing)
@@ -253,7 +253,8 @@ void CFG_Rows_Enable_With_Parameter(int id, bool on);
 bool CFG_Row_Feature_Missing(const CFG_Control_Row &row);
 
 // Sets the Enabled state of the rows enabled by enabling, with their captions unless captions is
-// false; a row whose feature the firmware lacks stays greyed.
+// false; a row whose feature the firmware lacks stays greyed, and so does its caption where another
+// row shares it.
 void CFG_Rows_Enable(CFG_Enabling enabling, bool on, bool captions = true);
 
 // Unticks the boxes of the rows enabled by enabling (their handlers run); whether one of them is ticked.

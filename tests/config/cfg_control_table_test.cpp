@@ -713,9 +713,11 @@ TEST_F(CfgControlTable, TheFeatureSwitchGreysAndClearsWhatTheFirmwareLacks)
     {
         int version;
         bool big;
+        bool variant = false;
     };
     std::map<std::string, std::set<bool>> seen;
-    for (const Firmware fw : {Firmware{386, false}, Firmware{360, false}, Firmware{886, true}, Firmware{560, true}}) {
+    for (const Firmware fw : {Firmware{386, false}, Firmware{360, false}, Firmware{886, true}, Firmware{560, true},
+                              Firmware{186, false, true}}) {
         for (const CFG_Control_Row &row : CFG_Control_Table())
             if (Is_Box(row) && row.Feature)
                 CFG_Row_Set_Value(row, 1);
@@ -724,6 +726,7 @@ TEST_F(CfgControlTable, TheFeatureSwitchGreysAndClearsWhatTheFirmwareLacks)
         FW_Ident.FW_Version_Number = fw.version;
         FW_Ident.FW_Small_Family_Flag = !fw.big;
         FW_Ident.FW_Byte_Order_Flag = fw.big;
+        FW_Ident.FW_Variant_Flag = fw.variant;
         FW_Ident.FW_DIC_Power_Flag = FW_Level_80_Date(QStringLiteral("2016.11.10"));
         // A row that the switch only enables is left as it was on a firmware without the feature.
         for (const CFG_Control_Row &row : CFG_Control_Table()) {

@@ -73,7 +73,8 @@ inline const std::vector<Set_Rule> &Set_Rules()
          {"CheckBox_CFG_PI_Valvetronic_ON"},
          {"CheckBox_CFG_DIC_TurnOn", "ComboBox_CFG_SourceRPM", "EditFloat_CFG_SourceRPM"}},
         {"an injector type of the list takes the timings of its own and allows the season switch; the free "
-         "type unticks the season switch",
+         "type unticks the season switch, and on the variant firmware, which has no season switching, any type "
+         "picked does",
          {"ComboBox_CFG_GI_Type"}, {"CheckBox_CFG_GI_Season_On", "EditFloat_CFG_GI_Season"}},
         {"the blow-off's high pressure stays above its low one: either set onto the other moves the other a "
          "step away",
