@@ -99,10 +99,11 @@ bool DIC_Power()
 }
 
 // The season switch: every firmware but the variant's, which switches no injection by the gas
-// temperature (the switch shows and sends the flag held there).
+// temperature, and only while the sensors are in use (greyed, the switch shows and sends the flag
+// held).
 bool Season_Switch()
 {
-    return !FW_Ident.FW_Variant_Flag;
+    return !FW_Ident.FW_Variant_Flag && !Config_Object.Sensor_OFF;
 }
 
 // The adaptation's own switches (its learning and the idle run): parameter 85 carries them from
@@ -391,7 +392,8 @@ std::vector<CFG_Control_Row> Build_Rows()
          .Sent_By = CFG_Blow_Off_Period_Store, .Fill = EditFloat_CFG_GPG_BO_PeriodFill},
         // Page 5: gas injectors. The season correction first: its switch greys its temperature as it is
         // ticked and is greyed with 92 only while the temperature is usable; both share the caption,
-        // which toggles the switch. On the variant's firmware the switch stays greyed with the caption.
+        // which toggles the switch. On the variant's firmware and while the sensors are off the switch
+        // stays greyed with the caption, whatever the injector type.
         {CONTROL(CheckBox_CFG_GI_Season_On), .Page = 5, FIELD(Inject_Auto), CAPTION(Label_CFG_GI_Season),
          .Param_ID = 92, .Highlight = H::While_Caption, .Default = D::Inject_Auto, .Hint_Key = "Inject_Auto_Hint",
          .Hint_On_Control = true, .Feature_Rule = F::Enable, .Feature = Season_Switch,

@@ -73,8 +73,9 @@ enum class CFG_Enabling : std::uint8_t {
     Map_Adaptation,   // the map adaptation's settings: greyed while the adaptation is off (CFG_Enable_DIC) and,
                       // with it on, where the row's Feature says no; filled after the other windows' fills
     Season,           // the season switch: with its caption, usable while the sensors are in use, never with the
-                      // variant (its Feature; CFG_Enable_Preheating), greyed while they are off and unticked where
-                      // the season is not allowed (CFG_Enable_Season, CFG_Enable_Season_Auto)
+                      // variant (its Feature, whatever the injector type; CFG_Enable_Preheating and the fill), greyed
+                      // while they are off and unticked where the season is not allowed (CFG_Enable_Season,
+                      // CFG_Enable_Season_Auto)
     Season_Temperature,  // the season temperature: greyed alone by CFG_Enable_Season and while its switch is
                          // unticked, with its caption by the gas sensor's table
     Injector_Timing,       // the injector timing: usable with a type of one's own alone (CFG_Enable_Injector_Timing)

@@ -421,6 +421,10 @@ void Config_Editor_Implementation::CFG_To_Controls()
             Diagnostics_Reply_Views().OBD_Err_Clear_Form_Fill();
         }
         CFG_Injector_Timing_Show();
+        // The season switch with its caption is usable as the sensors filled above allow it (its
+        // feature), whatever injector type was shown; not while changes wait to be sent.
+        if (!CFG_Controls_Greyed_For_Sending())
+            CFG_Rows_Enable(CFG_Enabling::Season, true);
         ::CFG_Variant_Preheating_Label();
 
         // 12. Without a controller: the file's OBD texts on the OBD page, its program in the caption.

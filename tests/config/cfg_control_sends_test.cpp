@@ -1940,96 +1940,135 @@ TEST_P(CfgControlSends, TheFreeInjectorTypeSendsTheSeasonSwitchItUnticks)
     EXPECT_GT(walked, 0);
 }
 
-// The season switch over every level, its bit read ticked and not, read after a controller of the
-// other kind (the variant's or not): after the read the switch and its caption are usable, but never
-// on the variant firmware, the switch shows the bit read, and every control whose change sends 92,
-// set and set back (the controls greyed while it goes enabled again as the link enables them), sends
-// the switch's bit as read; a change whose rule unticks the switch and shows it
-// (send_rules::Set_Rules) is left to its own check.
+// The season switch over every level, its bit read ticked and not, the sensors read on and off, an
+// injector type of the list, the free type and a type byte beyond the list read, after a controller
+// of the other kind (the variant's or not): after the read the switch and its caption are usable only
+// with the sensors on, and never on the variant firmware; so after the sensors-off box is ticked and
+// unticked; the switch shows the bit read throughout. Every control whose change sends 92 (walked for
+// one type of each case), set and set back (the controls greyed while it goes enabled again as the
+// link enables them), sends the switch's bit as read; a change whose rule unticks the switch and
+// shows it (send_rules::Set_Rules) is left to its own check.
 TEST_P(CfgControlSends, TheSeasonSwitchIsGreyedWithTheVariantAndItsBitGoesBackAsRead)
 {
     const CFG_Control_Row *season = CFG_Control_Row_Find("CheckBox_CFG_GI_Season_On");
-    ASSERT_NE(season, nullptr);
-    int walked = 0, sends = 0;
+    const CFG_Control_Row *sensors = CFG_Control_Row_Find("CheckBox_CFG_CS_TurnOff_On");
+    ASSERT_TRUE(season && sensors);
+    enum class Type_Read { Listed, Free, Beyond };
+    int walked = 0, sends = 0, switched = 0;
     for (const int level : Levels())
         for (const bool season_on : {false, true}) {
-            // The controller before it in the session of the other kind (the variant's or not).
+            // The controller before it in the session of the other kind (the variant's or not); then
+            // the cases read one after the other, the sensors on and off in turn.
             const int before = level >= 160 && level <= 199 ? 686 : 186;
             Identify(before);
             Read(Make_Image(7440u + unsigned(before), false));
             Identify(level);
-            Image image = Make_Image(7440u + unsigned(level), false);
-            if (!image.sent.count(92) || !image.sent.count(82))
-                continue;
-            // The sensors in use, the season bit as the case reads it.
-            const Bytes read82 = image.sent.at(82);
-            Image_Set(image, 82, {read82[0], quint8((read82[1] & ~0x10) | 0x08)});
-            const Bytes read92 = {image.sent.at(92)[0], quint8((image.sent.at(92)[1] & ~0x40) | (season_on ? 0x40 : 0))};
-            Image_Set(image, 92, read92);
-            Read(image);
-            auto *box = qobject_cast<QCheckBox *>(CFG_Row_Widget(*season));
-            QLabel *caption = CFG_Row_Caption(*season);
-            ASSERT_TRUE(box && caption);
-            const bool usable = !FW_Ident.FW_Variant_Flag;
-            const std::string where = "level " + std::to_string(level) + ", season bit " + (season_on ? "on" : "off")
-                                      + ", 92 read " + Hex(read92);
-            EXPECT_EQ(box->isEnabled(), usable) << where << ": the season switch";
-            EXPECT_EQ(caption->isEnabled(), usable) << where << ": its caption";
-            EXPECT_EQ(box->isChecked(), season_on) << where << ": the season switch shows";
-            ++walked;
-            // Every other control whose change sends 92, set and set back.
-            std::mt19937 random(7440u + unsigned(level));
-            for (const CFG_Control_Row &row : CFG_Control_Table()) {
-                if (&row == season || !row.Param_ID || row.Send == CFG_Send::None || !Usable(row)
-                    || Set_By_Rules({row.Name}).count(season))
-                    continue;
-                const std::vector<quint8> followups = Param_Followup_Ids(row.Param_ID);
-                if (row.Param_ID != 92 && std::find(followups.begin(), followups.end(), 92) == followups.end())
-                    continue;
-                Read(image);
-                QWidget *w = CFG_Row_Widget(row);
-                const qint32 was = CFG_Row_Control_Value(row);
-                for (const bool back : {false, true}) {
-                    if (!w->isEnabled())
-                        break;
-                    std::string step;
-                    if (auto *edit = qobject_cast<TSpinEditFloat *>(w)) {
-                        const std::vector<qint32> values = Values_For(row, w, random);
-                        if (values.empty())
-                            break;
-                        const int to = back ? was : values[2];
-                        edit->Set_Position(to);
-                        step = std::to_string(to);
-                    } else if (auto *list = qobject_cast<QComboBox *>(w)) {
-                        if (list->count() < 2 || was < 0)
-                            break;
-                        list->setCurrentIndex(back ? was : (was + 1) % list->count());
-                        emit list->textActivated(list->currentText());
-                        step = list->currentText().toStdString();
-                    } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
-                        if (qobject_cast<QRadioButton *>(w) && back)
-                            break;   // (a radio button is set back by another of its group)
-                        button->click();
-                        step = button->isChecked() ? "ticked" : "unticked";
+            for (const Type_Read type_read : {Type_Read::Listed, Type_Read::Free, Type_Read::Beyond})
+                for (const bool sensors_off : {false, true}) {
+                    Image image = Make_Image(7440u + unsigned(level), false);
+                    if (!image.sent.count(92) || !image.sent.count(82) || !image.sent.count(70))
+                        continue;
+                    // The sensors in use or off, the season bit and the injector type as the case reads them.
+                    const Bytes read82 = image.sent.at(82);
+                    Image_Set(image, 82,
+                              {read82[0], quint8((read82[1] & ~0x10) | 0x08 | (sensors_off ? 0x10 : 0))});
+                    const Bytes read92 = {image.sent.at(92)[0],
+                                          quint8((image.sent.at(92)[1] & ~0x40) | (season_on ? 0x40 : 0))};
+                    Image_Set(image, 92, read92);
+                    const int type = type_read == Type_Read::Listed ? 1 + level % (Injector_Type_Count - 1)
+                                     : type_read == Type_Read::Free ? Injector_Type_Count
+                                                                    : Injector_Type_Count + 1 + level % (255 - Injector_Type_Count);
+                    Image_Set(image, 70, {quint8(type), image.sent.at(70)[1]});
+                    Read(image);
+                    auto *box = qobject_cast<QCheckBox *>(CFG_Row_Widget(*season));
+                    auto *sensors_box = qobject_cast<QCheckBox *>(CFG_Row_Widget(*sensors));
+                    QLabel *caption = CFG_Row_Caption(*season);
+                    ASSERT_TRUE(box && sensors_box && caption);
+                    const bool variant = FW_Ident.FW_Variant_Flag;
+                    const bool usable = !variant && !sensors_off;
+                    const std::string where = "level " + std::to_string(level) + ", season bit "
+                                              + (season_on ? "on" : "off") + ", sensors " + (sensors_off ? "off" : "on")
+                                              + ", injector type " + std::to_string(type) + ", 92 read " + Hex(read92);
+                    EXPECT_EQ(box->isEnabled(), usable) << where << ": the season switch";
+                    EXPECT_EQ(caption->isEnabled(), usable) << where << ": its caption";
+                    EXPECT_EQ(box->isChecked(), season_on) << where << ": the season switch shows";
+                    ++walked;
+                    // The sensors-off box ticked and unticked: the switch follows it, showing the bit read.
+                    if (Usable(*sensors) && sensors_box->isChecked() == sensors_off) {
+                        ++switched;
+                        for (const bool back : {false, true}) {
+                            sensors_box->click();
+                            const std::vector<Triple> frames = Sent();
+                            Timer_EnabledCFGTimer();
+                            const bool off = sensors_box->isChecked();
+                            const std::string what = where + ": the sensors-off box " + (back ? "set back to " : "set to ")
+                                                     + (off ? "ticked" : "unticked");
+                            EXPECT_EQ(off, back ? sensors_off : !sensors_off) << what;
+                            EXPECT_EQ(box->isEnabled(), !variant && !off) << what << ": the season switch";
+                            EXPECT_EQ(caption->isEnabled(), !variant && !off) << what << ": its caption";
+                            EXPECT_EQ(box->isChecked(), season_on) << what << ": the season switch shows";
+                            Bytes b{};
+                            if (Sent_Bytes(frames, 92, b))
+                                EXPECT_EQ(b[1] & 0x40, read92[1] & 0x40) << what << " sent 92 " << Hex(b);
+                        }
                     }
-                    const std::vector<Triple> frames = Sent();
-                    Timer_EnabledCFGTimer();
-                    const std::string what = where + ": " + row.Name + (back ? " set back to " : " set to ") + step;
-                    Bytes b{};
-                    if (Sent_Bytes(frames, 92, b)) {
-                        ++sends;
-                        EXPECT_EQ(b[1] & 0x40, read92[1] & 0x40) << what << " sent 92 " << Hex(b);
-                    }
-                    EXPECT_EQ(box->isChecked(), season_on) << what << ": the season switch shows";
-                    // (A change may grey it by a rule, the sensors turned off: set back, it is as at the read.)
-                    if (back) {
-                        EXPECT_EQ(box->isEnabled(), usable) << what << ": the season switch";
-                        EXPECT_EQ(caption->isEnabled(), usable) << what << ": its caption";
+                    // Every other control whose change sends 92, set and set back, for one type of each case.
+                    if (int(type_read) != (level + int(season_on) + int(sensors_off)) % 3)
+                        continue;
+                    std::mt19937 random(7440u + unsigned(level));
+                    for (const CFG_Control_Row &row : CFG_Control_Table()) {
+                        if (&row == season || !row.Param_ID || row.Send == CFG_Send::None || !Usable(row)
+                            || Set_By_Rules({row.Name}).count(season))
+                            continue;
+                        const std::vector<quint8> followups = Param_Followup_Ids(row.Param_ID);
+                        if (row.Param_ID != 92 && std::find(followups.begin(), followups.end(), 92) == followups.end())
+                            continue;
+                        Read(image);
+                        QWidget *w = CFG_Row_Widget(row);
+                        const qint32 was = CFG_Row_Control_Value(row);
+                        for (const bool back : {false, true}) {
+                            if (!w->isEnabled())
+                                break;
+                            std::string step;
+                            if (auto *edit = qobject_cast<TSpinEditFloat *>(w)) {
+                                const std::vector<qint32> values = Values_For(row, w, random);
+                                if (values.empty())
+                                    break;
+                                const int to = back ? was : values[2];
+                                edit->Set_Position(to);
+                                step = std::to_string(to);
+                            } else if (auto *list = qobject_cast<QComboBox *>(w)) {
+                                if (list->count() < 2 || was < 0)
+                                    break;
+                                list->setCurrentIndex(back ? was : (was + 1) % list->count());
+                                emit list->textActivated(list->currentText());
+                                step = list->currentText().toStdString();
+                            } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+                                if (qobject_cast<QRadioButton *>(w) && back)
+                                    break;   // (a radio button is set back by another of its group)
+                                button->click();
+                                step = button->isChecked() ? "ticked" : "unticked";
+                            }
+                            const std::vector<Triple> frames = Sent();
+                            Timer_EnabledCFGTimer();
+                            const std::string what = where + ": " + row.Name + (back ? " set back to " : " set to ") + step;
+                            Bytes b{};
+                            if (Sent_Bytes(frames, 92, b)) {
+                                ++sends;
+                                EXPECT_EQ(b[1] & 0x40, read92[1] & 0x40) << what << " sent 92 " << Hex(b);
+                            }
+                            EXPECT_EQ(box->isChecked(), season_on) << what << ": the season switch shows";
+                            // (A change may grey it by a rule, the sensors turned off: set back, it is as at the read.)
+                            if (back) {
+                                EXPECT_EQ(box->isEnabled(), usable) << what << ": the season switch";
+                                EXPECT_EQ(caption->isEnabled(), usable) << what << ": its caption";
+                            }
+                        }
                     }
                 }
-            }
         }
     EXPECT_GT(walked, 0);
+    EXPECT_GT(switched, 0);
     EXPECT_GT(sends, 0);
 }
 
