@@ -5,6 +5,7 @@
 #include "link/config_class.h"
 #include "link/config_editor_data.h"
 #include "link/ident.h"
+#include "link/param_lists.h"
 #include "link/wire_format.h"
 #include "mainwindow/control_make.h"
 #include "mainwindow/form_orvix.h"
@@ -780,8 +781,34 @@ qint32 CFG_Row_Store_Value(const CFG_Control_Row &row)
     if (!edit)
         return CFG_Row_Control_Value(row);
     if (const auto *field = std::get_if<qint32 Config_Class::*>(&row.Field_Member); field && !row.Store && !row.Inverted)
-        return CFG_Control_Values::V_Sent(edit, CFG_Row_Value(row), row.Param_ID, *field);
+        return CFG_Control_Values::V_Sent(edit, CFG_Row_Value(row), CFG_Row_Field_Param(row), *field);
     return CFG_Control_Values::V_Held(edit, CFG_Row_Value(row));
+}
+
+int CFG_Row_Field_Param(const CFG_Control_Row &row)
+{
+    const auto *field = std::get_if<qint32 Config_Class::*>(&row.Field_Member);
+    if (!field || !row.Param_ID || row.Min >= row.Max)
+        return row.Param_ID;
+    // Whether parameter id goes out in other bytes for the field at either end of the row's range
+    // (on a copy of the configuration: nothing is stored or sent).
+    const auto moves = [&row, field](int id) {
+        Config_Class c = Config_Object;
+        quint8 low1 = 0, low2 = 0, high1 = 0, high2 = 0;
+        c.**field = row.Min;
+        if (!Param_Encode_Bytes_Of(c, id, low1, low2))
+            return false;
+        c.**field = row.Max;
+        if (!Param_Encode_Bytes_Of(c, id, high1, high2))
+            return false;
+        return low1 != high1 || low2 != high2;
+    };
+    if (moves(row.Param_ID))
+        return row.Param_ID;
+    for (const quint8 id : Param_Followup_Ids(row.Param_ID))
+        if (moves(id))
+            return id;
+    return row.Param_ID;
 }
 
 namespace CFG_Control_Values {

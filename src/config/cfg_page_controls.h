@@ -419,7 +419,7 @@ namespace CFG_Control_Values {
 // The clamped position of a float spin edit: what the configuration field holds (0 without one).
 int V(const TSpinEditFloat *e);
 // The same within the range the user may set: a value held beyond it counts as the range's end (for
-// the orders kept between edits).
+// the petrol idle RPM kept below the petrol-to-gas RPM).
 int V_Order(const TSpinEditFloat *e);
 // What a store takes from an edit beside the one changed: the field as held where the edit shows
 // it as its range cuts it (a value read beyond the range, which nobody changed), else the edit's value.

@@ -22,6 +22,9 @@ inline bool RPM_Threshold_Fixed(int id, bool virtual_source)
 // pressure and vaporiser temperature below the petrol-to-gas ones, the petrol idle RPM below the
 // petrol-to-gas RPM). Where the pair read lies the wrong way round, a value set on either moves the
 // other to its side, and the screen shows it: the pair then goes out other than read.
+// (The pairs kept in order by the control table, the map recording's RPM range and the petrol-by-RPM
+// switch points, follow the same rule on the values shown, a value held beyond an edit's range among
+// them: the other then goes at most to the end of the range the technician may set on it.)
 inline constexpr std::pair<const char *, const char *> Kept_Apart[] = {
     {"EditFloat_CFG_PDiffLowGP", "EditFloat_CFG_PDiffPG"},
     {"EditFloat_CFG_TVapGP", "EditFloat_CFG_TVapPG"},
