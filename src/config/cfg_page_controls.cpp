@@ -860,24 +860,30 @@ int V_Carried(const TSpinEditFloat *e, int value, int id, qint32 Config_Class::*
 
 int V_Sent(TSpinEditFloat *e, int held, int id, qint32 Config_Class::*field)
 {
-    const int value = V_Held(e, held);
-    if (!e || value == held)
-        return value;
+    const int shown = V_Held(e, held);
+    if (!e || shown == held)
+        return shown;
+    // A value changed beyond the range the user may set (the edit's range reaching a value held
+    // beyond it) is the nearest one the user may set, the value held set back taken as it is: a
+    // limit bounds what is set, not what was read.
+    const int value = e->SPF_Clamp_To_Set_Or_Held(shown);
     int sent = V_Carried(e, value, id, field);
-    // A value whose reading lies beyond the edit's range goes as the nearest one toward the range
-    // whose reading the edit shows.
-    const int toward = sent > e->SPF_Clamp(sent) ? -1 : 1;
-    for (int v = value, steps = 0; e->SPF_Clamp(sent) != sent && steps < 256; ++steps) {
+    // A value whose reading lies beyond that range goes as the nearest one toward the range whose
+    // reading the edit shows.
+    const int toward = sent > e->SPF_Clamp_To_Set_Or_Held(sent) ? -1 : 1;
+    for (int v = value, steps = 0; e->SPF_Clamp_To_Set_Or_Held(sent) != sent && steps < 256; ++steps) {
         v += toward * std::max(1, e->Increment);
-        if (e->SPF_Clamp(v) != v)
+        if (e->SPF_Clamp_To_Set_Or_Held(v) != v)
             break;
         sent = V_Carried(e, v, id, field);
     }
-    if (sent == value || e->SPF_Clamp(sent) != sent)
-        return value;
-    const bool muted = e->blockSignals(true);
-    e->Set_Position(sent);
-    e->blockSignals(muted);
+    if (e->SPF_Clamp_To_Set_Or_Held(sent) != sent)
+        sent = value;
+    if (sent != shown) {
+        const bool muted = e->blockSignals(true);
+        e->Set_Position(sent);
+        e->blockSignals(muted);
+    }
     return sent;
 }
 
