@@ -735,15 +735,18 @@ void CFG_Row_Keep_Order(const CFG_Control_Row &row)
     TSpinEditFloat *other = pages && row.Order.Other ? pages->*row.Order.Other : nullptr;
     if (!self || !other)
         return;
-    // (A value held beyond the range the user may set counts as the range's end.)
-    const int value = CFG_Control_Values::V_Order(self);
-    const int beside = CFG_Control_Values::V_Order(other);
+    // The order holds between the values shown, a value held beyond the range the user may set
+    // among them: what the controller will hold.
+    const int value = CFG_Control_Values::V(self);
+    const int beside = CFG_Control_Values::V(other);
     const bool above = row.Order.Above;
     const bool reached = row.Order.Crossing ? (above ? beside >= value : beside <= value) : beside == value;
     if (!reached)
         return;
-    const int place = above ? value - other->Increment : value + other->Increment;
-    if (place >= other->MinValue && place <= other->MaxValue)
+    // The other goes a step away, no further than the range its user may set; where that leaves it
+    // on this edit's side, this edit goes back a step instead.
+    const int place = other->SPF_Clamp_To_Set(above ? value - other->Increment : value + other->Increment);
+    if (above ? place < value : place > value)
         other->Set_Position(place);
     else
         self->Set_Position(above ? beside + self->Increment : beside - self->Increment);

@@ -219,6 +219,9 @@ qint32 CFG_Row_Control_Value(const CFG_Control_Row &row);
 // (an edit's value changed that its parameter would carry as another: the one it carries, the edit
 // then showing it; CFG_Control_Values::V_Sent).
 qint32 CFG_Row_Store_Value(const CFG_Control_Row &row);
+// The parameter that carries the row's number field: its own, or the first of those sent with it
+// whose bytes the field moves (the map recording's upper RPM travels in 133, after 132).
+int CFG_Row_Field_Param(const CFG_Control_Row &row);
 // Whether the row's field is a text (a list showing the item of that text).
 bool CFG_Row_Is_Text(const CFG_Control_Row &row);
 

@@ -151,8 +151,10 @@ void Timing_Rows_Show(bool fields)
 }
 
 // The edits of the rows of sent values, each showing its value as held where it shows the nearest
-// value of its range to it and its parameter carries that value as it is (a value its bytes give
-// back as another stays shown at the range's end).
+// value of the range the user may set to it and the parameter carrying it carries that value as it
+// is (a value its bytes give back as another stays shown at the range's end). The range is the
+// row's, or the one another rule gave the edit (the level's); edits kept in order with another
+// show their values as held too, the order being kept between the values shown.
 void Held_Values_Show()
 {
     for (const CFG_Control_Row &row : CFG_Control_Table())
@@ -160,17 +162,10 @@ void Held_Values_Show()
             const int held = CFG_Row_Value(row);
             const auto *field = std::get_if<qint32 Config_Class::*>(&row.Field_Member);
             if (field && !row.Store && !row.Inverted
-                && CFG_Control_Values::V_Carried(edit, held, row.Param_ID, *field) != held)
+                && CFG_Control_Values::V_Carried(edit, held, CFG_Row_Field_Param(row), *field) != held)
                 continue;
-            // (An edit kept in order with another keeps the range the order is kept within.)
-            if (row.Order.Other)
-                continue;
-            // (The rich count's range is the level's.)
-            CFG_Edit_Range range{row.Min, row.Max, row.Step};
-            if (row.Field_Member == CFG_Control_Row::Field(&Config_Class::Inject_Corr_Count))
-                range = CFG_Rich_Count_Range();
             const QSignalBlocker quiet(edit);
-            edit->SPF_Show_Held(range.Min, range.Max, held);
+            edit->SPF_Show_Held(edit->SPF_Set_Min(), edit->SPF_Set_Max(), held);
         }
 }
 

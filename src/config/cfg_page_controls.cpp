@@ -5,6 +5,7 @@
 #include "link/config_class.h"
 #include "link/config_editor_data.h"
 #include "link/ident.h"
+#include "link/param_lists.h"
 #include "link/wire_format.h"
 #include "mainwindow/control_make.h"
 #include "mainwindow/form_orvix.h"
@@ -780,8 +781,34 @@ qint32 CFG_Row_Store_Value(const CFG_Control_Row &row)
     if (!edit)
         return CFG_Row_Control_Value(row);
     if (const auto *field = std::get_if<qint32 Config_Class::*>(&row.Field_Member); field && !row.Store && !row.Inverted)
-        return CFG_Control_Values::V_Sent(edit, CFG_Row_Value(row), row.Param_ID, *field);
+        return CFG_Control_Values::V_Sent(edit, CFG_Row_Value(row), CFG_Row_Field_Param(row), *field);
     return CFG_Control_Values::V_Held(edit, CFG_Row_Value(row));
+}
+
+int CFG_Row_Field_Param(const CFG_Control_Row &row)
+{
+    const auto *field = std::get_if<qint32 Config_Class::*>(&row.Field_Member);
+    if (!field || !row.Param_ID || row.Min >= row.Max)
+        return row.Param_ID;
+    // Whether parameter id goes out in other bytes for the field at either end of the row's range
+    // (on a copy of the configuration: nothing is stored or sent).
+    const auto moves = [&row, field](int id) {
+        Config_Class c = Config_Object;
+        quint8 low1 = 0, low2 = 0, high1 = 0, high2 = 0;
+        c.**field = row.Min;
+        if (!Param_Encode_Bytes_Of(c, id, low1, low2))
+            return false;
+        c.**field = row.Max;
+        if (!Param_Encode_Bytes_Of(c, id, high1, high2))
+            return false;
+        return low1 != high1 || low2 != high2;
+    };
+    if (moves(row.Param_ID))
+        return row.Param_ID;
+    for (const quint8 id : Param_Followup_Ids(row.Param_ID))
+        if (moves(id))
+            return id;
+    return row.Param_ID;
 }
 
 namespace CFG_Control_Values {
@@ -833,24 +860,30 @@ int V_Carried(const TSpinEditFloat *e, int value, int id, qint32 Config_Class::*
 
 int V_Sent(TSpinEditFloat *e, int held, int id, qint32 Config_Class::*field)
 {
-    const int value = V_Held(e, held);
-    if (!e || value == held)
-        return value;
+    const int shown = V_Held(e, held);
+    if (!e || shown == held)
+        return shown;
+    // A value changed beyond the range the user may set (the edit's range reaching a value held
+    // beyond it) is the nearest one the user may set, the value held set back taken as it is: a
+    // limit bounds what is set, not what was read.
+    const int value = e->SPF_Clamp_To_Set_Or_Held(shown);
     int sent = V_Carried(e, value, id, field);
-    // A value whose reading lies beyond the edit's range goes as the nearest one toward the range
-    // whose reading the edit shows.
-    const int toward = sent > e->SPF_Clamp(sent) ? -1 : 1;
-    for (int v = value, steps = 0; e->SPF_Clamp(sent) != sent && steps < 256; ++steps) {
+    // A value whose reading lies beyond that range goes as the nearest one toward the range whose
+    // reading the edit shows.
+    const int toward = sent > e->SPF_Clamp_To_Set_Or_Held(sent) ? -1 : 1;
+    for (int v = value, steps = 0; e->SPF_Clamp_To_Set_Or_Held(sent) != sent && steps < 256; ++steps) {
         v += toward * std::max(1, e->Increment);
-        if (e->SPF_Clamp(v) != v)
+        if (e->SPF_Clamp_To_Set_Or_Held(v) != v)
             break;
         sent = V_Carried(e, v, id, field);
     }
-    if (sent == value || e->SPF_Clamp(sent) != sent)
-        return value;
-    const bool muted = e->blockSignals(true);
-    e->Set_Position(sent);
-    e->blockSignals(muted);
+    if (e->SPF_Clamp_To_Set_Or_Held(sent) != sent)
+        sent = value;
+    if (sent != shown) {
+        const bool muted = e->blockSignals(true);
+        e->Set_Position(sent);
+        e->blockSignals(muted);
+    }
     return sent;
 }
 

@@ -419,7 +419,7 @@ namespace CFG_Control_Values {
 // The clamped position of a float spin edit: what the configuration field holds (0 without one).
 int V(const TSpinEditFloat *e);
 // The same within the range the user may set: a value held beyond it counts as the range's end (for
-// the orders kept between edits).
+// the petrol idle RPM kept below the petrol-to-gas RPM).
 int V_Order(const TSpinEditFloat *e);
 // What a store takes from an edit beside the one changed: the field as held where the edit shows
 // it as its range cuts it (a value read beyond the range, which nobody changed), else the edit's value.
@@ -427,9 +427,11 @@ int V_Held(const TSpinEditFloat *e, int held);
 // What the controller reads of value of an edit's field sent in parameter id (value itself where the
 // parameter does not carry the field, or no firmware is known).
 int V_Carried(const TSpinEditFloat *e, int value, int id, qint32 Config_Class::*field);
-// V_Held for an edit of field, sent in parameter id: a value changed that the controller would read
-// as another (no period or table reading gives it) is taken as the one it reads, and the edit shows
-// that, where its range holds it. What the screen shows is then what goes out.
+// V_Held for an edit of field, sent in parameter id: a value changed beyond the range the user may
+// set (the range reaching a value held) is taken as the nearest one within it, and a value changed
+// that the controller would read as another (no period or table reading gives it) as the one it
+// reads; the edit shows that, where the range the user may set holds it. What the screen shows is
+// then what goes out.
 int V_Sent(TSpinEditFloat *e, int held, int id, qint32 Config_Class::*field);
 // The button is there and ticked.
 bool Ticked(const QAbstractButton *b);

@@ -196,6 +196,28 @@ int TSpinEditFloat::SPF_Clamp_To_Set(int value) const
     return SPF_Clamp(value);
 }
 
+int TSpinEditFloat::SPF_Clamp_To_Set_Or_Held(int value) const
+{
+    if (Held_Reached && MinValue == Held_Reached_Min && MaxValue == Held_Reached_Max
+        && (value == MinValue || value == MaxValue))
+        return value;
+    return SPF_Clamp_To_Set(value);
+}
+
+int TSpinEditFloat::SPF_Set_Min() const
+{
+    if (Held_Reached && MinValue == Held_Reached_Min && MaxValue == Held_Reached_Max)
+        return Held_Set_Min;
+    return MinValue;
+}
+
+int TSpinEditFloat::SPF_Set_Max() const
+{
+    if (Held_Reached && MinValue == Held_Reached_Min && MaxValue == Held_Reached_Max)
+        return Held_Set_Max;
+    return MaxValue;
+}
+
 int TSpinEditFloat::SPF_Clamp(int value) const
 {
     if (MinValue == MaxValue)

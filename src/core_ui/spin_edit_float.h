@@ -95,6 +95,13 @@ public:
     void SPF_Show_Held(int lo, int hi, int held);
     // The value clamped to the range the user may set: lo .. hi where the range reaches a value held.
     int SPF_Clamp_To_Set(int value) const;
+    // The value the user may set nearest to value: clamped to lo .. hi where the range reaches a
+    // value held, the value held itself (an end the range reached) taken as it is.
+    int SPF_Clamp_To_Set_Or_Held(int value) const;
+    // The ends of the range the user may set: lo .. hi where the range reaches a value held, else
+    // MinValue .. MaxValue.
+    int SPF_Set_Min() const;
+    int SPF_Set_Max() const;
     QString SPF_Format(int value) const;
     // Decimal separators removed, the rest as an integer; false when it is not one.
     bool SPF_Parse(const QString &text, int &value) const;

@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <functional>
 #include <cstdlib>
 #include <cstring>
@@ -963,27 +964,31 @@ TEST_P(CfgControlSends, TheHighPressureSwitchShowsItsFlagWhenTheSensorsComeOnAga
     EXPECT_GT(walked, 0);
 }
 
-// An RPM edit set beside one holding a value read beyond its range: the other's bytes go back as read.
+// An RPM edit set beside one holding a value read beyond its range, on its own side of the edit set:
+// the other's bytes go back as read.
 TEST_P(CfgControlSends, AnRpmBesideTheOneSetGoesBackAsRead)
 {
     struct Case
     {
         const char *set;     // the edit the technician sets
         qint32 value;        // to this
-        int held_id;         // the parameter of the other edit, read as 8000 rpm beyond its range
+        int held_id;         // the parameter of the other edit, read beyond its range
+        Bytes held;          // as the period of 8000 rpm, or the longest period (457 rpm)
     };
-    const Case cases[] = {{"EditFloat_CFG_GPG_RPM_PW_Petrol", 6500, 131}, {"EditFloat_CFG_GPG_RPM_PW_Gas", 2500, 130},
-                          {"EditFloat_CFG_Map_RPM_From", 2000, 133}, {"EditFloat_CFG_RpmPG", 3000, 166}};
+    const Case cases[] = {{"EditFloat_CFG_GPG_RPM_PW_Petrol", 6500, 131, {0xFF, 0xFE}},
+                          {"EditFloat_CFG_GPG_RPM_PW_Gas", 2500, 130, {0x0E, 0xA6}},
+                          {"EditFloat_CFG_Map_RPM_From", 2000, 133, {0x0E, 0xA6}},
+                          {"EditFloat_CFG_RpmPG", 3000, 166, {0x0E, 0xA6}}};
     int walked = 0;
     for (const int level : Levels()) {
         for (const Case &c : cases) {
             Identify(level);
             Image image = Make_Image(6830u + unsigned(level), false);
-            // The petrol-by-RPM switch and the idle RPM on, the period of 8000 rpm in the other's place.
+            // The petrol-by-RPM switch and the idle RPM on, the other's period in its place.
             Image_Set(image, 92, {0x05, 0x01});
             Image_Set(image, 159, {0x00, 0x01});
             Image_Set(image, 132, {0x1D, 0x4C});   // from 4000 rpm
-            Image_Set(image, c.held_id, {0x0E, 0xA6});
+            Image_Set(image, c.held_id, c.held);
             Read(image);
             const std::string where = "level " + std::to_string(level) + ", " + c.set;
             const CFG_Control_Row *row = CFG_Control_Row_Find(c.set);
@@ -995,7 +1000,7 @@ TEST_P(CfgControlSends, AnRpmBesideTheOneSetGoesBackAsRead)
             edit->Set_Position(c.value);
             Bytes b{};
             ASSERT_TRUE(Sent_Bytes(Sent(), c.held_id, b)) << where << ": " << c.held_id << " not sent";
-            EXPECT_EQ(Hex(b), Hex({0x0E, 0xA6})) << where << ": " << c.held_id;
+            EXPECT_EQ(Hex(b), Hex(c.held)) << where << ": " << c.held_id;
         }
     }
     EXPECT_GT(walked, 10);
@@ -1589,63 +1594,224 @@ bool Read_The_Wrong_Way_Round(const CFG_Control_Row &row)
     return false;
 }
 
+// The parameter that carries value of the row's field as it is: the row's own, or one sent with it
+// (0: none does).
+int Carrying_Param(const CFG_Control_Row &row, int value, Bytes &b)
+{
+    const auto *field = std::get_if<qint32 Config_Class::*>(&row.Field_Member);
+    if (!field)
+        return 0;
+    std::vector<int> ids{row.Param_ID};
+    for (const quint8 id : Param_Followup_Ids(row.Param_ID))
+        ids.push_back(id);
+    for (const int id : ids) {
+        Config_Class c = Config_Object;
+        c.**field = value;
+        Config_Class other = c;
+        other.**field = value ^ 0x55;
+        if (Param_Encode_Bytes_Of(c, id, b[0], b[1]) && Decoded(other, {{quint8(id), b}}).**field == value)
+            return id;
+    }
+    return 0;
+}
+
+// The values held beyond the range lo .. hi the technician may set that a row is read with: a step
+// beyond either end, and one of what the ends of the wire forms read as where that lies beyond it
+// (an RPM of no period, 0, of the longest one, 457, of the shortest, 8000), drawn by random.
+std::vector<int> Beyond_Values(const CFG_Control_Row &row, int lo, int hi, int step, std::mt19937 &random)
+{
+    std::vector<int> values{lo - step, hi + step};
+    const auto *field = std::get_if<qint32 Config_Class::*>(&row.Field_Member);
+    std::vector<int> ids{row.Param_ID};
+    for (const quint8 id : Param_Followup_Ids(row.Param_ID))
+        ids.push_back(id);
+    std::vector<int> ends;
+    for (const Bytes &end : Ends)
+        for (const int id : ids) {
+            Config_Class c = Config_Object;
+            c.**field = lo;
+            const qint32 at_lo = Decoded(c, {{quint8(id), end}}).**field;
+            c.**field = hi;
+            const qint32 read = Decoded(c, {{quint8(id), end}}).**field;
+            // (The parameter carries the field: what it reads does not hang on the field before.)
+            if (read == at_lo && (read < lo || read > hi) && std::find(values.begin(), values.end(), read) == values.end()
+                && std::find(ends.begin(), ends.end(), read) == ends.end())
+                ends.push_back(read);
+        }
+    if (!ends.empty())
+        values.push_back(ends[random() % ends.size()]);
+    return values;
+}
+
 } // namespace
 
 // An edit whose value was read beyond the range the technician may set shows the value read, and set
 // to another value and back to the one it shows, sends the bytes read: a limit bounds what the
-// technician sets, not what the controller holds. Every edit of a parameter on each level, its value
-// read a step beyond either end (where its parameter carries that value).
+// technician sets, not what the controller holds. Every edit of a parameter on each level (the range
+// the level gives an edit, an edit kept in order with another, the pair then read the right way
+// round), its value read a step beyond either end and as a wire form's end reads, where the
+// parameter carrying it carries that value: a step from the value read toward the range and the
+// range's other end each go out as the edit shows them, and set back, the bytes read go back.
 TEST_P(CfgControlSends, AnEditReadBeyondItsRangeShowsItAndSetBackSendsTheBytesRead)
 {
-    int walked = 0;
+    int walked = 0, ordered = 0, level_ranges = 0;
     for (const int level : Levels()) {
         Identify(level);
-        const Image base = Make_Image(Control_Base_Seed() + 31u * unsigned(level), false);
+        const unsigned seed = Control_Base_Seed() + 31u * unsigned(level);
+        const Image base = Make_Image(seed, false);
+        std::mt19937 random(seed);
         for (const CFG_Control_Row &row : CFG_Control_Table()) {
             const auto *field = std::get_if<qint32 Config_Class::*>(&row.Field_Member);
             if (!field || !row.Param_ID || row.Send == CFG_Send::None || row.Min >= row.Max
                 || !base.sent.count(row.Param_ID))
                 continue;
-            for (const bool above : {false, true}) {
-                Read(base);
-                auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row));
-                // (An edit whose range another rule sets, the level's, keeps that range, as does an
-                // edit kept in order with another.)
-                if (!edit || !Usable(row) || row.Order.Other || edit->SPF_Clamp_To_Set(row.Min) != row.Min
-                    || edit->SPF_Clamp_To_Set(row.Max) != row.Max)
+            Read(base);
+            auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row));
+            if (!edit || !Usable(row))
+                continue;
+            // The range the technician may set: the row's, or the one another rule gives the edit on
+            // this level.
+            const int lo = edit->SPF_Clamp_To_Set(INT_MIN), hi = edit->SPF_Clamp_To_Set(INT_MAX);
+            const int step = std::max(1, edit->Increment);
+            if (lo >= hi)
+                continue;
+            const bool own_range = lo != row.Min || hi != row.Max;
+            const CFG_Control_Row *other_row = row.Order.Other ? CFG_Control_Row_Of_Control(row.Order.Other) : nullptr;
+            // The images, made in the configuration as read (the wire forms hang on it).
+            struct Case
+            {
+                int beyond, id;
+                Bytes b;
+                Image image;
+            };
+            std::vector<Case> cases;
+            for (const int beyond : Beyond_Values(row, lo, hi, step, random)) {
+                Case c{beyond, 0, {}, base};
+                c.id = Carrying_Param(row, beyond, c.b);
+                if (!c.id || !base.sent.count(c.id))
                     continue;
-                // The value a step beyond the end, in the bytes the controller holds it in.
-                const int beyond = above ? row.Max + std::max(1, row.Step) : row.Min - std::max(1, row.Step);
-                Config_Class c = Config_Object;
-                c.**field = beyond;
-                Bytes b{};
-                if (!Param_Encode_Bytes_Of(c, row.Param_ID, b[0], b[1])
-                    || Decoded(Config_Object, {{quint8(row.Param_ID), b}}).**field != beyond)
-                    continue;
-                Image image = base;
-                Image_Set(image, row.Param_ID, b);
-                Read(image);
-                if (!Usable(row) || CFG_Row_Value(row) != beyond || Read_The_Wrong_Way_Round(row))
+                Image_Set(c.image, c.id, c.b);
+                // The other edit of an ordered pair read on its side of the value held (a pair read
+                // the wrong way round is put right by the first change to either).
+                if (other_row) {
+                    const int other = CFG_Row_Value(*other_row);
+                    const bool other_above = !row.Order.Above;
+                    if (other_above ? other <= beyond : other >= beyond) {
+                        Bytes ob{};
+                        const int other_id = Carrying_Param(*other_row, other_above ? beyond + step : beyond - step, ob);
+                        if (!other_id || !base.sent.count(other_id))
+                            continue;
+                        Image_Set(c.image, other_id, ob);
+                    }
+                }
+                cases.push_back(c);
+            }
+            for (const Case &c : cases) {
+                const bool above = c.beyond > hi;
+                Read(c.image);
+                if (!Usable(row) || CFG_Row_Value(row) != c.beyond || Read_The_Wrong_Way_Round(row))
                     continue;
                 ++walked;
+                ordered += other_row != nullptr;
+                level_ranges += own_range;
                 const std::string where = "level " + std::to_string(level) + ", " + row.Name + ", "
-                                          + std::to_string(row.Param_ID) + " read " + Hex(b);
+                                          + std::to_string(c.id) + " read " + Hex(c.b);
                 const int shown = edit->Position();
-                EXPECT_EQ(shown, beyond) << where << ": the edit shows the value read";
-                std::map<int, Bytes> held = image.sent;
-                edit->Set_Position(above ? row.Min : row.Max);
-                for (const Triple &t : Sent())
-                    held[t.id] = t.bytes;
-                edit->Set_Position(shown);
-                const std::vector<Triple> frames = Sent();
-                for (const Triple &t : frames)
-                    held[t.id] = t.bytes;
-                EXPECT_EQ(Hex(held.at(row.Param_ID)), Hex(b))
-                    << where << ": set to " << (above ? row.Min : row.Max) << " and back to " << shown
-                    << ", the controller holds other bytes:" << Frames_Text(frames);
+                EXPECT_EQ(shown, c.beyond) << where << ": the edit shows the value read";
+                std::map<int, Bytes> held = c.image.sent;
+                // A value set, as it goes out and as the controller then holds the parameters.
+                const auto set = [&](const std::function<void()> &change, const std::string &what) {
+                    change();
+                    const std::vector<Triple> frames = Sent();
+                    for (const Triple &t : frames)
+                        held[t.id] = t.bytes;
+                    Bytes sent{};
+                    if (Sent_Bytes(frames, c.id, sent))
+                        EXPECT_EQ(Decoded(Config_Object, frames).**field, edit->Position())
+                            << where << ": " << what << ", shown " << edit->Position() << ", sent:" << Frames_Text(frames);
+                    return frames;
+                };
+                const auto set_back = [&](const std::string &after) {
+                    const std::vector<Triple> frames = set([&] { edit->Set_Position(shown); }, after + ", set back");
+                    EXPECT_EQ(edit->Position(), shown) << where << ": " << after << ", set back";
+                    EXPECT_EQ(Hex(held.at(c.id)), Hex(c.b))
+                        << where << ": " << after << " and back to " << shown
+                        << ", the controller holds other bytes:" << Frames_Text(frames);
+                };
+                // A step toward the range (the arrow), and back. A limit bounds what is set: an edit
+                // kept in order with another lands within its range (100 rpm from "no RPM" would go
+                // as the longest period, which reads 457).
+                set([&] { above ? edit->SPF_Step_Down() : edit->SPF_Step_Up(); }, "a step toward the range");
+                if (other_row)
+                    EXPECT_EQ(edit->SPF_Clamp_To_Set(edit->Position()), edit->Position())
+                        << where << ": a step toward the range shows " << edit->Position() << ", beyond " << lo
+                        << ".." << hi;
+                set_back("a step toward the range");
+                // The range's other end, and back.
+                const int end = above ? lo : hi;
+                set([&] { edit->Set_Position(end); }, "set to " + std::to_string(end));
+                set_back("set to " + std::to_string(end));
             }
         }
     }
+    EXPECT_GT(walked, 0);
+    EXPECT_GT(ordered, 0);
+    EXPECT_GT(level_ranges, 0);
+}
+
+// An edit kept in order with another whose value was read beyond its range on the wrong side: set
+// onto (or, crossing, past) the value shown there, the other goes a step away, no further than the
+// range the technician may set on it, and both go out as shown. The order holds between what the
+// controller then holds.
+TEST_P(CfgControlSends, AnEditSetOntoAnOrderedValueReadBeyondItsRangeMovesItIntoItsRange)
+{
+    int walked = 0;
+    for (const int level : Levels())
+        for (const CFG_Control_Row &row : CFG_Control_Table()) {
+            if (!row.Order.Other)
+                continue;
+            const CFG_Control_Row *other_row = CFG_Control_Row_Of_Control(row.Order.Other);
+            ASSERT_NE(other_row, nullptr) << row.Name;
+            Identify(level);
+            Image image = Make_Image(7400u + unsigned(level), false);
+            // The petrol-by-RPM switch on.
+            Image_Set(image, 92, {0x05, 0x01});
+            Read(image);
+            auto *self = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row));
+            TSpinEditFloat *other = CFG_Pages()->*row.Order.Other;
+            if (!self || !other || !Usable(row) || !Usable(*other_row))
+                continue;
+            const auto *field = std::get_if<qint32 Config_Class::*>(&row.Field_Member);
+            const auto *other_field = std::get_if<qint32 Config_Class::*>(&other_row->Field_Member);
+            ASSERT_TRUE(field && other_field) << row.Name;
+            // The other held a step beyond its range on this edit's side, this edit set onto it.
+            const bool above = row.Order.Above;
+            const int held = above ? other->SPF_Clamp_To_Set(INT_MAX) + other->Increment : other->SPF_Clamp_To_Set(INT_MIN) - other->Increment;
+            const int value = std::clamp(held, self->SPF_Clamp_To_Set(INT_MIN), self->SPF_Clamp_To_Set(INT_MAX));
+            const bool reached = row.Order.Crossing ? (above ? held >= value : held <= value) : held == value;
+            if (!reached)
+                continue;
+            Bytes b{};
+            const int other_id = Carrying_Param(*other_row, held, b);
+            if (!other_id || !image.sent.count(other_id))
+                continue;
+            Image_Set(image, other_id, b);
+            Read(image);
+            if (!Usable(row) || CFG_Row_Value(*other_row) != held)
+                continue;
+            ++walked;
+            const std::string where = "level " + std::to_string(level) + ", " + row.Name + " set to "
+                                      + std::to_string(value) + ", the other read " + std::to_string(held);
+            EXPECT_EQ(other->Position(), held) << where << ": the other shows the value read";
+            self->Set_Position(value);
+            const std::vector<Triple> frames = Sent();
+            const int mine = self->Position(), beside = other->Position();
+            EXPECT_TRUE(above ? mine > beside : mine < beside) << where << ": shown " << mine << " and " << beside;
+            EXPECT_EQ(other->SPF_Clamp_To_Set(beside), beside) << where << ": the other shows " << beside;
+            const Config_Class sent = Decoded(Config_Object, frames);
+            EXPECT_EQ(sent.**field, mine) << where << ": sent" << Frames_Text(frames);
+            EXPECT_EQ(sent.**other_field, beside) << where << ": sent" << Frames_Text(frames);
+        }
     EXPECT_GT(walked, 0);
 }
 

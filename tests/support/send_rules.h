@@ -21,12 +21,16 @@ inline bool RPM_Threshold_Fixed(int id, bool virtual_source)
 
 // Edits kept apart on a change: the first stays below the second (the gas-to-petrol differential
 // pressure and vaporiser temperature below the petrol-to-gas ones, the petrol idle RPM below the
-// petrol-to-gas RPM). Where the pair read lies the wrong way round, a value set on either moves the
+// petrol-to-gas RPM, the blow-off's low pressure below its high one). Where the pair read lies the wrong way round, a value set on either moves the
 // other to its side, and the screen shows it: the pair then goes out other than read.
+// (The pairs kept in order by the control table, the map recording's RPM range and the petrol-by-RPM
+// switch points, follow the same rule on the values shown, a value held beyond an edit's range among
+// them: the other then goes at most to the end of the range the technician may set on it.)
 inline constexpr std::pair<const char *, const char *> Kept_Apart[] = {
     {"EditFloat_CFG_PDiffLowGP", "EditFloat_CFG_PDiffPG"},
     {"EditFloat_CFG_TVapGP", "EditFloat_CFG_TVapPG"},
     {"EditFloat_CFG_GPG_RPM_IR_Petrol", "EditFloat_CFG_RpmPG"},
+    {"EditFloat_CFG_GPG_BO_PressL", "EditFloat_CFG_GPG_BO_PressH"},
 };
 
 // Changes that set other controls by a rule of the pages, the screen showing what they set, which
