@@ -61,6 +61,16 @@ public:
         marks_.push_back({from < 0 ? sim_.frame_count() : from, "idle: the start", {}});
     }
 
+    // Every write of the log accounted for, as a test's end checks it; then the ledger begins again,
+    // idle, at the start of the log of a simulator started anew. A fixture calls it before it starts
+    // the simulator again (the log of the line before is still there) and when the test ends.
+    void Check_And_Restart()
+    {
+        EXPECT_TRUE(All_Accounted_For());
+        marks_.clear();
+        marks_.push_back({0, "idle: the start", {}});
+    }
+
     // From the log's current end on, writes of these commands come from the user action named.
     void Action(const std::string &name, const std::set<int> &commands = Any_Write())
     {
