@@ -71,6 +71,8 @@ protected:
             process.kill();
             process.waitForFinished(3000);
         }
+        // Nobody used the program: every write it sent is the car ID of a new car, or there is none.
+        EXPECT_TRUE(sim_writes::Ledger(sim, 0).All_Accounted_For());
         sim.stop();
     }
 
@@ -220,7 +222,6 @@ TEST_P(Program_Left_Alone, WritesNothingToTheController)
     const QList<Sim_Frame> log = sim.frames_received();
     for (const quint8 write : {Cmd_Length_Announce, Cmd_Params_Write, Cmd_Car_ID_Write})
         EXPECT_TRUE(Requests(log, write).isEmpty()) << "command " << int(write) << " reached the controller";
-    EXPECT_TRUE(sim_writes::Ledger(sim, 0).All_Accounted_For());
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, Program_Left_Alone,

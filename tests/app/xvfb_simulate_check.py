@@ -44,7 +44,7 @@ def status_bytes_6(lines):
 def main():
     build, out = arguments()
     d, root = open_display()
-    with simulated_program(build) as run:
+    with simulated_program(build, writes_judged=True) as run:
         main_window, attrs = run.main_window(d, root, 20)
         # Identification and configuration reads done: the link polls the status.
         run.wait_polling(3, 30)

@@ -55,6 +55,7 @@ TEST_P(InnovOnTheLine, ScriptRunsToItsFirstStageAndTheClosingScriptEndsIt)
     Connect();
 
     const int from = sim.frame_count();
+    writes.Action("the auto calibration started", {34, 45, 50, 60});
     ACB_Bar().Button_ACB_Begin->click();
     ASSERT_TRUE(ACB_Bar().Button_ACB_Begin->isChecked());
     // The first command 60 comes after the ten seconds of support samples.
@@ -93,6 +94,7 @@ TEST_P(InnovOnTheLine, ScriptRunsToItsFirstStageAndTheClosingScriptEndsIt)
 
     // Released: the closing script switches to petrol and ends the run.
     const int stop_from = sim.frame_count();
+    writes.Action("the auto calibration stopped", {34, 45, 50, 60});
     ACB_Bar().Button_ACB_Begin->click();
     ASSERT_TRUE(Wait_Until([] { return !ACB_Run_Machine().Stopping; }, std::chrono::milliseconds(15000),
                            "the closing script's end"));
@@ -101,6 +103,8 @@ TEST_P(InnovOnTheLine, ScriptRunsToItsFirstStageAndTheClosingScriptEndsIt)
     const std::vector<QByteArray> petrol_mode = Requests(34, stop_from);
     ASSERT_FALSE(petrol_mode.empty());
     EXPECT_EQ(quint8(petrol_mode.back()[3]) & 0x03, 0x01);
+    Wait_Polls(1);
+    writes.Idle("after the run");
     Wait_Polls(2); // polling goes on
     monitor.close();
     Form_ACB_Monitor = nullptr;
@@ -133,6 +137,7 @@ TEST_P(InnovOnTheLine, EveryStageConvergesAndTheCurveSentIsAStraightLine)
     const int from = sim.frame_count();
     int seen = from;
     std::vector<int> percents;
+    writes.Action("the auto calibration run", {34, 45, 50, 51, 60, 192, 200});
     ACB_Bar().Button_ACB_Begin->click();
     const bool ended = Wait_Until(
         [&] {
@@ -174,6 +179,9 @@ TEST_P(InnovOnTheLine, EveryStageConvergesAndTheCurveSentIsAStraightLine)
     for (int k = 1; k <= 8; ++k)
         EXPECT_NEAR(c.Gas[std::size_t(k)], line.A + slope * c.Petrol[std::size_t(k)], 2.0) << "point " << k;
     EXPECT_FALSE(Calibration_Data.IC_Values.Percent_Mode || Calibration_Data.IC_Values.Work);
+    Wait_Polls(1);
+    writes.Idle("after the run");
+    Wait_Polls(2);
     Form_Orvix = nullptr;
 }
 

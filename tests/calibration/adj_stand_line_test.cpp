@@ -59,6 +59,7 @@ TEST_P(AdjustmentOnTheLine, ByStandSendsTheFactorsOfItsInjectorFlows)
     ASSERT_EQ(form.Panel_Count, n);
 
     const int from = sim.frame_count();
+    writes.Action("the adjustment run on the stand", {34, 45, 50, 52, 60});
     form.Button_ADJ_StartStop->click(); // on the stand it starts at once
     ASSERT_TRUE(form.Button_ADJ_StartStop->isChecked());
     // The script's prompt (control word 9) shows in the window while it runs.
@@ -101,6 +102,7 @@ TEST_P(AdjustmentOnTheLine, ByStandSendsTheFactorsOfItsInjectorFlows)
         const int j = (k + 1) / 2; // triple j carries cylinders 2j - 1 and 2j
         EXPECT_EQ(quint8(sent[2 + 3 * (j - 1) + (k % 2 ? 1 : 2)]), factor);
     }
+    writes.Idle("after the run");
     Wait_Polls(2); // polling goes on
     form.close();
     Form_ADJ = nullptr;

@@ -39,6 +39,7 @@ TEST_P(CalibrationCurveOnTheLine, DigitAndArrowsSendOneCurveWriteAfterTheQuietTi
     }
 
     const int from = sim.frame_count();
+    writes.Action("a digit and two arrows on the calibration curve", {51});
     Calibration_Hot_Keys().CLB_Map_Key_Select('3');
     Calibration_Hot_Keys().CLB_Map_Key_Move(38); // up
     Calibration_Hot_Keys().CLB_Map_Key_Move(38);
@@ -53,6 +54,7 @@ TEST_P(CalibrationCurveOnTheLine, DigitAndArrowsSendOneCurveWriteAfterTheQuietTi
     ASSERT_GE(sim.wait_for_command(51, 4000, from), 0) << "the curve was not sent";
     EXPECT_GE(since_last_key.elapsed(), 700);
     Wait_Polls(3);
+    writes.Idle("after the curve write");
     EXPECT_EQ(Requests(51, from).size(), 1u) << "one write for the three keys";
 
     sim.with_controller([&](sim::Sim_Controller &c) {

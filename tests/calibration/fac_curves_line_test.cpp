@@ -23,12 +23,14 @@ TEST_P(FacCurvesOnTheLine, KeyMoveSendsParameter85AndTheCurvesOnce)
     ASSERT_EQ(DATA_Factor_To_Raw(FAC_Factor(3, 2)), quint8(before[64 + 4 * 2 + 2]));
 
     const int from = sim.frame_count();
+    writes.Action("a point of curve 3 moved by keys", curve_writes);
     FAC_Diagram.Current_Curve = 3;
     Calibration_Hot_Keys().FAC_Point_Key_Select('2');
     Calibration_Hot_Keys().FAC_Point_Key_Move(38); // up
     Calibration_Hot_Keys().FAC_Point_Key_Move(38);
     ASSERT_GE(sim.wait_for_command(200, 4000, from), 0) << "the curves were not sent";
     Wait_Polls(2);
+    writes.Idle("after the curves sent");
 
     const std::vector<QByteArray> blocks = Requests(50, from);
     ASSERT_EQ(blocks.size(), 1u);
@@ -73,6 +75,7 @@ TEST_P(WholeCurveOnTheLine, EveryPointMovesAByteAndMovesThatCancelGiveBackTheByt
     };
     ASSERT_EQ(factors(read, 1), "64 65 66 67 68 69 6a 6b");
 
+    writes.Action("the whole curve moved by keys", curve_writes);
     FAC_Diagram.Current_Curve = 1;
     FAC_Diagram.Support_Shown = false;
     Calibration_Hot_Keys().FAC_Point_Key_Select('0');
@@ -90,6 +93,7 @@ TEST_P(WholeCurveOnTheLine, EveryPointMovesAByteAndMovesThatCancelGiveBackTheByt
         Calibration_Hot_Keys().FAC_Point_Key_Move(key);
     ASSERT_GE(sim.wait_for_command(200, 4000, from), 0) << "the curves were not sent";
     Wait_Polls(1);
+    writes.Idle("after the curves sent");
     sim.with_controller([&](sim::Sim_Controller &c) { held = c.curves(); });
     for (int curve = 1; curve <= 4; ++curve)
         EXPECT_EQ(factors(held, curve), factors(read, curve)) << "curve " << curve;
@@ -124,6 +128,7 @@ TEST_P(CurveMoveOnTheLine, SendsTheFifthCurveWhenTheControllerHasOne)
     ASSERT_EQ(DATA_Factor_To_Raw(FAC_Factor(curve, point)), quint8(before[at]));
 
     const int from = sim.frame_count();
+    writes.Action("a point moved by keys", curve_writes);
     FAC_Diagram.Current_Curve = curve;
     Calibration_Hot_Keys().FAC_Point_Key_Select('0' + point);
     Calibration_Hot_Keys().FAC_Point_Key_Move(38); // up
@@ -132,6 +137,7 @@ TEST_P(CurveMoveOnTheLine, SendsTheFifthCurveWhenTheControllerHasOne)
     ASSERT_GT(moved, quint8(before[at]));
     ASSERT_GE(sim.wait_for_command(200, 4000, from), 0) << "the curves were not sent";
     Wait_Polls(2);
+    writes.Idle("after the curves sent");
 
     EXPECT_EQ(Requests(200, from).size(), 1u);
     const std::vector<QByteArray> sent = Requests(192, from);
@@ -207,9 +213,11 @@ TEST_P(FifthCurveOnTheLine, GoesBackByteForByteWhateverTheSensorTypes)
 
         const int from = sim.frame_count();
         FAC_Diagram.Page_Laid_Out = true; // the curves' page was shown: S sends curves 1..4 too
+        writes.Action("T, the configuration sent");
         CFG_Transmit(5);
         ASSERT_GE(sim.wait_for_command(192, 4000, from), 0) << "the fifth curve was not sent";
         Wait_Polls(1);
+        writes.Idle("after the curves sent");
         const std::vector<QByteArray> sent = Requests(192, from);
         ASSERT_EQ(sent.size(), 1u);
         for (int p = 0; p < 8; ++p) {

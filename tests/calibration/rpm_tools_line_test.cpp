@@ -94,6 +94,7 @@ TEST_P(RpmToolsOnTheLine, DividerDetectionFindsTheEnginesDivider)
     const QString before = Config_Object.RPM_Source;
     ASSERT_NE(before, QStringLiteral("1:3"));
     const int from = sim.frame_count();
+    writes.Action("the divider detection", {50, 69});
     div.Button_DIV_Start->click();
     ASSERT_TRUE(div.Run.Running);
     ASSERT_TRUE(Wait_Until([this] { return !div.Run.Running; }, std::chrono::seconds(30), "the detection ends"));
@@ -105,6 +106,9 @@ TEST_P(RpmToolsOnTheLine, DividerDetectionFindsTheEnginesDivider)
     EXPECT_EQ(sent.back() & 0xFF, 3);
     // The controller now reads the engine's own speed.
     ASSERT_TRUE(Wait_Until([] { return Live.Live_RPM == 800; }, Reply_Timeout, "the true speed"));
+    Wait_Polls(1);
+    writes.Idle("after the detection");
+    Wait_Polls(2);
 }
 
 TEST_P(RpmToolsOnTheLine, TheSweepSendsEachLevelOnceAndRestoresTheSettings)
@@ -133,12 +137,14 @@ TEST_P(RpmToolsOnTheLine, TheSweepSendsEachLevelOnceAndRestoresTheSettings)
     rpm.show();
     rpm.RPM_Diagnostics_Start();
     const int from = sim.frame_count();
+    writes.Action("the sensitivity sweep", {34, 50, 92, 128});
     rpm.Button_RPM_StartStop->click();
     ASSERT_TRUE(rpm.Sweep.Running);
     ASSERT_TRUE(Wait_Until([this] { return !rpm.Sweep.Running; }, std::chrono::seconds(90), "the sweep ends"));
     // The last change goes after the configuration's quiet time.
     ASSERT_TRUE(Wait_Until([this] { return !(sim.param(92) & 0x02); }, Reply_Timeout, "the filter back"));
     Wait_Polls(2);
+    writes.Idle("after the sweep");
 
     // Each level once, rising, marked as the sweep's; then the saved level without the mark.
     std::vector<quint16> expected;

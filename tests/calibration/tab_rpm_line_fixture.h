@@ -10,12 +10,14 @@
 #include "controller-sim/controller_sim.h"
 #include "support/fake_link_window.h"
 #include "support/pty_pair.h"
+#include "support/sim_writes.h"
 #include "support/wait_until.h"
 #include "link/calibration_data.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 class Calibration_On_The_Line : public ::testing::TestWithParam<int>
@@ -36,6 +38,7 @@ protected:
     }
     void TearDown() override
     {
+        writes.Check_And_Restart();
         line.Close();
         engine_test::Engine_Reset();
         TAB = TAB_State_Class{};
@@ -49,6 +52,7 @@ protected:
     {
         sim::Sim_Firmware fw;
         fw.version = GetParam();
+        writes.Check_And_Restart();
         ASSERT_TRUE(line.Open(fw)) << sim.error().toStdString();
         ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout,
                                "connect script done"));
@@ -78,4 +82,11 @@ protected:
 
     Sim_Line line;
     Controller_Sim &sim = line.sim;
+    // What the test did to cause writes: each user action marked with the commands it may send,
+    // the rest idle. Every write frame the simulator received must fall under a user action or be
+    // the car ID of a new car: checked at the test's end and before the simulator starts anew.
+    sim_writes::Ledger writes{sim, 0};
+    // What a change of the correction curves sends: parameter 85 with what follows it (50), curves
+    // 1-4 (200) and the fifth curve or the RPM points after it (192).
+    const std::set<int> curve_writes = {50, 192, 200};
 };

@@ -25,10 +25,12 @@ TEST_P(TabRpmOnTheLine, CellEditSendsSizeAndChunksOnceAndNotAgainUnchanged)
 
     // A cell edit: the cell and the parameter-changed report of the range edit's Enter.
     int from = sim.frame_count();
+    writes.Action("a cell edit", {46, 50, 54});
     TAB.Cells[2][3] = QStringLiteral("1.37");
     CFG_Param_Changed(18);
     ASSERT_GE(sim.wait_for_command(54, 4000, from), 0) << "the table was not sent";
     Wait_Polls(2);
+    writes.Idle("after the table sent");
     const int length = cols * rows + 2 * cols + rows + 2;
     EXPECT_EQ(Requests(46, from).size(), 1u);
     const std::vector<QByteArray> chunks = Requests(54, from);

@@ -34,7 +34,7 @@ def writes(log_path):
 
 
 def all_pages(build, out, d, root):
-    with simulated_program(build, sim_args=("--version", "385", "--steady")) as run:
+    with simulated_program(build, sim_args=("--version", "385", "--steady"), writes_judged=True) as run:
         window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 40)
         at = screen(attrs)
@@ -49,7 +49,7 @@ def all_pages(build, out, d, root):
 
 
 def page_4(build, out, d, root, version):
-    with simulated_program(build, sim_args=("--version", str(version), "--steady")) as run:
+    with simulated_program(build, sim_args=("--version", str(version), "--steady"), writes_judged=True) as run:
         window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 40)
         at = screen(attrs)
@@ -72,7 +72,7 @@ def missing_table(build, out, d, root):
     os.makedirs(os.path.join(fake, "tools"))
     os.symlink(os.path.join(build, "tools", "controller-sim"), os.path.join(fake, "tools", "controller-sim"))
     try:
-        with simulated_program(fake, sim_args=("--version", "385", "--steady")) as run:
+        with simulated_program(fake, sim_args=("--version", "385", "--steady"), writes_judged=True) as run:
             window, attrs = run.main_window(d, root, 30)
             run.wait_polling(3, 40)
             at = screen(attrs)
@@ -81,6 +81,7 @@ def missing_table(build, out, d, root):
             pages.click(d, *icon(at, 1))
             before = pages.changed_shot(d, root, attrs, os.path.join(out, "cfg_fill_no_table_before.png"), overview)
             written = writes(run.log_path)
+            run.writes.action("T")
             pages.click(d, *transmit_button(at))
             after = pages.changed_shot(d, root, attrs, os.path.join(out, "cfg_fill_no_table_after.png"), before)
             if after == before:

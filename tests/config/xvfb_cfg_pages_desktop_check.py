@@ -198,13 +198,13 @@ def main():
     try:
         with own_program_folder(build, prefix="orvix_cfg_desktop_program_") as own:
             # 1. A fresh start: maximised.
-            with simulated_program(own, home=os.path.join(home, "max"), sim_args=["--steady"]) as run:
+            with simulated_program(own, home=os.path.join(home, "max"), sim_args=["--steady"], writes_judged=True) as run:
                 walk(desk, run, out, "max", True)
             # 2. A normal start with a stored size: the panel at 125 percent.
             settings = {"Full_Screen": "False", "Position_Left": "40", "Position_Top": "20",
                         "Position_Width": "1016", "Position_Height": "733"}
             with simulated_program(own, home=os.path.join(home, "normal"), sim_args=["--steady"],
-                                   settings=settings) as run:
+                                   settings=settings, writes_judged=True) as run:
                 walk(desk, run, out, "normal", False)
     finally:
         desk.stop()

@@ -12,6 +12,7 @@
 #include "diagnostics/obd_scan_file.h"
 #include "link/diagnostics_data.h"
 #include "support/fake_link_window.h"
+#include "support/sim_writes.h"
 #include "support/wait_until.h"
 
 #include <QFile>
@@ -48,6 +49,7 @@ protected:
             ComPort = nullptr;
             port.reset();
         }
+        writes.Check_And_Restart();
         sim.stop();
         OBD_Composite_Timer()->stop();
         Diagnostics_Data.OBD_Command_Queue.clear();
@@ -61,6 +63,7 @@ protected:
         sim::Sim_Firmware fw;
         fw.version = 687;
         fw.name = QString::fromLatin1(model);
+        writes.Check_And_Restart();
         ASSERT_TRUE(sim.start(fw)) << sim.error().toStdString();
         sim.set_param(174, 0x0001);
         sim.with_controller([&car](sim::Sim_Controller &c) {
@@ -103,6 +106,9 @@ protected:
     }
 
     Controller_Sim sim;
+    // Every write frame the simulator received falls under a user action the test marked, or is the
+    // car ID of a new car: checked at the test's end and before the simulator starts anew.
+    sim_writes::Ledger writes{sim, 0};
     std::unique_ptr<TComPort> port;
 };
 

@@ -13,6 +13,7 @@
 #include "link_ui/live_actions.h"
 #include "mainwindow/color_scheme.h"
 #include "support/fake_link_window.h"
+#include "support/sim_writes.h"
 #include "support/main_window_test.h"
 #include "support/wait_until.h"
 
@@ -54,6 +55,7 @@ protected:
             ComPort = nullptr;
             port.reset();
         }
+        writes.Check_And_Restart();
         sim.stop();
         Main_Window_Close(form);
         Live_Subscribers.Subscribers = Saved_Subscribers;
@@ -66,6 +68,7 @@ protected:
         sim::Sim_Firmware fw;
         fw.version = 687;
         fw.name = QStringLiteral("BVflux6");
+        writes.Check_And_Restart();
         ASSERT_TRUE(sim.start(fw)) << sim.error().toStdString();
         sim.with_controller([](sim::Sim_Controller &c) { c.engine.moving = false; });
         Sim_Line_Options line;
@@ -87,6 +90,9 @@ protected:
     QString Saved_Dir;
     std::vector<Live_Subscriber> Saved_Subscribers;
     Controller_Sim sim;
+    // Every write frame the simulator received falls under a user action the test marked, or is the
+    // car ID of a new car: checked at the test's end and before the simulator starts anew.
+    sim_writes::Ledger writes{sim, 0};
     std::unique_ptr<TComPort> port;
     std::unique_ptr<TForm_Orvix> form;
 };

@@ -12,6 +12,7 @@
 #include "diagnostics/inject_detect.h"
 #include "link/diagnostics_data.h"
 #include "support/fake_link_window.h"
+#include "support/sim_writes.h"
 #include "support/wait_until.h"
 
 #include <QLabel>
@@ -49,6 +50,7 @@ protected:
             ComPort = nullptr;
             port.reset();
         }
+        writes.Check_And_Restart();
         sim.stop();
         Diagnostics_Data.Inject_Detect_Running = false;
         engine_test::Engine_Reset();
@@ -58,6 +60,7 @@ protected:
     {
         sim::Sim_Firmware fw;
         fw.version = version;
+        writes.Check_And_Restart();
         ASSERT_TRUE(sim.start(fw)) << sim.error().toStdString();
         if (controller)
             sim.with_controller(controller);
@@ -94,6 +97,9 @@ protected:
     }
 
     Controller_Sim sim;
+    // Every write frame the simulator received falls under a user action the test marked, or is the
+    // car ID of a new car: checked at the test's end and before the simulator starts anew.
+    sim_writes::Ledger writes{sim, 0};
     std::unique_ptr<TComPort> port;
 };
 
@@ -111,6 +117,7 @@ TEST_F(Test_Windows_On_The_Line, DetectionSendsTheControlWordPollsReadsBackAndLi
         sim.with_controller([&r](sim::Sim_Controller &c) { c.detect_result = r.found; });
         const qsizetype from = sim.frames_received().size();
         Inject_Detect_Closed = false;
+        writes.Action("the injection detection", {34, 50});
         Form_Inject_Detect->show(); // activation starts the detection at once
         EXPECT_EQ(Link_Frames.Link_Control_Word & 1, 1);
         ASSERT_TRUE(Wait_Until([] { return Form_Inject_Detect->Model.Countdown_Visible; }, 20s, "detection result"))
@@ -148,6 +155,7 @@ TEST_F(Test_Windows_On_The_Line, DetectionSendsTheControlWordPollsReadsBackAndLi
         ASSERT_TRUE(Wait_Until([] { return !Form_Inject_Detect->isVisible(); }, 10s, "window closed"));
         EXPECT_TRUE(Inject_Detect_Closed);
         EXPECT_FALSE(Diagnostics_Data.Inject_Detect_Running);
+        writes.Idle("after the detection");
     }
 }
 

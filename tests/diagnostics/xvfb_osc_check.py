@@ -70,7 +70,7 @@ def check_recording(path):
 def main():
     build, out = arguments()
     d, root = open_display()
-    with simulated_program(build, sim_args=["--steady"]) as run:
+    with simulated_program(build, sim_args=["--steady"], writes_judged=True) as run:
         window, attrs = run.main_window(d, root, 20)
         run.wait_polling(10, 30)  # the injection times' means are full by then
         at = design_point(attrs)

@@ -8,6 +8,7 @@
 #include "controller-sim/controller_sim.h"
 #include "support/pty_pair.h"
 #include "support/fake_link_window.h"
+#include "support/sim_writes.h"
 #include "support/wait_until.h"
 #include "link/calibration_data.h"
 
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <random>
+#include <set>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -76,6 +78,7 @@ protected:
 
     void TearDown() override
     {
+        writes.Check_And_Restart();
         line.Close();
         Engine_Reset();
     }
@@ -85,6 +88,7 @@ protected:
     {
         sim::Sim_Firmware fw;
         fw.version = GetParam().version;
+        writes.Check_And_Restart();
         ASSERT_TRUE(line.Open(fw, master)) << sim.error().toStdString();
     }
 
@@ -119,6 +123,12 @@ protected:
     Controller_Sim &sim = line.sim;
     std::unique_ptr<TComPort> &port = line.port;
     std::vector<int> faults;
+    // Every write frame the simulator received falls under a user action the test marked, or is the
+    // car ID of a new car: checked at the test's end and before the simulator starts anew.
+    sim_writes::Ledger writes{sim, 0};
+    // What a send of the configuration writes: the car ID, the parameter block, the fifth curve
+    // and the correction curves.
+    const std::set<int> configuration_writes = {45, 50, 192, 200};
 };
 
 const Family Big{687, {0x17, 33, 48, 196, 197, 57, 35, 44, 193, 36, 199, 37, 39, 40, 43, 47}};
@@ -210,6 +220,7 @@ TEST_P(LinkTest, ChangedParametersAreSentOnceEachAfterTheQuietTimeAndReadBack)
     Settings.Send_Immediately = true;
     Settings.All_Togetheer = false;
     const int from = sim.frame_count();
+    writes.Action("two parameters edited", {50});
     Config_Object.PG_Pressure = Config_Object.PG_Pressure == 12 ? 13 : 12;
     const qint32 sent_value = Config_Object.PG_Pressure;
     // Each change comes while the send of the one before is still 500 ms or more away.
@@ -223,6 +234,7 @@ TEST_P(LinkTest, ChangedParametersAreSentOnceEachAfterTheQuietTimeAndReadBack)
     ASSERT_GE(sim.wait_for_command(50, 3000, from), 0);
     ASSERT_TRUE(Wait_Until([&] { return Count(50, from) >= 2; }, Reply_Timeout, "second parameter write"));
     Wait_Polls(2);
+    writes.Idle("after the parameters sent");
     EXPECT_EQ(Count(49, from), 2);
     EXPECT_EQ(Count(50, from), 2);
     const QList<Sim_Frame> frames = sim.frames_received();
@@ -357,11 +369,13 @@ TEST_P(LinkTest, ControllerSilentInTheMiddleOfAWriteIsToldOnceAndReconnected)
         if (f.command() == 49)
             sim.set_silent(true);
     });
+    writes.Action("the configuration sent", configuration_writes);
     CFG_Transmit(11);
     ASSERT_GE(sim.wait_for_command(33, 5000, from), 0) << "the link is lost and the connect script starts";
     sim.set_frame_hook(nullptr);
     ASSERT_TRUE(Wait_Until([&shown] { return shown > 0; }, Event_Timeout, "transmit error message"));
     EXPECT_FALSE(Link_Connected);
+    writes.Idle("the link lost and the controller read again");
     sim.set_silent(false);
     ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout, "connect script done"));
     Wait_Polls(2);
@@ -378,8 +392,10 @@ TEST_P(LinkTest, BlockNeverAcknowledgedEndsAsALostLinkInsteadOfResendingForEver)
             sim.drop_next(1);
     });
     const int from = sim.frame_count();
+    writes.Action("the configuration sent", configuration_writes);
     CFG_Transmit(11);
     ASSERT_GE(sim.wait_for_command(33, 6000, from), 0) << "the link is given up";
+    writes.Idle("the link given up");
     sim.set_frame_hook(nullptr);
     const int blocks = Count(50, from);
     EXPECT_GE(blocks, 1);
@@ -403,8 +419,10 @@ TEST_P(LinkTest, UnansweredAnnouncementIsAnnouncedAgainWithoutAMessage)
             sim.drop_next(1);
     });
     const int from = sim.frame_count();
+    writes.Action("the configuration sent", configuration_writes);
     CFG_Transmit(11);
     ASSERT_TRUE(Wait_Until([] { return !CFG_Transfer.CFG_Write_Pending; }, 4000ms, "write done"));
+    writes.Idle("after the send");
     sim.set_frame_hook(nullptr);
     const std::vector<int> sent = Commands(sim.frames_received(), from);
     const auto block = std::find(sent.begin(), sent.end(), 50);
@@ -447,8 +465,10 @@ TEST_P(LinkTest, UnansweredTableChunkSendsTheWholeTableAgainFromItsSize)
     };
     sim.set_frame_hook(drop_third_chunk);
     const int from = sim.frame_count();
+    writes.Action("the RPM table sent", {46, 50, 54});
     CFG_Transmit(18);
     ASSERT_TRUE(Wait_Until([] { return !CFG_Transfer.CFG_Write_Pending; }, 6000ms, "write done"));
+    writes.Idle("after the table sent");
     sim.set_frame_hook(nullptr);
     std::vector<int> sent = Commands(sim.frames_received(), from);
     sent.erase(std::remove(sent.begin(), sent.end(), 35), sent.end()); // polls before the action
@@ -471,8 +491,10 @@ TEST_P(LinkTest, UnansweredTableChunkSendsTheWholeTableAgainFromItsSize)
     });
     ready = true;
     const int again = sim.frame_count();
+    writes.Action("the RPM table sent again", {46, 50, 54});
     CFG_Transmit(18);
     ASSERT_GE(sim.wait_for_command(33, 8000, again), 0) << "the link is given up";
+    writes.Idle("the link given up");
     sim.set_frame_hook(nullptr);
     EXPECT_LE(Count(46, again), Settings.Reply_Number);
 }
@@ -662,11 +684,13 @@ TEST_P(LinkTest, FloodDuringAWriteIsToldOnceLostAndReconnectedWhenItStops)
             write_seen = true;
         }
     });
+    writes.Action("the configuration sent", configuration_writes);
     CFG_Transmit(11);
     ASSERT_TRUE(Wait_Until([&write_seen] { return write_seen.load(); }, Reply_Timeout, "block write"));
     flood = std::make_unique<Line_Noise>(far_end, 64, 0);
     const int from = sim.frame_count();
     ASSERT_TRUE(Wait_Until([] { return !Link_Connected; }, Link_Timeout, "link lost under the flood"));
+    writes.Idle("the link lost and the controller read again");
     ASSERT_GE(sim.wait_for_command(33, 5000, from), 0) << "the connect script tries again";
     const int ticks_before = ticks;
     const int identifies = Count(33, from);
@@ -690,6 +714,7 @@ TEST_P(LinkTest, VanishedPortIsReconnectedWhenTheControllerComesBack)
     // A new line appears under the port name.
     sim::Sim_Firmware fw;
     fw.version = GetParam().version;
+    writes.Check_And_Restart();
     ASSERT_TRUE(sim.start(fw));
     Settings.Port_Name = sim.slave_path();
     ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout, "connect script done"));

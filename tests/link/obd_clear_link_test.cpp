@@ -7,6 +7,7 @@
 
 #include "controller-sim/controller_sim.h"
 #include "support/fake_link_window.h"
+#include "support/sim_writes.h"
 #include "support/wait_until.h"
 #include "link/action_queue.h"
 #include "link/decoders.h"
@@ -42,6 +43,7 @@ protected:
             ComPort = nullptr;
             port.reset();
         }
+        writes.Check_And_Restart();
         sim.stop();
         Engine_Reset();
     }
@@ -52,6 +54,7 @@ protected:
         sim::Sim_Firmware fw;
         fw.version = 585;
         fw.name = QStringLiteral("BVflux6OBD");
+        writes.Check_And_Restart();
         ASSERT_TRUE(sim.start(fw)) << sim.error().toStdString();
         Sim_Line_Options line;
         line.baud = 115200;
@@ -79,6 +82,9 @@ protected:
     }
 
     Controller_Sim sim;
+    // Every write frame the simulator received falls under a user action the test marked, or is the
+    // car ID of a new car: checked at the test's end and before the simulator starts anew.
+    sim_writes::Ledger writes{sim, 0};
     std::unique_ptr<TComPort> port;
 };
 
@@ -100,6 +106,7 @@ TEST_F(OBDClearLink, SettingsAreReadAtConnectWrittenBackAndTheCounterFollows)
     Config_Object.OBD_ERR_Timer = 120;
     Config_Object.OBD_ERR_Error = 2;
     Decoders.OBD_ERR_Codes[2] = 0x4300; // C0300
+    writes.Action("the OBD clearing settings edited", {201});
     Action_Queue_Add(51);
     const auto written = [this] {
         bool done = false;

@@ -88,7 +88,7 @@ def main():
     with own_program_folder(real_build) as build:
         trace_path = os.path.join(build, "program", "Bv_TxRx.err")
         # 1. The link-fault window at start, then a reply with a wrong sum.
-        with simulated_program(build, sim_args=["--steady"], program_args=[TRACE_SHOW_WORD]) as run:
+        with simulated_program(build, sim_args=["--steady"], program_args=[TRACE_SHOW_WORD], writes_judged=True) as run:
             main_window, main_attrs = run.main_window(d, root, 30)
             if not wait_until(lambda: window_titled(d, root, FAULT_TITLE)[0] is not None, 20):
                 fail("the link-fault window did not come up at start with the trace word")
@@ -124,7 +124,7 @@ def main():
 
         # 3. A controller without a serial number: the values stay empty.
         with simulated_program(build, sim_args=["--steady", "--serial", "none"],
-                               program_args=[TRACE_SHOW_WORD]) as run:
+                               program_args=[TRACE_SHOW_WORD], writes_judged=True) as run:
             main_window, main_attrs = run.main_window(d, root, 30, "no main window on the second run")
             run.wait_polling(3, 40, "the program never settled into polling the simulator (second run)")
             _, empty = serial_text_pixels(d, root, main_window, main_attrs, run.log_path,

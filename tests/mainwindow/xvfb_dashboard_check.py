@@ -36,7 +36,7 @@ def main():
     build, out = arguments()
     d, root = open_display()
     settings = {"Dashboard_On": "True", "Form_DIC_MAP_Top": "60", "Form_DIC_MAP_Left": "700"}
-    with simulated_program(build, settings=settings) as run:
+    with simulated_program(build, settings=settings, writes_judged=True) as run:
         run.main_window(d, root, 20)
         run.wait_polling(3, 30)
         found = [None, None]

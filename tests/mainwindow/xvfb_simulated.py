@@ -90,6 +90,71 @@ def timed_frames(log_path):
     return result
 
 
+# Commands of the application address that change what the controller holds or does, as the
+# tests' ledger of writes counts them (tests/support/sim_writes.h).
+WRITE_COMMANDS = frozenset([34, 45, 46, 50, 51, 52, 54, 56, 58, 60, 192, 195, 200, 201] + list(range(65, 183)))
+
+
+def logged_frames(log_path):
+    """(request bytes, reply bytes) of every frame the simulator received whole with a good sum, in
+    order; the reply is the "TX" line that follows its request (empty when none came)."""
+    frames = []
+    for line in read_text(log_path).splitlines():
+        parts = line.strip().split("  ")[0].split()
+        if len(parts) < 3 or parts[1] not in ("RX", "TX"):
+            continue
+        try:
+            data = [int(p, 16) for p in parts[2:]]
+        except ValueError:
+            continue
+        if parts[1] == "RX":
+            whole = "fragment" not in line and len(data) >= 3 and data[-1] == sum(data[:-1]) & 0xFF
+            frames.append([data if whole else [], []])
+        elif frames and not frames[-1][1] and "(held)" not in line and "not delivered" not in line:
+            frames[-1][1] = data
+    return frames
+
+
+class Write_Ledger:
+    """The writes the simulator received and what the check did to cause them: each user action
+    marked before it with the commands it may send, the stretches where nobody acts marked idle.
+    Every write must fall under an action that may send it, or be the car ID of a new car."""
+
+    def __init__(self, log_path):
+        self.log_path = log_path
+        self.marks = [(0, "idle: the start", frozenset())]
+
+    def action(self, name, commands=WRITE_COMMANDS):
+        self.marks.append((len(logged_frames(self.log_path)), name, frozenset(commands)))
+
+    def idle(self, what):
+        self.marks.append((len(logged_frames(self.log_path)), "idle: " + what, frozenset()))
+
+    def unaccounted(self):
+        """Text of each write no action of the check asked for (empty when there is none)."""
+        out, held_id, mark = [], None, 0
+        for i, (request, reply) in enumerate(logged_frames(self.log_path)):
+            while mark + 1 < len(self.marks) and self.marks[mark + 1][0] <= i:
+                mark += 1
+            if len(request) < 2 or request[0] != 0x1A:
+                continue
+            command = request[1]
+            if command == 44 and len(reply) >= 11:
+                held_id = reply[2:10]
+                continue
+            if command not in WRITE_COMMANDS:
+                continue
+            if command == 45 and len(request) >= 10:
+                new_car = request[2:10] != held_id
+                held_id = request[2:10]
+                if new_car:
+                    continue
+            if command in self.marks[mark][2]:
+                continue
+            out.append("frame %d (%s) during %s" % (i, " ".join("%02x" % b for b in request[:16]), self.marks[mark][1]))
+        return "\n".join(out)
+
+
 def design_point(attrs):
     """The screen position of a design point (800 x 540) of the main window's root panel."""
     scale = attrs.width / 800.0
@@ -298,6 +363,7 @@ class Simulated:
             command += ["--"] + list(program_args)
         self.script = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         self.program, self.sim = None, None
+        self.writes = Write_Ledger(self.log_path)
 
     def find_program(self):
         """The program and the simulator under the script; fails when the script started no program."""
@@ -362,12 +428,14 @@ atexit.register(_remove_homes)
 
 
 @contextlib.contextmanager
-def simulated_program(build, home=None, sim_args=(), program_args=(), settings=None, paced=False, env=None):
+def simulated_program(build, home=None, sim_args=(), program_args=(), settings=None, paced=False, env=None,
+                      writes_judged=False):
     """tools/simulate --no-build [sim_args] [-- program_args] with HOME home (a new temporary folder
     when None, removed when the check ends without a failure) whose settings file is first written
     from settings when given; the simulator paced at the line's speed when paced; the variables of
     env changed in the environment (None: removed). The program is stopped on leaving, whatever
-    happened."""
+    happened. With writes_judged, a run left normally fails when the simulator received a write that
+    no action the check marked on run.writes asked for (nor the car ID of a new car)."""
     if home is None:
         home = tempfile.mkdtemp(prefix="orvix_sim_")
         _homes_made.append(home)
@@ -380,3 +448,7 @@ def simulated_program(build, home=None, sim_args=(), program_args=(), settings=N
         yield run
     finally:
         run.stop()
+    if writes_judged:
+        unaccounted = run.writes.unaccounted()
+        if unaccounted:
+            fail("writes no action of the check asked for:\n" + unaccounted)

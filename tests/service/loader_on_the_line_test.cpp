@@ -15,6 +15,7 @@
 #include "support/car_file_write_key.h"
 #include "support/fake_link_window.h"
 #include "support/pty_pair.h"
+#include "support/sim_writes.h"
 #include "support/wait_until.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,7 @@ protected:
     }
     void TearDown() override
     {
+        writes.Check_And_Restart();
         line.Close();
         Loader_Window_Open_Set(false);
         Config_Dir = old_config_dir;
@@ -81,6 +83,7 @@ protected:
     void Open(const sim::Sim_Firmware &fw)
     {
         Loader_Window_Open_Set(true);
+        writes.Check_And_Restart();
         ASSERT_TRUE(line.Open(fw)) << sim.error().toStdString();
         ASSERT_TRUE(Wait_Until([] { return Loader_State.Loader_Connected; }, Link_Timeout, "bootloader connected"));
     }
@@ -88,6 +91,9 @@ protected:
 
     Sim_Line line;
     Controller_Sim &sim = line.sim;
+    // Every write frame the simulator received falls under a user action the test marked (the Load)
+    // or is the car ID of a new car: checked at the test's end and before the simulator starts anew.
+    sim_writes::Ledger writes{sim, 0};
 };
 
 sim::Sim_Boot_State Boot_State(Controller_Sim &sim)
@@ -106,6 +112,7 @@ TEST_F(Loader_On_The_Line, LoadsTheFileAndTheControllerReturnsWithItsVersionAndC
     Open(Boot_Firmware());
     // The application is silent while the bootloader runs.
     EXPECT_FALSE(Link_Connected);
+    writes.Action("Load");
     ASSERT_TRUE(Loader_Load_Start(path));
     ASSERT_TRUE(Wait_Until([] { return Loader_State.Transfer_Complete; }, Link_Timeout * 2, "transfer complete"));
     const sim::Sim_Boot_State boot = Boot_State(sim);
@@ -131,6 +138,7 @@ TEST_F(Loader_On_The_Line, WithheldReplyRestartsTheTransferFromTheStart)
     fw.boot_withhold = {3};
     Open(fw);
     const int connects = Boot_State(sim).connects;
+    writes.Action("Load");
     ASSERT_TRUE(Loader_Load_Start(path));
     ASSERT_TRUE(Wait_Until([] { return Loader_State.Transfer_Complete || Loader_State.Transfer_Abandoned; },
                            Link_Timeout * 2, "transfer ended"));
@@ -147,6 +155,7 @@ TEST_F(Loader_On_The_Line, PowerLossAbandonsTheTransferUntilAGoodLoad)
     sim::Sim_Firmware fw = Boot_Firmware();
     fw.boot_power_loss = 5;
     Open(fw);
+    writes.Action("Load");
     ASSERT_TRUE(Loader_Load_Start(path));
     ASSERT_TRUE(Wait_Until([] { return Loader_State.Transfer_Abandoned || Loader_State.Transfer_Complete; },
                            Link_Timeout * 2, "transfer ended"));
@@ -157,6 +166,7 @@ TEST_F(Loader_On_The_Line, PowerLossAbandonsTheTransferUntilAGoodLoad)
     EXPECT_EQ(sim.firmware().version, 578) << "no valid application";
     // The bootloader answers the next connect frame; a second load runs to its end.
     ASSERT_TRUE(Wait_Until([] { return Loader_State.Loader_Connected; }, Link_Timeout, "bootloader connected again"));
+    writes.Action("Load");
     ASSERT_TRUE(Loader_Load_Start(path));
     ASSERT_TRUE(Wait_Until([] { return Loader_State.Transfer_Complete; }, Link_Timeout * 2, "transfer complete"));
     EXPECT_FALSE(Loader_State.Transfer_Abandoned);
@@ -184,6 +194,7 @@ TEST_F(Loader_On_The_Line, ALoadAfterTheLinkWasLostSavesAndRestoresNothingOfTheC
         Settings.CFG_File_Name = QStringLiteral("car.cfg");
         sim::Sim_Firmware application;
         application.version = 687;
+        writes.Check_And_Restart();
         ASSERT_TRUE(line.Open(application)) << sim.error().toStdString();
         ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout,
                                "the controller read"));
@@ -200,6 +211,7 @@ TEST_F(Loader_On_The_Line, ALoadAfterTheLinkWasLostSavesAndRestoresNothingOfTheC
         Loader_Link_Lost();
         ASSERT_TRUE(Wait_Until([] { return Loader_State.Loader_Connected; }, Link_Timeout, "bootloader connected"));
         MSG_Close();
+        writes.Action("Load: the configuration saved before the firmware goes", {});
         Loader_Configuration_Save();
         const QStringList written = QDir(Car_File_Dir()).entryList({QStringLiteral("*.cfg")}, QDir::Files);
         if (lost) {

@@ -7,6 +7,7 @@
 // the program started from outside as well as for the link in the test's own process.
 
 #include "controller-sim/controller_sim.h"
+#include "controller-sim/sim_protocol.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,16 @@ public:
         marks_.push_back({from < 0 ? sim_.frame_count() : from, "idle: the start", {}});
     }
 
+    // Every write of the log accounted for, as a test's end checks it; then the ledger begins again,
+    // idle, at the start of the log of a simulator started anew. A fixture calls it before it starts
+    // the simulator again (the log of the line before is still there) and when the test ends.
+    void Check_And_Restart()
+    {
+        EXPECT_TRUE(All_Accounted_For());
+        marks_.clear();
+        marks_.push_back({0, "idle: the start", {}});
+    }
+
     // From the log's current end on, writes of these commands come from the user action named.
     void Action(const std::string &name, const std::set<int> &commands = Any_Write())
     {
@@ -72,37 +83,12 @@ public:
     // Every write frame since the ledger began, accounted for by the mark in force when it came or
     // the car ID of a new car (one that the controller did not hold: another than its last answer
     // to the car-ID read and than the last car ID written).
-    testing::AssertionResult All_Accounted_For() const
+    testing::AssertionResult All_Accounted_For() const { return Judged(sim_.frames_received(), marks_); }
+
+    // The same for a log with no user action in it: a simulator program's, read from its output.
+    static testing::AssertionResult Idle_Accounted_For(const QList<Sim_Frame> &log)
     {
-        const QList<Sim_Frame> log = sim_.frames_received();
-        std::string unaccounted;
-        QByteArray held_id;
-        size_t mark = 0;
-        for (int i = 0; i < log.size(); ++i) {
-            const Sim_Frame &f = log[i];
-            while (mark + 1 < marks_.size() && marks_[mark + 1].from <= i)
-                ++mark;
-            if (f.address() == 0x1A && f.command() == 44 && f.reply.size() >= 11) {
-                held_id = f.reply.mid(2, 8);
-                continue;
-            }
-            if (i < marks_.front().from || !Is_Write(f))
-                continue;
-            if (f.command() == 45 && f.request.size() >= 10) {
-                const QByteArray id = f.request.mid(2, 8);
-                const bool new_car = id != held_id;
-                held_id = id;
-                if (new_car)
-                    continue;
-            }
-            if (marks_[mark].commands.count(f.command()))
-                continue;
-            unaccounted += "\n  frame " + std::to_string(i) + " (" + f.request.toHex(' ').left(48).toStdString()
-                           + (f.request.size() > 16 ? " ..." : "") + ") during " + marks_[mark].name;
-        }
-        if (unaccounted.empty())
-            return testing::AssertionSuccess();
-        return testing::AssertionFailure() << "writes no user action of the test asked for:" << unaccounted;
+        return Judged(log, {{0, "idle: the session", {}}});
     }
 
 private:
@@ -112,8 +98,68 @@ private:
         std::string name;
         std::set<int> commands;
     };
+
+    static testing::AssertionResult Judged(const QList<Sim_Frame> &log, const std::vector<Mark> &marks)
+    {
+        std::string unaccounted;
+        QByteArray held_id;
+        size_t mark = 0;
+        for (int i = 0; i < log.size(); ++i) {
+            const Sim_Frame &f = log[i];
+            while (mark + 1 < marks.size() && marks[mark + 1].from <= i)
+                ++mark;
+            if (f.address() == 0x1A && f.command() == 44 && f.reply.size() >= 11) {
+                held_id = f.reply.mid(2, 8);
+                continue;
+            }
+            if (i < marks.front().from || !Is_Write(f))
+                continue;
+            if (f.command() == 45 && f.request.size() >= 10) {
+                const QByteArray id = f.request.mid(2, 8);
+                const bool new_car = id != held_id;
+                held_id = id;
+                if (new_car)
+                    continue;
+            }
+            if (marks[mark].commands.count(f.command()))
+                continue;
+            unaccounted += "\n  frame " + std::to_string(i) + " (" + f.request.toHex(' ').left(48).toStdString()
+                           + (f.request.size() > 16 ? " ..." : "") + ") during " + marks[mark].name;
+        }
+        if (unaccounted.empty())
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "writes no user action of the test asked for:" << unaccounted;
+    }
     const Controller_Sim &sim_;
     std::vector<Mark> marks_;
 };
+
+// The frames a simulator program logged (its output with --quiet left off): each "RX" line a
+// request, the "TX" line after it its reply.
+inline QList<Sim_Frame> Frames_Of_Log(const QByteArray &text)
+{
+    QList<Sim_Frame> frames;
+    for (const QByteArray &line : text.split('\n')) {
+        const QList<QByteArray> words = line.trimmed().split(' ');
+        if (words.size() < 3 || (words[1] != "RX" && words[1] != "TX"))
+            continue;
+        // The hex bytes run to the two spaces before a note.
+        const QByteArray rest = line.mid(line.indexOf(words[1]) + 3);
+        const int note_at = rest.indexOf("  ");
+        const QByteArray bytes = QByteArray::fromHex(note_at < 0 ? rest : rest.left(note_at));
+        const QByteArray note = note_at < 0 ? QByteArray() : rest.mid(note_at + 2);
+        if (words[1] == "RX") {
+            Sim_Frame f;
+            f.request = bytes;
+            f.sum_ok = sim::Frame_Sum_Ok(bytes);
+            f.fragment = note.startsWith("fragment");
+            frames.append(f);
+        } else if (!frames.isEmpty() && frames.back().reply.isEmpty() && !note.contains("held")
+                   && !note.contains("not delivered")) {
+            frames.back().reply = bytes;
+        }
+    }
+    return frames;
+}
 
 } // namespace sim_writes

@@ -7,6 +7,7 @@
 
 #include "support/fake_link_window.h"
 #include "support/sim_program.h"
+#include "support/sim_writes.h"
 #include "support/wait_until.h"
 #include "variants/variants.h"
 
@@ -109,6 +110,10 @@ TEST_P(ControllerSwapOnTheLine, TheControllerSwappedInIsIdentifiedAndRead)
                                         << ", the second controller on " << second->device.toStdString()
                                         << " was asked:\n" << second->Log().toStdString();
     EXPECT_TRUE(second->Log().contains("parameter block")) << second->Log().toStdString();
+    // Nobody asked either controller to change anything: the first read, lost, the second read.
+    second->Stop();
+    EXPECT_TRUE(sim_writes::Ledger::Idle_Accounted_For(sim_writes::Frames_Of_Log(first->Log()))) << "the first controller";
+    EXPECT_TRUE(sim_writes::Ledger::Idle_Accounted_For(sim_writes::Frames_Of_Log(second->Log()))) << "the second controller";
 }
 
 INSTANTIATE_TEST_SUITE_P(

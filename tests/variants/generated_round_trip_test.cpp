@@ -549,8 +549,10 @@ TEST_P(GeneratedRoundTrip, WhatWasReadGoesBackAndDecodesAlikeOnASecondController
         // S: the car file saved and the configuration sent.
         FAC_Diagram.Page_Laid_Out = true;
         int from = sim.frame_count();
+        writes.Action("S");
         CFG_Save_Dialog_Answer(false, {});
         ASSERT_NO_FATAL_FAILURE(Sent_After(from));
+        writes.Idle("after S");
         ASSERT_TRUE(Wait_Until([&] { return QFileInfo::exists(Car_File_Dir() + QLatin1Char('/') + Settings.CFG_File_Name); },
                                Link_Timeout, "car file written"));
         EXPECT_EQ(Differences(read, Held()), "") << "after S\n" << shown;
@@ -561,18 +563,21 @@ TEST_P(GeneratedRoundTrip, WhatWasReadGoesBackAndDecodesAlikeOnASecondController
         // L: the file the program wrote opens and is sent.
         MSG_Text.clear();
         from = sim.frame_count();
+        writes.Action("L");
         CFG_Apply();
         EXPECT_FALSE(MSG_Text.contains(LNG_Text(QStringLiteral("Error_CFG_data_bad")))) << qPrintable(MSG_Text);
         if (!MSG_Text.contains(LNG_Text(QStringLiteral("Error_CFG_data_bad")))) {
             ASSERT_NO_FATAL_FAILURE(Sent_After(from));
             EXPECT_EQ(Differences(read, Held()), "") << "after L\n" << shown;
         }
+        writes.Idle("after L");
 
         // L of that file on a second controller of the same firmware.
         ASSERT_NO_FATAL_FAILURE(Connect_To(seed + 1));
         const Image second_read = Held();
         MSG_Text.clear();
         from = sim.frame_count();
+        writes.Action("L on the second controller");
         CFG_Open_Dialog_Answer(true, copy);
         ASSERT_TRUE(Wait_Until([&] { return sim.frame_count() > from + 3 || !MSG_Text.isEmpty(); }, Link_Timeout,
                                "the file opened or refused"));

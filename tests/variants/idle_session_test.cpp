@@ -7,7 +7,6 @@
 #include "config/config_implementation.h"
 #include "link/model_test_util.h"
 #include "mainwindow/hot_keys.h"
-#include "support/sim_writes.h"
 #include "link/param_lists.h"
 
 #include <QAction>
@@ -50,7 +49,6 @@ TEST_P(IdleSessionOnTheLine, NothingIsWrittenWithoutAUserAction)
     Settings.CFG_File_Name = QStringLiteral("QV000031.cfg");
     Settings.Send_Immediately = true;
     Connect();
-    sim_writes::Ledger writes(sim, 0);
     Idle_Polls();
 
     // R: the whole configuration read again.
@@ -132,7 +130,6 @@ TEST_P(ChangesOfALostLink, AreNotSentAfterTheNextRead)
     const int quiet_ms = quiet_time->interval();
     const std::unique_ptr<QTimer, void (*)(QTimer *)> restore(quiet_time, [](QTimer *t) { t->setInterval(700); });
     Connect();
-    sim_writes::Ledger writes(sim, 0);
 
     // The curves and a temperature changed; the line falls silent while they wait for their quiet
     // time, which is run out once the link is lost.

@@ -167,6 +167,7 @@ protected:
         line.prepare_line = [answered_before_silence](Controller_Sim &s) { s.set_silent_after(answered_before_silence); };
         sim::Sim_Firmware fw;
         fw.version = GetParam();
+        writes.Check_And_Restart();
         ASSERT_TRUE(line.Open(fw)) << sim.error().toStdString();
         line.prepare_line = {};
     }
