@@ -273,6 +273,16 @@ Car_File_Result Examine(const QString &path, QByteArray &bytes)
 
 } // namespace
 
+QStringList CFG_Keys_Not_Of_Build()
+{
+    const Program_Build build = Program_Build_Current();
+    QStringList keys;
+    for (const Config_Field &f : CFG_Field_Table())
+        if (f.has_key && !Key_Of_Build(QLatin1String(f.name), build))
+            keys << QLatin1String(f.name);
+    return keys;
+}
+
 void CFG_Fields_Not_Of_Build_Copy(const Config_Class &from, const QStringList &from_lacks, const Config_Class &otherwise)
 {
     const Program_Build build = Program_Build_Current();

@@ -100,6 +100,8 @@ QStringList Car_File_Key_Order(bool auto_corr_map, bool fac_diagram_on, bool pi_
 // (fields the controller `from` was read from did not read); those, and the fields without a key
 // (the second start impulse, the raw parameters), from `otherwise`. The car number and the lambda
 // scale (which follows the lambda type read) stay as they are.
+// The keys of the fields that the car file of the build in force does not carry (those of later builds).
+QStringList CFG_Keys_Not_Of_Build();
 void CFG_Fields_Not_Of_Build_Copy(const Config_Class &from, const QStringList &from_lacks, const Config_Class &otherwise);
 
 // ---- Writing -------------------------------------------------------------------------------------

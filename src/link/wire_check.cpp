@@ -315,6 +315,41 @@ QStringList Wire_Field_Keys_Not_Sent(const Config_Class &base, const Config_Clas
     return keys;
 }
 
+QStringList Wire_Field_Keys_Fixed(const Config_Class &base, const QStringList &keys)
+{
+    const std::vector<int> block = Block_Ids();
+    std::vector<bool> read;
+    Fields_Read_By(base, block, read);
+    const std::vector<Config_Field> &fields = CFG_Field_Table();
+    QStringList fixed;
+    for (size_t k = 0; k < fields.size(); ++k) {
+        if (!fields[k].has_key || (k < read.size() && read[k]) || !keys.contains(QLatin1String(fields[k].name)))
+            continue;
+        // The field moved off what `base` holds, one step up and one down: a decoder that sets it
+        // leaves it other than moved at least once.
+        bool written = false;
+        for (const int step : {1, -1}) {
+            Config_Class moved = base;
+            std::visit(
+                [&](auto member) {
+                    using V = std::remove_cvref_t<decltype(moved.*member)>;
+                    if constexpr (std::is_same_v<V, bool>)
+                        moved.*member = !(moved.*member);
+                    else if constexpr (std::is_same_v<V, QString>)
+                        moved.*member += QLatin1Char('?');
+                    else
+                        moved.*member = V(moved.*member + step);
+                },
+                fields[k].member);
+            for (size_t i = 0; i < block.size() && !written; ++i)
+                written = !Field_Equal(Decoded(moved, block[i], 0x12, 0x34), moved, fields[k]);
+        }
+        if (written)
+            fixed << QLatin1String(fields[k].name);
+    }
+    return fixed;
+}
+
 void Wire_Fields_From_Controller(Config_Class &c, const Config_Class &controller, const QStringList &keys)
 {
     std::vector<const Config_Field *> fields;

@@ -38,6 +38,12 @@ bool Wire_Value_Carried(double value, const Wire_Codec &codec);
 // (FW_Pet_RPM_Points_Carried).
 QStringList Wire_Field_Keys_Not_Sent(const Config_Class &base, const Config_Class &file, const FW_Ident_Class &other);
 
+// Of the car-file keys `keys`, those of the fields that the block of a controller of the
+// identification in force sets whatever its bytes (its decoding writes them, no bytes read them
+// otherwise: the MAP sensor type below the level that lets one be chosen). Such a controller holds
+// them so, and the forms of what it is sent follow them.
+QStringList Wire_Field_Keys_Fixed(const Config_Class &base, const QStringList &keys);
+
 // The fields named `keys` of `c` as the controller holds them: each parameter of the block of the
 // identification in force that reads one of them from its bytes (as `c` decodes them) takes the bytes
 // the program sends `controller` (Param_Sent_Bytes_Of: the bytes read while its values still read as

@@ -16,6 +16,7 @@
 #include "link/config_class.h"
 #include "link/ident.h"
 #include "link/wire_check.h"
+#include "link/wire_format.h"
 #include "link/live_data.h"
 #include "link/scripts.h"
 #include "service/loader_exchange.h"
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -115,14 +117,35 @@ void Loaded_Firmware_Identify()
     FW_Ident_Switches_Set();
 }
 
+// Whether the firmware in force sends a parameter's word low byte first.
+bool Low_Byte_First(int id)
+{
+    return Param_Wire_Kind(id) == Param_Kind::Word && FW_Ident.FW_Byte_Order_Flag;
+}
+
 // The bytes the values restored go back in: those read before the load, and those the controller
-// running the loaded firmware gave where the firmware before the load read none.
+// running the loaded firmware gave where the firmware before the load read none. The bytes are kept
+// in the order the line carried them: a word read from a firmware that sends it the other way round
+// than the loaded one (the small family high byte first, the others low byte first; some pairs are
+// words below a level) is turned to the loaded firmware's order.
 CFG_Wire_Bytes Before_Load_Wire_Read(const CFG_Wire_Bytes &read_since)
 {
     CFG_Wire_Bytes out = Before_Load->Wire_Read;
-    for (size_t id = 0; id < out.Param.size(); ++id)
+    std::vector<bool> low_first_before(out.Param.size(), false);
+    {
+        const FW_Ident_Class in_force = FW_Ident;
+        FW_Ident = Before_Load_Ident;
+        for (size_t id = 0; id < out.Param.size(); ++id)
+            low_first_before[id] = Low_Byte_First(int(id));
+        FW_Ident = in_force;
+    }
+    const auto swapped = [](qint32 bytes) { return ((bytes & 0xFF) << 8) | ((bytes >> 8) & 0xFF); };
+    for (size_t id = 0; id < out.Param.size(); ++id) {
         if (out.Param[id] == CFG_Wire_Bytes::None)
             out.Param[id] = read_since.Param[id];
+        else if (low_first_before[id] != Low_Byte_First(int(id)))
+            out.Param[id] = swapped(out.Param[id]);
+    }
     return out;
 }
 
@@ -176,8 +199,12 @@ bool Loader_Config_Restore()
     // No car file carries the bytes the values came in: a value restored as it was read goes back to
     // the controller as it came before the load. The fields the file leaves as the controller running
     // the loaded firmware has them take its bytes in the read, as at L of the same file.
+    // A field the loaded firmware sets whatever its bytes is its own, as L of the file keeps it: the
+    // forms of the values sent follow it (the MAP sensor type of a level that lets none be chosen).
     const QStringList before_load_lacks =
-        Before_Load ? Wire_Field_Keys_Not_Sent(before, *Before_Load, Before_Load_Ident) : QStringList();
+        Before_Load ? Wire_Field_Keys_Not_Sent(before, *Before_Load, Before_Load_Ident)
+                          + Wire_Field_Keys_Fixed(before, CFG_Keys_Not_Of_Build())
+                    : QStringList();
     if (Before_Load)
         Config_Object.Wire_Read = Before_Load_Wire_Read(before.Wire_Read);
     CFG_File_Read_All(source, data, options);

@@ -42,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
@@ -91,6 +92,13 @@ std::string Held_Text(const Config_Class &c, const std::string &names)
                     out += ' ' + std::to_string(qint64(c.*m));
             }, f->member);
     return out;
+}
+
+std::string Hex_Word(quint16 w)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X %02X", w >> 8, w & 0xFF);
+    return text;
 }
 
 class GeneratedRestore : public Main_Window_Test<>, public ::testing::WithParamInterface<int>
@@ -189,15 +197,17 @@ protected:
     // The fields the block of the identification in force reads from its bytes: those that some
     // word of a parameter of its list (small numbers too, the items of a list) reads otherwise, over
     // each configuration of `bases` (a switch can make a parameter read a field), with the map
-    // correction on and off (it makes 174 read the adaptation's switches).
+    // correction and the enrichment on and off (the one makes 174 read the adaptation's switches,
+    // the other 169 its time: off, the time reads as 100 whatever the word).
     static std::set<std::string> Fields_Read(const std::vector<Config_Class> &bases)
     {
         std::set<std::string> read;
         const Config_Class held = Config_Object;
         for (const Config_Class &base : bases) {
-            for (const bool auto_corr_map : {false, true}) {
+            for (const bool switched : {false, true}) {
                 Config_Object = base;
-                Config_Object.Auto_Corr_MAP = auto_corr_map;
+                Config_Object.Auto_Corr_MAP = switched;
+                Config_Object.Enrichment_Petrol_ON = switched;
                 const std::set<std::string> by_block = Fields_Read_By_Block();
                 read.insert(by_block.begin(), by_block.end());
                 for (int i = 0; i < Param_ID_List.Count; ++i) {
@@ -260,7 +270,8 @@ TEST_P(GeneratedRestore, AFieldTheTargetDoesNotCarryKeepsTheFilesValueAsAtL)
         const int cylinders_to_hi = firmware_levels::Cylinders_Of(to).second;
         const QString cars = Car_File_Dir();
         QDir().mkpath(cars);
-        Controller_Read(from, seed);
+        std::map<int, quint16> words_before_load = Controller_Read(from, seed, {}, true);
+        words_before_load.erase(70);   // (the cylinders each level takes)
         if (Config_Object.Inject_Num < cylinders_to_lo || Config_Object.Inject_Num > cylinders_to_hi)
             Config_Object.Inject_Num = cylinders_to_lo;   // (a count the target cannot take is told elsewhere)
         Settings.CFG_File_Name = QStringLiteral("QV000012.cfg");
@@ -279,7 +290,10 @@ TEST_P(GeneratedRestore, AFieldTheTargetDoesNotCarryKeepsTheFilesValueAsAtL)
 
         // The controller running the loaded firmware, as the connect script read it.
         const quint32 seed_to = seed + quint32(to);
-        Controller_Read(to, seed_to);
+        // In one pair of two (by the seed) the load kept the controller's block: the words of the
+        // parameters both lists have are those read before the load.
+        const std::map<int, quint16> kept = (seed >> 5) & 1 ? words_before_load : std::map<int, quint16>{};
+        Controller_Read(to, seed_to, kept, true);
         const std::set<std::string> read_by_target = Fields_Read({Config_Object, held_before_load});
         const Config_Class held_target = Config_Object;
         Action_Queue_Clear();
@@ -293,6 +307,7 @@ TEST_P(GeneratedRestore, AFieldTheTargetDoesNotCarryKeepsTheFilesValueAsAtL)
         for (const auto &[name, rows] : fields)
             restored[name] = Held_Of(rows);
         const Config_Class held_restored = Config_Object;
+        const std::map<int, quint16> sent_restored = Sent_Words();
         const QByteArray written = Read_Bytes(file);
         // A save after the restore.
         const QString after = dir.filePath(QStringLiteral("after.cfg"));
@@ -306,7 +321,7 @@ TEST_P(GeneratedRestore, AFieldTheTargetDoesNotCarryKeepsTheFilesValueAsAtL)
 
         // L of the file saved before the load, on the same controller.
         Write_Bytes(file, saved);
-        Controller_Read(to, seed_to);
+        Controller_Read(to, seed_to, kept, true);
         Link_Connected = true;
         MSG_Text.clear();
         Car_Registry.CFG_File_Path.clear();
@@ -322,17 +337,43 @@ TEST_P(GeneratedRestore, AFieldTheTargetDoesNotCarryKeepsTheFilesValueAsAtL)
         // restore onto a level that begins them; below level 85 the sensor types are 0 once a
         // temperature is converted (the controller has no types; its tables are those of type 0); a
         // control whose firmware lacks its feature is greyed, a box unticked and its flag cleared.
-        std::set<std::string> set_by_rule;
+        std::set<std::string> new_firmware_defaults;
         if (Loader_New_Firmware_Defaults_Due(to, from))
-            set_by_rule = {"Auto_Corr_MAP", "DIC_Adaptation_ON", "DIC_Power_ON", "DIC_Idle_Run_ON",
-                           "OBD_Range", "OBD_Sensitiv", "OBD_Idle_Run", "OBD_Vacuum"};
+            new_firmware_defaults = {"Auto_Corr_MAP", "DIC_Adaptation_ON", "DIC_Power_ON", "DIC_Idle_Run_ON",
+                                     "OBD_Range", "OBD_Sensitiv", "OBD_Idle_Run", "OBD_Vacuum"};
+        std::set<std::string> set_by_rule = new_firmware_defaults;
         if (!FW_Level_85())
             set_by_rule.insert("TS_Type");
         for (const CFG_Control_Row &row : CFG_Control_Table())
             if (row.Field_Name && row.Feature && !row.Feature())
                 set_by_rule.insert(row.Field_Name);
-        // (The enrichment's time follows the calibration curve's points: its own checks.)
-        set_by_rule.insert("Enrichment_Petrol_mls");
+        // What goes out for each parameter of the target's list, where the controller kept its block
+        // over the load (the restore sends the bytes read before the load where the values still read
+        // as them, L those read since): what L sends, the new firmware's defaults set alike.
+        if (!kept.empty()) {
+            const Config_Class opened_config = Config_Object;
+            for (const std::string &name : new_firmware_defaults)
+                if (const Config_Field *f = CFG_Field_Find(name.c_str()))
+                    std::visit([&](auto m) { Config_Object.*m = held_restored.*m; }, f->member);
+            for (const auto &[id, word] : Sent_Words())
+                if (sent_restored.at(id) != word)
+                    faults << where << ": parameter " << id << " sends " << Hex_Word(sent_restored.at(id))
+                           << " after the restore, " << Hex_Word(word) << " after L\n";
+            Config_Object = opened_config;
+        }
+        // The fields the target reads and the file gives: held and shown after the restore as after L.
+        for (const Config_Field &f : CFG_Field_Table()) {
+            const std::string name = f.name;
+            if (!read_by_target.count(name) || !before_load_read.count(name) || set_by_rule.count(name)
+                || Key_Text(saved_copy, f.name) == "-" || name == "Car_Number")
+                continue;
+            const std::string r = Held_Text(held_restored, name);
+            const std::string l = Held_Text(Config_Object, name);
+            const auto shown = fields.find(name);
+            if (r != l || (shown != fields.end() && restored[name] != opened[name]))
+                faults << where << ": " << name << " held" << r << " after the restore," << l << " after L (the file "
+                       << Key_Text(saved_copy, f.name) << ", the target read" << Held_Text(held_target, name) << ")\n";
+        }
         for (const auto &[name, rows] : fields) {
             if (read_by_target.count(name))
                 continue;
