@@ -237,6 +237,24 @@ void Fields_Read_By(const Config_Class &base, const std::vector<int> &ids, std::
     }
 }
 
+// `base` with one field moved off its value: a flag turned, a text lengthened, a number stepped.
+Config_Class Field_Moved(const Config_Class &base, const Config_Field &field, int step)
+{
+    Config_Class moved = base;
+    std::visit(
+        [&](auto member) {
+            using V = std::remove_cvref_t<decltype(moved.*member)>;
+            if constexpr (std::is_same_v<V, bool>)
+                moved.*member = !(moved.*member);
+            else if constexpr (std::is_same_v<V, QString>)
+                moved.*member += QLatin1Char('?');
+            else
+                moved.*member = V(moved.*member + step);
+        },
+        field.member);
+    return moved;
+}
+
 // For each field of the table not marked in `read` nor in `skip`: whether one of the parameters `ids`
 // sends it, its bytes following the field (one up or down) with the other fields as `base` holds
 // them. A decoder can read a field at a fixed value while a switch is off (169's millilitres, 100
@@ -253,18 +271,7 @@ void Fields_Sent_By(const Config_Class &base, const std::vector<int> &ids, const
             if (read[k] || (k < skip.size() && skip[k]) || !fields[k].has_key)
                 continue;
             for (const int step : {1, -1}) {
-                Config_Class moved = base;
-                std::visit(
-                    [&](auto member) {
-                        using V = std::remove_cvref_t<decltype(moved.*member)>;
-                        if constexpr (std::is_same_v<V, bool>)
-                            moved.*member = !(moved.*member);
-                        else if constexpr (std::is_same_v<V, QString>)
-                            moved.*member += QLatin1Char('?');
-                        else
-                            moved.*member = V(moved.*member + step);
-                    },
-                    fields[k].member);
+                Config_Class moved = Field_Moved(base, fields[k], step);
                 quint8 b1 = 0, b2 = 0;
                 Param_Encode_Bytes_Of(moved, id, b1, b2);
                 if (b1 != a1 || b2 != a2) {
@@ -329,18 +336,7 @@ QStringList Wire_Field_Keys_Fixed(const Config_Class &base, const QStringList &k
         // leaves it other than moved at least once.
         bool written = false;
         for (const int step : {1, -1}) {
-            Config_Class moved = base;
-            std::visit(
-                [&](auto member) {
-                    using V = std::remove_cvref_t<decltype(moved.*member)>;
-                    if constexpr (std::is_same_v<V, bool>)
-                        moved.*member = !(moved.*member);
-                    else if constexpr (std::is_same_v<V, QString>)
-                        moved.*member += QLatin1Char('?');
-                    else
-                        moved.*member = V(moved.*member + step);
-                },
-                fields[k].member);
+            const Config_Class moved = Field_Moved(base, fields[k], step);
             for (size_t i = 0; i < block.size() && !written; ++i)
                 written = !Field_Equal(Decoded(moved, block[i], 0x12, 0x34), moved, fields[k]);
         }

@@ -25,6 +25,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/file_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,19 +79,6 @@ const char *const Windows_Key_Order =
     "GLS_CNP_Liters GLS_CNP_Timer GLS_CNP_RPM GLS_CNP_Show_Level";
 
 QStringList Windows_Keys() { return QString::fromLatin1(Windows_Key_Order).split(QLatin1Char(' ')); }
-
-QByteArray Read_Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Write_Bytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 QStringList Keys_Of(const QByteArray &file)
 {

@@ -62,6 +62,8 @@
 #include <QTemporaryDir>
 #include <QKeyEvent>
 
+#include "support/file_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -72,20 +74,6 @@
 #include <utility>
 
 namespace {
-
-QByteArray Read_Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Write_Bytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 // A key pressed and released in a widget, as typing gives it.
 void Key_Click(QWidget *widget, int key, const QString &text = {})

@@ -30,19 +30,14 @@
 #include <QTreeWidget>
 #include <QWindow>
 
+#include "support/file_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 
 namespace {
-
-void Write_Bytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 class ClientsDatabase : public Main_Window_Test<>
 {

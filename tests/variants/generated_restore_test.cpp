@@ -39,6 +39,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/file_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -52,19 +54,6 @@
 namespace {
 
 using namespace round_trip;
-
-QByteArray Read_Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Write_Bytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(bytes);
-}
 
 // The value a car file holds at a key, as written ("-" when the file lacks the key).
 std::string Key_Text(const QString &path, const char *key)

@@ -44,22 +44,11 @@
 
 #include "link/scripts.h"
 
+#include "support/file_bytes.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray Read_Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Write_Bytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(bytes);
-}
 
 QByteArray Line(const QByteArray &key, const QByteArray &value)
 {
