@@ -695,6 +695,7 @@ TEST(FileRoutines, AProgramRunningIsKnownByItsFileNotByItsName)
     QProcess real;
     real.start(viewer, {QStringLiteral("30")});
     ASSERT_TRUE(real.waitForStarted(3000));
+    ASSERT_TRUE(Wait_Until([&] { return Command_Line_Starts(real, QFile::encodeName(viewer)); }, Event_Timeout, "the file"));
     EXPECT_TRUE(Process_Running_File(viewer, false));
     EXPECT_TRUE(Process_Running_File(QDir(dir.path()).filePath(QStringLiteral("./Viewer.exe")), false));
     EXPECT_TRUE(Process_Running_File(viewer, true));
@@ -728,6 +729,8 @@ TEST(FileRoutines, AScriptIsKnownByTheFileItsInterpreterRuns)
     child.setWorkingDirectory(dir.path());
     child.start(QStringLiteral("/bin/sh"), {QStringLiteral("-e"), QStringLiteral("Viewer.exe"), QStringLiteral("10.1.2.3")});
     ASSERT_TRUE(child.waitForStarted(3000));
+    // The started process runs the shell once it has replaced the test's own image.
+    ASSERT_TRUE(Wait_Until([&] { return Command_Line_Starts(child, "/bin/sh"); }, Event_Timeout, "the shell"));
     EXPECT_TRUE(Process_Running_File(script, false)) << "named relative to its working folder";
     child.kill();
     child.waitForFinished(3000);
