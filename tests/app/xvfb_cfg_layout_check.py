@@ -134,7 +134,8 @@ def all_pages(build, out, d, root, language):
     fake = program_copy(build, language)
     shots = []
     try:
-        with simulated_program(fake, sim_args=["--steady"], settings={"Send_Immediately": "True", "Language": language}) as run:
+        with simulated_program(fake, sim_args=["--steady"], settings={"Send_Immediately": "True", "Language": language},
+                               writes_judged=True) as run:
             window, attrs = run.main_window(d, root, 30)
             run.wait_polling(3, 40)
             x11.XRaiseWindow(d, window)
@@ -161,7 +162,8 @@ def three_steps(build, out, d, root):
     fake = program_copy(build, "English")
     try:
         # Timing is what this part looks at: the simulator answers at the line's pace.
-        with simulated_program(fake, sim_args=["--steady"], settings={"Send_Immediately": "True"}, paced=True) as run:
+        with simulated_program(fake, sim_args=["--steady"], settings={"Send_Immediately": "True"}, paced=True,
+                               writes_judged=True) as run:
             window, attrs = run.main_window(d, root, 30)
             run.wait_polling(3, 60)
             x11.XRaiseWindow(d, window)
@@ -176,17 +178,20 @@ def three_steps(build, out, d, root):
             # A car without a registered number sends its number with the first change: that first
             # send is made here, and left to finish, so the steps below time a plain parameter send.
             first_before = len(parameter_writes(frames(run.log_path)))
+            run.writes.action("the first step of the petrol-to-gas temperature", {50})
             pages.key(d, "Up")
             if not pages.wait_until(lambda: len(parameter_writes(frames(run.log_path))) > first_before, 10):
                 pages.fail("the first change reached the simulator as no parameter write")
             first_done = time.monotonic()
             pages.wait_until(lambda: time.monotonic() >= first_done + 1.5, 5)
+            run.writes.idle("after the first step's write")
             clock = Clock(run.log_path)
             clock.watch(1.5)
             if clock.start is None:
                 pages.fail("the simulator logged no frames while the page was shown")
             before = len(parameter_writes(frames(run.log_path)))
             ids_before = len(car_id_writes(frames(run.log_path)))
+            run.writes.action("three steps of the petrol-to-gas temperature", {50})
             steps_begin = time.monotonic()
             pages.key(d, "Up", times=3, pause=0.05)
             steps_end = time.monotonic()
@@ -235,7 +240,8 @@ def transmit(build, out, d, root, table):
     """T on page 1, with or without the temperature table."""
     fake = program_copy(build, "English", None if table else "ORVIX 5.dat")
     try:
-        with simulated_program(fake, sim_args=["--steady"], settings={"Send_Immediately": "True"}) as run:
+        with simulated_program(fake, sim_args=["--steady"], settings={"Send_Immediately": "True"},
+                               writes_judged=True) as run:
             window, attrs = run.main_window(d, root, 30)
             run.wait_polling(3, 60)
             x11.XRaiseWindow(d, window)
@@ -256,6 +262,7 @@ def transmit(build, out, d, root, table):
                     pages.fail("the message window did not close with its OK button")
                 x11.XRaiseWindow(d, window)
             before = len(any_writes(run.log_path))
+            run.writes.action("T")
             pages.click(d, *transmit_button(at))
             if table:
                 if not pages.wait_until(lambda: len(any_writes(run.log_path)) > before, 10):

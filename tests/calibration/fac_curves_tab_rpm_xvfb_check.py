@@ -44,7 +44,7 @@ def main():
     with open(tables, "w") as f:
         f.write(TABLES)
     sim_args = ["--tables", tables, "--rpm", "2500", "--mode", "gas"]
-    with simulated_program(build, sim_args=sim_args, settings={"Send_Immediately": "True"}) as run:
+    with simulated_program(build, sim_args=sim_args, settings={"Send_Immediately": "True"}, writes_judged=True) as run:
         main_window, attrs = run.main_window(d, root, 20)
         run.wait_polling(5, 40)
         x11.XRaiseWindow(d, main_window)

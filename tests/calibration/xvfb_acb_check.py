@@ -44,7 +44,7 @@ SETTINGS_TITLE = "Auto-calibration settings"
 def another(build, out, d, root):
     settings = {"ACB_SCR_Type": "Progressive", "ACB_Script_4": "12+34", "ACB_Load": "True",
                 "ACB_Default_CLB": "False", "ACB_Pause_Step_1": "1", "ACB_Stabil_Step_1": "1"}
-    with simulated_program(build, sim_args=["--cylinders", "4", "--steady"], settings=settings) as run:
+    with simulated_program(build, sim_args=["--cylinders", "4", "--steady"], settings=settings, writes_judged=True) as run:
         home = run.home
         window, attrs = run.main_window(d, root, 30)
         run.wait_polling(5, 40)
@@ -89,7 +89,7 @@ def click_in(d, root, title, point):
 
 
 def service(build, out, d, root):
-    with simulated_program(build, program_args=["QX7391"]) as run:
+    with simulated_program(build, program_args=["QX7391"], writes_judged=True) as run:
         window, attrs = run.main_window(d, root, 30)
         dismiss_start_messages(d, root)
         tools = find_tools_steps(d, root, window, attrs)
@@ -104,6 +104,7 @@ def service(build, out, d, root):
             fail(f"the settings window is {settings_attrs.height} px high: no room for its service row")
         steady_shot(d, root, settings_attrs, os.path.join(out, "acb_settings_service.png"))
         for point, title in ((CALIBRATION_BUTTON, "autocalibration"), (DIRECT_BUTTON, "Direct injection control")):
+            run.writes.action(f"the service row's button of {title!r}", [60])
             click_in(d, root, SETTINGS_TITLE, point)
             if not wait_until(lambda: titled(d, root, title)[0] is not None, 15):
                 fail(f"the button at {point} of the settings window opened no window {title!r}")

@@ -77,11 +77,12 @@ def gas_view(build, out, d, root, sim_args):
     """1. Gas view: a digit and two arrows give one curve write after the quiet time."""
     # The quiet time after the last key is looked at: the simulator answers at the line's pace.
     with simulated_program(build, sim_args=sim_args, settings={"Send_Immediately": "True", "CLB_Diagram": "False"},
-                           paced=True) as run:
+                           paced=True, writes_judged=True) as run:
         main_window, attrs = run.main_window(d, root, 30)
         run.wait_polling(5, 40)
         focus(d, main_window, attrs)
         before = len(curve_writes(run.log_path))
+        run.writes.action("a digit and two arrows on the curve", [51])
         key(d, "3")
         key(d, "Up")
         key(d, "Up", pause=0)
@@ -107,13 +108,14 @@ def gas_view(build, out, d, root, sim_args):
             want_gas = 7600 if i == 3 else gas
             if got_gas != want_gas or (got_petrol & 0x7FFF) != petrol:
                 fail(f"point {i}: petrol {got_petrol & 0x7FFF} gas {got_gas}, expected {petrol} {want_gas}")
+        run.writes.idle("after the curve write")
         key(d, "Escape")
         steady_shot(d, root, attrs, os.path.join(out, "clb_gas_plain.png"))
 
 
 def factor_view(build, out, d, root, sim_args):
     """2. Factor view."""
-    with simulated_program(build, sim_args=sim_args, settings={"CLB_Diagram": "True"}) as run:
+    with simulated_program(build, sim_args=sim_args, settings={"CLB_Diagram": "True"}, writes_judged=True) as run:
         main_window, attrs = run.main_window(d, root, 30)
         run.wait_polling(5, 40)
         x11.XRaiseWindow(d, main_window)

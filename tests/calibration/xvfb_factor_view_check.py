@@ -37,12 +37,13 @@ CURVE_ARG = ",".join(f"{p}:{g}" for p, g in CURVE)
 def factor_view(build, out, d, root):
     sim_args = ["--curve", CURVE_ARG, "--steady"]
     settings = {"Send_Immediately": "True", "CLB_Diagram": "True"}
-    with simulated_program(build, sim_args=sim_args, settings=settings) as run:
+    with simulated_program(build, sim_args=sim_args, settings=settings, writes_judged=True) as run:
         log_path = run.log_path
         main_window, attrs = run.main_window(d, root, 30)
         run.wait_polling(5, 40)
         focus(d, main_window, attrs)
         before = len(curve_writes(log_path))
+        run.writes.action("a step in the factor view", [51])
         key(d, "4")
         key(d, "Up", pause=0)
         if not wait_until(lambda: len(curve_writes(log_path)) > before, 10):
@@ -66,6 +67,7 @@ def factor_view(build, out, d, root):
                     fail(f"point 4: gas {got_gas} after one step up")
             elif got_gas != gas:
                 fail(f"point {i}: gas {got_gas}, expected {gas} as read (nobody moved it)")
+        run.writes.idle("after the step")
         print("factor view: only point 4's gas changed")
 
 
@@ -106,12 +108,13 @@ def car_file_connected(build, out, d, root):
         fail("the sample's Level2 is the simulator's own: its write could not be told apart")
     car_files.OUT, car_files.PART = out, "connected"
     settings = {"Send_Immediately": "True"}
-    with simulated_program(build, home=home, sim_args=["--version", "680", "--steady"], settings=settings) as run:
+    with simulated_program(build, home=home, sim_args=["--version", "680", "--steady"], settings=settings, writes_judged=True) as run:
         log_path = run.log_path
         main_window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 60)
         run.wait_more_polls(6, 40)  # the writes of the connect sequence are over
         logged = len(timed_frames(log_path))
+        run.writes.action("L: the car file opened with Send_Immediately")
         car_files.file_menu_item(d, root, main_window, attrs, "Open")
         car_files.type_text(d, "QV000005.cfg")
         key(d, "Return", pause=0.3)

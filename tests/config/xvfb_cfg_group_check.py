@@ -39,7 +39,7 @@ def right_click(d, x, y):
 def main():
     build, out = arguments()
     d, root = open_display()
-    with simulated_program(build, sim_args=["--steady"]) as run:
+    with simulated_program(build, sim_args=["--steady"], writes_judged=True) as run:
         window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 30)
         x11.XRaiseWindow(d, window)
@@ -59,6 +59,7 @@ def main():
         before = pages.steady_shot(d, root, page, os.path.join(out, "cfg_group_page_2_before.png"))
 
         known = {w for _, w, _ in pages.mapped_windows(d, root)}
+        run.writes.idle("the quick-configuration pop-up")
         right_click(d, *at(40, 72 + 2 + 8))
         found = [None]
 
@@ -84,6 +85,7 @@ def main():
             pages.fail("page 2 did not change while the pop-up held its controls")
 
         # Back to the main window: its activation closes the pop-up.
+        run.writes.idle("the pop-up closed")
         pages.click(d, *at(700, 530))
         focus(d, window)
         if not pages.wait_until(lambda: popup not in {w for _, w, _ in pages.mapped_windows(d, root)}, 10, step=0.2):

@@ -35,7 +35,8 @@ def main():
     os.makedirs(out, exist_ok=True)
     d, root = open_display()
     # Timing is what this check looks at: the simulator answers at the line's pace.
-    with simulated_program(build, sim_args=["--steady"], settings={"Send_Immediately": "True"}, paced=True) as run:
+    with simulated_program(build, sim_args=["--steady"], settings={"Send_Immediately": "True"}, paced=True,
+                           writes_judged=True) as run:
         window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 60)
         x11.XRaiseWindow(d, window)
@@ -73,6 +74,7 @@ def main():
         before = len(parameter_writes(frames(run.log_path)))
         logged_before = frames(run.log_path)
         last_frame_before = logged_before[-1][0] if logged_before else 0.0
+        run.writes.action("three steps of the petrol-to-gas temperature", {50})
         steps_begin = time.monotonic()
         key(d, "Up", times=3, pause=0.05)
         steps_end = time.monotonic()
@@ -100,6 +102,7 @@ def main():
         end = writes[0][0] + 1.5
         wait_until(lambda: frames(run.log_path)[-1][0] > end, 10)
         writes = [w for w in parameter_writes(frames(run.log_path))[before:] if w[0] <= end]
+        run.writes.idle("after the write of the steps")
         if len(writes) != 1:
             fail(f"{len(writes)} parameter writes for one run of steps")
         enabled = os.path.join(out, "cfg_send_enabled.png")

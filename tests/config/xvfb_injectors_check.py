@@ -37,7 +37,7 @@ def received(lines, command):
 def main():
     build, out = arguments()
     d, root = open_display()
-    with simulated_program(build, sim_args=["--cylinders", "4", "--mode", "petrol", "--steady"]) as run:
+    with simulated_program(build, sim_args=["--cylinders", "4", "--mode", "petrol", "--steady"], writes_judged=True) as run:
         window, attrs = run.main_window(d, root, 20)
         run.wait_polling(5, 40)
         run.wait_more_polls(3, 30)
@@ -51,6 +51,7 @@ def main():
         x = attrs.x + round(BUTTON_1_CENTRE[0] * scale)
         y = attrs.y + top + round(BUTTON_1_CENTRE[1] * scale)
         before = len(read_text(run.log_path).splitlines())
+        run.writes.action("gas button of cylinder 1", {34})
         click(d, x, y)
 
         def gas_on_sent():
@@ -66,6 +67,7 @@ def main():
         # Byte 3 of the switching frame: 4 plus 0x10 for cylinder 1.
         if len(frame) < 6 or not int(frame[5], 16) & 0x10:
             fail("command 34 without cylinder 1's bit: " + " ".join(frame))
+        run.writes.idle("the gas button down")
         run.wait_more_polls(3, 30)
         shot(d, root, attrs, os.path.join(out, "gas_buttons_after.png"))
         print("gas-on request after the click: " + " ".join(frame[2:]))

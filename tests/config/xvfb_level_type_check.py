@@ -69,7 +69,8 @@ def open_type_box(d, root, page, x, y):
 def main():
     build, out = arguments()
     d, root = open_display()
-    with simulated_program(build, sim_args=["--steady"], settings={"Send_Immediately": "True"}) as run:
+    with simulated_program(build, sim_args=["--steady"], settings={"Send_Immediately": "True"},
+                           writes_judged=True) as run:
         config = os.path.join(os.path.dirname(settings_file(run.home, build)), "Config")
         window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 60)
@@ -90,6 +91,7 @@ def main():
         # The type box: the first control of the level-sensor group, which stands at the top left of
         # the sensors page (design: the box 158 x 22 at (9, 26) of Panel_CFG); clicked in its middle.
         box_x, box_y = at(168 + 9 + 79, 26 + 11)
+        run.writes.action("the HANA level-sensor type chosen", {50})
         open_type_box(d, root, page, box_x, box_y)
         pages.key(d, "Home", pause=0.2)
         pages.key(d, "Down", 3, pause=0.2)
@@ -121,6 +123,7 @@ def main():
         # The group's Settings button (design: 124 x 22 at (173, 200) of Panel_CFG) opens the
         # calibration window, centred 8 pixels right of the button's centre and 60 below it.
         known = {w for _, w, _ in pages.mapped_windows(d, root)}
+        run.writes.idle("the level-sensor calibration window opened")
         button_x, button_y = at(168 + 173 + 62, 200 + 11)
         pages.click(d, button_x, button_y)
         found = [None]
@@ -156,6 +159,7 @@ def main():
         # (173, 175) of Panel_CFG) of a controller from level 87; it opens the consumption window.
         x11.XRaiseWindow(d, window)
         ids_before = len(parameter_ids_written(run.log_path))
+        run.writes.action("the SOFTWARE level-sensor type chosen", {50})
         open_type_box(d, root, page, box_x, box_y)
         pages.key(d, "Home", pause=0.2)
         pages.key(d, "Down", 5, pause=0.2)
@@ -168,6 +172,7 @@ def main():
         # The controls are enabled again a moment after the write: the button is clicked until
         # its window comes (a click on a greyed button does nothing).
         known = {w for _, w, _ in pages.mapped_windows(d, root)}
+        run.writes.idle("the consumption window opened")
 
         def consumption_up():
             pages.click(d, *at(168 + 173 + 62, 175 + 11))

@@ -48,7 +48,7 @@ def type_into(d, root, x, y, text):
 def main():
     build, out = arguments()
     d, root = open_display()
-    with simulated_program(build, sim_args=["--steady"]) as run:
+    with simulated_program(build, sim_args=["--steady"], writes_judged=True) as run:
         main_window, attrs = run.main_window(d, root, 20)
         run.wait_polling(3, 30)
         x11.XRaiseWindow(d, main_window)
@@ -78,6 +78,7 @@ def main():
         type_into(d, root, w.x + 160, w.y + 43, "7500")
         if not wait_changed(d, root, w, opened, 5):
             fail("the typed values do not show in the window")
+        run.writes.action("Set of the service-time window", {58})
         click(d, w.x + 344, w.y + 94)
         if not wait_until(lambda: len(service_writes(run.log_path)) > before, 15):
             fail("Set sent no command 58 to the simulator")
@@ -94,6 +95,7 @@ def main():
         if (speed, hours, count) != (25, 300, 18000):
             fail(f"command 58 carries speed {speed}, hours {hours}, count {count:#x}; "
                  "expected 25, 300 and 18000 minutes with the block flag clear")
+        run.writes.idle("the service-time window after Set")
         steady_shot(d, root, w, os.path.join(out, "form_ts_set.png"))
     print("OK")
 

@@ -25,16 +25,18 @@ ERROR_SET_TITLE = "Trouble code clearing"
 def main():
     build, out = arguments()
     d, root = open_display()
-    with simulated_program(build, sim_args=["--version", "585", "--name", "BVflux6OBD"]) as run:
+    with simulated_program(build, sim_args=["--version", "585", "--name", "BVflux6OBD"], writes_judged=True) as run:
         window, attrs = run.main_window(d, root, 20)
         run.wait_polling(3, 30)
         if not any(len(frame) > 1 and frame[1] == 202 for frame in received_frames(run.log_path)):
             fail("the clearing settings (command 202) were not read at connect")
         at = design_point(attrs)
+        run.writes.idle("the OBD page")
         open_page(d, window, at, "F6", "OBD page")
         steady_shot(d, root, attrs, os.path.join(out, "obd_page.png"))
         # Details of the trouble-code group: Panel_OBD (168, 0), its control panel 180 wide at the
         # right, the group 150 high at its bottom, the button 154 x 30 at (8, 98) inside it.
+        run.writes.idle("the \"Error set\" window")
         click(d, *at(168 + 450 + 5 + 8 + 77, 2 + 340 + 98 + 15))
         if not wait_until(lambda: window_titled(d, root, ERROR_SET_TITLE)[0] is not None, 10):
             fail("the Details button did not open the \"Error set\" window")

@@ -52,7 +52,7 @@ def new_window(d, root, before, timeout):
 def main():
     build, out = arguments()
     d, root = open_display()
-    with simulated_program(build, sim_args=["--version", "585", "--name", "BVflux6OBD"]) as run:
+    with simulated_program(build, sim_args=["--version", "585", "--name", "BVflux6OBD"], writes_judged=True) as run:
         window, attrs = run.main_window(d, root, 20)
         run.wait_polling(3, 30)
         at = design_point(attrs)

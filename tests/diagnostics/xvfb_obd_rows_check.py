@@ -79,7 +79,8 @@ def main():
     build, out = arguments()
     d, root = open_display()
     sim_args = ["--version", "585", "--name", "BVflux6OBD", "--param", "174|=0x0D", "--param", "85|=0xC000"]
-    with simulated_program(build, sim_args=sim_args, settings={"OBD_Write_File": "True"}) as run:
+    with simulated_program(build, sim_args=sim_args, settings={"OBD_Write_File": "True"},
+                           writes_judged=True) as run:
         window, attrs = run.main_window(d, root, 20)
         run.wait_polling(3, 30)
         at = design_point(attrs)
@@ -92,6 +93,7 @@ def main():
         steady_shot(d, root, attrs, os.path.join(out, "obd_live.png"))
 
         # The settings window: filling it sends nothing.
+        run.writes.idle("the OBD settings window")
         click(d, *at(*SETTINGS_BUTTON))
         if not wait_until(lambda: settings_window(d, root)[0] is not None, 10):
             fail("\"OBD Settings\" opened no window")
@@ -101,6 +103,7 @@ def main():
         if writes_of_85(run.log_path):
             fail("opening the settings window sent parameter 85: %s" % writes_of_85(run.log_path))
         # The long inversion's box: only the long flag goes off.
+        run.writes.action("the long trim's inversion box", {50, 85})
         click(d, set_attrs.x + LONG_INVERT_BOX[0], set_attrs.y + LONG_INVERT_BOX[1])
         if not wait_until(lambda: writes_of_85(run.log_path), 10):
             fail("the long trim's inversion box sent no parameter 85")
@@ -108,6 +111,7 @@ def main():
         if not sent & 0x4000 or sent & 0x8000:
             fail("parameter 85 went as 0x%04X: short inversion on and long off expected" % sent)
         close_window(d, root, settings, settings_title(d, root))
+        run.writes.idle("the settings window closed")
 
         # A scanner file of two channels (short trim, engine speed) played back.
         path = os.path.join(run.home, "Drive.obd")

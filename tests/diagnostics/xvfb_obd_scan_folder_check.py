@@ -36,7 +36,7 @@ def main():
     ini = settings_file(home, build)
     write_settings(ini, {"OBD_Write_File": "True"})
     os.makedirs(os.path.join(os.path.dirname(ini), "Oscilloscope", "Scan.tmp"))
-    with simulated_program(build, home=home, sim_args=["--version", "585", "--name", "BVflux6OBD"]) as run:
+    with simulated_program(build, home=home, sim_args=["--version", "585", "--name", "BVflux6OBD"], writes_judged=True) as run:
         window, attrs = run.main_window(d, root, 20, "no main window: the start waits behind the message")
         run.wait_polling(3, 30)
         # The message: a window of its own that stands over the main window.

@@ -118,6 +118,7 @@ def open_window(d, root, main_window, attrs, menu, items, n, title):
 
 
 def drive_test(run, d, root, main_window, attrs, out):
+    run.writes.idle("the test drive window")
     window, w = open_window(d, root, main_window, attrs, 5, 11, 7, DRIVE_TITLE)   # Tools
     panel = (130, 230)   # Panel_Drive_Time's rows
     if not wait_until(lambda: colour_pixels(d, root, w, STOPPED, *panel) > 2000, 20):
@@ -149,6 +150,7 @@ def memory_reads(log_path):
 
 
 def rxtx(run, d, root, main_window, attrs, out):
+    run.writes.idle("the frame monitor")
     window, w = open_window(d, root, main_window, attrs, 8, 6, 6, RXTX_TITLE)   # About
     # The frame fields fill from the traffic while the trace is on (the service word turns it on).
     if not wait_until(lambda: dark_pixels(d, root, w, 124, 26, 420, 16) > 30, 15):
@@ -168,6 +170,7 @@ def detection(run, d, root, main_window, attrs, out):
     open_config(d, main_window, at)
     click(d, *config_icon(at, 6))
     lines_before = len(read_text(run.log_path).splitlines())
+    run.writes.action("the detection button")
     click(d, *at(*DETECT_BUTTON))
     if not wait_until(lambda: window_titled(d, root, DETECT_TITLE)[0] is not None, 15):
         fail("the detection button did not open the detection window")
@@ -206,7 +209,7 @@ def main():
     # The service word turns the link trace on: its log lands in a program folder of the check's own.
     with own_program_folder(real_build, "orvix_test_windows_") as build, \
             simulated_program(build, sim_args=["--rpm", "4000", "--detect", "group"],
-                              program_args=[SERVICE_WORD]) as run:
+                              program_args=[SERVICE_WORD], writes_judged=True) as run:
         main_window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 40)
         if run.sim is None:

@@ -107,7 +107,7 @@ def amber_pixels(raw, stride, width, height):
 
 def check_family(d, root, build, out, family, name):
     settings = {"F1_Design": "True", "Page_Number": "0"}
-    with simulated_program(build, sim_args=["--family", family, "--name", name], settings=settings) as run:
+    with simulated_program(build, sim_args=["--family", family, "--name", name], settings=settings, writes_judged=True) as run:
         window, attrs = run.main_window(d, root, 30, f"{family}: no main window")
         run.wait_polling(5, 40, f"{family}: the program never settled into polling the simulator")
         x11.XRaiseWindow(d, window)

@@ -337,7 +337,7 @@ def part_question(desk, build, out, locked=True):
                 # The user sets no display transport: the program's own choice must not reach the
                 # companions it starts.
                 with simulated_program(fake, home=home, settings=settings, sim_args=sim_args,
-                                       env={"QT_XCB_NO_MITSHM": None}):
+                                       env={"QT_XCB_NO_MITSHM": None}, writes_judged=True):
                     if not wait_until(lambda: client_titled(desk.d, desk.root, is_main) is not None, 40):
                         fail("no main window")
                     if locked and not wait_until(
@@ -530,7 +530,8 @@ def part_offers(desk, build, out):
             stand_ins = link_openers(top, opened)
             with simulated_program(fake, home=os.path.join(top, "home"), settings=settings, sim_args=["--steady"],
                                    env={"QT_XCB_NO_MITSHM": None,
-                                        "PATH": stand_ins + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin")}):
+                                        "PATH": stand_ins + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin")},
+                                   writes_judged=True):
                 if not wait_until(lambda: client_titled(desk.d, desk.root, is_main) is not None, 40):
                     fail("no main window")
                 found = check_offer(desk, out, "update")

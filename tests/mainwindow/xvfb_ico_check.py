@@ -49,7 +49,7 @@ def colours(raw, stride, attrs):
 def main():
     build, out = arguments()
     d, root = open_display()
-    with simulated_program(build) as run:
+    with simulated_program(build, writes_judged=True) as run:
         main_window, attrs = run.main_window(d, root, 20)
         run.wait_polling(3, 30)
         scale = attrs.width / 800.0

@@ -81,7 +81,7 @@ def main():
     with own_program_folder(real_build) as build:
         list_path = os.path.join(build, "program", "Passwords.txt")
         # 1. A controller whose password this computer does not know.
-        with simulated_program(build, home, sim) as run:
+        with simulated_program(build, home, sim, writes_judged=True) as run:
             main_window, main_attrs = run.main_window(d, root, 30)
             if not wait_until(lambda: window_titled(d, root, PSW_TITLE)[0] is not None, 30):
                 fail("the password window did not come up for a locked controller")
@@ -91,9 +91,11 @@ def main():
 
             focus(d, main_window, "the main window")
             mark = len(timed_frames(run.log_path))
+            run.writes.action("T and R on the locked controller")
             key(d, "t", pause=0.3)
             key(d, "r", pause=0.3)
             run.wait_more_polls(6, 30)
+            run.writes.idle("after T and R on the locked controller")
             moved = transfers_since(run.log_path, mark)
             if moved:
                 fail("the locked controller was read or written:\n  " + "\n  ".join(moved))
@@ -102,6 +104,7 @@ def main():
             # The right password: the same key now sends the configuration.
             psw, _ = window_titled(d, root, PSW_TITLE)
             focus(d, psw, "the password window")
+            run.writes.action("the password typed in the password window")
             type_text(d, PASSWORD)
             key(d, "Return")
             if not wait_until(lambda: os.path.exists(list_path), 10):
@@ -110,13 +113,14 @@ def main():
                 fail("the password window stayed after the right password")
             focus(d, main_window, "the unlocked main window")
             mark = len(timed_frames(run.log_path))
+            run.writes.action("T on the unlocked controller")
             key(d, "t", pause=0.3)
             if not wait_until(lambda: any("written" in t for t in transfers_since(run.log_path, mark)), 20):
                 fail("T sent nothing to the unlocked controller: the keys did not reach the program")
             print("unlocked: T sends the configuration")
 
         # 2. The same controller again: no window, and the caption names the owner once connected.
-        with simulated_program(build, home, sim) as run:
+        with simulated_program(build, home, sim, writes_judged=True) as run:
             main_window, main_attrs = run.main_window(d, root, 30, "no main window on the second run")
             run.wait_polling(3, 30)
             if window_titled(d, root, PSW_TITLE)[0] is not None:

@@ -78,7 +78,7 @@ def main():
     with own_program_folder(real_build) as build:
         list_path = os.path.join(build, "program", "Passwords.txt")
         # 1. A controller whose password this computer does not know.
-        with simulated_program(build, home, sim) as run:
+        with simulated_program(build, home, sim, writes_judged=True) as run:
             main_window, main_attrs = run.main_window(d, root, 30)
             if not wait_until(lambda: window_titled(d, root, PSW_TITLE)[0] is not None, 30):
                 fail("the password window did not come up for a locked controller")
@@ -94,6 +94,7 @@ def main():
             locked = crc_shot(d, root, menu_bar, os.path.join(out, "menu_locked.png"))
 
             focus(d, psw)
+            run.writes.action("a wrong password typed")
             type_text(d, PASSWORD.lower())
             key(d, "Return")
             if not wait_until(lambda: crc_shot(d, root, attrs, os.path.join(out, "psw_wrong.png")) != check, 10):
@@ -101,6 +102,7 @@ def main():
             if window_titled(d, root, PSW_TITLE)[0] is None or os.path.exists(list_path):
                 fail("a wrong password was taken")
 
+            run.writes.action("the right password typed")
             type_text(d, PASSWORD)
             key(d, "Return")
             if not wait_until(lambda: os.path.exists(list_path), 10):
@@ -122,7 +124,7 @@ def main():
                 fail("the menu bar looks the same locked and unlocked")
 
         # 2. The same controller again: the remembered password opens it without the window.
-        with simulated_program(build, home, sim) as run:
+        with simulated_program(build, home, sim, writes_judged=True) as run:
             run.main_window(d, root, 30, "no main window on the second run")
             run.wait_polling(5, 30)
             if window_titled(d, root, PSW_TITLE)[0] is not None:
@@ -131,12 +133,13 @@ def main():
         # 3. A controller without a password, the check on: the warning, then the set panel.
         ini = settings_file(home, build)
         set_keys(ini, {"CheckPassword": "True"})
-        with simulated_program(build, home, ["--steady"]) as run:
+        with simulated_program(build, home, ["--steady"], writes_judged=True) as run:
             if not wait_until(lambda: window_titled(d, root, PSW_TITLE)[0] is not None, 40):
                 fail("no warning for a controller without a password")
             psw, attrs = window_titled(d, root, PSW_TITLE)
             steady_shot(d, root, attrs, os.path.join(out, "psw_warning.png"))
             focus(d, psw)
+            run.writes.action("Setting and the set panel filled")
             key(d, "space")   # the Setting button has the focus
             if not wait_until(lambda: window_titled(d, root, PSW_TITLE)[1] is not None
                               and window_titled(d, root, PSW_TITLE)[1].height > attrs.height, 10):

@@ -187,7 +187,7 @@ def main():
         with own_program_folder(build, prefix="orvix_client_services_") as fake:
             folder, notes = services_folder(fake, top)
             home = os.path.join(top, "home")
-            with simulated_program(fake, home=home, settings=settings) as run:
+            with simulated_program(fake, home=home, settings=settings, writes_judged=True) as run:
                 run.main_window(d, root, 30)
                 try:
                     checks(d, root, out, folder, ftp_root, notes, started)

@@ -154,7 +154,7 @@ def main():
                 fail(f"{when} car files were written: {others}")
 
         with simulated_program(build, home=home, sim_args=sim_args, program_args=[SERVICE_WORD],
-                               settings={"CFG_File_Name": "QV000007.cfg"}) as run:
+                               settings={"CFG_File_Name": "QV000007.cfg"}, writes_judged=True) as run:
             main_window, attrs = run.main_window(d, root, 30)
             window, w = open_loader(d, root, main_window, attrs)
             x11.XRaiseWindow(d, window)
@@ -174,6 +174,7 @@ def main():
                 fail(f"the list shows {shown[0]} entries above the selected one and {shown[1]} below, not 1 and 0")
 
             # Load.
+            run.writes.action("Load")
             for _ in range(3):
                 click(d, w.x + 671, w.y + 342)
                 if wait_until(lambda: "record header" in read_text(run.log_path), 5):

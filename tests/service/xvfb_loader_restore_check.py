@@ -177,9 +177,11 @@ def older_build_restore(real_build, out):
         sim_args = ["--version", str(OLDER_VERSION), "--name", "BVflux4", "--steady", "--tables", tables,
                     "--param", f"180={OLDER_SENSOR_TYPES << 8}",
                     "--boot-file", os.path.join(hex_dir, LOADED), "--boot-family", letter, "--boot-version", "12"]
-        with simulated_program(fake, sim_args=sim_args) as run:
+        with simulated_program(fake, sim_args=sim_args, writes_judged=True) as run:
             main_window, attrs = run.main_window(d, root, 30)
             run.wait_polling(3, 30)
+            # Opening the loader puts the controller in petrol mode before its bootloader is called.
+            run.writes.action("opening the loader", [34])
             window, w = open_loader(d, root, main_window, attrs)
             x11.XRaiseWindow(d, window)
             x11.XSync(d, 0)
@@ -187,6 +189,7 @@ def older_build_restore(real_build, out):
                 steady_shot(d, root, w, os.path.join(out, "older_loader_no_list.png"))
                 fail("the loader window lists no firmware file selected")
             steady_shot(d, root, w, os.path.join(out, "older_loader_list.png"))
+            run.writes.action("Load")
             click_load(d, w, run.log_path, 0)
             if not wait_until(lambda: "load complete" in read_text(run.log_path), 40):
                 fail("the load did not complete:\n" + read_text(run.log_path)[-3000:])
@@ -236,10 +239,12 @@ def main():
                     "--curve", ",".join(f"{p}:{g}" for p, g in CURVE),
                     "--boot-file", os.path.join(hex_dir, LOADED), "--boot-family", letter, "--boot-version", "12",
                     "--boot-power-loss", str(POWER_LOSS_AT), "--boot-power-off", str(POWER_OFF_FRAMES)]
-        with simulated_program(build, sim_args=sim_args) as run:
+        with simulated_program(build, sim_args=sim_args, writes_judged=True) as run:
             main_window, attrs = run.main_window(d, root, 30)
             run.wait_polling(3, 30)
             config_dir = os.path.join(os.path.dirname(settings_file(run.home, build)), "Config")
+            # Opening the loader puts the controller in petrol mode before its bootloader is called.
+            run.writes.action("opening the loader", [34])
             window, w = open_loader(d, root, main_window, attrs)
             x11.XRaiseWindow(d, window)
             x11.XSync(d, 0)
@@ -249,6 +254,7 @@ def main():
                 fail("the loader window lists no firmware file selected")
 
             # 1, 2. The first load; the power goes at its third data frame.
+            run.writes.action("Load")
             click_load(d, w, run.log_path, 0)
             if not wait_until(lambda: "power lost" in read_text(run.log_path), 20):
                 fail("the bootloader never lost its power:\n" + read_text(run.log_path)[-2000:])
@@ -289,6 +295,7 @@ def main():
             steady_shot(d, root, w, os.path.join(out, "loader_failed.png"))
 
             # 4. Load again: it completes, the controller returns as 5.90 and gets its curve back.
+            run.writes.action("Load")
             click_load(d, w, run.log_path, read_text(run.log_path).count("record header"))
             if not wait_until(lambda: "load complete" in read_text(run.log_path), 40):
                 fail("the second load did not complete:\n" + read_text(run.log_path)[-3000:])

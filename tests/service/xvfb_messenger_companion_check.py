@@ -111,7 +111,7 @@ def main():
                 "FTP_Server_Password": PASSWORD, "FTP_Log_User": USER,
                 "IP_Source_1": "127.0.0.1:%s" % line.split()[1], "CMD_Automat": "True"})
             os.chmod(settings, 0o644)
-            with simulated_program(fake, home=home):
+            with simulated_program(fake, home=home, writes_judged=True):
                 try:
                     checks(folder, settings, notes, started)
                     if any(decoy.poll() is not None for decoy in decoys):

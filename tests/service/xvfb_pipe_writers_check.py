@@ -49,7 +49,7 @@ def main():
             os.mkfifo(usage_log, 0o600)
             os.mkfifo(outgoing, 0o600)
             home = os.path.join(top, "home")
-            with simulated_program(fake, home=home, settings=settings) as run:
+            with simulated_program(fake, home=home, settings=settings, writes_judged=True) as run:
                 try:
                     with pipes_released_on_failure(usage_log, outgoing):
                         checks(d, root, out, run, ftp_root, exchange, usage_log, outgoing, started)

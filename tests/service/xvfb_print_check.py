@@ -108,7 +108,7 @@ def save_part(build, out):
     config = os.path.join(os.path.dirname(settings_file(home, build)), "Config")
     d, root = open_display()
     with simulated_program(build, home=home, sim_args=["--steady", "--cylinders", "6"],
-                           settings={"CFG_File_Name": ""}) as run:
+                           settings={"CFG_File_Name": ""}, writes_judged=True) as run:
         main_window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 40)
         dismiss_start_messages(d, root, quiet=1.0)

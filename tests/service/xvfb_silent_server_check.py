@@ -78,7 +78,7 @@ def main():
                 "FTP_Server_Password": PASSWORD, "FTP_Log_User": USER, "IP_Source_1": "127.0.0.1:%d" % web_port}
     d, root = open_display()
     try:
-        with simulated_program(build, settings=settings) as run:
+        with simulated_program(build, settings=settings, writes_judged=True) as run:
             run.main_window(d, root, 30)
             run.wait_polling(3, 30)
             if not wait_until(lambda: server.accepted() > 0, 30):

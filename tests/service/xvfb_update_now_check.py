@@ -57,7 +57,7 @@ def main():
             home = os.path.join(top, "home")
 
             # 1. No updater: the offer goes, the session stays.
-            with simulated_program(fake, home=home, settings=settings) as run:
+            with simulated_program(fake, home=home, settings=settings, writes_judged=True) as run:
                 run.main_window(d, root, 30)
                 polls = run.polls()
                 click_now(d, root, out, "update_offer.png")
@@ -78,7 +78,7 @@ def main():
             with open(updater, "w") as f:
                 f.write("#!/bin/sh\nprintf '%%s|' \"$@\" > '%s.part' && mv '%s.part' '%s'\n" % (noted, noted, noted))
             os.chmod(updater, 0o755)
-            with simulated_program(fake, home=home, settings=settings) as run:
+            with simulated_program(fake, home=home, settings=settings, writes_judged=True) as run:
                 run.main_window(d, root, 30)
                 click_now(d, root, out, "update_offer_again.png")
                 if not wait_until(lambda: os.path.exists(noted), 10):
