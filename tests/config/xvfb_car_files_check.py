@@ -270,10 +270,13 @@ def simulated_part(build, out):
     with open(os.path.join(config, "Config.log"), "wb") as f:
         f.write(b'QV000041 01.02.2020 01.02.2020 10:00 "ORVIX 5" 5.20 2020.05.25 "QV - KA" 4.65 2019.11.02\r\n')
     d, root = open_display()
-    with simulated_program(build, home=home, sim_args=["--steady"], settings={"CFG_File_Name": ""}) as run:
+    with simulated_program(build, home=home, sim_args=["--steady"], settings={"CFG_File_Name": ""},
+                           writes_judged=True) as run:
         main_window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 40)
         dismiss_start_messages(d, root, quiet=1.0)
+        # The walk down the File menu to Save As passes its Transmit item, which sends.
+        run.writes.action("the File menu walked to Save As")
         file_menu_item(d, root, main_window, attrs, "Save As")
         key(d, "Escape", pause=0.3)  # cancelled: the file is saved all the same
         wait_gone(d, root, "Save As")
@@ -485,7 +488,8 @@ def big_family_simulated(build, out, sample_path):
     with simulated_program(build, home=home, sim_args=["--steady", "--version", "687", "--cylinders", "6",
                                                        "--tables", tables,
                                                        "--param", f"180={CONTROLLER_SENSOR_TYPES << 8}"]
-                           + wire_ends_args(WIRE_ENDS) + wire_ends_args(HELD_SWITCHES), settings=settings) as run:
+                           + wire_ends_args(WIRE_ENDS) + wire_ends_args(HELD_SWITCHES), settings=settings,
+                           writes_judged=True) as run:
         main_window, attrs = run.main_window(d, root, 30)
         run.wait_polling(3, 40)
         dismiss_start_messages(d, root, quiet=1.0)
@@ -503,6 +507,7 @@ def big_family_simulated(build, out, sample_path):
             frames = received_frames(run.log_path)[frames_before_save:]
             return frames if any(f[:2] == [0x1A, 192] for f in frames) \
                 and any(f[:2] == [0x1A, 200] for f in frames) else None
+        run.writes.action("Save As with Send_Immediately")
         file_menu_item(d, root, main_window, attrs, "Save As")
         key(d, "Escape", pause=0.3)
         wait_gone(d, root, "Save As")
@@ -539,6 +544,7 @@ def big_family_simulated(build, out, sample_path):
             frames = received_frames(run.log_path)[frames_before_open:]
             return frames if any(f[:2] == [0x1A, 192] for f in frames) \
                 and any(f[:2] == [0x1A, 50] for f in frames) else None
+        run.writes.action("Open of the file the save wrote, with Send_Immediately")
         open_car_file(d, root, main_window, attrs, os.path.basename(own[0]))
         if not wait_until(own_sent, 20):
             fail(f"opening {os.path.basename(own[0])}, which the program wrote, sent nothing:\n"
@@ -558,6 +564,7 @@ def big_family_simulated(build, out, sample_path):
         print(f"{os.path.basename(own[0])} opened again: the fifth curve, the parameters and the switches "
               f"{sorted(HELD_SWITCHES)} sent as read", flush=True)
 
+        run.writes.action("Open of QV000007.cfg with Send_Immediately")
         open_car_file(d, root, main_window, attrs, "QV000007.cfg")
         marker = 'car ID written "QV000007"'
 
@@ -607,6 +614,7 @@ def big_family_simulated(build, out, sample_path):
         # Saved (the save dialog cancelled saves under the current name, and with Send_Immediately
         # sends): the controller's fifth curve in its sensor's temperatures, sent back as it was.
         frames_before_save = len(received_frames(run.log_path))
+        run.writes.action("Save As of QV000007.cfg with Send_Immediately")
         file_menu_item(d, root, main_window, attrs, "Save As")
         key(d, "Escape", pause=0.3)
         wait_gone(d, root, "Save As")

@@ -120,7 +120,7 @@ def save_part(build, out):
             f.write("curve-axis 2 " + " ".join(str(b) for b in CURVE_2_AXIS) + "\n")
         sim_args = ["--steady", "--tables", tables, "--param", f"180={SENSOR_TYPES << 8}"] \
             + car_files.wire_ends_args(WIRE_ENDS)
-        with simulated_program(fake, home=home, sim_args=sim_args, settings=settings) as run:
+        with simulated_program(fake, home=home, sim_args=sim_args, settings=settings, writes_judged=True) as run:
             window, attrs = run.main_window(d, root, 30)
             run.wait_polling(3, 60)
             pages.x11.XRaiseWindow(d, window)
@@ -136,6 +136,7 @@ def save_part(build, out):
             # The MAP sensor type box: the first row of the pressure group, right of the level group
             # (design: about 110 x 22 ending 10 pixels before the page's right edge, 34 down).
             before = pages.grab(d, root, page)[0]
+            run.writes.action("the MAP sensor type box")
             pages.click(d, *at(168 + 563, 34))
             if not pages.wait_changed(d, root, page, before):
                 pages.fail("the MAP sensor type box did not open")
@@ -155,6 +156,7 @@ def save_part(build, out):
             # same, and sent.
             car_files.OUT, car_files.PART = out, "older"
             frames_before_save = len(received_frames(run.log_path))
+            run.writes.action("Save As with Send_Immediately")
             car_files.file_menu_item(d, root, window, attrs, "Save As")
             pages.key(d, "Escape", pause=0.3)
             car_files.wait_gone(d, root, "Save As")
@@ -205,6 +207,7 @@ def save_part(build, out):
                 frames = received_frames(run.log_path)[frames_before_open:]
                 return frames if any(f[:2] == [0x1A, 192] for f in frames) \
                     and any(f[:2] == [0x1A, 50] for f in frames) else None
+            run.writes.action("Open with Send_Immediately")
             car_files.open_car_file(d, root, window, attrs, os.path.basename(saved()))
             if not pages.wait_until(open_sent, 20, step=0.2):
                 pages.fail(f"opening {saved()}, which the program wrote, sent nothing")
@@ -218,6 +221,8 @@ def save_part(build, out):
             print("the saved file opened again: the fifth curve and the parameters sent as read", flush=True)
 
             # The oscilloscope page with the lambda column's own labels.
+            run.wait_more_polls(6, 30)
+            run.writes.idle("the oscilloscope page")
             pages.click(d, *at(700, 530))
             area = panel_area(at)
             before = pages.grab(d, root, area)[0]
@@ -260,7 +265,8 @@ def folders_part(build, out):
             f.write(car_files.line("APP_Name", b"ORVIX 5") + car_files.line("Car_Model", b"Outside 512"))
         d, root = open_display()
         settings = {"Send_Immediately": "False", "CFG_File_Path": cars, "CFG_File_Name": ""}
-        with simulated_program(fake, home=home, sim_args=["--steady"], settings=settings) as run:
+        with simulated_program(fake, home=home, sim_args=["--steady"], settings=settings,
+                               writes_judged=True) as run:
             window, attrs = run.main_window(d, root, 30)
             run.wait_polling(3, 60)
             dismiss_start_messages(d, root, quiet=1.0)
@@ -275,6 +281,8 @@ def folders_part(build, out):
 
             # Load: the dialog opens in the settings' folder, so the name alone finds the file.
             car_files.OUT, car_files.PART = out, "folders"
+            # The walk down the File menu to Open and Save As passes its Transmit item, which sends.
+            run.writes.action("the File menu walked to Open and Save As")
             car_files.file_menu_item(d, root, window, attrs, "Open")
             car_files.type_text(d, "QV000007.cfg")
             pages.key(d, "Return", pause=0.3)
