@@ -827,3 +827,108 @@ TEST_P(LinkTest, LateRepliesToARepeatedRequestAreDroppedNotTakenForTheNextReply)
     EXPECT_TRUE(faults.empty()) << "first fault " << (faults.empty() ? 0 : faults.front());
     EXPECT_EQ(Count(33), 1);
 }
+
+namespace {
+
+// A disturbance of the line drawn for a run: what goes wrong, and for how many of the controller's
+// replies. ORVIX_DISTURB_SEED draws another sample, ORVIX_DISTURB_RUNS sets how many runs a family takes.
+struct Line_Disturbance
+{
+    enum Kind { Drop, Corrupt, Truncate, Split, Hold, Silence, Noise, Kinds };
+    Kind kind;
+    int count;      // replies (or frames, for a silence) it lasts
+    int value;      // bytes kept, split point, hold or pause in ms, noise bytes
+    int command;    // the command a hold waits for (-1: the next reply)
+};
+
+std::string Describe(const Line_Disturbance &d)
+{
+    static const char *const names[] = {"drop", "corrupt", "truncate", "split", "hold", "silence", "noise"};
+    return std::string(names[d.kind]) + " count " + std::to_string(d.count) + " value " + std::to_string(d.value)
+           + " command " + std::to_string(d.command);
+}
+
+quint32 Disturb_Seed()
+{
+    const char *text = std::getenv("ORVIX_DISTURB_SEED");
+    return text ? quint32(std::strtoul(text, nullptr, 0)) : 0xD157u;
+}
+
+int Disturb_Runs()
+{
+    const char *text = std::getenv("ORVIX_DISTURB_RUNS");
+    return text ? std::max(1, std::atoi(text)) : 2;
+}
+
+} // namespace
+
+// A controller of random configuration bytes, read whole; then the line is disturbed by a drawn
+// sequence of faults, in the poll or in the connect that a lost link starts. When the line is
+// quiet again, the link polls with the configuration read whole, or it identifies and reads it
+// again: it never loops through the identification without reaching the read.
+TEST_P(LinkTest, AfterAnyDisturbanceTheLinkEndsReadWholeAndPolling)
+{
+    std::mt19937 rng(Disturb_Seed() ^ quint32(GetParam().version));
+    const int master = Sim_Line::Open_Master();
+    ASSERT_GE(master, 0);
+    const int far_end = ::dup(master);
+    line.prepare = [&rng](sim::Sim_Controller &c) {
+        for (quint8 id : c.param_list())
+            c.set_param(id, quint16(rng()));
+    };
+    Open(master);
+    ASSERT_TRUE(Wait_Until([] { return Link_Connected && Scripts_State.Config_Read_Whole; }, Link_Timeout, "the first whole read"));
+    for (int run = 0; run < Disturb_Runs(); ++run) {
+        std::vector<Line_Disturbance> plan;
+        const int n = 1 + int(rng() % 4);
+        for (int i = 0; i < n; ++i) {
+            const auto kind = Line_Disturbance::Kind(rng() % Line_Disturbance::Kinds);
+            // A hold waits for the status reply or the next reply of any kind: a request of the connect
+            // comes only when the link is lost.
+            const int command = rng() % 2 ? -1 : 35;
+            plan.push_back({kind, 1 + int(rng() % 6), int(rng() % 3000), command});
+        }
+        std::string text;
+        for (const Line_Disturbance &d : plan)
+            text += Describe(d) + "; ";
+        SCOPED_TRACE("run " + std::to_string(run) + ": " + text);
+        for (const Line_Disturbance &d : plan) {
+            const int from = sim.frame_count();
+            switch (d.kind) {
+            case Line_Disturbance::Drop: sim.drop_next(d.count); break;
+            case Line_Disturbance::Corrupt: sim.corrupt_next_sum(d.count); break;
+            case Line_Disturbance::Truncate: sim.truncate_next(d.count, 1 + d.value % 12); break;
+            case Line_Disturbance::Split: sim.split_next(d.count, 1 + d.value % 20, 50 + d.value % 600); break;
+            case Line_Disturbance::Hold: sim.hold_next(200 + d.value, d.command); break;
+            case Line_Disturbance::Silence: sim.set_silent(true); break;
+            case Line_Disturbance::Noise: {
+                const QByteArray bytes(1 + d.value % 40, char(rng()));
+                // A full line takes no more: its noise is what it took.
+                [[maybe_unused]] const ssize_t written = ::write(far_end, bytes.constData(), size_t(bytes.size()));
+                break;
+            }
+            default: break;
+            }
+            // The fault takes its course over a few of the program's requests.
+            ASSERT_TRUE(sim.wait_for_frames(from + d.count + 1, 20000)) << "the program went on asking";
+            if (d.kind == Line_Disturbance::Silence)
+                sim.set_silent(false);
+            if (d.kind == Line_Disturbance::Hold) {
+                ASSERT_TRUE(Wait_Until([this] { return !sim.holding(); }, Link_Timeout, "the held replies sent"));
+            }
+        }
+        // A quiet line from here: the program reads the configuration whole if it lost the link, and polls.
+        const int quiet_from = sim.frame_count();
+        int identifications = 0;
+        ASSERT_TRUE(Wait_Until([this] {
+            return Link_Connected && !Scripts_State.Connect_Script_Running && Scripts_State.Config_Read_Whole
+                   && sim.wait_for_command(35, 0, sim.frame_count() - 1) >= 0;
+        }, Link_Timeout * 2, "polling with the configuration read whole"));
+        for (int c : Commands(sim.frames_received(), quiet_from))
+            identifications += c == 48;
+        EXPECT_LE(identifications, 2) << "identified again and again on a quiet line";
+        Wait_Polls(2);
+        EXPECT_TRUE(Scripts_State.Config_Read_Whole);
+    }
+    ::close(far_end);
+}
