@@ -146,7 +146,7 @@ void CFG_GP_Pressure_Store()
 {
     if (!Form_Orvix)
         return;
-    Config_Object.GP_Pressure = V_Held(CFG_Pages()->EditFloat_CFG_PDiffLowGP, Config_Object.GP_Pressure);
+    Config_Object.GP_Pressure = CFG_Row_Store_Value(*CFG_Control_Row_Of(&Config_Class::GP_Pressure));
     if (Config_Object.PG_Pressure - 1 < Config_Object.GP_Pressure) {
         // The petrol-to-gas edit's own handler stores it (its change event runs it).
         Set(CFG_Pages()->EditFloat_CFG_PDiffPG, Config_Object.GP_Pressure + 1);
@@ -161,7 +161,7 @@ void CFG_PG_Pressure_Store()
     if (!Form_Orvix)
         return;
     Config_Editor_Data.CFG_Page_Lock = true;
-    Config_Object.PG_Pressure = V_Held(CFG_Pages()->EditFloat_CFG_PDiffPG, Config_Object.PG_Pressure);
+    Config_Object.PG_Pressure = CFG_Row_Store_Value(*CFG_Control_Row_Of(&Config_Class::PG_Pressure));
     if (Config_Object.PG_Pressure - 1 < Config_Object.GP_Pressure) {
         Set(CFG_Pages()->EditFloat_CFG_PDiffLowGP, Config_Object.PG_Pressure - 1);
         if (V_Held(CFG_Pages()->EditFloat_CFG_PDiffLowGP, Config_Object.GP_Pressure) != Config_Object.GP_Pressure)
@@ -206,7 +206,8 @@ void EditFloat_CFG_RpmPGChange()
 void EditFloat_CFG_PrechTimePGChange()
 {
     CFG_Page_Controls &f = *CFG_Pages();
-    Config_Object.PG_Preheating_ms = V(f.EditFloat_CFG_PrechTimePG);
+    Config_Object.PG_Preheating_ms
+        = V_Sent(f.EditFloat_CFG_PrechTimePG, Config_Object.PG_Preheating_ms, 155, &Config_Class::PG_Preheating_ms);
     Finish(155);
     CFG_Hint_Mark_Text(f.Label_CFG_PrechTimePG ? f.Label_CFG_PrechTimePG->toolTip() : QString(), f.Label_CFG_PrechTimePG,
                        f.Label_CFG_PrechTempPG);

@@ -23,13 +23,6 @@ namespace {
 
 using CFG_Control_Values::V;
 
-// The value the control showing field shows (0 when the pages are not built).
-int Shown(CFG_Control_Row::Field field)
-{
-    const CFG_Control_Row *row = CFG_Control_Row_Of(field);
-    return row ? CFG_Row_Control_Value(*row) : 0;
-}
-
 // What a store takes for field: the field as held where its edit shows it cut by the edit's range
 // (nobody changed it), else what the control shows (the field as held without the pages).
 int Shown_Or_Held(CFG_Control_Row::Field field, int held)
@@ -69,7 +62,7 @@ void CFG_Pressure_1_Bar_Store()
 {
     if (!Form_Orvix)
         return;
-    Config_Object.Pressure_1_Bar = Shown(&Config_Class::Pressure_1_Bar);
+    Config_Object.Pressure_1_Bar = Shown_Or_Held(&Config_Class::Pressure_1_Bar, Config_Object.Pressure_1_Bar);
     // The list and the picture follow: a controller without the type codes knows the type by
     // this reading.
     CFG_MAP_Type_Show();
@@ -80,8 +73,7 @@ void CFG_RPM_Filter_Store()
 {
     if (!Form_Orvix)
         return;
-    if (const CFG_Control_Row *row = CFG_Control_Row_Of(&Config_Class::RPM_Filter))
-        Config_Object.RPM_Filter = CFG_Row_Control_Value(*row);
+    Config_Object.RPM_Filter = Shown_Or_Held(&Config_Class::RPM_Filter, Config_Object.RPM_Filter);
     RPM_Form_Mirror();
     CFG_Param_Changed(129);
 }

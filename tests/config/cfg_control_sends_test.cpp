@@ -1738,14 +1738,17 @@ TEST_P(CfgControlSends, AnEditReadBeyondItsRangeShowsItAndSetBackSendsTheBytesRe
                         << where << ": " << after << " and back to " << shown
                         << ", the controller holds other bytes:" << Frames_Text(frames);
                 };
-                // A step toward the range (the arrow), and back. A limit bounds what is set: an edit
-                // kept in order with another lands within its range (100 rpm from "no RPM" would go
-                // as the longest period, which reads 457).
+                // A step away from the range (the arrow) sets nothing beyond the value read.
+                set([&] { above ? edit->SPF_Step_Up() : edit->SPF_Step_Down(); }, "a step away from the range");
+                EXPECT_EQ(edit->Position(), shown) << where << ": a step away from the range";
+                EXPECT_EQ(Hex(held.at(c.id)), Hex(c.b)) << where << ": a step away from the range, the controller holds other bytes";
+                // A step toward the range, and back. A limit bounds what is set: the step lands within
+                // the range, whatever stores the edit's value (100 rpm from "no RPM" would go as the
+                // longest period, which reads 457).
                 set([&] { above ? edit->SPF_Step_Down() : edit->SPF_Step_Up(); }, "a step toward the range");
-                if (other_row)
-                    EXPECT_EQ(edit->SPF_Clamp_To_Set(edit->Position()), edit->Position())
-                        << where << ": a step toward the range shows " << edit->Position() << ", beyond " << lo
-                        << ".." << hi;
+                EXPECT_EQ(edit->SPF_Clamp_To_Set(edit->Position()), edit->Position())
+                    << where << ": a step toward the range shows " << edit->Position() << ", beyond " << lo << ".."
+                    << hi;
                 set_back("a step toward the range");
                 // The range's other end, and back.
                 const int end = above ? lo : hi;
