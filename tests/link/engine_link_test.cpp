@@ -84,12 +84,12 @@ protected:
     }
 
     // Starts the simulator (on a master opened here when `master` is given) and opens the port.
-    void Open(int master = -1)
+    void Open(int master = -1, int baud = 115200)
     {
         sim::Sim_Firmware fw;
         fw.version = GetParam().version;
         writes.Check_And_Restart();
-        ASSERT_TRUE(line.Open(fw, master)) << sim.error().toStdString();
+        ASSERT_TRUE(line.Open(fw, master, baud)) << sim.error().toStdString();
     }
 
     // Connected, the connect script's reading done and the poll running.
@@ -876,7 +876,8 @@ TEST_P(LinkTest, AfterAnyDisturbanceTheLinkEndsReadWholeAndPolling)
         for (quint8 id : c.param_list())
             c.set_param(id, quint16(rng()));
     };
-    Open(master);
+    // At the controller's own line speed: a reply held or cut then falls where it would on the car.
+    Open(master, Line_Baud);
     ASSERT_TRUE(Wait_Until([] { return Link_Connected && Scripts_State.Config_Read_Whole; }, Link_Timeout, "the first whole read"));
     for (int run = 0; run < Disturb_Runs(); ++run) {
         std::vector<Line_Disturbance> plan;
