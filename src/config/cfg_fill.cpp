@@ -281,15 +281,22 @@ void DIC_Values(CFG_Page_Controls &f, const Config_Class &c)
 
 void GPG_Table_Show(CFG_Page_Controls &f, const Config_Class &c)
 {
+    // Every point as held, also one read beyond the edits' range (an RPM of no period reads 0): the
+    // edits' handlers do not run, so the fill changes none of them.
     const auto &table = Config_Editor_Data.GPG_PET_RPM_Table;
+    const auto show = [](TSpinEditFloat *edit, int held) {
+        if (!edit)
+            return;
+        const QSignalBlocker quiet(edit);
+        edit->Set_Position(edit->SPF_Clamp(held));
+        edit->SPF_Show_Held(edit->SPF_Set_Min(), edit->SPF_Set_Max(), held);
+    };
     const auto rpm = f.GPG_RPM_Edits();
     const auto cyc = f.GPG_PI_Edits();
     for (int k = 1; k <= 8; ++k)
-        if (table.RPM[k] > 0)
-            Show(rpm[k], table.RPM[k]);
+        show(rpm[k], table.RPM[k]);
     for (int k = 1; k <= 7; ++k)
-        if (table.Cyc[k] > 0)
-            Show(cyc[k], table.Cyc[k]);
+        show(cyc[k], table.Cyc[k]);
 }
 
 // A box shows the flag held, without its handler.

@@ -86,11 +86,13 @@ void GPG_Table_Store()
     auto &table = Config_Editor_Data.GPG_PET_RPM_Table;
     const auto rpm = RPM_Edits(*CFG_Pages());
     const auto pi = PI_Edits(*CFG_Pages());
+    // Each point as its edit shows it: a point read beyond the range the technician may set stays as
+    // read until it is changed, and a change lands within that range. The last point's cycle count
+    // has no edit: it goes back as it is held (1 unless the controller holds another).
     for (int k = 1; k <= 8; ++k)
-        table.RPM[k] = V(rpm[k]);
+        table.RPM[k] = CFG_Control_Values::V_Sent(rpm[k], table.RPM[k], 0, nullptr);
     for (int k = 1; k <= 7; ++k)
-        table.Cyc[k] = V(pi[k]);
-    table.Cyc[8] = 1;
+        table.Cyc[k] = CFG_Control_Values::V_Sent(pi[k], table.Cyc[k], 0, nullptr);
     CFG_Param_Changed(34);
     // The master has no controller: the points go to the client in its data file.
     if (Master_Mode)

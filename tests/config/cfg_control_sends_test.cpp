@@ -20,7 +20,9 @@
 #include "link/config_class.h"
 #include "link/config_defaults.h"
 #include "link/decoders.h"
+#include "link/codec.h"
 #include "link/frame_buffers.h"
+#include "link/frames.h"
 #include "link/ident.h"
 #include "link/param_lists.h"
 #include "link/wire_format.h"
@@ -2313,4 +2315,144 @@ TEST_P(CfgControlSends, ARichCountReadBeyondItsByteRangeIsShownAndSetBackAsRead)
     // (The variant and the small family have levels below 63.)
     if (GetParam() == 1 || GetParam() == 3)
         EXPECT_GT(walked, 0);
+}
+
+namespace {
+
+// The cyclic petrol-injection table as the small family's frame 192 carries it below level 87: eight
+// points of an RPM period word and a cycle count, after the fifth curve from level 86.
+using GPG_Points = std::array<quint8, 24>;
+
+// The frame 192 reply carrying points (the fifth curve's bytes, where it has them, drawn).
+QByteArray GPG_Reply(const GPG_Points &points, std::mt19937 &random)
+{
+    QByteArray reply;
+    reply.append(char(Link_Address_App));
+    reply.append(char(192));
+    if (FW_Level_86())
+        for (int i = 0; i < 32; ++i)
+            reply.append(char(random()));
+    reply.append(reinterpret_cast<const char *>(points.data()), int(points.size()));
+    reply.append(char(Link_Sum(reinterpret_cast<const quint8 *>(reply.constData()), int(reply.size()))));
+    return reply;
+}
+
+// The points of the frame 192 the program would send now.
+GPG_Points GPG_Sent()
+{
+    Write_Len_Injector_Table_5();
+    Injector_Table_5_Send();
+    GPG_Points points{};
+    std::memcpy(points.data(), Link_Frames.Link_Tx_Frame + 2 + (FW_Level_86() ? 32 : 0), points.size());
+    return points;
+}
+
+std::string Hex(const GPG_Points &p)
+{
+    std::string s;
+    for (size_t i = 0; i < p.size(); ++i) {
+        char b[4];
+        std::snprintf(b, sizeof b, "%02X", p[i]);
+        s += (i && i % 3 == 0 ? " | " : i ? " " : "") + std::string(b);
+    }
+    return s;
+}
+
+} // namespace
+
+// The cyclic petrol-injection table read goes back byte for byte: its edits show every point as read
+// (an RPM of no period, 0, or below the edits' range, a cycle count beyond theirs), the fill changes
+// nothing, and a point set to another value and back sends the bytes read; what each edit shows is
+// what its point sends. Every level of the class table whose frame carries the table, random and
+// end bytes, the RPM points read in order and out of it.
+TEST_P(CfgControlSends, TheCyclicPetrolTableReadGoesBackAsReadAndShowsWhatIsSent)
+{
+    static constexpr quint16 Period_Ends[] = {0x0000, 0xFFFF, 0xFFFE, 0x0001, 0x0EA5, 0x0EA6, 0xF000};
+    static constexpr quint8 Cycle_Ends[] = {0, 1, 2, 30, 31, 255};
+    int walked = 0, rpm_walked = 0;
+    for (const int level : Levels()) {
+        Identify(level);
+        if (FW_Ident.FW_Byte_Order_Flag || FW_Level_87())
+            continue;
+        for (int kind = 0; kind < 3; ++kind) {
+            const unsigned seed = Control_Base_Seed() + 97u * unsigned(level) + unsigned(kind);
+            std::mt19937 random(seed);
+            Image image = Make_Image(seed, false);
+            if (!image.sent.count(174))
+                continue;
+            Bytes flags = image.sent.at(174);
+            flags[1] |= 0x10; // the table switched on
+            Image_Set(image, 174, flags);
+            // Kind 0: random bytes; 1: the ends of the wire forms; 2: RPM points in order, a step
+            // apart wider than an edit's, so that setting one moves none of the others.
+            GPG_Points read{};
+            int rpm = 600 + int(random() % 1000);
+            for (int k = 0; k < 8; ++k) {
+                quint16 period = quint16(random());
+                quint8 cycles = quint8(random());
+                if (kind == 1) {
+                    period = Period_Ends[random() % std::size(Period_Ends)];
+                    cycles = Cycle_Ends[random() % std::size(Cycle_Ends)];
+                } else if (kind == 2) {
+                    quint8 hi = 0, lo = 0;
+                    DATA_RPM_To_Period(rpm, hi, lo);
+                    period = quint16(hi << 8 | lo);
+                    rpm += 150 + int(random() % 700);
+                    cycles = quint8(2 + random() % 29);
+                }
+                read[size_t(3 * k)] = quint8(period >> 8);
+                read[size_t(3 * k + 1)] = quint8(period);
+                read[size_t(3 * k + 2)] = cycles;
+            }
+            const QByteArray reply = GPG_Reply(read, random);
+            std::memcpy(Link_Frames.Link_Rx_Frame, reply.constData(), size_t(reply.size()));
+            Link_Frames.Link_Rx_Expected = quint8(reply.size());
+            Reply_Injector_Table_5();
+            Read(image);
+            CFG_Page_Controls &f = *CFG_Pages();
+            const auto rpm_edits = f.GPG_RPM_Edits();
+            const auto pi_edits = f.GPG_PI_Edits();
+            if (!pi_edits[1] || !pi_edits[1]->isEnabled())
+                continue;
+            ++walked;
+            const std::string where = "level " + std::to_string(level) + ", read " + Hex(read);
+            EXPECT_EQ(Hex(GPG_Sent()), Hex(read)) << where << ": after the fill";
+            // Each edit shows what its point sends.
+            const auto shows_what_is_sent = [&](const std::string &after) {
+                const GPG_Points sent = GPG_Sent();
+                for (int k = 1; k <= 8; ++k) {
+                    const quint8 *p = sent.data() + 3 * (k - 1);
+                    EXPECT_EQ(rpm_edits[size_t(k)]->Position(), DATA_RPM_From_Period(p[0], p[1]))
+                        << where << ", " << after << ": RPM point " << k << ", sent " << Hex(sent);
+                    if (k <= 7)
+                        EXPECT_EQ(pi_edits[size_t(k)]->Position(), p[2])
+                            << where << ", " << after << ": cycle count " << k << ", sent " << Hex(sent);
+                }
+            };
+            shows_what_is_sent("after the fill");
+            // A point set to another value the technician may set, then back to the one shown.
+            const auto set_and_back = [&](TSpinEditFloat *edit, const std::string &name) {
+                const int shown = edit->Position();
+                const int lo = edit->SPF_Clamp_To_Set(INT_MIN), hi = edit->SPF_Clamp_To_Set(INT_MAX);
+                const int other = shown == hi ? hi - edit->Increment : std::clamp(shown + edit->Increment, lo, hi);
+                edit->Set_Position(other);
+                shows_what_is_sent(name + " set to " + std::to_string(other));
+                edit->Set_Position(shown);
+                EXPECT_EQ(Hex(GPG_Sent()), Hex(read)) << where << ": " << name << " set to " << other << " and back to " << shown;
+                shows_what_is_sent(name + " set back");
+            };
+            const int k = 1 + int(random() % 7);
+            set_and_back(pi_edits[size_t(k)], "cycle count " + std::to_string(k));
+            if (kind == 2) {
+                ++rpm_walked;
+                const int r = 1 + int(random() % 8);
+                set_and_back(rpm_edits[size_t(r)], "RPM point " + std::to_string(r));
+            }
+        }
+    }
+    // (The table travels in the small family's frame only.)
+    if (GetParam() == 1 || GetParam() == 3) {
+        EXPECT_GT(walked, 0);
+        EXPECT_GT(rpm_walked, 0);
+    }
 }
