@@ -281,13 +281,11 @@ void DIC_Values(CFG_Page_Controls &f, const Config_Class &c)
 
 void GPG_Table_Show(CFG_Page_Controls &f, const Config_Class &c)
 {
-    // Every point as held, also one read beyond the edits' range (an RPM of no period reads 0): the
-    // edits' handlers do not run, so the fill changes none of them.
+    // Every point as held, also one read beyond the edits' range (an RPM of no period reads 0).
     const auto &table = Config_Editor_Data.GPG_PET_RPM_Table;
     const auto show = [](TSpinEditFloat *edit, int held) {
         if (!edit)
             return;
-        const QSignalBlocker quiet(edit);
         edit->Set_Position(edit->SPF_Clamp(held));
         edit->SPF_Show_Held(edit->SPF_Set_Min(), edit->SPF_Set_Max(), held);
     };

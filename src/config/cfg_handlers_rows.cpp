@@ -675,6 +675,14 @@ void CheckBox_CFG_PI_Enrich_Power_OnClick()
     Finish(169);
 }
 
+// The pressure drop its edit shows, as it goes out in 168 with the enrichment by pressure drop on: a
+// drop held beyond the range the technician may set stays as held until it is changed.
+int Pressure_Drop_Sent()
+{
+    return V_Sent(CFG_Pages()->EditFloat_CFG_PI_Enrich_Press_Drop, Config_Object.Enrichment_Petrol_RPM, 168,
+                  &Config_Class::Enrichment_Petrol_RPM);
+}
+
 void CheckBox_CFG_PI_Enrich_Press_OnClick()
 {
     CFG_Page_Controls &f = *CFG_Pages();
@@ -683,7 +691,7 @@ void CheckBox_CFG_PI_Enrich_Press_OnClick()
     if (!Ready())
         return;
     if (Config_Object.CFG_PI_Extra_ON) {
-        Config_Object.Enrichment_Petrol_RPM = V(f.EditFloat_CFG_PI_Enrich_Press_Drop);
+        Config_Object.Enrichment_Petrol_RPM = Pressure_Drop_Sent();
         Tick(f.CheckBox_CFG_PI_Enrich_Power_On, false);
     }
     CFG_Param_Changed(169);
@@ -691,7 +699,7 @@ void CheckBox_CFG_PI_Enrich_Press_OnClick()
 
 void EditFloat_CFG_PI_Enrich_Press_DropChange()
 {
-    Config_Object.Enrichment_Petrol_RPM = V(CFG_Pages()->EditFloat_CFG_PI_Enrich_Press_Drop);
+    Config_Object.Enrichment_Petrol_RPM = Pressure_Drop_Sent();
     Finish(168, CFG_Pages()->Label_CFG_PI_Enrich_Press);
 }
 
@@ -998,9 +1006,13 @@ void CheckBox_CFG_PI_Enrich_Press_OnFill()
     CFG_Page_Controls &f = *CFG_Pages();
     const Config_Class &c = Config_Object;
     Tick(f.CheckBox_CFG_PI_Enrich_Press_On, c.CFG_PI_Extra_ON);
-    if (f.EditFloat_CFG_PI_Enrich_Press_Drop)
-        f.EditFloat_CFG_PI_Enrich_Press_Drop->Set_Position(c.CFG_PI_Extra_ON ? c.Enrichment_Petrol_RPM
-                                                                             : c.Supp_DiffPress - c.Supp_DiffPress / 10);
+    if (TSpinEditFloat *drop = f.EditFloat_CFG_PI_Enrich_Press_Drop) {
+        // The drop held, also beyond the edit's range; while off, the one the supports give.
+        const int shown = c.CFG_PI_Extra_ON ? c.Enrichment_Petrol_RPM : c.Supp_DiffPress - c.Supp_DiffPress / 10;
+        drop->Set_Position(drop->SPF_Clamp(shown));
+        if (c.CFG_PI_Extra_ON)
+            drop->SPF_Show_Held(drop->SPF_Set_Min(), drop->SPF_Set_Max(), shown);
+    }
     if (Enabled(f.CheckBox_CFG_PI_Enrich_Press_On))
         CFG_Enable_Enrich_Press(c.CFG_PI_Extra_ON);
 }

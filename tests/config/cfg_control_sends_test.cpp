@@ -2456,3 +2456,66 @@ TEST_P(CfgControlSends, TheCyclicPetrolTableReadGoesBackAsReadAndShowsWhatIsSent
         EXPECT_GT(rpm_walked, 0);
     }
 }
+
+// The pressure drop of the petrol enrichment (parameter 168 while its box is ticked, from level 80)
+// read beyond the range the technician may set: its edit shows it, and set to another value and back,
+// or its box unticked and ticked again, 168 goes back as read; what the edit shows is what is sent.
+TEST_P(CfgControlSends, ThePressureDropReadBeyondItsRangeIsShownAndSetBackSendsTheBytesRead)
+{
+    int walked = 0;
+    for (const int level : Levels()) {
+        Identify(level);
+        if (!FW_Level_80())
+            continue;
+        for (int n = 0; n < 4; ++n) {
+            const unsigned seed = Control_Base_Seed() + 53u * unsigned(level) + unsigned(n);
+            std::mt19937 random(seed);
+            Image image = Make_Image(seed, false);
+            if (!image.sent.count(86) || !image.sent.count(168))
+                continue;
+            Bytes flags = image.sent.at(86);
+            flags[0] |= 0x40; // the enrichment by pressure drop on
+            Image_Set(image, 86, flags);
+            Image_Set(image, 168, n % 2 ? Ends[random() % std::size(Ends)] : Bytes{quint8(random()), quint8(random())});
+            Read(image);
+            CFG_Page_Controls &f = *CFG_Pages();
+            TSpinEditFloat *edit = f.EditFloat_CFG_PI_Enrich_Press_Drop;
+            QCheckBox *box = f.CheckBox_CFG_PI_Enrich_Press_On;
+            ASSERT_TRUE(edit && box);
+            if (!box->isEnabled() || !box->isChecked() || !edit->isEnabled())
+                continue;
+            ++walked;
+            const int held = Config_Object.Enrichment_Petrol_RPM;
+            const std::string where = "level " + std::to_string(level) + ", 168 read " + Hex(image.sent.at(168))
+                                      + " (" + std::to_string(held) + ")";
+            EXPECT_EQ(edit->Position(), held) << where << ": the edit shows the drop read";
+            std::map<int, Bytes> holds = image.sent;
+            const auto sent = [&](const std::string &what) {
+                const std::vector<Triple> frames = Sent();
+                for (const Triple &t : frames)
+                    holds[t.id] = t.bytes;
+                Bytes b{};
+                if (Sent_Bytes(frames, 168, b) && box->isChecked())
+                    EXPECT_EQ(Decoded(Config_Object, frames).Enrichment_Petrol_RPM, edit->Position())
+                        << where << ": " << what << ", the drop sent is the one shown";
+            };
+            const int lo = edit->SPF_Clamp_To_Set(INT_MIN), hi = edit->SPF_Clamp_To_Set(INT_MAX);
+            const int other = std::clamp(held, lo, hi) == lo ? lo + edit->Increment : lo;
+            edit->Set_Position(other);
+            sent("set to " + std::to_string(other));
+            EXPECT_EQ(edit->SPF_Clamp_To_Set(edit->Position()), edit->Position()) << where << ": a value set lies in the range";
+            edit->Set_Position(held);
+            sent("set back");
+            EXPECT_EQ(Hex(holds.at(168)), Hex(image.sent.at(168))) << where << ": set to " << other << " and back";
+            box->click();
+            sent("unticked");
+            box->click();
+            sent("ticked again");
+            EXPECT_EQ(edit->Position(), held) << where << ": unticked and ticked again";
+            EXPECT_EQ(Hex(holds.at(168)), Hex(image.sent.at(168))) << where << ": unticked and ticked again";
+        }
+    }
+    // (Only the small family has the enrichment by pressure drop.)
+    if (GetParam() == 3)
+        EXPECT_GT(walked, 0);
+}
