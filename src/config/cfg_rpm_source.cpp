@@ -150,16 +150,20 @@ void RPM_Source_Ranges_Apply()
     CFG_Enable_RPM_Source(FW_Level_72());
     // The variant firmware below level 72 has only the voltage source.
     const bool virtual_source = c.RPM_Virtual || (!FW_Level_72() && FW_Ident.FW_Variant_Flag);
-    int kind = 1;
+    int kind = 1, lo = 5, hi = 2000;
     if (virtual_source && c.RPM_Engine_OFF_VOLT) {
-        Edit_Range(f.EditFloat_CFG_SourceRPM, 10, 2046, 5);
         kind = 3;
+        lo = 10;
+        hi = 2046;
+        Edit_Range(f.EditFloat_CFG_SourceRPM, lo, hi, 5);
     } else if (virtual_source && c.RPM_Engine_OFF_VAC) {
-        Edit_Range(f.EditFloat_CFG_SourceRPM, 2, 200, 1);
         kind = 2;
+        lo = 2;
+        hi = 200;
+        Edit_Range(f.EditFloat_CFG_SourceRPM, lo, hi, 1);
     } else {
         const int step = c.RPM_Sensitiv < 10 ? 1 : c.RPM_Sensitiv < 300 ? 10 : 50;
-        Edit_Range(f.EditFloat_CFG_SourceRPM, 5, 2000, step);
+        Edit_Range(f.EditFloat_CFG_SourceRPM, lo, hi, step);
         CFG_Enable_RPM_Source(true);
     }
     if (QComboBox *box = f.ComboBox_CFG_SourceRPM) {
@@ -172,9 +176,11 @@ void RPM_Source_Ranges_Apply()
     }
     if (f.Label_CFG_SourceRPM_Data)
         f.Label_CFG_SourceRPM_Data->setText(Kind_Data(kind));
-    if (f.EditFloat_CFG_SourceRPM) {
-        const QSignalBlocker quiet(f.EditFloat_CFG_SourceRPM);
-        f.EditFloat_CFG_SourceRPM->Set_Position(c.RPM_Sensitiv);
+    if (TSpinEditFloat *edit = f.EditFloat_CFG_SourceRPM) {
+        // The threshold held, also one read beyond the kind's range.
+        const QSignalBlocker quiet(edit);
+        edit->Set_Position(edit->SPF_Clamp(c.RPM_Sensitiv));
+        edit->SPF_Show_Held(lo, hi, c.RPM_Sensitiv);
     }
     CFG_Enable_Diagnostics_RPM(kind == 1);
     // The sensitivity sweep needs the physical signal.
@@ -346,8 +352,10 @@ void ComboBox_CFG_SourceRPMChange()
 
 void EditFloat_CFG_SourceRPMChange()
 {
-    const TSpinEditFloat *edit = CFG_Pages()->EditFloat_CFG_SourceRPM;
-    Config_Object.RPM_Sensitiv = edit ? edit->SPF_Clamp(edit->Position()) : 0;
+    // The threshold as it goes out: one held beyond the range stays as held until it is changed, a
+    // change lands within the range, and the edit shows what the controller will read.
+    if (TSpinEditFloat *edit = CFG_Pages()->EditFloat_CFG_SourceRPM)
+        CFG_Control_Values::V_Sent(edit, Config_Object.RPM_Sensitiv, 128, &Config_Class::RPM_Sensitiv);
     RPM_Sensitivity_Changed();
     CFG_Param_Changed(128);
 }

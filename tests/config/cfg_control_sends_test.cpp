@@ -2457,65 +2457,103 @@ TEST_P(CfgControlSends, TheCyclicPetrolTableReadGoesBackAsReadAndShowsWhatIsSent
     }
 }
 
-// The pressure drop of the petrol enrichment (parameter 168 while its box is ticked, from level 80)
-// read beyond the range the technician may set: its edit shows it, and set to another value and back,
-// or its box unticked and ticked again, 168 goes back as read; what the edit shows is what is sent.
-TEST_P(CfgControlSends, ThePressureDropReadBeyondItsRangeIsShownAndSetBackSendsTheBytesRead)
+namespace {
+
+// An edit of the pages that is not a row of the control table, with the parameter that carries its
+// field: how a level has it, how an image makes it usable, and the box that switches it (none: none).
+struct Own_Edit
 {
-    int walked = 0;
+    const char *name;
+    TSpinEditFloat *CFG_Page_Controls::*edit;
+    int id;
+    qint32 Config_Class::*field;
+    QCheckBox *CFG_Page_Controls::*box;
+    bool (*level_has)();
+    void (*prepare)(Image &image);
+};
+
+const Own_Edit Own_Edits[] = {
+    // The pressure drop of the petrol enrichment: 168 carries it while its box is ticked (the small
+    // family from level 80).
+    {"EditFloat_CFG_PI_Enrich_Press_Drop", &CFG_Page_Controls::EditFloat_CFG_PI_Enrich_Press_Drop, 168,
+     &Config_Class::Enrichment_Petrol_RPM, &CFG_Page_Controls::CheckBox_CFG_PI_Enrich_Press_On, FW_Level_80,
+     [](Image &image) {
+         Bytes flags = image.sent.at(86);
+         flags[0] |= 0x40;
+         Image_Set(image, 86, flags);
+     }},
+    // The RPM signal's threshold in 128, of whichever source kind its bits give (level 72 on).
+    {"EditFloat_CFG_SourceRPM", &CFG_Page_Controls::EditFloat_CFG_SourceRPM, 128, &Config_Class::RPM_Sensitiv, nullptr,
+     FW_Level_72, [](Image &) {}},
+};
+
+} // namespace
+
+// An edit of the pages outside the control table whose value was read beyond the range the
+// technician may set: the edit shows it, and set to another value and back, or its box unticked and
+// ticked again, its parameter goes back as read; a value set lies within the range, and what the edit
+// shows is what is sent. Random and end bytes of the parameter, on every level of the class table.
+TEST_P(CfgControlSends, AnEditOutsideTheTableReadBeyondItsRangeIsShownAndSetBackSendsTheBytesRead)
+{
+    std::map<std::string, int> walked;
     for (const int level : Levels()) {
         Identify(level);
-        if (!FW_Level_80())
-            continue;
-        for (int n = 0; n < 4; ++n) {
-            const unsigned seed = Control_Base_Seed() + 53u * unsigned(level) + unsigned(n);
-            std::mt19937 random(seed);
-            Image image = Make_Image(seed, false);
-            if (!image.sent.count(86) || !image.sent.count(168))
+        for (const Own_Edit &own : Own_Edits) {
+            if (!own.level_has())
                 continue;
-            Bytes flags = image.sent.at(86);
-            flags[0] |= 0x40; // the enrichment by pressure drop on
-            Image_Set(image, 86, flags);
-            Image_Set(image, 168, n % 2 ? Ends[random() % std::size(Ends)] : Bytes{quint8(random()), quint8(random())});
-            Read(image);
-            CFG_Page_Controls &f = *CFG_Pages();
-            TSpinEditFloat *edit = f.EditFloat_CFG_PI_Enrich_Press_Drop;
-            QCheckBox *box = f.CheckBox_CFG_PI_Enrich_Press_On;
-            ASSERT_TRUE(edit && box);
-            if (!box->isEnabled() || !box->isChecked() || !edit->isEnabled())
-                continue;
-            ++walked;
-            const int held = Config_Object.Enrichment_Petrol_RPM;
-            const std::string where = "level " + std::to_string(level) + ", 168 read " + Hex(image.sent.at(168))
-                                      + " (" + std::to_string(held) + ")";
-            EXPECT_EQ(edit->Position(), held) << where << ": the edit shows the drop read";
-            std::map<int, Bytes> holds = image.sent;
-            const auto sent = [&](const std::string &what) {
-                const std::vector<Triple> frames = Sent();
-                for (const Triple &t : frames)
-                    holds[t.id] = t.bytes;
-                Bytes b{};
-                if (Sent_Bytes(frames, 168, b) && box->isChecked())
-                    EXPECT_EQ(Decoded(Config_Object, frames).Enrichment_Petrol_RPM, edit->Position())
-                        << where << ": " << what << ", the drop sent is the one shown";
-            };
-            const int lo = edit->SPF_Clamp_To_Set(INT_MIN), hi = edit->SPF_Clamp_To_Set(INT_MAX);
-            const int other = std::clamp(held, lo, hi) == lo ? lo + edit->Increment : lo;
-            edit->Set_Position(other);
-            sent("set to " + std::to_string(other));
-            EXPECT_EQ(edit->SPF_Clamp_To_Set(edit->Position()), edit->Position()) << where << ": a value set lies in the range";
-            edit->Set_Position(held);
-            sent("set back");
-            EXPECT_EQ(Hex(holds.at(168)), Hex(image.sent.at(168))) << where << ": set to " << other << " and back";
-            box->click();
-            sent("unticked");
-            box->click();
-            sent("ticked again");
-            EXPECT_EQ(edit->Position(), held) << where << ": unticked and ticked again";
-            EXPECT_EQ(Hex(holds.at(168)), Hex(image.sent.at(168))) << where << ": unticked and ticked again";
+            for (int n = 0; n < 4; ++n) {
+                const unsigned seed = Control_Base_Seed() + 53u * unsigned(level) + unsigned(n);
+                std::mt19937 random(seed);
+                Image image = Make_Image(seed, false);
+                if (!image.sent.count(own.id) || !image.sent.count(86))
+                    continue;
+                own.prepare(image);
+                Image_Set(image, own.id, n % 2 ? Ends[random() % std::size(Ends)] : Bytes{quint8(random()), quint8(random())});
+                Read(image);
+                CFG_Page_Controls &f = *CFG_Pages();
+                TSpinEditFloat *edit = f.*own.edit;
+                QCheckBox *box = own.box ? f.*own.box : nullptr;
+                ASSERT_TRUE(edit);
+                if ((box && (!box->isEnabled() || !box->isChecked())) || !edit->isEnabled())
+                    continue;
+                ++walked[own.name];
+                const int held = Config_Object.*own.field;
+                const std::string where = "level " + std::to_string(level) + ", " + own.name + ", "
+                                          + std::to_string(own.id) + " read " + Hex(image.sent.at(own.id)) + " ("
+                                          + std::to_string(held) + ")";
+                EXPECT_EQ(edit->Position(), held) << where << ": the edit shows the value read";
+                std::map<int, Bytes> holds = image.sent;
+                const auto sent = [&](const std::string &what) {
+                    const std::vector<Triple> frames = Sent();
+                    for (const Triple &t : frames)
+                        holds[t.id] = t.bytes;
+                    Bytes b{};
+                    if (Sent_Bytes(frames, own.id, b) && (!box || box->isChecked()))
+                        EXPECT_EQ(Decoded(Config_Object, frames).*own.field, edit->Position())
+                            << where << ": " << what << ", the value sent is the one shown";
+                };
+                const int lo = edit->SPF_Clamp_To_Set(INT_MIN), hi = edit->SPF_Clamp_To_Set(INT_MAX);
+                const int other = std::clamp(held, lo, hi) == lo ? lo + edit->Increment : lo;
+                edit->Set_Position(other);
+                sent("set to " + std::to_string(other));
+                EXPECT_EQ(edit->SPF_Clamp_To_Set(edit->Position()), edit->Position()) << where << ": a value set lies in the range";
+                edit->Set_Position(held);
+                sent("set back");
+                EXPECT_EQ(Hex(holds.at(own.id)), Hex(image.sent.at(own.id))) << where << ": set to " << other << " and back";
+                if (box) {
+                    box->click();
+                    sent("unticked");
+                    box->click();
+                    sent("ticked again");
+                    EXPECT_EQ(edit->Position(), held) << where << ": unticked and ticked again";
+                    EXPECT_EQ(Hex(holds.at(own.id)), Hex(image.sent.at(own.id))) << where << ": unticked and ticked again";
+                }
+            }
         }
     }
-    // (Only the small family has the enrichment by pressure drop.)
+    // (Only the small family has the enrichment by pressure drop; every family from level 72 the
+    // RPM signal's threshold.)
     if (GetParam() == 3)
-        EXPECT_GT(walked, 0);
+        EXPECT_GT(walked["EditFloat_CFG_PI_Enrich_Press_Drop"], 0);
+    EXPECT_GT(walked["EditFloat_CFG_SourceRPM"], 0);
 }
