@@ -539,9 +539,9 @@ std::vector<CFG_Control_Row> Build_Rows()
         // Page 7: the map adaptation's settings (the switches and the range and sensitivity edits send
         // through handlers of their own).
         {CONTROL(EditFloat_DIC_Range), .Page = 7, FIELD(OBD_Range), CAPTION(Label_DIC_Range), .Min = 1, .Max = 50,
-         .Step = 1, .Decimals = 0, .Enabled_By = E::Map_Adaptation, .Special_Handler = true},
+         .Step = 1, .Decimals = 0, .Param_ID = 175, .Enabled_By = E::Map_Adaptation, .Special_Handler = true},
         {CONTROL(EditFloat_DIC_Sensitivity), .Page = 7, FIELD(OBD_Sensitiv), CAPTION(Label_DIC_Sensitivity), .Min = 1,
-         .Max = 50, .Step = 1, .Decimals = 1, .Enabled_By = E::Map_Adaptation, .Special_Handler = true},
+         .Max = 50, .Step = 1, .Decimals = 1, .Param_ID = 175, .Enabled_By = E::Map_Adaptation, .Special_Handler = true},
         {CONTROL(EditFloat_DIC_Idle_Run), .Page = 7, FIELD(OBD_Idle_Run), CAPTION(Label_DIC_Idle_Run), .Min = 10,
          .Max = 70, .Step = 1, .Decimals = 1, .Param_ID = 176, .Highlight_After_Change = false,
          .Enabled_By = E::Map_Adaptation},

@@ -784,13 +784,13 @@ void CheckBox_CFG_DIC_TurnOnClick()
 
 void EditFloat_DIC_RangeChange()
 {
-    Config_Object.OBD_Range = V(CFG_Pages()->EditFloat_DIC_Range);
+    Config_Object.OBD_Range = CFG_Row_Store_Value(*CFG_Control_Row_Of(&Config_Class::OBD_Range));
     Finish(174, CFG_Pages()->Label_DIC_Range, false);
 }
 
 void EditFloat_DIC_SensitivityChange()
 {
-    Config_Object.OBD_Sensitiv = V(CFG_Pages()->EditFloat_DIC_Sensitivity);
+    Config_Object.OBD_Sensitiv = CFG_Row_Store_Value(*CFG_Control_Row_Of(&Config_Class::OBD_Sensitiv));
     Finish(174, CFG_Pages()->Label_DIC_Sensitivity, false);
 }
 

@@ -7,6 +7,7 @@
 #include "core/ui_action.h"
 #include "core_ui/spin_edit_float.h"
 #include "core_ui/user_font.h"
+#include "config/cfg_page_controls.h"
 #include "diagnostics/form_obd_details.h"
 #include "diagnostics/obd_exchange.h"
 #include "diagnostics/obd_window_controls.h"
@@ -162,10 +163,12 @@ void TForm_OBD_SET::Form_Fill()
     Config_Class &c = Config_Object;
     const Settings_Class &s = Settings;
     Filling = true;
-    UpDown_OBD_Range->Set_Position(c.OBD_Range);
-    UpDown_OBD_Sensitivity->Set_Position(c.OBD_Sensitiv);
-    UpDown_OBD_Idle_Run->Set_Position(c.OBD_Idle_Run);
-    UpDown_OBD_Vacuum->Set_Position(c.OBD_Vacuum);
+    // Each setting as held, also one read beyond the range the technician may set here.
+    for (const auto &[edit, held] : {std::pair{UpDown_OBD_Range, c.OBD_Range}, std::pair{UpDown_OBD_Sensitivity, c.OBD_Sensitiv},
+                                     std::pair{UpDown_OBD_Idle_Run, c.OBD_Idle_Run}, std::pair{UpDown_OBD_Vacuum, c.OBD_Vacuum}}) {
+        edit->Set_Position(edit->SPF_Clamp(held));
+        edit->SPF_Show_Held(edit->SPF_Set_Min(), edit->SPF_Set_Max(), held);
+    }
     if (!c.OBD_Short_Trim_ON)
         Set_Checked(RadioButton_OBD_Long_ON, true);
     else if (c.OBD_Long_Trim_ON)
@@ -283,6 +286,13 @@ namespace {
 
 void Send(std::uint8_t id) { CFG_Param_Changed_Group(id); }
 
+// A setting as its parameter carries it: one held beyond the range the technician may set stays as
+// held until it is changed, a change lands within the range, and the edit shows what goes out.
+qint32 Setting_Sent(TSpinEditFloat *edit, int id, qint32 Config_Class::*field)
+{
+    return CFG_Control_Values::V_Sent(edit, Config_Object.*field, id, field);
+}
+
 } // namespace
 
 void TForm_OBD_SET::Trim_Source_Click()
@@ -317,7 +327,7 @@ void TForm_OBD_SET::Range_Change()
 {
     if (!Set_Shown || Filling)
         return;
-    Config_Object.OBD_Range = UpDown_OBD_Range->SPF_Clamp(UpDown_OBD_Range->Position());
+    Config_Object.OBD_Range = Setting_Sent(UpDown_OBD_Range, 175, &Config_Class::OBD_Range);
     Send(174);
 }
 
@@ -325,7 +335,7 @@ void TForm_OBD_SET::Sensitivity_Change()
 {
     if (!Set_Shown || Filling)
         return;
-    Config_Object.OBD_Sensitiv = UpDown_OBD_Sensitivity->SPF_Clamp(UpDown_OBD_Sensitivity->Position());
+    Config_Object.OBD_Sensitiv = Setting_Sent(UpDown_OBD_Sensitivity, 175, &Config_Class::OBD_Sensitiv);
     Send(174);
 }
 
@@ -333,7 +343,7 @@ void TForm_OBD_SET::Idle_Run_Change()
 {
     if (!Set_Shown || Filling)
         return;
-    Config_Object.OBD_Idle_Run = UpDown_OBD_Idle_Run->SPF_Clamp(UpDown_OBD_Idle_Run->Position());
+    Config_Object.OBD_Idle_Run = Setting_Sent(UpDown_OBD_Idle_Run, 176, &Config_Class::OBD_Idle_Run);
     Send(176);
 }
 
@@ -341,7 +351,7 @@ void TForm_OBD_SET::Vacuum_Change()
 {
     if (!Set_Shown || Filling)
         return;
-    Config_Object.OBD_Vacuum = UpDown_OBD_Vacuum->SPF_Clamp(UpDown_OBD_Vacuum->Position());
+    Config_Object.OBD_Vacuum = Setting_Sent(UpDown_OBD_Vacuum, 178, &Config_Class::OBD_Vacuum);
     Send(178);
 }
 

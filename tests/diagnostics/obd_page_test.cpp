@@ -20,6 +20,7 @@
 #include "link/frames.h"
 #include "link/live_data.h"
 #include "link/model_test_util.h"
+#include "link/wire_format.h"
 #include "mainwindow/design_geometry.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
@@ -49,7 +50,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <climits>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -699,6 +703,88 @@ TEST_F(OBD_Set_Window, LongTrimDisablesTheShortInversion)
     EXPECT_TRUE(window->CheckBox_OBD_Invert_Long_ON->isEnabled());
     EXPECT_FALSE(Config_Object.OBD_Short_Trim_ON);
     EXPECT_TRUE(Config_Object.OBD_Long_Trim_ON);
+}
+
+// The adaptation's settings read beyond the range a technician may set in this window: each edit
+// shows the value read, a value set lies within the range, and set back, its parameter carries the
+// bytes read; what an edit shows is what its parameter carries. Random and end bytes of each
+// parameter, on both families.
+TEST_F(OBD_Set_Window, ASettingReadBeyondItsRangeIsShownAndSetBackCarriesTheBytesRead)
+{
+    ON_CALL(Config_Fakes().Temp_Table_Check, TMP_Table_Files_Check_All).WillByDefault([] { return true; });
+    struct Setting
+    {
+        const char *name;
+        TSpinEditFloat *TForm_OBD_SET::*edit;
+        int id;
+        qint32 Config_Class::*field;
+    };
+    const Setting settings[] = {
+        {"UpDown_OBD_Range", &TForm_OBD_SET::UpDown_OBD_Range, 175, &Config_Class::OBD_Range},
+        {"UpDown_OBD_Sensitivity", &TForm_OBD_SET::UpDown_OBD_Sensitivity, 175, &Config_Class::OBD_Sensitiv},
+        {"UpDown_OBD_Idle_Run", &TForm_OBD_SET::UpDown_OBD_Idle_Run, 176, &Config_Class::OBD_Idle_Run},
+        {"UpDown_OBD_Vacuum", &TForm_OBD_SET::UpDown_OBD_Vacuum, 178, &Config_Class::OBD_Vacuum},
+    };
+    static constexpr quint8 Ends[][2] = {{0x00, 0x00}, {0xFF, 0xFF}, {0x00, 0x01}, {0x7F, 0xFF}, {0x80, 0x00}, {0xFF, 0x00}};
+    std::mt19937 random(0x0B5E7u);
+    int beyond = 0;
+    for (const auto &[model, version] : {std::pair{"BVflux6OBD", "5.85"}, std::pair{"BVfluxKC", "3.85"}}) {
+        ASSERT_TRUE(Identify_Model(model, version));
+        Link_Connected = true;
+        // The first MAP sensor's one-bar reading: the vacuum has a form on the wire.
+        Config_Object.Pressure_1_Bar = 1316;
+        for (const Setting &setting : settings)
+            for (int n = 0; n < 12; ++n) {
+                quint8 b1 = quint8(random()), b2 = quint8(random());
+                if (n % 2) {
+                    b1 = Ends[n % std::size(Ends)][0];
+                    b2 = Ends[n % std::size(Ends)][1];
+                }
+                // The parameter as the reply brings it.
+                const bool swapped = Param_Wire_Kind(setting.id) == Param_Kind::Word && FW_Ident.FW_Byte_Order_Flag;
+                ASSERT_TRUE(Param_Decode_Bytes_Into(Config_Object, setting.id, swapped ? b2 : b1, swapped ? b1 : b2));
+                const int held = Config_Object.*setting.field;
+                CFG_Transfer = CFG_Transfer_State_Class{};
+                CFG_Transfer.CFG_Controls_Ready = true;
+                window->hide();
+                window->show();
+                TSpinEditFloat *edit = window.get()->*setting.edit;
+                const std::string where = std::string(version) + ", " + setting.name + ", " + std::to_string(setting.id)
+                                          + " read " + std::to_string(b1) + " " + std::to_string(b2) + " ("
+                                          + std::to_string(held) + ")";
+                if (!edit->isEnabled())
+                    continue;
+                const int lo = edit->SPF_Clamp_To_Set(INT_MIN), hi = edit->SPF_Clamp_To_Set(INT_MAX);
+                beyond += held < lo || held > hi;
+                EXPECT_EQ(edit->Position(), held) << where << ": the edit shows the value read";
+                const auto carried = [&](const std::string &what) {
+                    Config_Class c = Config_Object;
+                    quint8 s1 = 0, s2 = 0;
+                    ASSERT_TRUE(Param_Encode_Bytes_Of(c, setting.id, s1, s2));
+                    Config_Class read = Config_Object;
+                    ASSERT_TRUE(Param_Decode_Bytes_Into(read, setting.id, swapped ? s2 : s1, swapped ? s1 : s2));
+                    EXPECT_EQ(read.*setting.field, edit->Position()) << where << ": " << what << ", the value carried is the one shown";
+                };
+                // A step toward the range lands within it.
+                held > hi ? edit->SPF_Step_Down() : edit->SPF_Step_Up();
+                EXPECT_EQ(edit->SPF_Clamp_To_Set(edit->Position()), edit->Position()) << where << ": a step toward the range";
+                carried("a step toward the range");
+                edit->Set_Position(held);
+                carried("set back");
+                EXPECT_EQ(Config_Object.*setting.field, held) << where << ": set back";
+                quint8 s1 = 0, s2 = 0;
+                ASSERT_TRUE(Param_Encode_Bytes_Of(Config_Object, setting.id, s1, s2));
+                if (setting.id == 175) {
+                    // 175 carries the range and the sensitivity: the byte of the one set.
+                    const bool first = setting.field == &Config_Class::OBD_Range;
+                    EXPECT_EQ(first ? s1 : s2, first ? b1 : b2) << where << ": set back";
+                } else {
+                    EXPECT_EQ(s1, b1) << where << ": set back";
+                    EXPECT_EQ(s2, b2) << where << ": set back";
+                }
+            }
+    }
+    EXPECT_GT(beyond, 0);
 }
 
 TEST_F(OBD_Set_Window, FillingKeepsBothInversionFlagsAndEachBoxStoresOnlyItsOwn)
