@@ -1,4 +1,5 @@
 #include "config/form_cnp.h"
+#include "config/cfg_page_controls.h"
 #include "config/config_implementation_class.h"
 
 #include "config/config_routines.h"
@@ -372,11 +373,15 @@ void TForm_CNP::SpinEditFloat_CNP_Change()
 {
     if (State.CNP_Filling)
         return;
-    const auto value = [](const TSpinEditFloat *spin) { return spin->SPF_Clamp(spin->Position()); };
-    Config_Object.GLS_CNP_RPM = value(SpinEditFloat_CNP_RPM);
-    Config_Object.GLS_CNP_Liters = value(SpinEditFloat_CNP_Liters);
-    Config_Object.GLS_CNP_Timer = value(SpinEditFloat_CNP_Timer);
-    Config_Object.GLS_CNP_Show_Level = value(SpinEditFloat_CNP_ShowLevel);
+    // Each as its parameter carries it: the edit shows what the controller will read (an RPM with no
+    // period of its own goes as the one its period reads), and a value held stays as held.
+    const auto sent = [](TSpinEditFloat *spin, int id, qint32 Config_Class::*field) {
+        Config_Object.*field = CFG_Control_Values::V_Sent(spin, Config_Object.*field, id, field);
+    };
+    sent(SpinEditFloat_CNP_RPM, 182, &Config_Class::GLS_CNP_RPM);
+    sent(SpinEditFloat_CNP_Liters, 181, &Config_Class::GLS_CNP_Liters);
+    sent(SpinEditFloat_CNP_Timer, 181, &Config_Class::GLS_CNP_Timer);
+    sent(SpinEditFloat_CNP_ShowLevel, 180, &Config_Class::GLS_CNP_Show_Level);
 }
 
 void TForm_CNP::Button_CNP_SetClick()

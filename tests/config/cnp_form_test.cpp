@@ -9,6 +9,8 @@
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
 #include "link/live_data.h"
+#include "link/model_test_util.h"
+#include "link/wire_format.h"
 #include "mainwindow/color_scheme.h"
 #include "mainwindow/f1_view.h"
 #include "mainwindow/form_ico.h"
@@ -428,6 +430,46 @@ TEST_F(Consumption_Window_Test, XvfbPicture)
     last = Still_Picture(&f(), nullptr, Grab_Area::Window, "a still picture of the count-down");
     EXPECT_TRUE(last.save(out + QStringLiteral("/form_cnp_count_down.png")));
     f().hide();
+}
+
+// The switching RPM as the controller reads it: one read goes back as read when another setting is
+// changed and set back, and one set shows what the controller will read of it (an RPM above the
+// shortest period's reads 8000, and 7000 has no period of its own).
+TEST_F(Consumption_Window_Test, TheRpmGoesBackAsReadAndOneSetShowsWhatTheControllerReads)
+{
+    ASSERT_TRUE(model_test::Identify_Version(687));
+    const bool swapped = Param_Wire_Kind(182) == Param_Kind::Word && FW_Ident.FW_Byte_Order_Flag;
+    // Two bytes of 182 in the order the block carries them, and the same in frame order.
+    const auto read = [swapped](quint8 b1, quint8 b2) {
+        ASSERT_TRUE(Param_Decode_Bytes_Into(Config_Object, 182, swapped ? b2 : b1, swapped ? b1 : b2));
+    };
+    const auto carried = [] {
+        quint8 b1 = 0, b2 = 0;
+        EXPECT_TRUE(Param_Encode_Bytes_Of(Config_Object, 182, b1, b2));
+        return std::pair{b1, b2};
+    };
+    const auto reads_as = [swapped](std::pair<quint8, quint8> b) {
+        Config_Class c = Config_Object;
+        EXPECT_TRUE(Param_Decode_Bytes_Into(c, 182, swapped ? b.second : b.first, swapped ? b.first : b.second));
+        return c.GLS_CNP_RPM;
+    };
+    for (const auto &[b1, b2] : {std::pair<quint8, quint8>{0x1C, 0x9D}, {0x0E, 0xA6}, {0x00, 0x01}, {0xFF, 0xFE}, {0x12, 0x34}}) {
+        read(b1, b2);
+        const int held = Config_Object.GLS_CNP_RPM;
+        f().hide();
+        Show();
+        EXPECT_EQ(f().SpinEditFloat_CNP_RPM->Position(), held);
+        const int liters = f().SpinEditFloat_CNP_Liters->Position();
+        f().SpinEditFloat_CNP_Liters->Set_Position(liters == 255 ? 254 : liters + 1);
+        f().SpinEditFloat_CNP_Liters->Set_Position(liters);
+        EXPECT_EQ(carried(), (std::pair{b1, b2})) << "182 read " << int(b1) << " " << int(b2) << " (" << held << ")";
+    }
+    for (const int rpm : {100, 500, 4100, 7000, 8000, 8100, 9000, 9900}) {
+        f().SpinEditFloat_CNP_RPM->Set_Position(rpm);
+        const int shown = f().SpinEditFloat_CNP_RPM->Position();
+        EXPECT_EQ(Config_Object.GLS_CNP_RPM, shown) << rpm << " set";
+        EXPECT_EQ(reads_as(carried()), shown) << rpm << " set";
+    }
 }
 
 } // namespace
