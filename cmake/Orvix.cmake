@@ -101,18 +101,18 @@ endfunction()
 #                  [PARTS <part>...]
 #                  { SCRIPT <check.py> [ARGS <argument>...]
 #                  | GTEST <test binary> FILTER <gtest filter> SHOTS <folder> })
-# A check on an X server of its own (xvfb-run -a), labelled realtime. SCRIPT runs a Python check from
+# A check on an X server of its own (tools/xvfb-own), labelled realtime. SCRIPT runs a Python check from
 # outside with its arguments, in a build folder of its own (orvix_private_build_command); PARTS makes
 # one test <name>.<part> per part, the part given as the last argument. GTEST runs tests of a test
 # binary on the X server (xcb), their pictures landing in SHOTS (a folder of the build's tests
-# folder). Nothing is added where xvfb-run, Python (for a script) or a target named in NEEDS (or the
+# folder). Nothing is added where Xvfb, Python (for a script) or a target named in NEEDS (or the
 # GTEST binary) is missing. No check takes a lock: each runs on an X server of its own, a script in a
 # build folder of its own (giving its program a HOME, a program folder and servers of its own), so
 # all run side by side.
 function(orvix_xvfb_check name)
   cmake_parse_arguments(ARG "" "TIMEOUT;COST;SCRIPT;GTEST;FILTER;SHOTS" "NEEDS;PARTS;ARGS" ${ARGN})
-  find_program(ORVIX_XVFB_RUN xvfb-run)
-  if(NOT ORVIX_XVFB_RUN)
+  find_program(ORVIX_XVFB Xvfb)
+  if(NOT ORVIX_XVFB)
     return()
   endif()
   foreach(target IN LISTS ARG_NEEDS ARG_GTEST)
@@ -120,7 +120,7 @@ function(orvix_xvfb_check name)
       return()
     endif()
   endforeach()
-  set(xvfb ${ORVIX_XVFB_RUN} -a -s "-screen 0 1280x1024x24")
+  set(xvfb ${PROJECT_SOURCE_DIR}/tools/xvfb-own -s "-screen 0 1280x1024x24")
   set(props TIMEOUT ${ARG_TIMEOUT} LABELS realtime)
   if(ARG_COST)
     list(APPEND props COST ${ARG_COST})
