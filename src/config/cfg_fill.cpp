@@ -284,10 +284,8 @@ void GPG_Table_Show(CFG_Page_Controls &f, const Config_Class &c)
     // Every point as held, also one read beyond the edits' range (an RPM of no period reads 0).
     const auto &table = Config_Editor_Data.GPG_PET_RPM_Table;
     const auto show = [](TSpinEditFloat *edit, int held) {
-        if (!edit)
-            return;
-        edit->Set_Position(edit->SPF_Clamp(held));
-        edit->SPF_Show_Held(edit->SPF_Set_Min(), edit->SPF_Set_Max(), held);
+        if (edit)
+            edit->SPF_Show_Held_Value(held);
     };
     const auto rpm = f.GPG_RPM_Edits();
     const auto cyc = f.GPG_PI_Edits();

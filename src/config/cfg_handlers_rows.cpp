@@ -1008,10 +1008,10 @@ void CheckBox_CFG_PI_Enrich_Press_OnFill()
     Tick(f.CheckBox_CFG_PI_Enrich_Press_On, c.CFG_PI_Extra_ON);
     if (TSpinEditFloat *drop = f.EditFloat_CFG_PI_Enrich_Press_Drop) {
         // The drop held, also beyond the edit's range; while off, the one the supports give.
-        const int shown = c.CFG_PI_Extra_ON ? c.Enrichment_Petrol_RPM : c.Supp_DiffPress - c.Supp_DiffPress / 10;
-        drop->Set_Position(drop->SPF_Clamp(shown));
         if (c.CFG_PI_Extra_ON)
-            drop->SPF_Show_Held(drop->SPF_Set_Min(), drop->SPF_Set_Max(), shown);
+            drop->SPF_Show_Held_Value(c.Enrichment_Petrol_RPM);
+        else
+            drop->Set_Position(c.Supp_DiffPress - c.Supp_DiffPress / 10);
     }
     if (Enabled(f.CheckBox_CFG_PI_Enrich_Press_On))
         CFG_Enable_Enrich_Press(c.CFG_PI_Extra_ON);

@@ -93,6 +93,13 @@ public:
     // that one. A range set otherwise (neither lo .. hi nor the one an earlier call reached) is left
     // as it is.
     void SPF_Show_Held(int lo, int hi, int held);
+    // Shows a value held whatever the edit showed before: within the range the user may set as it
+    // is, beyond it with the range reaching it.
+    void SPF_Show_Held_Value(int held)
+    {
+        Set_Position(SPF_Clamp(held));
+        SPF_Show_Held(SPF_Set_Min(), SPF_Set_Max(), held);
+    }
     // The value clamped to the range the user may set: lo .. hi where the range reaches a value held.
     int SPF_Clamp_To_Set(int value) const;
     // The value the user may set nearest to value: clamped to lo .. hi where the range reaches a

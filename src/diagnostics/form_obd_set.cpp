@@ -165,10 +165,8 @@ void TForm_OBD_SET::Form_Fill()
     Filling = true;
     // Each setting as held, also one read beyond the range the technician may set here.
     for (const auto &[edit, held] : {std::pair{UpDown_OBD_Range, c.OBD_Range}, std::pair{UpDown_OBD_Sensitivity, c.OBD_Sensitiv},
-                                     std::pair{UpDown_OBD_Idle_Run, c.OBD_Idle_Run}, std::pair{UpDown_OBD_Vacuum, c.OBD_Vacuum}}) {
-        edit->Set_Position(edit->SPF_Clamp(held));
-        edit->SPF_Show_Held(edit->SPF_Set_Min(), edit->SPF_Set_Max(), held);
-    }
+                                     std::pair{UpDown_OBD_Idle_Run, c.OBD_Idle_Run}, std::pair{UpDown_OBD_Vacuum, c.OBD_Vacuum}})
+        edit->SPF_Show_Held_Value(held);
     if (!c.OBD_Short_Trim_ON)
         Set_Checked(RadioButton_OBD_Long_ON, true);
     else if (c.OBD_Long_Trim_ON)
