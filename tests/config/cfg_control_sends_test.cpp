@@ -2412,11 +2412,12 @@ TEST_P(CfgControlSends, TheCyclicPetrolTableReadGoesBackAsReadAndShowsWhatIsSent
             CFG_Page_Controls &f = *CFG_Pages();
             const auto rpm_edits = f.GPG_RPM_Edits();
             const auto pi_edits = f.GPG_PI_Edits();
+            const std::string where = "level " + std::to_string(level) + ", read " + Hex(read);
+            // Usable or greyed, the table read goes back as read.
+            EXPECT_EQ(Hex(GPG_Sent()), Hex(read)) << where << ": after the fill";
             if (!pi_edits[1] || !pi_edits[1]->isEnabled())
                 continue;
             ++walked;
-            const std::string where = "level " + std::to_string(level) + ", read " + Hex(read);
-            EXPECT_EQ(Hex(GPG_Sent()), Hex(read)) << where << ": after the fill";
             // Each edit shows what its point sends.
             const auto shows_what_is_sent = [&](const std::string &after) {
                 const GPG_Points sent = GPG_Sent();
@@ -2514,6 +2515,12 @@ TEST_P(CfgControlSends, AnEditOutsideTheTableReadBeyondItsRangeIsShownAndSetBack
                 TSpinEditFloat *edit = f.*own.edit;
                 QCheckBox *box = own.box ? f.*own.box : nullptr;
                 ASSERT_TRUE(edit);
+                const std::string read_where = "level " + std::to_string(level) + ", " + own.name + ", "
+                                               + std::to_string(own.id) + " read " + Hex(image.sent.at(own.id));
+                // Usable or greyed, the parameter read goes back as read.
+                Bytes now{};
+                ASSERT_TRUE(Param_Encode_Bytes_Of(Config_Object, own.id, now[0], now[1])) << read_where;
+                EXPECT_EQ(Hex(now), Hex(image.sent.at(own.id))) << read_where << ": after the fill";
                 if ((box && (!box->isEnabled() || !box->isChecked())) || !edit->isEnabled())
                     continue;
                 ++walked[own.name];

@@ -752,6 +752,20 @@ TEST_F(OBD_Set_Window, ASettingReadBeyondItsRangeIsShownAndSetBackCarriesTheByte
                 const std::string where = std::string(version) + ", " + setting.name + ", " + std::to_string(setting.id)
                                           + " read " + std::to_string(b1) + " " + std::to_string(b2) + " ("
                                           + std::to_string(held) + ")";
+                // Usable or greyed, the window's fill leaves the parameter as read.
+                const auto carries_read = [&](const std::string &what) {
+                    quint8 s1 = 0, s2 = 0;
+                    ASSERT_TRUE(Param_Encode_Bytes_Of(Config_Object, setting.id, s1, s2));
+                    if (setting.id == 175) {
+                        // 175 carries the range and the sensitivity: the byte of this setting.
+                        const bool first = setting.field == &Config_Class::OBD_Range;
+                        EXPECT_EQ(first ? s1 : s2, first ? b1 : b2) << where << ": " << what;
+                    } else {
+                        EXPECT_EQ(s1, b1) << where << ": " << what;
+                        EXPECT_EQ(s2, b2) << where << ": " << what;
+                    }
+                };
+                carries_read("after the fill");
                 if (!edit->isEnabled())
                     continue;
                 const int lo = edit->SPF_Clamp_To_Set(INT_MIN), hi = edit->SPF_Clamp_To_Set(INT_MAX);
@@ -772,16 +786,7 @@ TEST_F(OBD_Set_Window, ASettingReadBeyondItsRangeIsShownAndSetBackCarriesTheByte
                 edit->Set_Position(held);
                 carried("set back");
                 EXPECT_EQ(Config_Object.*setting.field, held) << where << ": set back";
-                quint8 s1 = 0, s2 = 0;
-                ASSERT_TRUE(Param_Encode_Bytes_Of(Config_Object, setting.id, s1, s2));
-                if (setting.id == 175) {
-                    // 175 carries the range and the sensitivity: the byte of the one set.
-                    const bool first = setting.field == &Config_Class::OBD_Range;
-                    EXPECT_EQ(first ? s1 : s2, first ? b1 : b2) << where << ": set back";
-                } else {
-                    EXPECT_EQ(s1, b1) << where << ": set back";
-                    EXPECT_EQ(s2, b2) << where << ": set back";
-                }
+                carries_read("set back");
             }
     }
     EXPECT_GT(beyond, 0);
