@@ -1,5 +1,6 @@
 #include "link/comport.h"
 
+#include <QFileInfo>
 #include <QSerialPort>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -112,10 +113,24 @@ void TComPort::Com_Close()
     emit After_Close(this);
 }
 
+// The device a port name leads to: a name that is a link (a /dev/serial/by-id name, a link of the
+// user's) opens the device behind it, so that the port's lock file is named after the device and
+// a second opener through another name finds the port taken. A bare name is looked up under /dev;
+// a name that leads nowhere stays as it is (the open then fails as for any missing device).
+QString Com_Device_Path(const QString &name)
+{
+    if (name.isEmpty())
+        return name;
+    const bool path = name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1String("./")) ||
+                      name.startsWith(QLatin1String("../"));
+    const QString device = QFileInfo(path ? name : QStringLiteral("/dev/") + name).canonicalFilePath();
+    return device.isEmpty() ? name : device;
+}
+
 void TComPort::Com_Create_Handle()
 {
-    // A name that is a device path is used as it stands; a bare name is looked up under /dev.
-    serial_->setPortName(port_);
+    // The device the name leads to: a port reached through two names is one port, locked once.
+    serial_->setPortName(Com_Device_Path(port_));
     serial_->setBaudRate(BaudRate);
     serial_->setDataBits(data_bits(DataBits));
     serial_->setParity(parity(Parity));

@@ -63,6 +63,10 @@ struct TComBuffer
 // interval); what has come by then is taken in one go, not a few bytes at a time. Rx_Char is
 // emitted when bytes arrive and no read is in progress; the handler then starts Com_Read with the
 // count it expects.
+// The device a port name leads to, through any links (a bare name under /dev): the name the port
+// opens, and so the name of its lock file. A name that leads nowhere comes back as it is.
+QString Com_Device_Path(const QString &name);
+
 class TComPort : public QObject
 {
     Q_OBJECT

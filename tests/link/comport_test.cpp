@@ -6,10 +6,14 @@
 #include "support/wait_until.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QSerialPort>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <sys/ioctl.h>
 
 #include <algorithm>
 
@@ -380,6 +384,71 @@ TEST_F(ComPortTest, SettingTheSamePortNameDoesNothingAndANewOneReopens)
     EXPECT_TRUE(port.Connected());
     EXPECT_EQ(port.Com_Write(QByteArray("hi")), 2);
     EXPECT_EQ(other.read_master(2), QByteArray("hi"));
+}
+
+// One device reached through several names (the device path, a bare name under /dev, a link to it
+// as /dev/serial/by-id makes them, a link to that link) is one port: while one opener holds it, a
+// second through any other name is refused, and once the first lets go the second opens. The
+// terminal's own exclusive mode, which the superuser passes anyway, is taken off the first
+// opener's device so that only the port's lock can refuse the second.
+TEST(ComPortLock, ADeviceReachedThroughAnotherNameIsNotShared)
+{
+    Pty_Pair pty;
+    ASSERT_TRUE(pty.ok()) << pty.error().toStdString();
+    QTemporaryDir links;
+    ASSERT_TRUE(links.isValid());
+    const QString by_id = links.filePath(QStringLiteral("usb-Orvix_Interface_0001-if00-port0"));
+    const QString link_to_link = links.filePath(QStringLiteral("controller"));
+    ASSERT_TRUE(QFile::link(pty.slave_path(), by_id));
+    ASSERT_TRUE(QFile::link(by_id, link_to_link));
+    ASSERT_TRUE(pty.slave_path().startsWith(QLatin1String("/dev/")));
+    const std::pair<const char *, QString> names[] = {
+        {"the device path", pty.slave_path()},
+        {"the bare name", pty.slave_path().mid(5)},
+        {"a link to it", by_id},
+        {"a link to the link", link_to_link},
+    };
+    for (const auto &[first_kind, first] : names)
+        for (const auto &[second_kind, second] : names) {
+            if (first == second)
+                continue;
+            SCOPED_TRACE(std::string("held through ") + first_kind + ", opened through " + second_kind);
+            Com_Port_State.Com_Error_Flag = 0;
+            TComPort holder;
+            holder.Set_Port(first);
+            holder.Com_Open();
+            ASSERT_TRUE(holder.Device()->isOpen()) << holder.Device()->errorString().toStdString();
+            ASSERT_EQ(Com_Port_State.Com_Error_Flag, 0);
+            ::ioctl(int(holder.Device()->handle()), TIOCNXCL);
+            TComPort second_opener;
+            second_opener.Set_Port(second);
+            second_opener.Com_Open();
+            EXPECT_FALSE(second_opener.Device()->isOpen()) << "the port is shared";
+            second_opener.Com_Close();
+            holder.Com_Close();
+            Com_Port_State.Com_Error_Flag = 0;
+            second_opener.Com_Open();
+            EXPECT_TRUE(second_opener.Device()->isOpen())
+                << "let go, the port opens: " << second_opener.Device()->errorString().toStdString();
+            EXPECT_EQ(Com_Port_State.Com_Error_Flag, 0);
+            second_opener.Com_Close();
+        }
+    Com_Port_State.Com_Error_Flag = 0;
+}
+
+TEST(ComPortLock, TheDeviceANameLeadsTo)
+{
+    QTemporaryDir links;
+    ASSERT_TRUE(links.isValid());
+    const QString link = links.filePath(QStringLiteral("port"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), link));
+    EXPECT_EQ(Com_Device_Path(link), QStringLiteral("/dev/null"));
+    EXPECT_EQ(Com_Device_Path(QStringLiteral("null")), QStringLiteral("/dev/null"));
+    EXPECT_EQ(Com_Device_Path(QStringLiteral("/dev/null")), QStringLiteral("/dev/null"));
+    // Names that lead nowhere stay as they are.
+    EXPECT_EQ(Com_Device_Path(QStringLiteral("COM15")), QStringLiteral("COM15"));
+    EXPECT_EQ(Com_Device_Path(links.filePath(QStringLiteral("none"))), links.filePath(QStringLiteral("none")));
+    EXPECT_EQ(Com_Device_Path(QString()), QString());
 }
 
 TEST(ComBuffer, OddSizeIsStoredOneLess)
