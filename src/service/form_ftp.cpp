@@ -490,10 +490,13 @@ void TForm_FTP::FTP_Connect(Purpose purpose)
     session_ = std::make_unique<Ftp_Session>(endpoint);
     connect(session_.get(), &Ftp_Session::Finished, this, &TForm_FTP::On_Result);
     connect(session_.get(), &Ftp_Session::Progress, this, [this](qint64 done, qint64) {
-        if (!FTP_Download_Active)
+        // Every download, the server's index as a data file, is aborted after a second without
+        // progress; the gauge shows a data file's.
+        if (step_ != Step::Merge_Get && step_ != Step::Current_Get)
             return;
         Timer_FTP_Error->start();
-        Gauge_FTP_Download->setValue(static_cast<int>(std::min<qint64>(done, Gauge_FTP_Download->maximum())));
+        if (FTP_Download_Active)
+            Gauge_FTP_Download->setValue(static_cast<int>(std::min<qint64>(done, Gauge_FTP_Download->maximum())));
     });
     walk_ = FTP_Dir_Walk(FTP_News_Mode, Program_Name, QString::fromLatin1(Program_Version_Text), FTP_Language_Code);
     step_ = Step::Walk;
@@ -652,6 +655,7 @@ void TForm_FTP::On_Result(const Ftp_Session::Result &r)
             return FTP_Failure(FTP_Popup_Shown);
         if (r.Size > 0) {
             step_ = Step::Merge_Get;
+            Timer_FTP_Error->start();
             if (!session_->Get(Mode.Index_File, FTP_Local_Dir + QLatin1Char('/') + Mode.Copy_File))
                 FTP_Failure(FTP_Popup_Shown);
             return;
@@ -660,6 +664,7 @@ void TForm_FTP::On_Result(const Ftp_Session::Result &r)
         FTP_Download_Next();
         return;
     case Step::Merge_Get:
+        Timer_FTP_Error->stop();
         if (!r.Ok)
             return FTP_Failure(FTP_Popup_Shown);
         Drop_Session();

@@ -287,6 +287,73 @@ TEST_F(FormFtpTest, AStalledDownloadIsAbortedAfterASecondWithoutProgress)
     EXPECT_FALSE(QFileInfo::exists(program.path() + "/UpDate/big.dll"));
 }
 
+// Any download that stops part way (the server sends the first 512 bytes and then nothing, holding
+// the connection) is aborted after a second without progress and counts as failed: the server's
+// index in either mode as a data file. A data file's gauge shows what came; the index has none.
+TEST_F(FormFtpTest, AnyStalledDownloadIsAbortedAfterASecondWithoutProgress)
+{
+    struct Row
+    {
+        const char *name;
+        bool news;
+        bool data_file; // the index comes whole, the data file stalls
+    };
+    const Row rows[] = {
+        {"the update index", false, false},
+        {"the newsletter index", true, false},
+        {"an update file", false, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        Ftp_Peer server(Ftp_Peer::Halting(512));
+        Settings.FTP_Server_Address = QStringLiteral("127.0.0.1:%1").arg(server.Port());
+        Settings.Receive_UpDate = !row.news;
+        Settings.Receive_News = row.news;
+        const QString dir = server.Root() + (row.news ? "/Newsletter/ORVIX 5/EN" : "/UpDate/ORVIX 5/5.20");
+        const QString folder = row.news ? "Newsletter" : "UpDate";
+        const QByteArray section = row.news ? "News" : "File";
+        const QString index_name = folder + ".ini";
+        const QString file = row.news ? "letter.pdf" : "big.dll";
+        ASSERT_TRUE(Write_All(dir + "/" + file, QByteArray(881, 'b')));
+        QByteArray index = "[" + folder.toLatin1() + "]\r\nCountner=1\r\n" +
+                           Server_Entry(1, dir + "/" + file, file.toLatin1(), 0x51000000).replace("[File_", "[" + section + "_");
+        if (!row.data_file)
+            while (index.size() < 881)
+                index += "; the index goes on past what comes before the stall\r\n";
+        ASSERT_LT(index.size(), row.data_file ? 512 : 1000);
+        ASSERT_TRUE(Write_All(dir + "/" + index_name, index));
+
+        QDir(program.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(program.path()));
+        TForm_FTP form;
+        ASSERT_EQ(form.FTP_News_Mode, row.news);
+        QElapsedTimer clock;
+        clock.start();
+        form.FTP_Check_Start();
+        bool watched = false;
+        int gauge_shown = 0;
+        ASSERT_TRUE(Wait_Until(
+            [&] {
+                watched = watched || form.Timer_FTP_Error->isActive();
+                if (form.Gauge_FTP_Download->isVisibleTo(&form))
+                    gauge_shown = std::max(gauge_shown, form.Gauge_FTP_Download->value());
+                return form.FTP_Popup_Type >= 6;
+            },
+            Link_Timeout, "the abort"));
+        EXPECT_TRUE(watched) << "no progress watch ran during the download";
+        EXPECT_EQ(form.FTP_Popup_Type, 6) << "the first failure: the retry message";
+        EXPECT_GE(clock.elapsed(), 900);
+        EXPECT_LT(clock.elapsed(), 3500) << "aborted by the read time-out, not after a second without progress";
+        EXPECT_FALSE(form.FTP_Download_Active);
+        EXPECT_FALSE(form.Timer_FTP_Error->isActive());
+        EXPECT_FALSE(form.FTP_Exists());
+        EXPECT_EQ(gauge_shown, row.data_file ? 512 : 0) << "the gauge shows a data file's bytes, and only a data file's";
+        EXPECT_FALSE(QFileInfo::exists(program.path() + "/" + folder + "/" + file));
+        EXPECT_FALSE(QFileInfo::exists(program.path() + "/" + folder + "/" + folder + ".ftp"));
+        form.FTP_Close();
+    }
+}
+
 } // namespace
 
 namespace {

@@ -53,9 +53,13 @@ private:
 class Ftp_Peer
 {
 public:
-    explicit Ftp_Peer(bool stall = false)
+    explicit Ftp_Peer(bool stall = false) : Ftp_Peer(stall ? QStringList{QStringLiteral("stall")} : QStringList{}) {}
+    // The option that makes every download send its first `bytes` bytes and then nothing more,
+    // holding the connection open.
+    static QStringList Halting(int bytes) { return {QStringLiteral("halt:%1").arg(bytes)}; }
+    explicit Ftp_Peer(const QStringList &option)
         : peer_(QStringList{QStringLiteral("ftp"), root_.path(), QStringLiteral("orvix"), QStringLiteral("secret-word")} +
-                (stall ? QStringList{QStringLiteral("stall")} : QStringList{}))
+                option)
     {
     }
     int Port() const { return peer_.Port(); }
