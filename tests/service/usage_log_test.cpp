@@ -335,6 +335,74 @@ TEST_F(UsageLogUpload, ALinkAtTheLogFilesNamesIsNeverFollowed)
         }
 }
 
+// What stands at "Address.log" and is no file of the program's (a link to a file of the user's, a
+// second name of one, a named pipe) keeps the identity from going, and with it the log: that is
+// said once on the error output, naming the file and what stands there, not at every retry. It is
+// no failure of the server: the FTP services stay open for the update and newsletter checks. Once
+// the name is free again the retry sends the identity and the lines.
+TEST_F(UsageLogUpload, WhatStandsAtTheAddressFileIsSaidOnceAndTheServicesStayOpen)
+{
+    const QString users = web_dir.path() + "/notes.txt";
+    const QString address = program.path() + "/Address.log";
+    struct Standing
+    {
+        const char *name;
+        std::function<bool(const QString &)> make;
+        const char *said;
+    };
+    const Standing standing[] = {
+        {"symbolic link", [&](const QString &p) { return QFile::link(users, p); }, "a symbolic link stands at its name"},
+        {"second name of a file", [&](const QString &p) { return Hard_Link(users, p); },
+         "a file of more than one name (a hard link) stands at its name"},
+        {"named pipe", [](const QString &p) { return Named_Pipe_Make(p); }, "a named pipe stands at its name"},
+    };
+    for (const Standing &at : standing) {
+        SCOPED_TRACE(at.name);
+        Usage_Log::Instance().Log_FTP_Close();
+        Usage_Log::Instance().Reset();
+        retry.stop();
+        QFile::remove(Server_Log());
+        QFile::remove(Local_Log());
+        QFile::remove(users);
+        ASSERT_TRUE(Write_All(users, "the user's own lines\r\n"));
+        ASSERT_TRUE(at.make(address));
+        const Warnings_Capture capture;
+        QStringList &warnings = capture.Warnings();
+        done.reset();
+        ASSERT_TRUE(Usage_Log::Instance().Log_Event(2, QString()));
+        ASSERT_TRUE(Wait_Done());
+        EXPECT_FALSE(*done);
+        ASSERT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(warnings[0].contains(address)) << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].contains(QLatin1String(at.said))) << warnings[0].toStdString();
+        EXPECT_TRUE(FTP_Services.FTP_Services_Enabled) << "the update check is not closed";
+        EXPECT_EQ(FTP_Services.Client_IP, QStringLiteral("10.1.2.3"));
+        EXPECT_TRUE(retry.isActive());
+        EXPECT_FALSE(Read_All(Server_Log()).contains("S=Open;"));
+        EXPECT_EQ(Read_All(users), QByteArray("the user's own lines\r\n"));
+
+        // The retry meets it again: nothing more is said.
+        done.reset();
+        Usage_Log::Instance().Log_Upload_Timer();
+        ASSERT_TRUE(Wait_Done());
+        EXPECT_FALSE(*done);
+        EXPECT_EQ(warnings.size(), 1) << "said once: " << warnings.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(FTP_Services.FTP_Services_Enabled);
+
+        // The name free again: the next retry sends the identity and the lines.
+        ASSERT_TRUE(QFile::remove(address));
+        done.reset();
+        Usage_Log::Instance().Log_Upload_Timer();
+        ASSERT_TRUE(Wait_Done());
+        EXPECT_TRUE(*done);
+        const QByteArray sent = Read_All(Server_Log());
+        EXPECT_TRUE(sent.startsWith("IP: 10.1.2.3\r\n")) << sent.toStdString();
+        EXPECT_TRUE(sent.contains("S=Open;")) << sent.toStdString();
+        EXPECT_FALSE(sent.contains("the user's own")) << sent.toStdString();
+        EXPECT_EQ(warnings.size(), 1);
+    }
+}
+
 TEST_F(UsageLogUpload, ThreeFailedRetriesDeleteTheLog)
 {
     Settings.IP_Source_1 = QStringLiteral("127.0.0.1:1"); // nothing answers: the address stays unknown
