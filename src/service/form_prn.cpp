@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -35,6 +36,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -381,6 +383,10 @@ QString Default_Printer_Name()
 
 bool Default_Printer_Pending = false;
 
+// The print window's size as designed; a smaller screen gets a narrower or lower window.
+constexpr int PRN_Window_Width = 821;
+constexpr int PRN_Window_Height = 517;
+
 void Default_Printer_Take()
 {
     if (Form_PRN)
@@ -394,7 +400,7 @@ TForm_PRN::TForm_PRN(QWidget *parent)
 {
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    resize(821, 517);
+    resize(PRN_Window_Width, PRN_Window_Height);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -407,23 +413,18 @@ TForm_PRN::TForm_PRN(QWidget *parent)
     Label_PRN_Current_Name = new QLabel(Panel_PRN);
     Label_PRN_Current_Name->setGeometry(126, 20, 60, 18);
     Label_PRN_Current_Printer = new QLabel(Panel_PRN);
-    Label_PRN_Current_Printer->setGeometry(188, 20, 220, 18);
     Button_PRN_Set_Page = new QPushButton(Panel_PRN);
     Button_PRN_Set_Page->setCheckable(true);
-    Button_PRN_Set_Page->setGeometry(416, 16, 120, 26);
     Label_PRN_Set_Page = new QLabel(this);
     Label_PRN_Set_Page->setStyleSheet(QStringLiteral("background-color: red; color: white;"));
     Label_PRN_Set_Page->setAlignment(Qt::AlignCenter);
-    Label_PRN_Set_Page->setGeometry(416, 0, 120, 12); // 4 pixels above the button
     Label_PRN_Set_Page->hide();
     CheckBox_PRN_Fit = new QCheckBox(Panel_PRN);
-    CheckBox_PRN_Fit->setGeometry(548, 20, 18, 18);
     Label_PRN_Fit = new QLabel(Panel_PRN);
-    Label_PRN_Fit->setGeometry(568, 20, 130, 18);
     Label_PRN_Fit->installEventFilter(this);
     Button_PRN_Run = new QPushButton(Panel_PRN);
     Button_PRN_Run->setObjectName(QStringLiteral("Button_PRN_Run"));
-    Button_PRN_Run->setGeometry(706, 16, 105, 26);
+    Panel_Layout();
     layout->addWidget(Panel_PRN);
     ScrollBox_PRN = new QScrollArea(this);
     ScrollBox_PRN->setObjectName(QStringLiteral("ScrollBox_PRN"));
@@ -510,11 +511,71 @@ void TForm_PRN::changeEvent(QEvent *event)
     TForm_Base::changeEvent(event);
 }
 
+// The window with its frame fits the main window's work area: as designed where there is room,
+// narrower or lower on a small screen (the page scrolls, Print and the scroll bar stay on it).
+void TForm_PRN::Work_Area_Fit()
+{
+    const QRect area = Main_Work_Area();
+    if (area.isEmpty())
+        return;
+    const QSize frame = Frame_Size_Of(this) - size();
+    resize(std::min(PRN_Window_Width, area.width() - frame.width()),
+           std::min(PRN_Window_Height, area.height() - frame.height()));
+}
+
+// The bar's controls as designed at the designed width; a narrower window takes the room from the
+// printer's name first, then from the fit label, so that Print ends 10 pixels inside the right edge.
+void TForm_PRN::Panel_Layout()
+{
+    const int short_by = std::max(0, PRN_Window_Width - width());
+    const int from_name = std::min(short_by, 220 - 80);
+    const int from_fit = std::min(short_by - from_name, 130 - 60);
+    Label_PRN_Current_Printer->setGeometry(188, 20, 220 - from_name, 18);
+    Button_PRN_Set_Page->setGeometry(416 - from_name, 16, 120, 26);
+    Label_PRN_Set_Page->setGeometry(416 - from_name, 0, 120, 12); // 4 pixels above the button
+    CheckBox_PRN_Fit->setGeometry(548 - from_name, 20, 18, 18);
+    Label_PRN_Fit->setGeometry(568 - from_name, 20, 130 - from_fit, 18);
+    Button_PRN_Run->setGeometry(706 - from_name - from_fit, 16, 105, 26);
+}
+
+// Fitted before it showed, the window's frame was taken to be the main window's; a maximised main
+// window has none at its sides where this window gets one. Once the window manager has framed it,
+// a frame that does not fit after all is fitted again, once for each showing.
+void TForm_PRN::Frame_Fit_Check()
+{
+    if (!frame_fit_pending_ || !isVisible())
+        return;
+    const QRect frame = frameGeometry();
+    if (frame.size() == size())
+        return; // not framed yet
+    frame_fit_pending_ = false;
+    const QRect area = Main_Work_Area();
+    if (area.isEmpty() || area.contains(frame))
+        return;
+    Work_Area_Fit();
+    Centre_On_Main_Window(this);
+}
+
+void TForm_PRN::resizeEvent(QResizeEvent *event)
+{
+    Panel_Layout();
+    TForm_Base::resizeEvent(event);
+    Frame_Fit_Check();
+}
+
+void TForm_PRN::moveEvent(QMoveEvent *event)
+{
+    TForm_Base::moveEvent(event);
+    Frame_Fit_Check();
+}
+
 void TForm_PRN::showEvent(QShowEvent *event)
 {
     Service_Functions_Data.PRN_Window_Open = true;
     Texts();
+    Work_Area_Fit();
     Centre_On_Main_Window(this);
+    frame_fit_pending_ = true;
     PRN_Layout_Load();
     Main_Watch(true);
     ScrollBox_PRN->verticalScrollBar()->setValue(0);

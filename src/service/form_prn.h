@@ -92,9 +92,15 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void Texts();
+    void Work_Area_Fit();
+    void Frame_Fit_Check();
+    bool frame_fit_pending_ = false; // shown, its frame not seen yet
+    void Panel_Layout();
     void Main_Watch(bool on);
     QList<QMetaObject::Connection> Main_Connections;
 };

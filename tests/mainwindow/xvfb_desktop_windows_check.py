@@ -37,6 +37,10 @@ temporary HOME:
   which hands the newsletter to a stand-in for the desktop's program (link_openers): it is given
   the display transport as the user had it (unset), not the program's own choice.
 
+- print: at 800 x 600, a fresh start without a controller: the File menu's print window stands with
+  its whole frame on the screen, as wide as the screen lets it be (print_screen.png,
+  print_window.png).
+
 - data_folder: a first start without a controller, the data folder impossible to make (a file
   where its group folder belongs), then there with its settings and sub-folders but unwritable
   (immutable when run as root): the data folder's message stands above the port search, which
@@ -668,10 +672,64 @@ def part_data_folder(desk, build, out):
             shutil.rmtree(home, ignore_errors=True)
 
 
+# ---- The print window on a small screen ---------------------------------------------------------
+
+PRINT_SIZE = "800x600"
+PRINT_TITLE = "Print service page"
+
+
+def part_print(desk, build, out):
+    """At 800 x 600, no controller: the File menu's print window stands with its whole frame on the
+    screen, as wide as the screen lets it be (print_screen.png, print_window.png)."""
+    d, root = desk.d, desk.root
+    screen = tuple(int(v) for v in PRINT_SIZE.split("x"))
+    with own_program_folder(build, prefix="orvix_desktop_windows_") as own:
+        program = os.path.join(own, "program", PROGRAM_NAME)
+        home = tempfile.mkdtemp(prefix="orvix_desktop_windows_")
+        try:
+            proc, main, _ = settled_start(desk, program, home, search_expected=True)
+            try:
+                at = XWindowAttributes()
+                at.x, at.y, at.width, at.height = main.client()
+                prn = None
+                # Down the File menu to the item that opens the print window; whatever another item
+                # opens is closed again.
+                for downs in range(1, 10):
+                    before = {p.window for _, p in clients(d, root)}
+                    open_first_menu(d, root, main.window, at)
+                    key(d, "Down", downs, pause=0.08)
+                    key(d, "Return", pause=0.08)
+                    wait_until(lambda: {p.window for _, p in clients(d, root)} - before, 3)
+                    quiet(desk)
+                    new = [(t, p) for t, p in clients(d, root) if p.window not in before]
+                    prn = next((p for t, p in new if t.startswith(PRINT_TITLE)), None)
+                    if prn is not None:
+                        break
+                    for _ in new:
+                        key(d, "Escape", pause=0.2)
+                    close_menus(d, root, main.window, at)
+                if prn is None:
+                    fail("the File menu opened no print window")
+                quiet(desk)
+                prn = client_titled(d, root, lambda t: t.startswith(PRINT_TITLE))
+                print("print window:", prn)
+                picture(desk, (0, 0) + screen, os.path.join(out, "print_screen.png"))
+                x, y, w, h = prn.frame
+                if x < 0 or y < 0 or x + w > screen[0] or y + h > screen[1]:
+                    fail("the print window's frame lies off the %d x %d screen: %s" % (screen + (prn,)))
+                if w < screen[0] - 4:
+                    fail("the print window is narrower than the screen lets it be: %s" % prn)
+                picture(desk, prn.frame, os.path.join(out, "print_window.png"))
+            finally:
+                stop(proc)
+        finally:
+            shutil.rmtree(home, ignore_errors=True)
+
+
 PARTS = {"tools": part_tools, "ico": part_ico, "question": part_question,
          "question_unlocked": part_question_unlocked, "offers": part_offers,
-         "data_folder": part_data_folder}
-SIZES = {"data_folder": DATA_FOLDER_SIZE}
+         "data_folder": part_data_folder, "print": part_print}
+SIZES = {"data_folder": DATA_FOLDER_SIZE, "print": PRINT_SIZE}
 
 
 def main():

@@ -20,12 +20,14 @@
 #include "link/action_queue.h"
 #include "link/scripts.h"
 #include "link/service_functions_data.h"
+#include "mainwindow/design_geometry.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/startup_deferral.h"
 #include "support/main_window_test.h"
 #include "support/wait_until.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
@@ -37,6 +39,9 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -164,6 +169,51 @@ TEST_F(Form_PRN_Test, The_Page_Mirrors_The_Car_Page)
     EXPECT_FALSE(Service_Functions_Data.PRN_Window_Open);
     EXPECT_TRUE(QFileInfo(PRN_Layout_File(QString())).isFile()) << "closing saves the layout";
     EXPECT_TRUE(QFileInfo(Config_Dir + QStringLiteral("/000042.cfg")).isFile()) << "and the car file";
+}
+
+// The print window with its frame fits the work area it opens on: as designed (821 by 517) where
+// there is room, narrower or lower on a small screen, where the page scrolls within it. Its scroll
+// bar and every control of its bar lie inside it, none over another, and Print ends 10 pixels
+// inside the right edge.
+TEST_F(Form_PRN_Test, The_Window_Fits_The_Work_Area)
+{
+    const QRect areas[] = {QRect(0, 0, 800, 600), QRect(0, 0, 800, 552), QRect(0, 24, 800, 576),
+                           QRect(0, 0, 1024, 768), QRect(0, 0, 1280, 1024)};
+    const QScopeGuard unfix([] { Main_Work_Area_Fix(QRect()); });
+    for (const QRect &area : areas) {
+        SCOPED_TRACE(QStringLiteral("work area %1 x %2 at %3").arg(area.width()).arg(area.height()).arg(area.top()).toStdString());
+        Main_Work_Area_Fix(area);
+        Form_PRN->show();
+        ASSERT_TRUE(Wait_Until([] { return Form_PRN->isVisible(); }, Event_Timeout, "the print window"));
+        QApplication::processEvents();
+        const QRect frame = Form_PRN->frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << " x " << frame.height();
+        const bool room = area.width() >= 821 + (frame.width() - Form_PRN->width()) &&
+                          area.height() >= 517 + (frame.height() - Form_PRN->height());
+        if (room) {
+            EXPECT_EQ(Form_PRN->size(), QSize(821, 517));
+        }
+        const QRect window = Form_PRN->rect();
+        const auto in_window = [](QWidget *w) { return QRect(w->mapTo(Form_PRN, QPoint(0, 0)), w->size()); };
+        QScrollBar *bar = Form_PRN->ScrollBox_PRN->verticalScrollBar();
+        EXPECT_TRUE(bar->isVisible()) << "the page is higher than the window";
+        EXPECT_TRUE(window.contains(in_window(bar)));
+        const std::pair<const char *, QWidget *> controls[] = {
+            {"Set printer", Form_PRN->Button_PRN_Set_Printer}, {"Name", Form_PRN->Label_PRN_Current_Name},
+            {"printer", Form_PRN->Label_PRN_Current_Printer},  {"Set page", Form_PRN->Button_PRN_Set_Page},
+            {"Fit box", Form_PRN->CheckBox_PRN_Fit},           {"Fit", Form_PRN->Label_PRN_Fit},
+            {"Print", Form_PRN->Button_PRN_Run},
+        };
+        for (size_t i = 0; i < std::size(controls); ++i) {
+            SCOPED_TRACE(controls[i].first);
+            EXPECT_TRUE(window.contains(in_window(controls[i].second)));
+            for (size_t j = i + 1; j < std::size(controls); ++j)
+                EXPECT_FALSE(in_window(controls[i].second).intersects(in_window(controls[j].second))) << controls[j].first;
+        }
+        EXPECT_EQ(in_window(Form_PRN->Button_PRN_Run).right() + 1, window.width() - 10);
+        EXPECT_EQ(in_window(Form_PRN->Label_PRN_Set_Page).left(), in_window(Form_PRN->Button_PRN_Set_Page).left());
+        Form_PRN->hide();
+    }
 }
 
 TEST_F(Form_PRN_Test, Destroying_The_Open_Window_Saves_The_Page)
