@@ -314,7 +314,19 @@ void Save_Queue(std::function<void()> then, CFG_Save_Also also, const QString &n
 // Whether a save now would come between two replies of a read of the configuration.
 bool Save_Must_Wait() { return Scripts_State.Config_Read_Running; }
 
+// The save that waited, or one asked for now with it: made when the screen holds what a car file
+// is made of, else told.
+void Save_Made_Or_Told(const Waiting_Save_State &w, bool temp_copy, const QString &name_before, bool link_ended)
+{
+    if (CFG_Save_Allowed())
+        Car_File_Saves::Run(temp_copy, w.Followers);
+    else
+        Save_Not_Made("Error_CFG_Save_Not_Made", name_before, w.Followers, link_ended);
+}
+
 } // namespace
+
+bool CFG_Save_Allowed() { return !Scripts_State.Controller_Identified || Scripts_State.Controller_Read_Shown; }
 
 void CFG_Save(std::function<void()> then, CFG_Save_Also also)
 {
@@ -325,8 +337,9 @@ void CFG_Save(std::function<void()> then, CFG_Save_Also also)
     // A save that still waits (the read has ended, action 10 has not run yet) is made by this one,
     // what was to follow it first; action 10 then finds nothing waiting.
     Waiting_Save_State w = std::exchange(Waiting_Save, {});
+    const QString name_before = w.Waiting ? w.Name_Before : Settings.CFG_File_Name;
     w.Followers.push_back(std::move(then));
-    Car_File_Saves::Run(w.Temp_Copy || also == CFG_Save_Also::Temp_Copy, w.Followers);
+    Save_Made_Or_Told(w, w.Temp_Copy || also == CFG_Save_Also::Temp_Copy, name_before, false);
 }
 
 void CFG_Save_Waited()
@@ -334,20 +347,21 @@ void CFG_Save_Waited()
     Waiting_Save_State w = std::exchange(Waiting_Save, {});
     if (!w.Waiting)
         return;
-    Car_File_Saves::Run(w.Temp_Copy, w.Followers);
+    Save_Made_Or_Told(w, w.Temp_Copy, w.Name_Before, false);
 }
 
 void CFG_Save_Waiting_End(bool whole)
 {
     if (!Waiting_Save.Waiting)
         return;
-    if (whole) {
-        CFG_Save_Waited(); // with what the program holds: the read had ended
-        return;
-    }
     const Waiting_Save_State w = std::exchange(Waiting_Save, {});
-    Save_Not_Made("Error_CFG_Save_Not_Made", w.Name_Before, w.Followers, true);
+    if (whole)
+        Save_Made_Or_Told(w, w.Temp_Copy, w.Name_Before, true); // with what the program holds: the read had ended
+    else
+        Save_Not_Made("Error_CFG_Save_Not_Made", w.Name_Before, w.Followers, true);
 }
+
+unsigned CFG_Save_Asked() { return Scripts_State.Config_Source_Count; }
 
 void Config_Editor_Implementation::CFG_Save() { ::CFG_Save(); }
 
@@ -369,13 +383,27 @@ void Config_Editor_Implementation::CFG_Save_Dialog()
     dialog->Hidden_Folders = QStringList{QStringLiteral("History")}; // the history copies stay out of sight
     const QString name = Settings.CFG_File_Name;
     dialog->FileName = name == QLatin1String("Default") ? QString() : name;
+    // The dialog and its questions keep the link running: another controller may be read meanwhile.
+    const unsigned asked = CFG_Save_Asked();
     const bool accepted = dialog->Execute(f);
-    CFG_Save_Dialog_Answer(accepted, dialog->FileName);
+    CFG_Save_Dialog_Answer(accepted, dialog->FileName, asked);
 }
 
-void CFG_Save_Dialog_Answer(bool accepted, const QString &path)
+void CFG_Save_Dialog_Answer(bool accepted, const QString &path, std::optional<unsigned> asked)
 {
     const QString name_before = Settings.CFG_File_Name;
+    if (asked && *asked != CFG_Save_Asked()) {
+        // What the save was asked for is no longer on the screen: nothing is saved of what is, no
+        // name is taken and nothing goes to the controller now connected.
+        Last_Save_Written = false;
+        const std::optional<Folder_And_Name> split = accepted ? Path_Split(path) : std::nullopt;
+        const QString told = split ? split->Folder + QLatin1Char('/') + split->Name
+                                   : (name_before.isEmpty() ? Car_File_Dir() : Config_Path(name_before));
+        MSG_Show(MSG_Kinds::Text, LNG_Text(QStringLiteral("Error_CFG_Save_Source_Changed")) + QStringLiteral("\n\r") + told,
+                 clRed);
+        Link_Indicators().Info_Line_Update();
+        return;
+    }
     if (accepted) {
         const std::optional<Folder_And_Name> split = Path_Split(path);
         if (split && !CFG_Car_File_Name_Plain(split->Name)) {
@@ -412,6 +440,7 @@ void Config_Editor_Implementation::CFG_Apply()
                                                                 : Car_Registry.CFG_File_Path;
     Car_File_Data data = CFG_Car_File_Data_For_Read();
     const Car_File_Read_Options options = CFG_Car_File_Read_Options();
+    Config_Start_Keep(); // the first car file opened: what the program held before it is kept
     // Read into a copy first: a file that cannot be read changes nothing and sends nothing.
     const Config_Class before = Config_Object;
     const Car_File_Result result = CFG_File_Read_All(path, data, options);
@@ -433,6 +462,9 @@ void Config_Editor_Implementation::CFG_Apply()
         Car_Registry.CFG_File_Path = chosen.File_Path;
         File_Name_Store(chosen.File_Name);
     }
+    // The screen holds the file now: a save is made of it until a controller is identified.
+    Scripts_State.Controller_Identified = false;
+    ++Scripts_State.Config_Source_Count;
     Data_Apply(data);
     // The feature switches follow the firmware (offline: the one the file names).
     CFG_Features_Apply_Keeping_File();

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // (What the car file carries beside the configuration: Car_Files, config/car_files_state.h.)
 
@@ -30,7 +31,7 @@ QDateTime Car_Files_Now();
 // read's end: until the identification is decoded the program holds no controller's values, and the
 // curves read before the parameter block with the controller's sensor types are decoded for good
 // only by it. With no controller answering (no connect script has had its first reply) a save is
-// made at once. It then runs as action 10, which the poll's idle word takes after the
+// made at once when CFG_Save_Allowed, else told. A save that waits runs as action 10, which the poll's idle word takes after the
 // script; at any other time it runs at once, and makes a save that still waits with it (what was to
 // follow that one runs first). `then` is what the caller does after the save (reads
 // what it wrote, writes more beside it): it runs right after the save, whichever way that ran,
@@ -40,6 +41,12 @@ QDateTime Car_Files_Now();
 // is told that it was not made, a file name given for it whose file was never written gives way to
 // the name before, and its `then` runs after that, finding nothing written. A save the full queue
 // cannot take is told so at once, in the same way.
+// The one rule of what a save is made of: a configuration read whole from the controller last
+// identified (with the user's edits), a car file the user opened, or, while no controller has been
+// identified since the start or the last open, what the screen shows. Anything else (a controller
+// whose read was cut short by the link's end) is told and not made, whichever route asked: S, the
+// print page, the gas-level window, the loader, the close.
+bool CFG_Save_Allowed();
 enum class CFG_Save_Also { Nothing, Temp_Copy };
 void CFG_Save(std::function<void()> then = {}, CFG_Save_Also also = CFG_Save_Also::Nothing);
 // Action 10: the save that waited, then what the callers asked to follow it; nothing when no save
@@ -90,7 +97,12 @@ bool CFG_Save_Restored(const QString &name, const Car_File_Data &data);
 // the current name in either case (connected or reading: as action 10 at the poll's idle word,
 // whether or not a read runs, with the whole configuration sent after it when Send_Immediately is
 // on and the controller is connected).
-void CFG_Save_Dialog_Answer(bool accepted, const QString &path);
+// With `asked` (CFG_Save_Asked when the dialog opened) a save asked for before the screen began to
+// hold another controller's or file's configuration is not made: the user is told, no name is
+// taken, nothing is queued or sent.
+void CFG_Save_Dialog_Answer(bool accepted, const QString &path, std::optional<unsigned> asked = std::nullopt);
+// What the screen holds at the time a save is asked for, for CFG_Save_Dialog_Answer.
+unsigned CFG_Save_Asked();
 
 // ---- Loading --------------------------------------------------------------------------------------
 // Reads the chosen file (Car_Registry.Chosen when a file was chosen, else Car_Registry.CFG_File_Path,

@@ -30,6 +30,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <cstring>
 
 namespace {
@@ -140,6 +142,43 @@ void map_decode(int32_t *cells)
 
 } // namespace
 
+namespace {
+
+struct Config_Start_State
+{
+    bool Taken = false;
+    Config_Class Config;
+    GPG_PET_RPM_Table_Class GPG_Table;
+    decltype(Calibration_Data.FAC_Curve_Table) FAC_Curves{};
+    std::array<uint16_t, std::size(Decoders.OBD_ERR_Codes)> OBD_ERR_Codes{};
+};
+Config_Start_State config_start;
+
+void config_start_restore()
+{
+    if (!config_start.Taken)
+        return;
+    Config_Object = config_start.Config;
+    Config_Editor_Data.GPG_PET_RPM_Table = config_start.GPG_Table;
+    Calibration_Data.FAC_Curve_Table = config_start.FAC_Curves;
+    std::copy(config_start.OBD_ERR_Codes.begin(), config_start.OBD_ERR_Codes.end(), std::begin(Decoders.OBD_ERR_Codes));
+}
+
+} // namespace
+
+void Config_Start_Keep()
+{
+    if (config_start.Taken)
+        return;
+    config_start.Taken = true;
+    config_start.Config = Config_Object;
+    config_start.GPG_Table = Config_Editor_Data.GPG_PET_RPM_Table;
+    config_start.FAC_Curves = Calibration_Data.FAC_Curve_Table;
+    std::copy(std::begin(Decoders.OBD_ERR_Codes), std::end(Decoders.OBD_ERR_Codes), config_start.OBD_ERR_Codes.begin());
+}
+
+void Config_Start_Forget() { config_start = Config_Start_State{}; }
+
 void Reply_Identify()
 {
     Link_Engine.App_Answering = false;
@@ -153,6 +192,13 @@ void Reply_Identify()
     if (Scripts_State.Connect_Script_Running) {
         Scripts_State.Config_Read_Running = true;
         Scripts_State.Config_Read_Whole = false; // nothing of this controller is read yet
+        // It may be another controller than the one read before: nothing of that one stays.
+        if (Scripts_State.Controller_Identified)
+            config_start_restore();
+        Config_Start_Keep();
+        Scripts_State.Controller_Identified = true;
+        Scripts_State.Controller_Read_Shown = false;
+        ++Scripts_State.Config_Source_Count;
     }
     if (Program_Name.compare(Stock_Program_Name, Qt::CaseInsensitive) == 0) {
         static const char *const names[13] = {"",           " ",       " ",           "QV - KA",

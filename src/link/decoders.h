@@ -13,6 +13,15 @@
 #include <QString>
 
 // ---- Decoders (no arguments; they read Link_Rx_Frame) ---------------------------------------------
+// What the program held before it held any car's configuration (the configuration, the
+// petrol-by-RPM table, the correction curves, the trouble codes of the automatic clearing): kept
+// at the first controller's first answer or the first car file opened since the start, whichever
+// comes first. A controller identified after another (no car file opened between) starts from it,
+// so that what its firmware does not read is what a fresh start on it holds, not the other
+// controller's values. Keep takes it only once; Forget (at the start of the run) lets it be taken
+// anew.
+void Config_Start_Keep();
+void Config_Start_Forget();
 void Reply_Identify();          // word 15 (with the engine's Bluetooth step), command 33
 void Reply_Car_ID();            // word 34, command 44
 void Reply_Param_Block();       // word 38, command 36

@@ -375,6 +375,9 @@ void Link_State_Reset()
     Action_Queue_Clear();
     Scripts_State.Config_Read_Running = false;
     Scripts_State.Config_Read_Whole = false;
+    Scripts_State.Controller_Identified = false;
+    Scripts_State.Controller_Read_Shown = false;
+    Config_Start_Forget();
     Live.Live_Work_Mode = 2;
 }
 
@@ -619,8 +622,10 @@ void RxTx_On_Disconnected()
     // A save the queue held is not dropped with it: what a read cut short left is not whole.
     const bool read_whole = !Scripts_State.Config_Read_Running;
     Scripts_State.Config_Read_Running = false;
-    if (!read_whole)
+    if (!read_whole) {
         Scripts_State.Config_Read_Whole = false;
+        Scripts_State.Controller_Read_Shown = false;
+    }
     Action_Queue_Clear();
     CFG_Sends_Drop();
     Config_Hooks().CFG_Save_Waiting_End(read_whole);

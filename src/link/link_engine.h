@@ -51,7 +51,8 @@ Link_Connection_Signals &Link_Connection();
 // answers Link_Is_Connected. Call once, after the QCoreApplication exists, before the port opens.
 void Link_Engine_Init(TComPort *port);
 // The run state at start-up: port-error flag, link flags and counters, an empty action queue and
-// Live_Work_Mode := 2 (automatic).
+// Live_Work_Mode := 2 (automatic); no controller identified, nothing of a fresh start kept
+// (Config_Start_Keep).
 void Link_State_Reset();
 
 // The engine's timers (the main window's timers of the same names stay unused).

@@ -486,6 +486,7 @@ void register_words()
         Scripts_State.Connect_Script_Running = false;
         Scripts_State.Config_Read_Running = false;
         Scripts_State.Config_Read_Whole = true;
+        Scripts_State.Controller_Read_Shown = true;
     });
     word(118, [] {
         Script_Counter_Stop();

@@ -23,5 +23,19 @@ struct Scripts_State_Class
     // may be another controller). Only a configuration read whole is saved before a firmware load and
     // restored after it.
     bool Config_Read_Whole = false;
+    // What the configuration the screen shows was made of, for a save of the car file (one rule for
+    // every route: CFG_Save_Allowed of the car-file commands). Set at a controller's first answer in
+    // a connect script; cleared at the start and when a car file is opened: a save is made of what
+    // the screen shows while no controller has been identified since.
+    bool Controller_Identified = false;
+    // Set when the controller last identified has been read whole (the connect script's end);
+    // cleared at a controller's first answer and when a read is cut short by the link's end. Unlike
+    // Config_Read_Whole, the loss of the link alone leaves it: the screen still holds that
+    // controller's read.
+    bool Controller_Read_Shown = false;
+    // Counts the times the screen's configuration began to be made of something else: a
+    // controller's first answer in a connect script, a car file opened. A save asked for under one
+    // count and answered under another is not made of what the screen holds then.
+    unsigned Config_Source_Count = 0;
 };
 extern Scripts_State_Class Scripts_State;

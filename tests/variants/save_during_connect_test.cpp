@@ -143,6 +143,8 @@ protected:
             out[f.fileName()] = Car_File_Lines(f.absoluteFilePath());
         return out;
     }
+    // No save waits for a read.
+    static bool Waiting_Save_Gone() { return !Action_Queue_Holds(10); }
     void Config_Folder_Empty()
     {
         QDir(Config_Dir).removeRecursively();
@@ -158,15 +160,23 @@ protected:
                                "queue empty"));
     }
     // A fresh start of the program's state against a fresh controller of this firmware.
-    void Start(int answered_before_silence)
+    void Start(int answered_before_silence, int version = 0)
     {
         line.Close();
         Link_State_Reset();
+        Line_Open(answered_before_silence, version);
+    }
+    // The port closed and opened on a controller of `version` (this test's firmware for 0), answering
+    // that many requests before it falls silent (-1: all), with nothing of the program reset: the
+    // controller swapped on the same port.
+    void Line_Open(int answered_before_silence, int version = 0)
+    {
+        line.Close();
         MSG_Close();
         Settings.CFG_File_Name = QStringLiteral("Default");
         line.prepare_line = [answered_before_silence](Controller_Sim &s) { s.set_silent_after(answered_before_silence); };
         sim::Sim_Firmware fw;
-        fw.version = GetParam();
+        fw.version = version ? version : GetParam();
         writes.Check_And_Restart();
         ASSERT_TRUE(line.Open(fw)) << sim.error().toStdString();
         line.prepare_line = {};
@@ -288,6 +298,207 @@ TEST_P(SaveDuringTheConnectOnTheLine, EveryRouteAtEveryRequestOfTheConnectAndOfA
     }
 }
 
+// The requests of the connect script the controller answered: up to the first status request after
+// the RPM table's size (47), where the poll begins.
+int Connect_Requests(const Controller_Sim &sim)
+{
+    int requests = 0;
+    bool table_read = false;
+    for (const Sim_Frame &f : sim.frames_received()) {
+        if (table_read && f.address() == 0x1A && f.command() == 35)
+            break;
+        table_read = table_read || (f.address() == 0x1A && f.command() == 47);
+        if (f.address() != 0x17)
+            ++requests;
+    }
+    return requests;
+}
+
+// The car files and their bytes, history copies too.
+std::map<QString, QByteArray> Files_Under(const QString &folder)
+{
+    std::map<QString, QByteArray> out;
+    QDirIterator it(folder, {QStringLiteral("*.cfg")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            out[f.fileName()] = f.readAll();
+    }
+    return out;
+}
+
+// The car files written or changed from `before` to `after`, by name.
+std::string Files_Changed(const std::map<QString, QByteArray> &before, const std::map<QString, QByteArray> &after)
+{
+    std::string out;
+    for (const auto &[name, bytes] : after) {
+        const auto it = before.find(name);
+        if (it == before.end() || it->second != bytes)
+            out += (it == before.end() ? " written: " : " changed: ") + QFileInfo(name).fileName().toStdString();
+    }
+    return out;
+}
+
+// The link lost for good in the middle of a read: the controller answers some requests of the first
+// read, or of a re-identification after a whole read, and then nothing more; the program ends the
+// link. A save fired then is not made (the car's file, there before, keeps its bytes, and no other
+// file is written) and the user is told: the screen holds half a read.
+TEST_P(SaveDuringTheConnectOnTheLine, EveryRouteAfterTheLinkIsLostInTheMiddleOfAReadTellsAndWritesNothing)
+{
+    const QString told_not_made = LNG_Text(QStringLiteral("Error_CFG_Save_Not_Made"));
+    const QString told_not_read = LNG_Text(QStringLiteral("MSG_Loader_CFG_Not_Read"));
+    ASSERT_FALSE(told_not_made.isEmpty());
+    Config_Folder_Empty();
+    Start(-1);
+    Read_Ended();
+    const int requests = Connect_Requests(sim);
+    ASSERT_GT(requests, 5);
+
+    const int shift = Route_Shift();
+    int fired = 0;
+    for (const bool relink : {false, true}) {
+        // Every third stop of the first read and every fifth of the re-identification, turned by the
+        // seed; all with ORVIX_SAVE_ROUTES_ALL.
+        for (int answered = 1; answered < requests; ++answered) {
+            const int stride = relink ? 5 : 3;
+            if (!Every_Route_At_Every_Stop() && (answered + shift) % stride != 0 && answered != 1)
+                continue;
+            const Save_Route &route = Save_Routes[(answered + shift + fired) % Route_Count];
+            ++fired;
+            SCOPED_TRACE(std::string(relink ? "re-identification after a lost link" : "first read") + ", " + route.name
+                         + ", the link lost after " + std::to_string(answered) + " answers");
+            Config_Folder_Empty();
+            if (relink) {
+                Start(-1);
+                Read_Ended();
+                sim.set_silent(true);
+                Settings.Reply_Number = 1;
+                ASSERT_TRUE(Wait_Until([] { return !Link_Connected; }, Link_Timeout, "link lost"));
+                sim.set_silent_after(answered);
+            } else {
+                As_Started();
+                Settings.Reply_Number = 1;
+                Start(answered);
+            }
+            // The read begun, then cut short by the link's end.
+            ASSERT_TRUE(Wait_Until([&] { return sim.silent() && Scripts_State.Controller_Identified
+                                                && !Scripts_State.Config_Read_Running; },
+                                   Link_Timeout, "the read cut short"));
+            Settings.Reply_Number = 3;
+            MSG_Close();
+            // The car's file as it was before (named after the car ID read, or the file of the start).
+            const QString name = Settings.CFG_File_Name;
+            if (!name.isEmpty()) {
+                QFile car(Config_Dir + QLatin1Char('/') + name);
+                ASSERT_TRUE(car.open(QIODevice::WriteOnly));
+                car.write("Car_Model before {}\r\n");
+            }
+            const std::map<QString, QByteArray> before = Files_Under(Config_Dir);
+            testing::internal::CaptureStderr();
+            route.fire(Config_Dir);
+            const std::string error_output = testing::internal::GetCapturedStderr();
+            const QString shown = MSG_Text_Fill();
+            const bool told = shown.contains(told_not_made) || shown.contains(told_not_read)
+                              || error_output.find(told_not_made.toStdString()) != std::string::npos;
+            EXPECT_EQ(Files_Changed(before, Files_Under(Config_Dir)), "") << "a car file was written of half a read";
+            // The print page saves only a car with a file name (none: nothing asked, nothing to tell).
+            EXPECT_TRUE(told || (std::string(route.name) == "the print page" && name.isEmpty()))
+                << "the save was not told; shown: " << shown.toStdString();
+            EXPECT_TRUE(Waiting_Save_Gone());
+            if (HasFatalFailure())
+                return;
+        }
+    }
+    Settings.Reply_Number = 3;
+    // A car file opened after that is saved, and so is a whole read of the controller that answers next.
+    As_Started();
+    Config_Folder_Empty();
+    Start(-1);
+    Read_Ended();
+    CFG_Save_Dialog_Answer(false, {});
+    ASSERT_TRUE(Wait_Until([] { return Action_Queue.Count == 0; }, Link_Timeout, "save taken"));
+    EXPECT_TRUE(CFG_Last_Save_Written());
+}
+
 INSTANTIATE_TEST_SUITE_P(Firmware, SaveDuringTheConnectOnTheLine, ::testing::Values(687, 362));
+
+// A controller swapped for another on the same port, no restart: the save question asked of the
+// first and answered after the second was read, and the second's own file.
+class SaveAcrossASwapOnTheLine : public SaveDuringTheConnectOnTheLine
+{
+protected:
+    int First() const { return GetParam() / 1000; }
+    int Second() const { return GetParam() % 1000; }
+};
+
+TEST_P(SaveAcrossASwapOnTheLine, ASaveQuestionOpenAcrossTheSwapSavesNothingAndWritesNothingIntoTheNewController)
+{
+    const QString told_changed = LNG_Text(QStringLiteral("Error_CFG_Save_Source_Changed"));
+    ASSERT_FALSE(told_changed.isEmpty());
+    // The first controller read, S asked (the dialog's question "Create first.cfg?" open), the
+    // second controller plugged in on the same port and read, then Yes.
+    As_Started();
+    Config_Folder_Empty();
+    Start(-1, First());
+    Read_Ended();
+    const unsigned asked = CFG_Save_Asked();
+    Line_Open(-1, Second());
+    Read_Ended();
+    const QByteArray second_car_id = Held_By([](sim::Sim_Controller &c) { return c.car_id(); });
+    const QString second_name = Settings.CFG_File_Name;
+    const int from = sim.frame_count();
+    CFG_Save_Dialog_Answer(true, Config_Dir + QStringLiteral("/first.cfg"), asked);
+    EXPECT_TRUE(MSG_Text_Fill().contains(told_changed)) << MSG_Text_Fill().toStdString();
+    Wait_Polls(3);
+    EXPECT_TRUE(Car_Files_Written().empty()) << "saved: " << Car_Files_Written().begin()->first.toStdString();
+    const QList<Sim_Frame> frames = sim.frames_received();
+    for (int i = from; i < frames.size(); ++i)
+        EXPECT_FALSE(sim_writes::Is_Write(frames[i])) << "the save asked for the first controller wrote into the second: "
+                                                      << frames[i].request.toHex(' ').toStdString();
+    EXPECT_EQ(Held_By([](sim::Sim_Controller &c) { return c.car_id(); }), second_car_id);
+    EXPECT_EQ(Settings.CFG_File_Name, second_name);
+
+    // A save asked for now is made.
+    MSG_Close();
+    CFG_Save_Dialog_Answer(true, Config_Dir + QStringLiteral("/second.cfg"), CFG_Save_Asked());
+    ASSERT_TRUE(Wait_Until([] { return Action_Queue.Count == 0; }, Link_Timeout, "save taken"));
+    EXPECT_EQ(Car_Files_Written().count(QStringLiteral("second.cfg")), 1u);
+}
+
+TEST_P(SaveAcrossASwapOnTheLine, TheNewCarsFileIsTheFileAFreshStartOnItWrites)
+{
+    // The file S writes of the second controller after a fresh start.
+    As_Started();
+    Config_Folder_Empty();
+    Start(-1, Second());
+    Read_Ended();
+    CFG_Save_Dialog_Answer(false, {});
+    ASSERT_TRUE(Wait_Until([] { return Action_Queue.Count == 0; }, Link_Timeout, "save taken"));
+    const std::map<QString, QStringList> fresh = Car_Files_Written();
+    ASSERT_EQ(fresh.size(), 1u);
+
+    // The first controller read, the second plugged in on the same port and read, S.
+    As_Started();
+    Config_Folder_Empty();
+    Start(-1, First());
+    Read_Ended();
+    Line_Open(-1, Second());
+    Read_Ended();
+    CFG_Save_Dialog_Answer(false, {});
+    ASSERT_TRUE(Wait_Until([] { return Action_Queue.Count == 0; }, Link_Timeout, "save taken"));
+    const std::map<QString, QStringList> after_swap = Car_Files_Written();
+    ASSERT_EQ(after_swap.size(), 1u);
+    EXPECT_EQ(after_swap.begin()->first, fresh.begin()->first);
+    const QStringList &a = after_swap.begin()->second, &b = fresh.begin()->second;
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
+        EXPECT_EQ((i < a.size() ? a[i] : QStringLiteral("<end>")).toStdString(),
+                  (i < b.size() ? b[i] : QStringLiteral("<end>")).toStdString())
+            << "line " << i + 1 << ": after the swap, after a fresh start";
+}
+
+INSTANTIATE_TEST_SUITE_P(Firmwares, SaveAcrossASwapOnTheLine, ::testing::Values(362387, 387687, 687387),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return "From_" + std::to_string(info.param / 1000) + "_to_" + std::to_string(info.param % 1000);
+                         });
 
 } // namespace
