@@ -303,6 +303,13 @@ void EditFloat_CFG_TVapGPChange()
 
 // ---- Page 4: gas, petrol, gas --------------------------------------------------------------------
 
+// The cyclic petrol injection is there to untick: its firmware has it and its group is shown.
+bool CFG_GPG_PI_Offered()
+{
+    const CFG_Page_Controls &f = *CFG_Pages();
+    return FW_Level_71_Small() && f.GroupBox_CFG_GPG_PI && !f.GroupBox_CFG_GPG_PI->isHidden();
+}
+
 void CheckBox_CFG_GPG_RPM_PW_OnClick()
 {
     CFG_Page_Controls &f = *CFG_Pages();
@@ -311,7 +318,9 @@ void CheckBox_CFG_GPG_RPM_PW_OnClick()
     if (!Ready())
         return;
     Finish(92);
-    if (Config_Object.GP_RPM_Temp)
+    // The cyclic petrol injection is unticked only where the firmware has it and its group shows:
+    // elsewhere its bit goes back as read.
+    if (Config_Object.GP_RPM_Temp && CFG_GPG_PI_Offered())
         Tick(f.CheckBox_CFG_GPG_PI, false);
 }
 

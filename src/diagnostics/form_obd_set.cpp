@@ -462,10 +462,12 @@ void TForm_OBD_SET::changeEvent(QEvent *event)
         Texts_Apply();
 }
 
-// Fills the window (when it exists) from the configuration and the settings.
+// Fills the window, while it is open, from the configuration and the settings. A closed window
+// is filled as it opens: its fill below level 75 stores the mode and both factors it then shows,
+// which a window nobody sees must leave as read.
 void Diagnostics_Implementation::OBD_Settings_Form_Fill()
 {
-    if (Form_OBD_SET)
+    if (Form_OBD_SET && Form_OBD_SET->isVisible())
         Form_OBD_SET->Form_Fill();
 }
 

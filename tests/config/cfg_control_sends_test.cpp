@@ -22,6 +22,7 @@
 #include "link/decoders.h"
 #include "link/codec.h"
 #include "link/frame_buffers.h"
+#include "link/calibration_data.h"
 #include "link/frames.h"
 #include "link/ident.h"
 #include "link/param_lists.h"
@@ -185,11 +186,58 @@ Config_Class Decoded(const Config_Class &c, const std::vector<Triple> &frames)
     return out;
 }
 
-// A control the technician sees and may use on this level.
+// A control the technician sees on its page and may use: enabled, and neither it nor a group
+// holding it on its page hidden.
+bool On_Page(const QWidget *w);
+bool Shown_Enabled(const QWidget *w)
+{
+    return w && w->isEnabled() && On_Page(w);
+}
+
+// A control its page shows, greyed or not: neither it nor a group holding it on its page hidden.
+bool On_Page(const QWidget *w)
+{
+    if (!w)
+        return false;
+    for (const QWidget *p = w; p && !p->isWindow() && !p->objectName().startsWith(QLatin1String("Panel_CFG"));
+         p = p->parentWidget())
+        if (p->isHidden())
+            return false;
+    return true;
+}
+
+// A control of the table whose feature the level has and which its page shows (greyed or not).
+bool Offered_Shown(const CFG_Control_Row &row)
+{
+    return On_Page(CFG_Row_Widget(row)) && (!row.Feature || row.Feature());
+}
+
+// The controls a rule of the pages sets once the controls named in touched were changed (below).
+std::set<const CFG_Control_Row *> Set_By_Rules(const std::set<std::string> &touched);
+
+// Whether a rule of the pages that a change of the controls named in touched applies may set the
+// control: listed (send_rules::Set_Rules, the edits kept apart), where the level has it and its page
+// shows it, or shown greyed where the rule says it sets it also there.
+bool Rule_May_Set(const CFG_Control_Row &row, const std::set<std::string> &touched)
+{
+    if (!Set_By_Rules(touched).count(&row))
+        return false;
+    if (Offered_Shown(row))
+        return true;
+    for (const send_rules::Set_Rule &rule : send_rules::Set_Rules())
+        if (rule.also_where_lacking && On_Page(CFG_Row_Widget(row)))
+            for (const char *by : rule.by)
+                if (touched.count(by))
+                    for (const char *name : rule.sets)
+                        if (std::string(name) == row.Name)
+                            return true;
+    return false;
+}
+
+// A control of the table the technician sees and may use on this level.
 bool Usable(const CFG_Control_Row &row)
 {
-    QWidget *w = CFG_Row_Widget(row);
-    return w && w->isEnabled() && !w->isHidden() && (!row.Feature || row.Feature());
+    return Shown_Enabled(CFG_Row_Widget(row)) && (!row.Feature || row.Feature());
 }
 
 // Whether the frames carry the row's field: decoded over a configuration whose field was
@@ -207,6 +255,70 @@ std::string Frames_Text(const std::vector<Triple> &frames)
     for (const Triple &t : frames)
         s << ' ' << int(t.id) << '=' << Hex(t.bytes);
     return s.str();
+}
+
+// The curves and tables the controller holds beside the parameter block, each by name: the
+// correction curves 1 to 4 (frame 200) and the fifth curve with the petrol-by-RPM points (frame 192)
+// as the link's own builders give them from what the program holds, and the tables the calibration
+// packs, as their bytes: the calibration points, the cylinders' factors and the packed RPM table.
+using Tables = std::map<std::string, QByteArray>;
+
+const char *const Curves_1_4 = "the correction curves 1 to 4 (frame 200)";
+const char *const Curve_5 = "the fifth curve and the petrol-by-RPM points (frame 192)";
+const char *const Calibration_Points = "the calibration points";
+const char *const Cylinder_Factors = "the cylinders' factors";
+const char *const RPM_Table = "the RPM table";
+
+// The bytes a frame builder writes after the frame's command, the sum left out; the link's frame
+// state is left as it was.
+QByteArray Frame_Built(void (*length)(), void (*build)())
+{
+    const Link_Frames_Class kept = Link_Frames;
+    length();
+    build();
+    const QByteArray out(reinterpret_cast<const char *>(Link_Frames.Link_Tx_Frame) + 2,
+                         std::max(0, int(Link_Frames.Link_Tx_Length) - 3));
+    Link_Frames = kept;
+    if (Timer_Transmit)
+        Timer_Transmit->stop();
+    return out;
+}
+
+template <class T>
+QByteArray Raw_Bytes(const T &value)
+{
+    return QByteArray(reinterpret_cast<const char *>(&value), int(sizeof value));
+}
+
+// The curves and tables as the program would write them now.
+Tables Tables_Of_Program()
+{
+    return {{Curves_1_4, Frame_Built(Write_Len_Injector_Tables, Injector_Tables_Send)},
+            {Curve_5, Frame_Built(Write_Len_Injector_Table_5, Injector_Table_5_Send)},
+            {Calibration_Points, Raw_Bytes(Calibration_Data.CLB_Points)},
+            {Cylinder_Factors, Raw_Bytes(Calibration_Data.Inject_Factors)},
+            {RPM_Table, Calibration_Data.RPM_Table_Packed}};
+}
+
+// The curves and tables an action code's script writes.
+std::vector<const char *> Tables_Written_By(int code)
+{
+    switch (code) {
+    case 32: // parameter 85, then the curves (the fifth in its frame from level 86)
+        return FW_Level_86() ? std::vector<const char *>{Curves_1_4, Curve_5} : std::vector<const char *>{Curves_1_4};
+    case 34: return {Curve_5};
+    case 13: case 29: return {Calibration_Points};
+    case 16: return {Cylinder_Factors};
+    case 18: return {RPM_Table};
+    case 11: return {Curves_1_4, Curve_5};
+    case 5: return {Curves_1_4, Curve_5, Calibration_Points, Cylinder_Factors, RPM_Table};
+    default: return {};
+    }
+}
+
+std::string Bytes_Text(const QByteArray &b)
+{
+    return b.toHex(' ').toStdString();
 }
 
 // One distinct fault: the first case that showed it, and how often it came.
@@ -305,8 +417,9 @@ protected:
 
     // What a change queued, sent as the link sends it: the quiet time run out, then each queued
     // send built as its script builds it (code 36: the pending parameter with those it travels
-    // with; code 32: parameter 85 with its own). Other codes (tables, curves) are left out.
-    static std::vector<Triple> Sent()
+    // with; code 32: parameter 85 with its own); the curves and tables a code writes go into
+    // tables as the program holds them.
+    static std::vector<Triple> Sent(Tables *tables = nullptr)
     {
         std::vector<Triple> frames;
         if (CFG_Transfer.Pending_Count > 0)
@@ -314,6 +427,10 @@ protected:
         CFG_Timer_Transmit()->stop();
         for (int guard = 0; guard < 64 && Action_Queue.Count > 0; ++guard) {
             const int code = Action_Queue_Take();
+            // The curves and tables the code writes go as the program holds them.
+            if (tables)
+                for (const char *name : Tables_Written_By(code))
+                    (*tables)[name] = Tables_Of_Program().at(name);
             if (code == 32)
                 CFG_Pending_ID = 85;
             else if (code != 36)
@@ -327,6 +444,44 @@ protected:
         CFG_Timer_Enabled()->stop();
         CFG_Send_Queue_Clear();
         return frames;
+    }
+
+    // The controller holds what the program holds: every curve and table and, given held, every
+    // parameter of the block (79's period byte, 95's car identity and a threshold the program fixes
+    // are its own), as the program would send them now. A difference is a change that never reached
+    // the controller.
+    void Check_Arrived(const std::map<int, Bytes> *held, const Tables &tables_held, const std::string &after,
+                       int level, const std::string &where)
+    {
+        for (const auto &[id, bytes] : held ? *held : std::map<int, Bytes>{}) {
+            if (id == 79 || id == 95 || send_rules::RPM_Threshold_Fixed(id, Config_Object.RPM_Virtual))
+                continue;
+            Config_Class copy = Config_Object;
+            Bytes now{};
+            if (!Param_Sent_Bytes_Of(copy, id, now[0], now[1]) || now == bytes)
+                continue;
+            Note("after " + after + " the program holds " + std::to_string(id) + " other than the controller, level "
+                     + std::to_string(level),
+                 where + "; the controller holds " + Hex(bytes) + ", the program would send " + Hex(now));
+        }
+        const Tables now = Tables_Of_Program();
+        for (const auto &[name, bytes] : tables_held)
+            if (now.at(name) != bytes)
+                Note("after " + after + " the program holds " + name + " other than the controller, level "
+                         + std::to_string(level),
+                     where + "; the controller holds " + Bytes_Text(bytes) + ", the program would send "
+                         + Bytes_Text(now.at(name)));
+    }
+
+    // Set back, the curves and tables the controller holds are those read.
+    void Check_Tables_As_Read(const Tables &tables_held, const Tables &tables_read, const std::string &after,
+                              int level, const std::string &where)
+    {
+        for (const auto &[name, bytes] : tables_held)
+            if (tables_read.at(name) != bytes)
+                Note("after " + after + " the controller holds " + name + " other than read, level "
+                         + std::to_string(level),
+                     where + "; read " + Bytes_Text(tables_read.at(name)) + ", holds " + Bytes_Text(bytes));
     }
 
     void Note(const std::string &key, const std::string &example)
@@ -430,8 +585,11 @@ TEST_P(CfgControlSends, EveryControlSendsWhatItShowsAndSetBackSendsTheBytesRead)
                 for (const CFG_Control_Row &other : table)
                     shown_first[&other] = CFG_Row_Control_Value(other);
                 std::vector<qint32> values = Values_For(row, w, random);
-                // What the controller holds: the bytes read, then each frame sent over them.
+                // What the controller holds: the bytes read, then each frame sent over them; the
+                // curves and tables as read, then each one written over them.
                 std::map<int, Bytes> held = image.sent;
+                Tables tables_held = Tables_Of_Program();
+                const Tables tables_read = tables_held;
                 const auto act = [&](qint32 value, bool back) {
                     if (auto *edit = qobject_cast<TSpinEditFloat *>(w)) {
                         edit->Set_Position(value);
@@ -461,9 +619,16 @@ TEST_P(CfgControlSends, EveryControlSendsWhatItShowsAndSetBackSendsTheBytesRead)
                         if (back && first_shown < 0 && qobject_cast<QComboBox *>(w))
                             continue;
                         act(back ? first_shown : value, back);
-                        const std::vector<Triple> frames = Sent();
+                        const std::vector<Triple> frames = Sent(&tables_held);
                         for (const Triple &t : frames)
                             held[t.id] = t.bytes;
+                        const std::string done = std::string(row.Name) + (back ? " set back" : " set");
+                        const std::string what = where + ", " + row.Name + (back ? " set back to " : " set to ")
+                                                 + std::to_string(back ? first_shown : value) + ": sent"
+                                                 + Frames_Text(frames);
+                        Check_Arrived(nullptr, tables_held, done, level, what);
+                        if (back)
+                            Check_Tables_As_Read(tables_held, tables_read, done, level, what);
                         // Nothing sent: the controller holds what the pages show.
                         if (frames.empty()) {
                             std::vector<Triple> all;
@@ -486,62 +651,65 @@ TEST_P(CfgControlSends, EveryControlSendsWhatItShowsAndSetBackSendsTheBytesRead)
                                              + std::to_string(shown) + ", the controller holds "
                                              + std::to_string(Row_Value_Of(holds, other)));
                             }
-                            continue;
-                        }
-                        const std::string what = where + ", " + row.Name + (back ? " set back to " : " set to ")
-                                                 + std::to_string(back ? first_shown : value) + ": sent"
-                                                 + Frames_Text(frames);
-                        Config_Class decoded = Decoded(before, frames);
-                        // What the frames carry that the pages show reads as shown.
-                        for (const CFG_Control_Row &other : table) {
-                            if (!Usable(other) || !Carried(before, frames, other))
-                                continue;
-                            const qint32 shown = CFG_Row_Control_Value(other);
-                            const qint32 got = Row_Value_Of(decoded, other);
-                            const auto was = shown_before.find(&other);
-                            // A control showing the same field (the other of a pair of buttons) shows the edit too.
-                            const bool edited = &other == &row || other.Field_Member == row.Field_Member;
-                            // A value the screen could not show before (a limit's end) that nobody
-                            // touched goes back as read.
-                            if (!edited && was != shown_before.end() && was->second.first != was->second.second
-                                && shown == was->second.first) {
-                                // A sensor type picked: the temperatures go out as the type reads
-                                // them, the nearest degree it has where it has not the one held; the
-                                // configuration keeps the one held (set back, the bytes read go).
-                                const bool type_picked = std::string(row.Name).rfind("ComboBox_CFG_TMP_", 0) == 0;
-                                if (type_picked && Field_Text(Config_Object, other) == Field_Text(before, other))
+                        } else {
+                            Config_Class decoded = Decoded(before, frames);
+                            // What the frames carry that the pages show reads as shown.
+                            for (const CFG_Control_Row &other : table) {
+                                if (!Usable(other) || !Carried(before, frames, other))
                                     continue;
-                                if (Field_Text(decoded, other) != Field_Text(before, other))
-                                    Note(std::string(other.Name) + " not set goes out other than read, level "
-                                             + std::to_string(level),
-                                         what + "; " + other.Name + " read " + Field_Text(before, other)
-                                             + ", decodes to " + Field_Text(decoded, other));
-                                continue;
+                                const qint32 shown = CFG_Row_Control_Value(other);
+                                const qint32 got = Row_Value_Of(decoded, other);
+                                const auto was = shown_before.find(&other);
+                                // A control showing the same field (the other of a pair of buttons) shows the edit too.
+                                const bool edited = &other == &row || other.Field_Member == row.Field_Member;
+                                // A value the screen could not show before (a limit's end) that nobody
+                                // touched goes back as read.
+                                if (!edited && was != shown_before.end() && was->second.first != was->second.second
+                                    && shown == was->second.first) {
+                                    // A sensor type picked: the temperatures go out as the type reads
+                                    // them, the nearest degree it has where it has not the one held; the
+                                    // configuration keeps the one held (set back, the bytes read go).
+                                    const bool type_picked = std::string(row.Name).rfind("ComboBox_CFG_TMP_", 0) == 0;
+                                    if (type_picked && Field_Text(Config_Object, other) == Field_Text(before, other))
+                                        continue;
+                                    if (Field_Text(decoded, other) != Field_Text(before, other))
+                                        Note(std::string(other.Name) + " not set goes out other than read, level "
+                                                 + std::to_string(level),
+                                             what + "; " + other.Name + " read " + Field_Text(before, other)
+                                                 + ", decodes to " + Field_Text(decoded, other));
+                                    continue;
+                                }
+                                // A value held beyond its edit's range that the change brought back (the
+                                // timings of the injector type read, picked again) shows at the range's
+                                // end, as after a read, and goes as held.
+                                auto *other_edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(other));
+                                if (!edited && other_edit && got != shown && got == CFG_Row_Value(other)
+                                    && shown == other_edit->SPF_Clamp(got))
+                                    continue;
+                                if (got != shown)
+                                    Note(std::string(other.Name) + (edited ? " set" : " beside " + std::string(row.Name))
+                                             + " decodes other than shown, level " + std::to_string(level),
+                                         what + "; " + other.Name + " shows " + std::to_string(shown) + ", decodes to "
+                                             + std::to_string(got) + " (field " + Field_Text(decoded, other) + ")");
                             }
-                            // A value held beyond its edit's range that the change brought back (the
-                            // timings of the injector type read, picked again) shows at the range's
-                            // end, as after a read, and goes as held.
-                            auto *other_edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(other));
-                            if (!edited && other_edit && got != shown && got == CFG_Row_Value(other)
-                                && shown == other_edit->SPF_Clamp(got))
-                                continue;
-                            if (got != shown)
-                                Note(std::string(other.Name) + (edited ? " set" : " beside " + std::string(row.Name))
-                                         + " decodes other than shown, level " + std::to_string(level),
-                                     what + "; " + other.Name + " shows " + std::to_string(shown) + ", decodes to "
-                                         + std::to_string(got) + " (field " + Field_Text(decoded, other) + ")");
+                            // The cylinder count the controller reads is the count byte of 70.
+                            const CFG_Control_Row *count = CFG_Control_Row_Find("EditFloat_CFG_GI_Number");
+                            for (const Triple &t : frames)
+                                if (t.id == 70 && count && Usable(*count) && t.bytes[1] != CFG_Row_Control_Value(*count))
+                                    Note("the cylinder count sent is not the one shown, level " + std::to_string(level),
+                                         what + "; shown " + std::to_string(CFG_Row_Control_Value(*count)));
                         }
-                        // The cylinder count the controller reads is the count byte of 70.
-                        const CFG_Control_Row *count = CFG_Control_Row_Find("EditFloat_CFG_GI_Number");
-                        for (const Triple &t : frames)
-                            if (t.id == 70 && count && Usable(*count) && t.bytes[1] != CFG_Row_Control_Value(*count))
-                                Note("the cylinder count sent is not the one shown, level " + std::to_string(level),
-                                     what + "; shown " + std::to_string(CFG_Row_Control_Value(*count)));
                         // Set back, the bytes read go back (the row's own parameter where it showed
                         // what was read; 79's period byte and 95's car identity are the program's).
                         if (!back)
                             continue;
-                        for (const Triple &t : frames) {
+                        // (A set back that did not take, a control that cannot be set back to
+                        // what it showed, is not one.)
+                        if (CFG_Row_Control_Value(row) != first_shown && !qobject_cast<TSpinEditFloat *>(w))
+                            continue;
+                        // Every parameter the controller holds, also one sent only by the set.
+                        for (const auto &[held_id, held_bytes] : held) {
+                            const Triple t{quint8(held_id), held_bytes};
                             if (t.id == 79 || t.id == 95 || !image.sent.count(t.id))
                                 continue;
                             // (The parameter carrying the row's field, which is not always the
@@ -552,24 +720,25 @@ TEST_P(CfgControlSends, EveryControlSendsWhatItShowsAndSetBackSendsTheBytesRead)
                             // another, which a value read lay beyond, stops short of it.)
                             if (CFG_Row_Control_Value(row) != first_shown && (t.id == row.Param_ID || Carried(before, {t}, row)))
                                 continue;
-                            // A parameter carrying another control that the change moved (an edit
-                            // kept on its side of this one, a box the change unticked) goes as the
-                            // pages now show it.
+                            // A parameter carrying another control that a rule of the pages set on
+                            // the change (send_rules::Set_Rules, the edits kept apart: an edit kept
+                            // on its side of this one, a box the change unticked) goes as the pages
+                            // now show it, where they show it.
                             bool moved = false;
                             for (const CFG_Control_Row &other : table)
                                 if (&other != &row && CFG_Row_Control_Value(other) != shown_first[&other]
-                                    && Carried(before, {t}, other))
+                                    && Rule_May_Set(other, {row.Name}) && Carried(before, {t}, other))
                                     moved = true;
                             if (moved)
                                 continue;
                             // Against what the untouched configuration sends: where that is not
                             // what was read, the untouched check above says so.
                             const Bytes read = untouched.at(t.id);
-                            if (t.bytes != read)
-                                Note(std::string(row.Name) + " set back does not send " + std::to_string(t.id)
-                                         + " as before, level " + std::to_string(level),
+                            if (t.bytes != read && t.bytes != image.sent.at(t.id))
+                                Note(std::string(row.Name) + " set and set back leaves " + std::to_string(t.id)
+                                         + " other than before, level " + std::to_string(level),
                                      what + "; " + std::to_string(t.id) + " read " + Hex(image.sent.at(t.id))
-                                         + ", sent untouched " + Hex(read));
+                                         + ", sent untouched " + Hex(read) + ", the controller holds " + Hex(t.bytes));
                         }
                     }
                 }
@@ -605,6 +774,148 @@ bool Sent_Bytes(const std::vector<Triple> &frames, int id, Bytes &b)
 }
 
 } // namespace
+
+// "Petrol by R.P.M." and the cyclic petrol injection exclude each other: ticking the first unticks
+// the second, shown, only where the firmware has the cyclic injection and its group shows. Where it
+// has not (its group greyed or hidden), the box ticked and unticked leaves 174 as read, its bit ticked
+// or not; where it has, the box shows what 174 carries. On every level of the group and where the
+// boxes' features begin, over a random image.
+TEST_P(CfgControlSends, PetrolByRpmUnticksTheCyclicInjectionOnlyWhereItIsShown)
+{
+    int walked = 0;
+    for (const int level : Feature_Levels()) {
+        for (const bool cyclic : {false, true}) {
+            Identify(level);
+            Image image = Make_Image(Control_Base_Seed() + 5u * unsigned(level), false);
+            if (!image.sent.count(174) || !image.sent.count(92))
+                continue;
+            Bytes b = image.sent.at(174);
+            b[1] = quint8(cyclic ? b[1] | 0x10 : b[1] & ~0x10);
+            Image_Set(image, 174, b);
+            // "Petrol by R.P.M." read unticked.
+            Read(image);
+            Config_Class unticked = Config_Object;
+            unticked.GP_RPM_Temp = false;
+            Bytes b92{};
+            ASSERT_TRUE(Param_Sent_Bytes_Of(unticked, 92, b92[0], b92[1]));
+            Image_Set(image, 92, b92);
+            Read(image);
+            const CFG_Control_Row *by_rpm = CFG_Control_Row_Find("CheckBox_CFG_GPG_RPM_PW_On");
+            const CFG_Control_Row *pi = CFG_Control_Row_Find("CheckBox_CFG_GPG_PI");
+            ASSERT_TRUE(by_rpm && pi);
+            auto *box = qobject_cast<QAbstractButton *>(CFG_Row_Widget(*by_rpm));
+            auto *pi_box = qobject_cast<QAbstractButton *>(CFG_Row_Widget(*pi));
+            ASSERT_TRUE(box && pi_box);
+            if (!Usable(*by_rpm) || box->isChecked())
+                continue;
+            const bool offered = Usable(*pi);
+            const bool pi_read = pi_box->isChecked(), field_read = Config_Object.GPG_PET_RPM_On;
+            const std::string where = "level " + std::to_string(level) + ", " + image.name + ", 174 read "
+                                      + Hex(image.sent.at(174)) + (offered ? ", the cyclic injection shown" : ", the cyclic injection not shown");
+            SCOPED_TRACE(where);
+            ++walked;
+            std::map<int, Bytes> held = image.sent;
+            box->click();
+            for (const Triple &t : Sent())
+                held[t.id] = t.bytes;
+            if (offered) {
+                EXPECT_FALSE(pi_box->isChecked()) << "ticked, the cyclic injection stays ticked";
+                EXPECT_EQ(held.at(174)[1] & 0x10, 0) << "ticked: 174 " << Hex(held.at(174));
+            } else {
+                EXPECT_EQ(Hex(held.at(174)), Hex(image.sent.at(174))) << "ticked";
+                EXPECT_EQ(pi_box->isChecked(), pi_read) << "ticked";
+            }
+            box->click();
+            for (const Triple &t : Sent())
+                held[t.id] = t.bytes;
+            EXPECT_FALSE(box->isChecked());
+            EXPECT_EQ(Hex(held.at(92)), Hex(image.sent.at(92))) << "unticked";
+            if (!offered) {
+                EXPECT_EQ(Hex(held.at(174)), Hex(image.sent.at(174))) << "unticked";
+                EXPECT_EQ(Config_Object.GPG_PET_RPM_On, field_read) << "unticked";
+            } else if (FW_Level_70()) {
+                EXPECT_EQ(Config_Object.GPG_PET_RPM_On, (held.at(174)[1] & 0x10) != 0) << "unticked: 174 " << Hex(held.at(174));
+            }
+        }
+    }
+    EXPECT_GT(walked, 0);
+}
+
+// Each injector's lock box and ratio list, on each level over a random image and one of the wire
+// forms' ends: a lock ticked or a ratio picked reaches the controller in the parameter that carries
+// it on that level (every parameter, curve and table the controller holds is then what the program
+// holds), and set back, the controller holds the bytes read.
+TEST_P(CfgControlSends, EachInjectorLockAndRatioReachesTheControllerAndSetBackEndsAsRead)
+{
+    int walked = 0;
+    for (const int level : Levels()) {
+        for (const bool ends : {false, true}) {
+            Identify(level);
+            const Image image = Make_Image(Control_Base_Seed() + 11u * unsigned(level) + (ends ? 1u : 0u), ends);
+            Read(image);
+            CFG_Page_Controls &f = *CFG_Pages();
+            std::map<int, Bytes> untouched;
+            for (const auto &[id, read] : image.sent) {
+                Config_Class copy = Config_Object;
+                Bytes b{};
+                Param_Sent_Bytes_Of(copy, id, b[0], b[1]);
+                untouched[id] = b;
+            }
+            for (int n = 1; n <= 8; ++n) {
+                for (const bool lock : {true, false}) {
+                    Read(image);
+                    QWidget *w = lock ? static_cast<QWidget *>(f.CFG_GI_Block_Box[std::size_t(n - 1)].data())
+                                      : static_cast<QWidget *>(f.CFG_GI_Ratio_Combo[std::size_t(n - 1)].data());
+                    auto *combo = qobject_cast<QComboBox *>(w);
+                    if (!Shown_Enabled(w) || (combo && combo->count() < 2))
+                        continue;
+                    if (send_rules::Pending_Mend_Item_13(lock))
+                        continue;
+                    ++walked;
+                    const std::string name = w->objectName().toStdString();
+                    const std::string where = "level " + std::to_string(level) + ", " + image.name + ", " + name;
+                    std::map<int, Bytes> held = image.sent;
+                    Tables tables_held = Tables_Of_Program();
+                    const Tables tables_read = tables_held;
+                    const int first = combo ? combo->currentIndex() : 0;
+                    const std::array<qint32, 5> fields_read{Config_Object.Gas_Injectors_Lock, Config_Object.Inject_Ratio_12,
+                                                            Config_Object.Inject_Ratio_34, Config_Object.Inject_Ratio_56,
+                                                            Config_Object.Inject_Ratio_78};
+                    for (const bool back : {false, true}) {
+                        if (auto *box = qobject_cast<QCheckBox *>(w))
+                            box->click();
+                        else
+                            combo->setCurrentIndex(back ? first : (std::max(first, 0) + 1) % combo->count());
+                        for (const Triple &t : Sent(&tables_held))
+                            held[t.id] = t.bytes;
+                        Check_Arrived(&held, tables_held, name + (back ? " set back" : " set"), level, where);
+                    }
+                    if (combo && first < 0)
+                        continue;   // (a list that showed no item cannot be set back to none)
+                    // (Nor is a set back that did not take one: a lock mask read with every injector
+                    // locked, which the boxes never set, or a ratio read that is not an item; the
+                    // locks and ratios held differ from those read.)
+                    const auto fields = [] {
+                        const Config_Class &c = Config_Object;
+                        return std::array<qint32, 5>{c.Gas_Injectors_Lock, c.Inject_Ratio_12, c.Inject_Ratio_34,
+                                                     c.Inject_Ratio_56, c.Inject_Ratio_78};
+                    };
+                    if (fields() != fields_read)
+                        continue;
+                    Check_Tables_As_Read(tables_held, tables_read, name + " set back", level, where);
+                    for (const auto &[id, bytes] : held)
+                        if (untouched.count(id) && id != 79 && id != 95 && bytes != untouched.at(id))
+                            Note(name.substr(0, name.find_last_not_of("0123456789") + 1) + " set and set back leaves "
+                                     + std::to_string(id) + " other than before, level " + std::to_string(level),
+                                 where + "; " + std::to_string(id) + " sent untouched " + Hex(untouched.at(id))
+                                     + ", the controller holds " + Hex(bytes));
+                }
+            }
+        }
+    }
+    EXPECT_GT(walked, 0);
+    Report();
+}
 
 // The cylinder count: whatever count a controller holds, the count shown is the count sent, with a
 // picked injector type too; every count the technician types goes out, the one shown first as well.
@@ -1965,6 +2276,8 @@ TEST_P(CfgControlSends, ASequenceOfChangesSetBackEndsAsRead)
                             ticked_read[b] = b->isChecked();
                     }
                 std::map<int, Bytes> held = image.sent;
+                Tables tables_held = Tables_Of_Program();
+                const Tables tables_read = tables_held;
                 std::set<std::string> touched;
                 std::string steps;
                 // A row set to another value than it shows, or set back to the one it showed at the
@@ -2013,8 +2326,12 @@ TEST_P(CfgControlSends, ASequenceOfChangesSetBackEndsAsRead)
                     }
                     touched.insert(row.Name);
                     steps += std::string(" ") + row.Name + (back ? " back to " : " set to ") + value + ";";
-                    for (const Triple &t : Sent())
+                    for (const Triple &t : Sent(&tables_held))
                         held[t.id] = t.bytes;
+                    // Each change reaches the controller, every parameter, curve and table.
+                    Check_Arrived(nullptr, tables_held, "a change in a sequence on page " + std::to_string(page), level,
+                                  "level " + std::to_string(level) + ", " + image.name + ", page "
+                                      + std::to_string(page) + ":" + steps);
                 };
                 std::vector<const CFG_Control_Row *> others;
                 for (const CFG_Control_Row *row : rows)
@@ -2045,15 +2362,18 @@ TEST_P(CfgControlSends, ASequenceOfChangesSetBackEndsAsRead)
                     if (!image.sent.count(id) || id == 79 || id == 95
                         || send_rules::RPM_Threshold_Fixed(id, read.RPM_Virtual))
                         continue;
+                    // (A control a rule set, where the pages show it.)
                     bool carries_ruled = false;
                     for (const CFG_Control_Row *row : ruled)
-                        if (Carried(read, {{quint8(id), bytes}}, *row))
+                        if (Rule_May_Set(*row, touched) && Carried(read, {{quint8(id), bytes}}, *row))
                             carries_ruled = true;
                     if (!carries_ruled && bytes != image.sent.at(id))
                         Note("the controller holds " + std::to_string(id) + " other than read after a sequence on page "
                                  + std::to_string(page) + ", level " + std::to_string(level),
                              where + " read " + Hex(image.sent.at(id)) + ", holds " + Hex(bytes));
                 }
+                // The curves and tables as read.
+                Check_Tables_As_Read(tables_held, tables_read, "a sequence on page " + std::to_string(page), level, where);
                 // Every control usable showing its field (not a value beyond its range) shows what
                 // the controller holds.
                 Config_Class holds = Decoded(Config_Object, all);

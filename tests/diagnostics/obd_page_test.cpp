@@ -3,6 +3,7 @@
 #include "diagnostics/obd_page_controls.h"
 
 #include "config/cfg_types_ui.h"
+#include "config/diagnostics_config_interface.h"
 #include "core/globals.h"
 #include "core/lng.h"
 #include "core/settings.h"
@@ -21,6 +22,8 @@
 #include "link/live_data.h"
 #include "link/model_test_util.h"
 #include "link/wire_format.h"
+#include "link/config_defaults.h"
+#include "support/firmware_levels.h"
 #include "mainwindow/design_geometry.h"
 #include "mainwindow/form_orvix.h"
 #include "mainwindow/layout.h"
@@ -49,6 +52,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <climits>
 #include <memory>
@@ -688,6 +692,65 @@ TEST_F(OBD_Set_Window, BelowLevel75BothFactorsAreStoredOnAndTheModeAdaptive)
     EXPECT_TRUE(window->RadioButton_OBD_Mode_Adaptive->isChecked());
     // Below 76 the inversion is off and cleared.
     EXPECT_FALSE(window->CheckBox_OBD_Invert_Short_ON->isEnabled());
+}
+
+// Below level 75 the window's fill stores the adaptive mode and both factors, which the window then
+// shows. A fill the configuration pages ask for while the window is closed (after every read) leaves
+// 174 as read, on a version of each class of levels 70 to 74, with random bytes, the ends of its
+// wire form and the defaults; opened, the window shows what 174 then carries, and closed again, the
+// next read's fill leaves it as read.
+TEST_F(OBD_Set_Window, ClosedBelowLevel75TheFillLeaves174AsRead)
+{
+    static constexpr quint8 Ends[][2] = {{0x05, 0x00}, {0x00, 0x80}, {0xFE, 0xFE}, {0x00, 0x00}, {0xFF, 0xFF}, {0x80, 0x7F}};
+    std::mt19937 random(firmware_levels::Draw_Seed());
+    int walked = 0;
+    for (const std::vector<int> &versions : firmware_levels::Classes()) {
+        std::vector<int> below_75;
+        for (const int v : versions)
+            if (v % 100 >= 70 && v % 100 <= 74)
+                below_75.push_back(v);
+        if (below_75.empty())
+            continue;
+        const int version = below_75[random() % below_75.size()];
+        ASSERT_TRUE(model_test::Identify_Version(version));
+        for (int n = 0; n < 1 + int(std::size(Ends)) + 4; ++n) {
+            window->hide();
+            Config_Object = Config_Class{};
+            CFG_Defaults();
+            quint8 r1 = 0, r2 = 0;
+            std::string what = "defaults";
+            if (n > 0) {
+                const bool end = n <= int(std::size(Ends));
+                r1 = end ? Ends[n - 1][0] : quint8(random());
+                r2 = end ? Ends[n - 1][1] : quint8(random());
+                ASSERT_TRUE(Param_Decode_Bytes_Into(Config_Object, 174, r1, r2));
+                char text[16];
+                std::snprintf(text, sizeof text, "read %02X %02X", r1, r2);
+                what = text;
+            }
+            SCOPED_TRACE("version " + std::to_string(version) + ", " + what);
+            ++walked;
+            quint8 b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+            Config_Class before = Config_Object;
+            ASSERT_TRUE(Param_Encode_Bytes_Of(before, 174, b1, b2));
+            // As the configuration pages fill after a read, the window closed.
+            Diagnostics_Config_Page().OBD_Settings_Form_Fill();
+            Config_Class after = Config_Object;
+            ASSERT_TRUE(Param_Encode_Bytes_Of(after, 174, a1, a2));
+            EXPECT_EQ(a1, b1) << "the closed window's fill changed 174's first byte";
+            EXPECT_EQ(a2, b2) << "the closed window's fill changed 174's second byte";
+            // Opened: the mode and factors it shows are what 174 carries.
+            window->show();
+            EXPECT_TRUE(window->RadioButton_OBD_Mode_Adaptive->isChecked());
+            EXPECT_TRUE(window->CheckBox_OBD_Mode_Factor_IR->isChecked());
+            EXPECT_TRUE(window->CheckBox_OBD_Mode_Factor_PW->isChecked());
+            Config_Class shown = Config_Object;
+            ASSERT_TRUE(Param_Encode_Bytes_Of(shown, 174, a1, a2));
+            EXPECT_EQ(a1, b1);
+            EXPECT_EQ(a2, quint8((b2 & 0x1F) | 0x60)) << "174 carries other than the window shows";
+        }
+    }
+    EXPECT_GT(walked, 0);
 }
 
 TEST_F(OBD_Set_Window, LongTrimDisablesTheShortInversion)

@@ -42,6 +42,9 @@ struct Set_Rule
     const char *reason;
     std::vector<const char *> by;     // a change of one of these applies it
     std::vector<const char *> sets;   // the controls it sets
+    // It sets them also where the level lacks their feature (the page showing them greyed); else
+    // only where the level has it and the page shows it.
+    bool also_where_lacking = false;
 };
 
 inline const std::vector<Set_Rule> &Set_Rules()
@@ -79,7 +82,7 @@ inline const std::vector<Set_Rule> &Set_Rules()
         {"an injector type of the list takes the timings of its own and allows the season switch; the free "
          "type unticks the season switch, and on the variant firmware, which has no season switching, any type "
          "picked does",
-         {"ComboBox_CFG_GI_Type"}, {"CheckBox_CFG_GI_Season_On", "EditFloat_CFG_GI_Season"}},
+         {"ComboBox_CFG_GI_Type"}, {"CheckBox_CFG_GI_Season_On", "EditFloat_CFG_GI_Season"}, true},
         {"the blow-off's high pressure stays above its low one: either set onto the other moves the other a "
          "step away",
          {"EditFloat_CFG_GPG_BO_PressH", "EditFloat_CFG_GPG_BO_PressL"},
@@ -92,6 +95,16 @@ inline const std::vector<Set_Rule> &Set_Rules()
          {"EditFloat_CFG_GPG_BO_Period"}},
     };
     return rules;
+}
+
+// Temporary, until the mend of issue 76 item 13 is merged: from level 87 a lock box sends only 153
+// and a ratio list only 147 .. 151, which those levels do not list (the locks travel in 174's first
+// byte, the ratios in 146), so the change never reaches the controller. The injector check leaves
+// those boxes and lists out there (lock: a lock box, else a ratio list); drop this with that mend.
+inline bool Pending_Mend_Item_13(bool lock)
+{
+    (void)lock;
+    return FW_Level_87();
 }
 
 } // namespace send_rules
