@@ -19,6 +19,7 @@
 #include "link/config_class.h"
 #include "link/frames.h"
 #include "link/ident.h"
+#include "link/wire_format.h"
 #include "link/live_data.h"
 #include "link/sequencer.h"
 #include "mainwindow/form_orvix.h"
@@ -110,7 +111,7 @@ public:
         Config_Object.Supp_DiffPress = s[0];
         Config_Object.Supp_TempGas = s[1];
         Config_Object.Supp_TempVap = s[2];
-        Config_Object.Supp_Power = s[3];
+        Config_Object.Supp_Power = Param_Field_As_Carried(152, &Config_Class::Supp_Power, s[3]);   // as the controller reads it
         FAC_Numeric_Fill();
     }
     void Run_Finished() override

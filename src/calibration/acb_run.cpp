@@ -34,6 +34,7 @@
 #include "link/frames.h"
 #include "link/link_engine.h"
 #include "link/ident.h"
+#include "link/wire_format.h"
 #include "link/live_data.h"
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
@@ -134,7 +135,7 @@ public:
         Config_Object.OBD_Vacuum = avg[1] + 10;
         Config_Object.Supp_TempGas = (avg[2] + 5) / 10;
         Config_Object.Supp_TempVap = (avg[3] + 5) / 10;
-        Config_Object.Supp_Power = avg[4];
+        Config_Object.Supp_Power = Param_Field_As_Carried(152, &Config_Class::Supp_Power, avg[4]);   // as the controller reads it
         Config_Object.OBD_Idle_Run = (petrol_average + 500) / 100;
         FAC_Numeric_Fill();
     }

@@ -201,7 +201,9 @@ QString ADJ_Factors_Key_Not_Carried(int cylinders)
                            [](const QByteArray &b) { return double(ADJ_Factor_From_Byte(quint8(b[0]))); }};
     for (int k = 1; k <= std::min(cylinders, 8); ++k) {
         const QString key = QStringLiteral("ACB_Inject_Factor") + QString::number(k);
-        if (const std::optional<qint32> v = PRM_Get_Integer(key); v && !Wire_Value_Carried(*v, codec))
+        // A value held that is no number would leave the factor held before to go out in its place.
+        const std::optional<qint32> v = PRM_Get_Integer(key);
+        if ((!v && PRM_Get_Text(key)) || (v && !Wire_Value_Carried(*v, codec)))
             return key;
     }
     return {};

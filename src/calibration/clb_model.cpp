@@ -873,14 +873,14 @@ QString CLB_Mass_Key_Not_Carried()
                                 return b;
                             },
                             [](const QByteArray &b) { return double(CLB_Petrol_Of_Word(quint16((quint8(b[0]) << 8) | quint8(b[1])))); }};
-    // A number the load would pass over (below 0, beyond a word) would leave the mass held before
-    // to go out in its place: it damages the file as well.
+    // A number the load would pass over (below 0, beyond a word), or a value held that is no number,
+    // would leave the mass held before to go out in its place: it damages the file as well.
     for (int n = 0; n < 9; ++n) {
         const QString gas = QStringLiteral("CLB_GasP_Mass_") + QString::number(n);
-        if (PRM_Get_Integer(gas) && !Count(gas))
+        if (PRM_Get_Text(gas) && !Count(gas))
             return gas;
         const QString key = QStringLiteral("CLB_PetP_Mass_") + QString::number(n);
-        if (PRM_Get_Integer(key) && !Count(key))
+        if (PRM_Get_Text(key) && !Count(key))
             return key;
         if (const auto v = Count(key); v && !Wire_Value_Carried(*v, petrol))
             return key;

@@ -6,6 +6,7 @@
 #include "link/codec.h"
 #include "link/config_class.h"
 #include "link/ident.h"
+#include "link/wire_format.h"
 #include "core_ui/spin_edit_float.h"
 #include "calibration/fac_nd_controls.h"
 #include "mainwindow/form_orvix.h"
@@ -375,6 +376,16 @@ void FAC_PowerSupp_Changed()
         return;
     std::int32_t n = edit->Position();
     Bound_Change(edit, Config_Object.Supp_Power, n, Built_Range(edit));
+    // The support goes halved: a value set between two the controller reads is the one it reads,
+    // shown so (what the edit shows is what goes out, and what a car file of it holds).
+    if (const std::int32_t carried = Param_Field_As_Carried(152, &Config_Class::Supp_Power, n);
+        n != Config_Object.Supp_Power && carried != n && carried >= edit->MinValue) {
+        n = carried;
+        const bool ready = CFG_Transfer.CFG_Controls_Ready;
+        CFG_Transfer.CFG_Controls_Ready = false;
+        edit->Set_Position(n);
+        CFG_Transfer.CFG_Controls_Ready = ready;
+    }
     Config_Object.Supp_Power = n;
     FAC_Power_Limits();
     CFG_Param_Changed(152);

@@ -15,6 +15,7 @@
 #include "link/calibration_data.h"
 #include "link/fac_curve_rule.h"
 #include "link/wire_check.h"
+#include "link/wire_format.h"
 
 #include <QFileInfo>
 
@@ -166,11 +167,9 @@ QString Bool_Text(bool b) { return b ? QStringLiteral("True") : QStringLiteral("
 
 // Decimal, optional sign, within the range of T.
 template <class T>
-std::optional<T> Decimal(const QString &key)
+std::optional<T> Decimal_Text(const QString &text)
 {
-    const std::optional<QString> text = PRM_Get_Text(key);
-    if (!text) return std::nullopt;
-    const QString t = text->trimmed();
+    const QString t = text.trimmed();
     if (t.isEmpty()) return std::nullopt;
     for (int i = 0; i < t.size(); ++i)
         if (!(t[i].isDigit() && t[i].unicode() < 128) && !(i == 0 && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))))
@@ -187,6 +186,25 @@ std::optional<T> Decimal(const QString &key)
         if (!ok || v > qulonglong(std::numeric_limits<quint32>::max())) return std::nullopt;
         return T(v);
     }
+}
+
+// While the check reads a file into its copy (Unparsed_Noting), the first key the reader would take
+// whose value is no number of its form (another form, a fraction, beyond 32 bits, empty): the file
+// is refused at it, as the field would keep the value held before (another car's) and that would go
+// out. Empty when none.
+bool Unparsed_Noting = false;
+QString Unparsed_Key;
+
+// The number of a key held, as the reader takes it (nullopt for a key absent or a value that does
+// not parse, which is then noted).
+template <class T>
+std::optional<T> Decimal(const QString &key)
+{
+    const std::optional<QString> text = PRM_Get_Text(key);
+    if (!text) return std::nullopt;
+    if (const std::optional<T> n = Decimal_Text<T>(*text)) return n;
+    if (Unparsed_Noting && Unparsed_Key.isEmpty()) Unparsed_Key = key;
+    return std::nullopt;
 }
 
 void Set(const QString &key, const QString &value) { PRM_Set_Text(key, value); }
@@ -491,6 +509,9 @@ void Fields_Read(Config_Class &c, Car_File_Data &data, const Car_File_Read_Optio
                                                                               : LS_Type_Names;
             const auto t = PRM_Get_Text(key);
             if (t && names.size() > 1 && names.mid(1).contains(*t)) Read_Field(key, c);
+            else if (t && options.Listed_Fields_Kept_From)
+                if (const Config_Field *f = CFG_Field_Find(key.toLatin1().constData()))
+                    std::visit([&](auto member) { c.*member = options.Listed_Fields_Kept_From->*member; }, f->member);
         } else if (key == QLatin1String("Inject_Num")) {
             if (const auto n = Decimal<qint32>(key)) {
                 if (purpose == Read_For::Program) CFG_Cylinders_Hold(*n & 0xFF);
@@ -670,7 +691,15 @@ QString Damaged_Key(const Car_File_Data &data, const Car_File_Read_Options &opti
     Config_Class file = Config_Object;
     Fields_Left_Apply(file, options);
     Car_File_Data file_data = data;
+    // A value the reader would take that is no number: the field would keep what it held before.
+    Unparsed_Key.clear();
+    Unparsed_Noting = true;
     Fields_Read(file, file_data, options, Read_For::Check);
+    for (const char *k : {"GLS_Set_Empty_Low", "GLS_Set_Empty_High", "GLS_Set_Full_Low", "GLS_Set_Full_High"})
+        Decimal<qint32>(QLatin1String(k));
+    Unparsed_Noting = false;
+    if (!Unparsed_Key.isEmpty())
+        return Unparsed_Key;
     Wire_Fields_From_Controller(file, options.Fields_Kept_From ? *options.Fields_Kept_From : Config_Object, Keys_Left);
     const Wire_File_Check check(file, file_data.OBD_ERR_Codes.data());
     // A cylinder count the connected controller cannot take is told, unless it holds that count itself.
@@ -758,6 +787,11 @@ Car_File_Result CFG_File_Read_All(const QString &path, Car_File_Data &data, cons
         Wire_Fields_From_Controller(Config_Object, *controller, Keys_Left);
         FW_Ident = as_read;
     }
+    // A file's RPM at the end of its range goes out as its own period, not in the controller's bytes
+    // of a faster one; the restore gives back what was read.
+    if (!options.Read_Bytes_Kept)
+        Wire_Read_Rpm_Beyond_Forget(Config_Object.Wire_Read, Config_Object,
+                                    [](const QString &key) { return PRM_Get_Text(key).has_value() && !Key_Left(key); });
     if (Key_Left(QStringLiteral("GPG_PET_RPM_RPM_1")))
         data.GPG_PET_RPM_Table = options.Points_Kept_From ? *options.Points_Kept_From : Config_Editor_Data.GPG_PET_RPM_Table;
     Keys_Left.clear();

@@ -75,6 +75,16 @@ struct Car_File_Read_Options
     // (FW_Pet_RPM_Points_Carried): the controller's are taken from here (the program's own when
     // none is given).
     const GPG_PET_RPM_Table_Class *Points_Kept_From = nullptr;
+    // The file records a configuration as it was read from a controller, to go back to it as read
+    // (the restore after a firmware load): an RPM that the bytes read show at the end of its range
+    // (a period beyond 8000 rpm) goes back in them. Otherwise a file's RPM goes out as its own period
+    // (Wire_Read_Rpm_Beyond_Forget, link/wire_format.h).
+    bool Read_Bytes_Kept = false;
+    // Where a text field's value is none of its list's (RPM_Source, Inject_Type, Liambda_Type: the
+    // file was written of a controller holding a code outside the list) the field keeps its value,
+    // which is then taken from here (the restore: the controller's before the load, whose bytes go
+    // back as read, as L of the file keeps the controller's), else from the configuration read into.
+    const Config_Class *Listed_Fields_Kept_From = nullptr;
 };
 
 enum class Car_File_Result {
@@ -147,9 +157,10 @@ Car_File_Result CFG_File_Write_All(const Car_File_Write_Key &key, const QString 
 QString Car_File_Text(const QString &value);
 
 // ---- Reading -------------------------------------------------------------------------------------
-// The table's keys of the held store into Config_Object and `data` (read rules: an absent key or a
-// value that does not parse leaves its field as it was). The car and owner keys are left to
-// CFG_Car_Owner_Keys_Read.
+// The table's keys of the held store into Config_Object and `data` (read rules: an absent key, a
+// boolean other than "True" or "False" and a text none of its list's leave the field as it was; a
+// number that does not parse refuses the file at CFG_File_Read_All). The car and owner keys are left
+// to CFG_Car_Owner_Keys_Read.
 void CFG_File_Read(Car_File_Data &data, const Car_File_Read_Options &options);
 // Firmware name, version, date and work counters (only when no controller is connected).
 void CFG_Program_Read();
@@ -161,8 +172,11 @@ void CFG_Car_Owner_Keys_Read();
 // the configuration, and each number the reader would take goes through the encoder that sends it,
 // with the fields it depends on as the file gives them and the controller's identification (offline:
 // the firmware the file names), and back through its decoder (Wire_File_Check, link/wire_check.h;
-// the calibration's keys through Car_File_Key_Not_Carried). A file is damaged at the first key
-// whose bytes do not read back as its value, to within one step of the field's grid (wrapped into
-// other bits or clamped into another value), or at a correction curve's point that breaks the rule
+// the calibration's keys through Car_File_Key_Not_Carried). A file is damaged at the first number
+// the reader would take that does not parse (the field would keep the value held before: the work
+// counters and the car ID, set before they are read, keep their rules), at the first key whose bytes
+// do not read back as its value, to within one step of the field's grid (wrapped into other bits or
+// clamped into another value; between two readings of an evenly spaced form such as a halved one),
+// or at a correction curve's point that breaks the rule
 // every curve keeps (FAC_Curve_Fault); Car_File_Error names the key and its value.
 Car_File_Result CFG_File_Read_All(const QString &path, Car_File_Data &data, const Car_File_Read_Options &options);

@@ -31,7 +31,30 @@
 // neighbours (the period 65535 reads as no RPM, whose number goes as the period 0: 100 rpm and 456
 // rpm go as the longest period and read 457, whose only reading around is 458, above it), one wrapped into other bits (a level of 1024 reads 0 and a flag) or
 // clamped (a byte's 300 goes as 255).
-bool Wire_Value_Carried(double value, const Wire_Codec &codec)
+namespace {
+
+// Whether the readings of the 256 codes of byte p (the other bytes as in `bytes`) are evenly spaced
+// more than 1 apart.
+bool Byte_Grid_Even(const QByteArray &bytes, int p, const Wire_Codec &codec)
+{
+    QByteArray next = bytes;
+    next[p] = char(0);
+    const double first = codec.Decode(next);
+    next[p] = char(1);
+    const double spacing = codec.Decode(next) - first;
+    if (std::fabs(spacing) <= 1)
+        return false;
+    for (int b = 2; b <= 255; ++b) {
+        next[p] = char(b);
+        if (codec.Decode(next) != first + spacing * b)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool Wire_Value_Carried(double value, const Wire_Codec &codec, bool even_grid_exact)
 {
     const QByteArray bytes = codec.Encode(value);
     const double back = codec.Decode(bytes);
@@ -45,6 +68,8 @@ bool Wire_Value_Carried(double value, const Wire_Codec &codec)
     for (int p = 0; p < bytes.size(); ++p) {
         if (p < zero.size() && p < one.size() && bytes[p] == zero[p] && bytes[p] == one[p])
             continue;
+        if (even_grid_exact && Byte_Grid_Even(bytes, p, codec))
+            return false;
         for (const int direction : {-1, 1}) {
             QByteArray next = bytes;
             for (int b = int(quint8(bytes[p])) + direction; b >= 0 && b <= 255; b += direction) {
@@ -475,7 +500,7 @@ bool Wire_File_Check::Carried(const QString &key, qint64 value) const
         const double tried[] = {0, 1, std::trunc(double(value) / 2), 2 * double(value), value < 0 ? 65535.0 : 0.0};
         if (std::all_of(std::begin(tried), std::end(tried), [&](double v) { return codec.Encode(v) == sent; }))
             continue;
-        return Wire_Value_Carried(double(value), codec);
+        return Wire_Value_Carried(double(value), codec, true);
     }
     return true;
 }

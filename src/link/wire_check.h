@@ -27,7 +27,14 @@ struct Wire_Codec
 // True when `value` goes out as itself: its bytes decode to it, or to a value one step of the
 // field's grid from it (see wire_check.cpp). False when it would go out wrapped into other bits or
 // clamped into another value.
-bool Wire_Value_Carried(double value, const Wire_Codec &codec);
+//
+// With `even_grid_exact`, a value between two readings of a form whose readings are evenly spaced
+// more than 1 apart over every code of the byte that carries it (a value sent halved and read
+// doubled, a period per cylinder) is not taken either: such a form holds no value between its
+// readings (15 of a halved threshold goes out as 14), so a file naming one names no value it can
+// have. The readings of forms that are not evenly spaced (an RPM's period, a temperature's table,
+// a threshold in 1023ths) stand for the values between them as nearly as the form can.
+bool Wire_Value_Carried(double value, const Wire_Codec &codec, bool even_grid_exact = false);
 
 // The car-file keys of the fields that the block of a controller of the identification in force
 // (what the program reads from it) reads from its bytes (as `base` or `file` decodes them: a switch

@@ -950,6 +950,19 @@ bool Param_Sent_Bytes_Of(Config_Class &c, int id, quint8 &b1, quint8 &b2)
     return true;
 }
 
+qint32 Param_Field_As_Carried(int id, qint32 Config_Class::*field, qint32 value)
+{
+    Config_Class c = Config_Object;
+    c.*field = value;
+    quint8 b1 = 0, b2 = 0;
+    if (!Param_Encode_Bytes_Of(c, id, b1, b2))
+        return value;
+    const bool swapped = Param_Wire_Kind(id) == Param_Kind::Word && FW_Ident.FW_Byte_Order_Flag;
+    if (!Param_Decode_Bytes_Into(c, id, swapped ? b2 : b1, swapped ? b1 : b2))
+        return value;
+    return c.*field;
+}
+
 Config_Class Param_Values_As_Read(std::initializer_list<int> ids)
 {
     Config_Class c = Config_Object;
@@ -979,6 +992,30 @@ void Wire_RPM_Period(qint32 rpm, qint32 read, quint8 &hi, quint8 &lo)
     }
     hi = Hi(out);
     lo = Lo(out);
+}
+
+void Wire_Read_Rpm_Beyond_Forget(CFG_Wire_Bytes &read, const Config_Class &c, const std::function<bool(const QString &key)> &taken)
+{
+    const auto beyond = [](qint32 period) { return period != CFG_Wire_Bytes::None && period > 0 && period < 3750; };
+    const std::pair<int, const char *> words[] = {{67, "PG_RPM"},           {130, "GP_RPM_Petrol"},
+                                                  {131, "GP_RPM_Gas"},      {132, "SaveMap_RPM_From"},
+                                                  {133, "SaveMap_RPM_To"},  {166, "GP_RPM_Petrol_Idle"},
+                                                  {168, "Enrichment_Petrol_RPM"}, {182, "GLS_CNP_RPM"}};
+    for (const auto &[id, key] : words) {
+        // The enrichment's word holds a pressure while the enrichment by pressure is on (level 80).
+        if (id == 168 && FW_Level_80() && c.CFG_PI_Extra_ON)
+            continue;
+        qint32 &bytes = read.Param[size_t(id)];
+        const bool low_first = Param_Wire_Kind(id) == Param_Kind::Word && FW_Ident.FW_Byte_Order_Flag;
+        const qint32 period = bytes == CFG_Wire_Bytes::None ? bytes : low_first ? Join(Lo(bytes), Hi(bytes)) : bytes;
+        if (beyond(period) && taken(QLatin1String(key)))
+            bytes = CFG_Wire_Bytes::None;
+    }
+    for (int i = 1; i <= 8; ++i)
+        if (beyond(read.Pet_RPM_Period[size_t(i)]) && taken(QStringLiteral("GPG_PET_RPM_RPM_%1").arg(i)))
+            read.Pet_RPM_Period[size_t(i)] = CFG_Wire_Bytes::None;
+    if (beyond(read.OBD_ERR_RPM_Period) && taken(QStringLiteral("OBD_ERR_RPM")))
+        read.OBD_ERR_RPM_Period = CFG_Wire_Bytes::None;
 }
 
 bool Param_Decode(int id, const quint8 *reply, int length, int pos)

@@ -10,10 +10,12 @@
 #include "core/variant_slot.h"
 
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <QtGlobal>
 
 struct Config_Class;
+struct CFG_Wire_Bytes;
 
 enum class Param_Kind { None, Word, Pair };
 
@@ -41,6 +43,9 @@ bool Param_Decode_Bytes_Into(Config_Class &c, int id, quint8 b1, quint8 b2);
 // them on the program's: the bytes c's values came in (c.Wire_Read) while the values still read as
 // them. Only `c` changes (as its encoders change it).
 bool Param_Sent_Bytes_Of(Config_Class &c, int id, quint8 &b1, quint8 &b2);
+// What the controller reads of `value` put into `field` of Config_Object and sent in parameter id:
+// through its encoder and back through its decoder, on a copy (`value` where id does not exist).
+qint32 Param_Field_As_Carried(int id, qint32 Config_Class::*field, qint32 value);
 // Config_Object with the bytes the controller gave the parameters `ids` in decoded over it, in
 // that order: the values those parameters held as read (one not read keeps the value held). A
 // control set back to what it showed at the read takes from it what its change had set for it.
@@ -51,6 +56,12 @@ bool Params_Read(std::initializer_list<int> ids);
 // (`read`, CFG_Wire_Bytes::None when none) while the RPM still reads as that word, else its own
 // period (DATA_RPM_To_Period). Many periods read as one RPM: the controller's own goes back.
 void Wire_RPM_Period(qint32 rpm, qint32 read, quint8 &hi, quint8 &lo);
+// The bytes read of the RPM fields whose period lies beyond the fastest an RPM reads (a period below
+// 3750 reads as 8000 rpm, the end of every RPM range) are forgotten for the fields `taken` names by
+// their car-file keys (the parameters' RPM words, the petrol-by-RPM points, the trouble-code clearing
+// RPM): a car file's 8000 names 8000 rpm and goes out as its own period, not as the controller's
+// faster one that the program only shows as 8000. What the user sets back still goes as read.
+void Wire_Read_Rpm_Beyond_Forget(CFG_Wire_Bytes &read, const Config_Class &c, const std::function<bool(const QString &key)> &taken);
 // Decodes the value of an ID at reply bytes pos and pos + 1; false (nothing changed) when the
 // reply is too short for it or the ID does not exist.
 bool Param_Decode(int id, const quint8 *reply, int length, int pos);

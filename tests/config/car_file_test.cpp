@@ -161,6 +161,8 @@ protected:
                 {"CFG_PI_Extra_ON", "False"},
                 {"OBD_ERR_Error", "0"},
                 {"PS_Press_Type", "1"},    // four bits of parameter 179
+                {"Blow_Off_Gas_Pulse", "44"},   // sent halved: an even number
+                {"Blow_Off_Gas_Period", "120"},   // sent per cylinder: a whole number of them
                 // Engine speeds that their periods carry (458 .. 8000 rpm).
                 {"PG_RPM", "1500"},
                 {"GP_RPM_Petrol", "1700"},
@@ -352,6 +354,8 @@ TEST_F(CarFile, ConditionalRowsFollowTheirSwitches)
 
 TEST_F(CarFile, ValuesAreReadKeyByKeyAndBadOnesSkipped)
 {
+    // Booleans and the texts of a list keep their forms: a word that is neither "True" nor "False",
+    // or a text none of its list's, leaves the field as it was and the rest of the file is read.
     struct Case {
         QByteArray key, value;
         std::function<bool()> holds;
@@ -360,12 +364,8 @@ TEST_F(CarFile, ValuesAreReadKeyByKeyAndBadOnesSkipped)
         {"LPG_on", "TRUE", [] { return Config_Object.LPG_on; }},
         {"LPG_on", "yes", [] { return !Config_Object.LPG_on; }},
         {"PG_RPM", "1500", [] { return Config_Object.PG_RPM == 1500; }},
-        {"PG_RPM", "15O0", [] { return Config_Object.PG_RPM == 777; }},
-        {"PG_RPM", "99999999999", [] { return Config_Object.PG_RPM == 777; }},
-        {"PG_RPM", "$1F", [] { return Config_Object.PG_RPM == 777; }},
+        {"PG_RPM", " +1500 ", [] { return Config_Object.PG_RPM == 1500; }},
         {"OBD_ERR_Counter", "4294967295", [] { return Config_Object.OBD_ERR_Counter == 4294967295u; }},
-        {"OBD_ERR_Counter", "4294967296", [] { return Config_Object.OBD_ERR_Counter == 5u; }},
-        {"OBD_ERR_Counter", "-1", [] { return Config_Object.OBD_ERR_Counter == 5u; }},
         {"RPM_Source", "1:11", [] { return Config_Object.RPM_Source == QStringLiteral("1:2"); }},
         {"RPM_Source", "1:10", [] { return Config_Object.RPM_Source == QStringLiteral("1:10"); }},
         {"Software_ETALON", "65535", [] { return Config_Object.Software_ETALON == 65535; }},
@@ -383,6 +383,56 @@ TEST_F(CarFile, ValuesAreReadKeyByKeyAndBadOnesSkipped)
         EXPECT_TRUE(c.holds());
         EXPECT_EQ(Config_Object.PG_Temper, 35);   // the rest of the file is read
     }
+}
+
+// A number that does not parse (another form, a fraction, an exponent, beyond 32 bits, a sign on an
+// unsigned count, empty) refuses the file naming its key, and nothing of it is read: the field would
+// keep the value held before, another car's, and that would go out with the file reported as
+// opened (after an eight-cylinder file, "Inject_Num 4.5" sent eight cylinders). A key the file lacks
+// still leaves its field as it was; the counters and the car ID, which the reader sets before it
+// reads them, keep their own rules.
+TEST_F(CarFile, ANumberThatDoesNotParseRefusesTheFileNamingTheKey)
+{
+    struct Case {
+        QByteArray key, value;
+        bool refused;
+    } cases[] = {
+        {"PG_RPM", "abc", true},          {"PG_RPM", "1500abc", true},     {"PG_RPM", "1e3", true},
+        {"PG_RPM", "", true},             {"PG_RPM", "99999999999", true}, {"PG_RPM", "15O0", true},
+        {"PG_RPM", "$1F", true},          {"Inject_Num", "4.5", true},     {"OBD_ERR_Counter", "4294967296", true},
+        {"OBD_ERR_Counter", "-1", true},  {"OBD_ERR_RPM", "x", true},      {"GPG_PET_RPM_Cyc_3", "2.0", true},
+        {"GLS_Set_Full_Low", "full", true}, {"SoftWare_Curr_2", "-", false},   // read only with the software sensor
+        {"Car_ID", "abc", false},         {"Work_Gas", "abc", false},      {"Work_Petrol", "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key.constData() << " = \"" << c.value.constData() << '"');
+        Config_Object.PG_RPM = 777;
+        Config_Object.PG_Temper = 20;
+        Config_Object.Inject_Num = 8;
+        Config_Object.User_Name = QStringLiteral("Kept");
+        Write_Bytes(path, Line("PG_Temper", "35") + Line(c.key, c.value) + Line("User_Name", "Read"));
+        Car_File_Data data;
+        const Car_File_Result result = CFG_File_Read_All(path, data, {});
+        if (c.refused) {
+            EXPECT_EQ(result, Car_File_Result::Damaged);
+            EXPECT_TRUE(Car_File_Error.contains(LNG_Text(QStringLiteral("Error_CFG_data_bad")) + QStringLiteral(": ")
+                                                + QLatin1String(c.key) + QLatin1Char(' ')))
+                << Car_File_Error.toStdString();
+            EXPECT_EQ(Config_Object.PG_Temper, 20);
+            EXPECT_EQ(Config_Object.Inject_Num, 8);
+            EXPECT_EQ(Config_Object.User_Name, QStringLiteral("Kept"));
+            EXPECT_FALSE(PRM_Held);
+        } else {
+            EXPECT_EQ(result, Car_File_Result::Done) << Car_File_Error.toStdString();
+            EXPECT_EQ(Config_Object.PG_Temper, 35);
+        }
+    }
+    // A file without the key leaves the field as it was.
+    Config_Object.PG_RPM = 777;
+    Write_Bytes(path, Line("PG_Temper", "35"));
+    Car_File_Data data;
+    ASSERT_EQ(CFG_File_Read_All(path, data, {}), Car_File_Result::Done);
+    EXPECT_EQ(Config_Object.PG_RPM, 777);
 }
 
 TEST_F(CarFile, TroubleCodeListReadsAtMostTwentyFiveWords)
@@ -811,8 +861,34 @@ TEST_F(CarFileTables, AValueItsParameterCannotCarryDamagesTheFile)
          "Blow_Off_Gas_Period"},
         {"the same period per cylinder", Line("Inject_Num", "6") + Line("Blow_Off_Full_Group_ON", "False") + Line("Blow_Off_Gas_Period", "300"),
          nullptr},
-        {"a period per cylinder one step from what it reads back as",
-         Line("Inject_Num", "6") + Line("Blow_Off_Full_Group_ON", "False") + Line("Blow_Off_Gas_Period", "301"), nullptr},
+        // A form sent divided and read multiplied has no value between its readings: one between them
+        // went out as the reading below (15 of the voltage source's threshold as 14).
+        {"a period per cylinder between two of its readings (301 went out as 300)",
+         Line("Inject_Num", "6") + Line("Blow_Off_Full_Group_ON", "False") + Line("Blow_Off_Gas_Period", "301"),
+         "Blow_Off_Gas_Period"},
+        {"an odd threshold of the voltage source (15 went out as 14)",
+         Line("RPM_Virtual", "True") + Line("RPM_Engine_OFF_VAC", "False") + Line("RPM_Engine_OFF_VOLT", "True")
+             + Line("RPM_Sensitiv", "15"),
+         "RPM_Sensitiv"},
+        {"an odd threshold of the voltage source (1001 went out as 1000)",
+         Line("RPM_Virtual", "True") + Line("RPM_Engine_OFF_VAC", "False") + Line("RPM_Engine_OFF_VOLT", "True")
+             + Line("RPM_Sensitiv", "1001"),
+         "RPM_Sensitiv"},
+        {"an odd threshold of the voltage source (2045 went out as 2044)",
+         Line("RPM_Virtual", "True") + Line("RPM_Engine_OFF_VAC", "False") + Line("RPM_Engine_OFF_VOLT", "True")
+             + Line("RPM_Sensitiv", "2045"),
+         "RPM_Sensitiv"},
+        {"an even threshold of the voltage source",
+         Line("RPM_Virtual", "True") + Line("RPM_Engine_OFF_VAC", "False") + Line("RPM_Engine_OFF_VOLT", "True")
+             + Line("RPM_Sensitiv", "1000"),
+         nullptr},
+        {"a threshold of the signal's own source between two of its uneven readings",
+         Line("RPM_Virtual", "False") + Line("RPM_Engine_OFF_VAC", "False") + Line("RPM_Engine_OFF_VOLT", "False")
+             + Line("RPM_Sensitiv", "15"),
+         nullptr},
+        {"an odd blow-off pulse (509 went out as 508)", Line("Blow_Off_Gas_Pulse", "509"), "Blow_Off_Gas_Pulse"},
+        {"an odd power support (1205 went out as 1204)", Line("Supp_Power", "1205"), "Supp_Power", nullptr, "5.80"},
+        {"an even power support", Line("Supp_Power", "1204"), nullptr, nullptr, "5.80"},
         {"a power support above its ten bits (3000 read back as 952)", Line("Supp_Power", "3000"), "Supp_Power", nullptr, "5.80"},
         {"a power support of its ten bits", Line("Supp_Power", "2046"), nullptr, nullptr, "5.80"},
         {"an accelerator above a word of its period (400 went out as 72)",
@@ -860,7 +936,7 @@ TEST_F(CarFileTables, AValueItsParameterCannotCarryDamagesTheFile)
          Line("CFG_PI_Extra_ON", "False") + Line("CFG_PI_Extra_Vacuum", "-5"), nullptr, nullptr, "3.87"},
         {"the enrichment's vacuum of a firmware never sent its parameter (168)",
          Line("CFG_PI_Extra_ON", "True") + Line("CFG_PI_Extra_Vacuum", "-5"), nullptr},
-        {"a value that does not parse is skipped as before", Line("TS_Type", "1e3"), nullptr},
+        {"a value that does not parse", Line("TS_Type", "1e3"), "TS_Type"},
         {"a blow-off period of 1024 per cylinder of four went out as 0",
          Line("Inject_Num", "4") + Line("Blow_Off_Full_Group_ON", "False") + Line("Blow_Off_Gas_Period", "1024"),
          "Blow_Off_Gas_Period"},
@@ -1146,6 +1222,66 @@ TEST_F(CarFileTables, AFieldTheFilesFirmwareLacksKeepsTheControllersBytesWhereIt
         ASSERT_TRUE(Param_Encode_Bytes(c.id, b1, b2));
         EXPECT_EQ(quint16(b1 << 8 | b2), c.read.back().second) << "parameter " << c.id;
     }
+}
+
+// A file's RPM at the end of every RPM range (8000) goes out as its own period (0E A6) where the
+// controller holds a period beyond it (00 FF is 117,647 rpm, which the program shows as 8000): the
+// file names 8000 rpm, not the controller's bytes. Before, 130 = 00 FF sent 00 FF, 133 = 00 01 sent
+// 00 01, 67 = 01 FF sent 01 FF. A key the file lacks leaves the controller's bytes, and the restore
+// after a load (the file records what was read) sends them back as read.
+TEST_F(CarFileTables, AFilesRpmAtTheEndOfItsRangeGoesOutAsItsOwnPeriodOverAFasterOneTheControllerHolds)
+{
+    const std::pair<int, const char *> words[] = {{67, "PG_RPM"},           {130, "GP_RPM_Petrol"},
+                                                  {131, "GP_RPM_Gas"},      {132, "SaveMap_RPM_From"},
+                                                  {133, "SaveMap_RPM_To"},  {166, "GP_RPM_Petrol_Idle"},
+                                                  {168, "Enrichment_Petrol_RPM"}, {182, "GLS_CNP_RPM"}};
+    for (const char *target : {"6.87", "3.87", "3.86"})
+        for (const quint16 period : {quint16(0x00FF), quint16(0x0001), quint16(0x01FF), quint16(0x0EA5)})
+            for (const int form : {0, 1, 2}) {   // the key in the file, absent, restored
+                SCOPED_TRACE(testing::Message() << target << ", period " << std::hex << period << std::dec
+                                                << (form == 0 ? ", file 8000" : form == 1 ? ", key absent" : ", restored"));
+                Identified(target);
+                Config_Object.CFG_PI_Extra_ON = false;
+                Config_Object.Wire_Read = CFG_Wire_Bytes{};
+                QByteArray lines = Line("CFG_PI_Extra_ON", "False");
+                for (const auto &[id, key] : words) {
+                    const bool low_first = Param_Wire_Kind(id) == Param_Kind::Word && FW_Ident.FW_Byte_Order_Flag;
+                    ASSERT_TRUE(Param_Decode_Bytes(id, low_first ? quint8(period) : quint8(period >> 8),
+                                                   low_first ? quint8(period >> 8) : quint8(period)));
+                    if (form != 1)
+                        lines += Line(key, "8000");
+                }
+                for (int n = 1; n <= 8; ++n) {
+                    Config_Object.Wire_Read.Pet_RPM_Period[size_t(n)] = period;
+                    if (form != 1)
+                        lines += Line("GPG_PET_RPM_RPM_" + QByteArray::number(n), "8000");
+                }
+                Config_Object.Wire_Read.OBD_ERR_RPM_Period = period;
+                Config_Object.OBD_ERR_RPM = 8000;   // as the controller's bytes read
+                if (form != 1)
+                    lines += Line("OBD_ERR_RPM", "8000");
+                Write_Bytes(path, File_With(lines, target));
+                Car_File_Read_Options options;
+                options.Connected = form != 2;
+                options.Judged_With_Ident_In_Force = form == 2;
+                options.Read_Bytes_Kept = form == 2;
+                Car_File_Data data;
+                ASSERT_EQ(CFG_File_Read_All(path, data, options), Car_File_Result::Done) << Car_File_Error.toStdString();
+                const quint16 want = form == 0 ? quint16(0x0EA6) : period;
+                for (const auto &[id, key] : words) {
+                    quint8 b1 = 0, b2 = 0;
+                    ASSERT_TRUE(Param_Encode_Bytes(id, b1, b2));
+                    EXPECT_EQ(quint16(b1 << 8 | b2), want) << key;
+                }
+                for (int n = 1; n <= 8; ++n) {
+                    quint8 hi = 0, lo = 0;
+                    Wire_RPM_Period(8000, Config_Object.Wire_Read.Pet_RPM_Period[size_t(n)], hi, lo);
+                    EXPECT_EQ(quint16(hi << 8 | lo), want) << "petrol-by-RPM point " << n;
+                }
+                quint8 hi = 0, lo = 0;
+                Wire_RPM_Period(Config_Object.OBD_ERR_RPM, Config_Object.Wire_Read.OBD_ERR_RPM_Period, hi, lo);
+                EXPECT_EQ(quint16(hi << 8 | lo), want) << "OBD_ERR_RPM";
+            }
 }
 
 // The petrol-by-RPM points are read from the controller and sent back only by the small family from

@@ -109,6 +109,7 @@ QByteArray Windows_Car_File(bool fac_diagram_on = true)
         {"OBD_ERR_Error", "0"}, {"PS_Press_Type", "1"}, {"PS_PressOffset", "0"}, {"TS_Type", "0"},
         {"Software_ETALON", "1000"}, {"Buzzer_Petrol_Mode_ON", "False"}, // small family only
         {"Petrol_Pass_ON", "False"}, // paired gas only with group injection
+        {"Blow_Off_Gas_Pulse", "44"}, {"Blow_Off_Gas_Period", "120"}, // sent halved, per cylinder: on their grids
         // Engine speeds that their periods carry (458 .. 8000 rpm).
         {"PG_RPM", "1500"}, {"GP_RPM_Petrol", "1700"}, {"GP_RPM_Gas", "1200"}, {"SaveMap_RPM_From", "800"},
         {"SaveMap_RPM_To", "4000"}, {"GP_RPM_Petrol_Idle", "900"}, {"Enrichment_Petrol_RPM", "3500"},

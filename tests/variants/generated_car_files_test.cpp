@@ -495,6 +495,192 @@ TEST_P(GeneratedCarFileEnds, EveryNumberOnePastAnEndOfItsWireFormIsRefusedNaming
     EXPECT_GT(tried, 0);
 }
 
+namespace {
+
+// The file with the value of `key` replaced, written to `path`.
+void Write_Changed(const QString &path, const QByteArray &file, const char *key, const QByteArray &value)
+{
+    QFile::remove(path);
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(Replace_Value(file, key, value));
+}
+
+// The keys of a file's lines whose values are whole decimal numbers, in the file's order.
+std::vector<QByteArray> Number_Keys(const QByteArray &file)
+{
+    std::vector<QByteArray> keys;
+    for (const QByteArray &line : file.split('\n')) {
+        const QByteArray key = line.left(29).trimmed();
+        qint64 value = 0;
+        if (!key.isEmpty() && File_Value(line + '\n', key.constData(), value))
+            keys.push_back(key);
+    }
+    return keys;
+}
+
+} // namespace
+
+// Every number of a file the program wrote, set to a value that does not parse (another form, a
+// fraction, an exponent, beyond 32 bits, empty), refuses the file naming its key: nothing of it is
+// read, where before the field kept what it held (another car's value went out, the file reported
+// as opened). The keys the reader does not take here keep their own rules: the work counters and the
+// car ID (set before they are read), the software sensor's bytes (read only on a switch to it), the
+// curve points (no diagram here).
+TEST_P(GeneratedCarFileEnds, EveryNumberThatDoesNotParseRefusesTheFileNamingItsKey)
+{
+    const QByteArray bad[] = {"abc", "1500abc", "1e3", "", "99999999999", "4.5", "$1F", "0x10", "--1", "1 2", "+", "-4294967296"};
+    int tried = 0;
+    for (const int version : firmware_levels::Versions_Of(GetParam())) {
+        const Program_Build build = Build_Of(version);
+        Variants_Select(build);
+        const quint32 seed = Base_Seed() ^ quint32(version * 6151) ^ (build == Program_Build::B5_12 ? 0x5120000u : 0u);
+        SCOPED_TRACE(testing::Message() << "build " << Program_Build_Identity_Of(build).Option << ", firmware " << version
+                                        << ", seed " << seed);
+        Controller_Read(version, seed);
+        const QString path = Save(QStringLiteral("generated.cfg"));
+        const QByteArray file = Saved_Bytes(path);
+        ASSERT_FALSE(file.isEmpty());
+        const Config_Class read_config = Config_Object;
+        Generator pick(seed);
+        for (const QByteArray &key : Number_Keys(file)) {
+            if (key == "Car_ID" || key.startsWith("Work_") || key.startsWith("SoftWare_") || key.startsWith("FAC_"))
+                continue;
+            const QByteArray value = bad[pick.Below(int(std::size(bad)))];
+            SCOPED_TRACE(testing::Message() << key.constData() << " \"" << value.constData() << '"');
+            ++tried;
+            const QString one = dir.filePath(QStringLiteral("one.cfg"));
+            Write_Changed(one, file, key.constData(), value);
+            Config_Object = read_config;
+            Car_File_Data data;
+            const Car_File_Result result = CFG_File_Read_All(one, data, {true, false});
+            EXPECT_EQ(result, Car_File_Result::Damaged);
+            EXPECT_TRUE(Car_File_Error.contains(QLatin1String(key) + QLatin1Char(' '))) << Car_File_Error.toStdString();
+            EXPECT_EQ(Config_Object.Inject_Num, read_config.Inject_Num);
+        }
+        Config_Object = read_config;
+    }
+    EXPECT_GT(tried, 0);
+}
+
+// Every number of a field whose wire form is sent divided and read multiplied (its readings evenly
+// spaced more than 1 apart: a halved threshold, pulse or support, a period per cylinder), set between
+// two readings, refuses the file naming its key, and the readings themselves are read. Before, such
+// a value opened and went out as the reading below it (RPM_Sensitiv 15 of the voltage source as 14,
+// while 511 of the pulse, past its last reading, was refused). The forms are found from the level's
+// codes read back and sent again; forms whose readings are uneven (an RPM's period, a temperature's
+// table) take a value between two as the nearer and are left to the other checks.
+TEST_P(GeneratedCarFileEnds, EveryNumberBetweenTwoReadingsOfAnEvenlySpacedFormIsRefusedNamingTheKey)
+{
+    const model_test::Shipped_Temp_Tables tables;
+    int tried = 0;
+    for (const int version : firmware_levels::Versions_Of(GetParam())) {
+        const Program_Build build = Build_Of(version);
+        Variants_Select(build);
+        const quint32 seed = Base_Seed() ^ quint32(version * 3571) ^ (build == Program_Build::B5_12 ? 0x5120000u : 0u);
+        SCOPED_TRACE(testing::Message() << "build " << Program_Build_Identity_Of(build).Option << ", firmware " << version
+                                        << ", seed " << seed);
+        Generator pick(seed);
+        // Where the level reads it, the threshold in the voltage source's form (its halved word), the
+        // blow-off period per cylinder.
+        std::map<int, quint16> kept;
+        if (pick.Coin())
+            kept[128] = quint16(0x2000 | pick.Below(1024));
+        kept[170] = quint16(pick.Next() & ~0x4000u);   // the full group off
+        const std::map<int, quint16> words = Controller_Read(version, seed, kept);
+        const QString path = Save(QStringLiteral("generated.cfg"));
+        const QByteArray file = Saved_Bytes(path);
+        ASSERT_FALSE(file.isEmpty());
+        const Config_Class read_config = Config_Object;
+        std::map<std::string, std::vector<int>> readers;
+        for (int i = 0; i < Param_ID_List.Count; ++i) {
+            const int id = Param_ID_List.Ids[i + 1];
+            const Config_Class first = Decoded_Word(id, 0x0000);
+            for (const quint16 w : {0xFFFF, 0x1234, 0xA55A, 0x5AA5, 0x0001, 0x0100})
+                for (const Config_Field &field : CFG_Field_Table())
+                    std::visit([&](auto m) {
+                        if (!(first.*m == Decoded_Word(id, w).*m) && std::find(readers[field.name].begin(), readers[field.name].end(), id) == readers[field.name].end())
+                            readers[field.name].push_back(id);
+                    }, field.member);
+        }
+        for (const Config_Field &field : CFG_Field_Table()) {
+            const auto it = readers.find(field.name);
+            if (!field.has_key || it == readers.end() || it->second.size() != 1 || !Field_Number(read_config, field))
+                continue;
+            if (!file.contains(QByteArray("\n") + field.name + ' '))
+                continue;
+            const int id = it->second.front();
+            const std::vector<qint64> numbers = Carried_Numbers(read_config, field, id, words.count(id) ? words.at(id) : 0);
+            if (numbers.size() < 3)
+                continue;
+            const qint64 spacing = numbers[1] - numbers[0];
+            bool even = spacing > 1;
+            for (size_t i = 1; even && i < numbers.size(); ++i)
+                even = numbers[i] - numbers[i - 1] == spacing;
+            if (!even)
+                continue;
+            const qint64 reading = numbers[size_t(pick.Below(int(numbers.size()) - 1))];
+            for (const auto &[value, refused] : {std::pair{reading, false}, std::pair{reading + 1, true},
+                                                 std::pair{reading + spacing - 1, true}}) {
+                SCOPED_TRACE(testing::Message() << field.name << ' ' << value << " (readings " << spacing
+                                                << " apart, parameter " << id << ")");
+                ++tried;
+                const QString one = dir.filePath(QStringLiteral("one.cfg"));
+                Write_Changed(one, file, field.name, QByteArray::number(value));
+                Config_Object = read_config;
+                Car_File_Data data;
+                const Car_File_Result result = CFG_File_Read_All(one, data, {true, false});
+                if (refused) {
+                    EXPECT_EQ(result, Car_File_Result::Damaged) << "a value between two readings was read";
+                    EXPECT_TRUE(Car_File_Error.contains(QLatin1String(field.name) + QLatin1Char(' ')))
+                        << Car_File_Error.toStdString();
+                } else {
+                    EXPECT_EQ(result, Car_File_Result::Done) << Car_File_Error.toStdString();
+                }
+            }
+        }
+        Config_Object = read_config;
+    }
+    EXPECT_GT(tried, 0);
+}
+
+// A controller holding RPM periods beyond 8000 rpm (below 3750: every one reads as 8000, the end of
+// every RPM range), the file the program saved of it, opened on it: each RPM word goes out as the
+// period of 8000 (0E A6), the file's value, and every other parameter as read. Before, the
+// controller's bytes went back (00 FF, 117,647 rpm, for "GP_RPM_Petrol 8000").
+TEST_P(GeneratedCarFileEnds, AFilesRpmGoesOutAsItsOwnPeriodWhereTheControllerHoldsOneBeyondTheRange)
+{
+    const model_test::Shipped_Temp_Tables tables;
+    int tried = 0;
+    for (const int version : firmware_levels::Versions_Of(GetParam())) {
+        const Program_Build build = Build_Of(version);
+        Variants_Select(build);
+        const quint32 seed = Base_Seed() ^ quint32(version * 2741) ^ (build == Program_Build::B5_12 ? 0x5120000u : 0u);
+        SCOPED_TRACE(testing::Message() << "build " << Program_Build_Identity_Of(build).Option << ", firmware " << version
+                                        << ", seed " << seed);
+        Generator pick(seed);
+        const quint16 ends[] = {0x0001, 0x00FF, 0x01FF, 0x0EA5};
+        std::map<int, quint16> kept;
+        for (const int id : {67, 130, 131, 132, 133, 166, 168, 182})
+            kept[id] = pick.Coin() ? ends[pick.Below(int(std::size(ends)))] : quint16(pick.In(1, 3749));
+        Controller_Read(version, seed, kept);
+        const std::map<int, quint16> before = Sent_Words();
+        const QString path = Save(QStringLiteral("generated.cfg"));
+        const Config_Class read_config = Config_Object;
+        Car_File_Data data;
+        ASSERT_EQ(CFG_File_Read_All(path, data, {true, false}), Car_File_Result::Done) << Car_File_Error.toStdString();
+        const std::map<int, quint16> after = Sent_Words();
+        for (const auto &[id, w] : before) {
+            // The enrichment's word holds a pressure drop while the enrichment by pressure is on.
+            const bool rpm = kept.count(id) && !(id == 168 && FW_Level_80() && read_config.CFG_PI_Extra_ON);
+            ++tried;
+            EXPECT_EQ(Hex4(after.at(id)), rpm ? Hex4(0x0EA6) : Hex4(w)) << "parameter " << id << ", read " << Hex4(w);
+        }
+        Config_Object = read_config;
+    }
+    EXPECT_GT(tried, 0);
+}
+
 // The file of each level opened with a controller of each other level: the parameters the file's
 // level does not carry keep the connected controller's values, and a cylinder count the target
 // cannot take is told (the file is not read).

@@ -401,6 +401,86 @@ TEST_P(GeneratedRestore, AFieldTheTargetDoesNotCarryKeepsTheFilesValueAsAtL)
     EXPECT_EQ(faults.str(), "") << tried << " of " << pairs.size() << " pairs restored";
 }
 
+// A text field held outside its list (the controller's prescaler code DC reads as no prescaler, its
+// injector type code DC as no type): the car file holds "Error", which the reader does not take. L
+// of the file keeps the controller's value, whose bytes go back as read; the restore after a load
+// (the controller kept its block) gives back the same, the bytes read before the load. Before, the
+// restore sent the defaults' prescaler 05 where L kept DC.
+TEST_P(GeneratedRestore, AFieldHeldOutsideItsListGoesBackAsReadAfterTheRestoreAsAfterL)
+{
+    const model_test::Shipped_Temp_Tables tables;
+    const std::vector<int> versions = firmware_levels::Versions();
+    std::map<int, int> richest;
+    for (const int v : versions)
+        richest[v / 100] = std::max(richest[v / 100], v);
+    std::set<std::pair<int, int>> pairs;
+    if (GetParam() == 6)
+        pairs.insert({687, 684});
+    for (const int to : firmware_levels::Versions_Of(GetParam()))
+        pairs.insert({richest[to / 100], to});
+    std::ostringstream faults;
+    int tried = 0;
+    for (const auto &[from, to] : pairs) {
+        const Program_Build build = Build_Of(from, to);
+        Variants_Select(build);
+        const quint32 seed = Base_Seed() ^ quint32(from * 6007 + to * 7103);
+        const std::string where = "build " + std::string(Program_Build_Identity_Of(build).Option) + ", file of "
+                                  + std::to_string(from) + " restored into " + std::to_string(to) + " (seed "
+                                  + std::to_string(seed) + ")";
+        const auto [to_lo, to_hi] = firmware_levels::Cylinders_Of(to);
+        const auto [from_lo, from_hi] = firmware_levels::Cylinders_Of(from);
+        const int cylinders = std::max(to_lo, from_lo);
+        if (cylinders > std::min(to_hi, from_hi))
+            continue;
+        Generator pick(seed);
+        const std::map<int, quint16> outside = {{69, quint16(pick.Byte() << 8 | 0xDC)}, {70, quint16(0xDC00 | cylinders)}};
+        const QString cars = Car_File_Dir();
+        QDir().mkpath(cars);
+        const std::map<int, quint16> words_before_load = Controller_Read(from, seed, outside, true);
+        Settings.CFG_File_Name = QStringLiteral("QV000012.cfg");
+        QFile::remove(cars + QStringLiteral("/QV000012.cfg"));
+        Scripts_State.Config_Read_Whole = true;
+        Loaded(from, to);
+        ASSERT_TRUE(Loader_Configuration_Save()) << where << ": " << MSG_Text.toStdString();
+        const QString file = cars + QLatin1Char('/') + Loader_CFG_Name;
+        const QByteArray saved = Read_Bytes(file);
+        ASSERT_FALSE(saved.isEmpty()) << where;
+        // The controller running the loaded firmware kept its block.
+        const quint32 seed_to = seed + quint32(to);
+        Controller_Read(to, seed_to, words_before_load, true);
+        Action_Queue_Clear();
+        MSG_Text.clear();
+        if (!Loader_Config_Restore()) {
+            faults << where << ": not restored: " << MSG_Text.toStdString() << "\n";
+            continue;
+        }
+        ++tried;
+        const std::map<int, quint16> restored = Sent_Words();
+        Action_Queue_Clear();
+        // L of the file saved before the load, on the same controller.
+        Write_Bytes(file, saved);
+        Controller_Read(to, seed_to, words_before_load, true);
+        Link_Connected = true;
+        Car_Registry.CFG_File_Path.clear();
+        Settings.CFG_File_Name = Loader_CFG_Name;
+        CFG_Apply();
+        Link_Connected = false;
+        Action_Queue_Clear();
+        const std::map<int, quint16> opened = Sent_Words();
+        // The prescaler in 69's second byte, the injector type in 70's first.
+        for (const auto &[id, read] : outside) {
+            if (!restored.count(id))
+                continue;
+            const quint16 mask = id == 69 ? 0x00FF : 0xFF00;
+            if ((restored.at(id) & mask) != (read & mask) || (opened.at(id) & mask) != (read & mask))
+                faults << where << ": parameter " << id << " read " << Hex_Word(read) << ", sends "
+                       << Hex_Word(restored.at(id)) << " after the restore, " << Hex_Word(opened.at(id)) << " after L\n";
+        }
+    }
+    EXPECT_GT(tried, 0);
+    EXPECT_EQ(faults.str(), "") << tried << " of " << pairs.size() << " pairs restored";
+}
+
 namespace {
 INSTANTIATE_TEST_SUITE_P(Family1, GeneratedRestore, ::testing::Values(1));
 INSTANTIATE_TEST_SUITE_P(Family3, GeneratedRestore, ::testing::Values(3));
