@@ -94,6 +94,15 @@ QString FW_Model_Identify(const QString &name)
     return display;
 }
 
+QStringList FW_Model_Names()
+{
+    QStringList names;
+    for (int row = 1; row <= 12; ++row)
+        if (*Firmware_Names[row])
+            names << QString::fromLatin1(Firmware_Names[row]);
+    return names;
+}
+
 void FW_Version_Parse()
 {
     Config_Class &c = Config_Object;

@@ -61,6 +61,8 @@ void FW_Family_Set(qint32 version);
 // display name from Settings.Program_Names, "Unknow" when no row matches (index and code then
 // unchanged).
 QString FW_Model_Identify(const QString &name);
+// The firmware names of the model table, rows 3..12 in row order (the names FW_Model_Identify knows).
+QStringList FW_Model_Names();
 
 // ---- Predicates (no side effects) ------------------------------------------------------------
 // Level n (63..87): v in 1n..199, 3n..399, 5n..599, 6n..699 or 8n..899; family 4 never.

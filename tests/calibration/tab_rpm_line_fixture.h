@@ -51,13 +51,16 @@ protected:
     void Connect()
     {
         sim::Sim_Firmware fw;
-        fw.version = GetParam();
+        Firmware_Set(fw);
         writes.Check_And_Restart();
         ASSERT_TRUE(line.Open(fw)) << sim.error().toStdString();
         ASSERT_TRUE(Wait_Until([] { return Link_Connected && !Scripts_State.Connect_Script_Running; }, Link_Timeout,
                                "connect script done"));
         Wait_Polls(2);
     }
+
+    // The firmware the simulated controller runs: the test's version (its name and date the simulator's).
+    virtual void Firmware_Set(sim::Sim_Firmware &fw) { fw.version = GetParam(); }
 
     void Wait_Polls(int n)
     {

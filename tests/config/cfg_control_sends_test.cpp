@@ -334,7 +334,12 @@ class CfgControlSends : public Main_Window_Test<>, public ::testing::WithParamIn
 {
 protected:
     // The versions of this part's family group.
-    std::vector<int> Levels() const { return firmware_levels::Versions_Of(GetParam()); }
+    std::vector<firmware_levels::Firmware> Levels() const
+    {
+        levels_walked = true;
+        return firmware_levels::Versions_Of(GetParam());
+    }
+    mutable bool levels_walked = false;   // a test that walks Levels() identifies each of its classes
     // Whether a version belongs to this part's group (a case of a version of its own runs once).
     bool In_Group(int version) const
     {
@@ -342,9 +347,9 @@ protected:
     }
     // The versions the feature checks walk: this group's, and the ones where the features of the
     // petrol-injection boxes begin (79 and 80) in each family, the variant's among them.
-    std::vector<int> Feature_Levels() const
+    std::vector<firmware_levels::Firmware> Feature_Levels() const
     {
-        std::vector<int> levels = Levels();
+        std::vector<firmware_levels::Firmware> levels = Levels();
         for (const int level : {180, 378, 379, 380, 578, 579, 580, 678, 679, 680, 878, 879, 880})
             if (In_Group(level) && std::find(levels.begin(), levels.end(), level) == levels.end())
                 levels.push_back(level);
@@ -353,6 +358,7 @@ protected:
 
     void SetUp() override
     {
+        firmware_levels::Walked().clear();
         Fakes_Reset();
         Settings.Skin_On = false;
         Settings.Send_Immediately = true;
@@ -378,6 +384,8 @@ protected:
     }
     void TearDown() override
     {
+        if (levels_walked)
+            EXPECT_TRUE(firmware_levels::Walked_Every_Class(GetParam()));
         CFG_Timer_Transmit()->stop();
         CFG_Timer_Enabled()->stop();
         CFG_Transfer = CFG_Transfer_State_Class{};
@@ -391,12 +399,13 @@ protected:
         Fakes_Reset();
     }
 
-    // A controller of the level identified, as the link identifies it.
-    static void Identify(int level)
+    // A controller of the firmware identified, as the link identifies it (its class walked).
+    static void Identify(const firmware_levels::Firmware &level)
     {
         Config_Object = Config_Class{};
         CFG_Defaults();
-        ASSERT_TRUE(model_test::Identify_Version(level));
+        ASSERT_TRUE(model_test::Identify_Version(level, level.date.c_str(), level.name.c_str()));
+        EXPECT_TRUE(firmware_levels::Identified_As(level));
     }
 
     // The image read as the connect reads the parameter block: decoded and the pages filled.
@@ -542,7 +551,7 @@ TEST_P(CfgControlSends, EveryControlSendsWhatItShowsAndSetBackSendsTheBytesRead)
 {
     const auto &table = CFG_Control_Table();
     int walked = 0;
-    for (const int level : Levels()) {
+    for (const firmware_levels::Firmware &level : Levels()) {
         for (const bool ends : {false, true}) {
             Identify(level);
             const unsigned seed = Control_Base_Seed() + unsigned(level) * 2u + (ends ? 1u : 0u);
@@ -921,7 +930,7 @@ TEST_P(CfgControlSends, EachInjectorLockAndRatioReachesTheControllerAndSetBackEn
 // picked injector type too; every count the technician types goes out, the one shown first as well.
 TEST_P(CfgControlSends, TheCylinderCountShownIsTheCountSent)
 {
-    for (const int level : Levels()) {
+    for (const firmware_levels::Firmware &level : Levels()) {
         // Three counts of 1 .. 10 a level, drawn by the seed (another seed, other counts).
         std::mt19937 draw(Control_Base_Seed() + unsigned(level));
         std::vector<int> counts{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
@@ -986,7 +995,7 @@ TEST_P(CfgControlSends, TheCylinderCountShownIsTheCountSent)
 TEST_P(CfgControlSends, TheBlowOffFlagKeepsThePressureBits)
 {
     int walked = 0;
-    for (const int level : Levels()) {
+    for (const firmware_levels::Firmware &level : Levels()) {
         for (const Bytes read : {Bytes{0x20, 0x64}, Bytes{0x00, 0x64}, Bytes{0x40, 0x2D}, Bytes{0x23, 0xFF}}) {
             Identify(level);
             Image image = Make_Image(6790u + unsigned(level), false);
@@ -1028,7 +1037,7 @@ TEST_P(CfgControlSends, TheBlowOffCylinderTypeAndGasControlsSetBackSendTheBytesR
                                       "EditFloat_CFG_GPG_BO_Pulse", "EditFloat_CFG_GPG_BO_Period"};
     const int kept_ids[] = {170, 171, 172, 70, 72, 73, 74, 75, 157, 150, 151};
     int walked = 0;
-    for (const int level : Levels()) {
+    for (const firmware_levels::Firmware &level : Levels()) {
         for (int variant = 0; variant < 3; ++variant) {
             Identify(level);
             Image image = Make_Image(6800u + unsigned(level) * 3u + unsigned(variant), false);
@@ -1198,7 +1207,7 @@ TEST_P(CfgControlSends, AControlSetBackSendsTheBytesReadOfTheFieldsItsChangeMove
     };
     for (const Set_Back_Case &t : cases) {
         int walked = 0;
-        for (const int level : Levels()) {
+        for (const firmware_levels::Firmware &level : Levels()) {
             Identify(level);
             Image image = Make_Image(6800u + unsigned(level), false);
             for (const auto &[id, b] : t.bytes)
@@ -1251,7 +1260,7 @@ TEST_P(CfgControlSends, AControlSetBackSendsTheBytesReadOfTheFieldsItsChangeMove
 TEST_P(CfgControlSends, TheHighPressureSwitchShowsItsFlagWhenTheSensorsComeOnAgain)
 {
     int walked = 0;
-    for (const int level : Levels()) {
+    for (const firmware_levels::Firmware &level : Levels()) {
         Identify(level);
         Image image = Make_Image(6820u + unsigned(level), false);
         Image_Set(image, 82, {0x05, 0x18});
@@ -1293,7 +1302,7 @@ TEST_P(CfgControlSends, AnRpmBesideTheOneSetGoesBackAsRead)
                           {"EditFloat_CFG_Map_RPM_From", 2000, 133, {0x0E, 0xA6}},
                           {"EditFloat_CFG_RpmPG", 3000, 166, {0x0E, 0xA6}}};
     int walked = 0;
-    for (const int level : Levels()) {
+    for (const firmware_levels::Firmware &level : Levels()) {
         for (const Case &c : cases) {
             Identify(level);
             Image image = Make_Image(6830u + unsigned(level), false);
@@ -1390,7 +1399,7 @@ TEST_F(CfgControlSends, TheEnrichmentRpmIsGreyedWhile168CarriesThePressureDrop)
 // injection, whatever the group bit.
 TEST_P(CfgControlSends, TheInjectionButtonsGiveWhatTheyShowWithMonoInjection)
 {
-    for (const int level : Levels())
+    for (const firmware_levels::Firmware &level : Levels())
         for (const quint8 flags : {quint8(0x04), quint8(0x24), quint8(0x00), quint8(0x20)}) {
             Identify(level);
             Image image = Make_Image(6830u + unsigned(level), false);
@@ -1410,7 +1419,7 @@ TEST_P(CfgControlSends, TheInjectionButtonsGiveWhatTheyShowWithMonoInjection)
 TEST_P(CfgControlSends, TheAdaptationSwitchBitsOf85GoBackAsReadWhile174HoldsThem)
 {
     int walked = 0;
-    for (const int level : Levels())
+    for (const firmware_levels::Firmware &level : Levels())
         for (const Bytes read_85 : {Bytes{0x18, 0x00}, Bytes{0x7F, 0x12}, Bytes{0x00, 0x00}, Bytes{0x08, 0x25}}) {
             Identify(level);
             if (!FW_Ident.FW_DIC_Power_Flag)
@@ -1442,7 +1451,7 @@ TEST_P(CfgControlSends, TheAdaptationSwitchBitsOf85GoBackAsReadWhile174HoldsThem
 TEST_P(CfgControlSends, TheInjectionKindSetBackGivesBackTheSequentialBoxesAsRead)
 {
     int walked = 0;
-    for (const int level : Levels())
+    for (const firmware_levels::Firmware &level : Levels())
         for (const quint8 kind : {quint8(0x04), quint8(0x20), quint8(0x24), quint8(0x00)}) {
             Identify(level);
             Image image = Make_Image(6850u + unsigned(level), false);
@@ -1481,7 +1490,7 @@ TEST_P(CfgControlSends, TheInjectionKindSetBackGivesBackTheSequentialBoxesAsRead
 TEST_P(CfgControlSends, TheMapRecordingAndTheAdaptationComeBackAsReadWithTheInjectionKind)
 {
     int kinds = 0, recordings = 0;
-    for (const int level : Levels())
+    for (const firmware_levels::Firmware &level : Levels())
         for (const quint8 kind : {quint8(0x00), quint8(0x04), quint8(0x20)})
             for (const quint8 save_map : {quint8(0x00), quint8(0x02)})
                 for (const quint8 adaptation : {quint8(0x00), quint8(0x80)}) {
@@ -1545,7 +1554,7 @@ TEST_P(CfgControlSends, TheMapRecordingAndTheAdaptationComeBackAsReadWithTheInje
 TEST_P(CfgControlSends, ThePetrolFilterEditShowsTheFilterReadAlsoWithItsCaptionGreyed)
 {
     int walked = 0;
-    for (const int level : Levels()) {
+    for (const firmware_levels::Firmware &level : Levels()) {
         Identify(level);
         for (const auto &[first, second, shown] :
              {std::tuple<Bytes, Bytes, int>{{0x09, 0xC4}, {0x01, 0x90}, 400}, {{0x01, 0x90}, {0x00, 0x00}, 0},
@@ -1572,7 +1581,7 @@ TEST_P(CfgControlSends, ThePetrolFilterEditShowsTheFilterReadAlsoWithItsCaptionG
 TEST_P(CfgControlSends, APressureSetBeyondItsReadingShowsWhatGoesOut)
 {
     int walked = 0;
-    for (const int level : Levels())
+    for (const firmware_levels::Firmware &level : Levels())
         for (const Bytes held : {Bytes{0x03, 0xFA}, Bytes{0x03, 0xFE}, Bytes{0x03, 0xBE}, Bytes{0x03, 0xFF}}) {
             Identify(level);
             Image image = Make_Image(6880u + unsigned(level), false);
@@ -1612,7 +1621,7 @@ TEST_P(CfgControlSends, TemperatureEditsShowWhatTheirSensorsRead)
     for (const auto &[level, seed] : {std::pair<int, unsigned>{386, 1030242u}, {686, 14420330u}})
         if (In_Group(level))
             images.emplace_back(level, seed, false);
-    for (const int level : Levels())
+    for (const firmware_levels::Firmware &level : Levels())
         for (const bool ends : {false, true})
             images.emplace_back(level, 6890u + unsigned(level) * 2u + (ends ? 1u : 0u), ends);
     for (const auto &[level, seed, ends] : images) {
@@ -1682,7 +1691,7 @@ TEST_P(CfgControlSends, AnEditSetToAnEndOfItsRangeShowsWhatGoesOut)
     std::vector<std::tuple<int, unsigned, int>> images;
     if (In_Group(386))
         images.emplace_back(386, 21470217u, 0);
-    for (const int level : Levels())
+    for (const firmware_levels::Firmware &level : Levels())
         for (const int reading : {std::array<int, 4>{500, 1316, 2150, 3000}[(Control_Base_Seed() + unsigned(level)) % 4]})
             images.emplace_back(level, 6900u + unsigned(level), reading);
     for (const auto &[level, seed, reading] : images) {
@@ -1721,7 +1730,7 @@ TEST_P(CfgControlSends, AnEditSetToAnEndOfItsRangeShowsWhatGoesOut)
 TEST_P(CfgControlSends, TheDutyCycleShownIsTheDutySentAndSetBackSendsTheDutyRead)
 {
     int walked = 0;
-    for (const int level : Levels()) {
+    for (const firmware_levels::Firmware &level : Levels()) {
         Identify(level);
         Image image = Make_Image(6910u + unsigned(level), false);
         Image_Set(image, 70, {32, 6});            // the free type, six cylinders
@@ -1785,7 +1794,7 @@ TEST_P(CfgControlSends, ABoxTheFirmwareLacksStaysGreyedWhateverInjectionKindIsPi
             rows.push_back(&row);
     ASSERT_FALSE(rows.empty());
     int walked = 0, lacking = 0;
-    for (const int level : Feature_Levels())
+    for (const firmware_levels::Firmware &level : Feature_Levels())
         for (const quint8 kind : {quint8(0x00), quint8(0x20), quint8(0x04)}) {
             Identify(level);
             Image image = Make_Image(7210u + unsigned(level) + kind, false);
@@ -1856,7 +1865,7 @@ TEST_P(CfgControlSends, ABoxTheFirmwareLacksStaysGreyedWhateverInjectionKindIsPi
 TEST_P(CfgControlSends, ThePetrolFilterReadBeyondItsRangeIsShownAndSentAsRead)
 {
     int walked = 0;
-    for (const int level : Feature_Levels())
+    for (const firmware_levels::Firmware &level : Feature_Levels())
         for (const int held : {0, 99, 2501, 0xFFFF}) {
             Identify(level);
             Image image = Make_Image(7230u + unsigned(level) + unsigned(held), false);
@@ -1968,7 +1977,7 @@ std::vector<int> Beyond_Values(const CFG_Control_Row &row, int lo, int hi, int s
 TEST_P(CfgControlSends, AnEditReadBeyondItsRangeShowsItAndSetBackSendsTheBytesRead)
 {
     int walked = 0, ordered = 0, level_ranges = 0;
-    for (const int level : Levels()) {
+    for (const firmware_levels::Firmware &level : Levels()) {
         Identify(level);
         const unsigned seed = Control_Base_Seed() + 31u * unsigned(level);
         const Image base = Make_Image(seed, false);
@@ -2082,7 +2091,7 @@ TEST_P(CfgControlSends, AnEditReadBeyondItsRangeShowsItAndSetBackSendsTheBytesRe
 TEST_P(CfgControlSends, AnEditSetOntoAnOrderedValueReadBeyondItsRangeMovesItIntoItsRange)
 {
     int walked = 0;
-    for (const int level : Levels())
+    for (const firmware_levels::Firmware &level : Levels())
         for (const CFG_Control_Row &row : CFG_Control_Table()) {
             if (!row.Order.Other)
                 continue;
@@ -2138,7 +2147,7 @@ TEST_P(CfgControlSends, AnEditSetOntoAnOrderedValueReadBeyondItsRangeMovesItInto
 TEST_P(CfgControlSends, OpeningACarFileQueuesNoSendOfItsOwn)
 {
     int walked = 0;
-    for (const int level : Feature_Levels())
+    for (const firmware_levels::Firmware &level : Feature_Levels())
         for (const bool on : {true, false}) {
             Identify(level);
             Image image = Make_Image(7300u + unsigned(level), false);
@@ -2247,7 +2256,7 @@ TEST_P(CfgControlSends, ASequenceOfChangesSetBackEndsAsRead)
 {
     const auto &table = CFG_Control_Table();
     int walked = 0;
-    for (const int level : Levels()) {
+    for (const firmware_levels::Firmware &level : Levels()) {
         const bool ends = (Control_Base_Seed() + unsigned(level)) & 1;
         const unsigned seed = Control_Base_Seed() + 7u * unsigned(level) + (ends ? 1u : 0u);
         Identify(level);
@@ -2400,7 +2409,7 @@ TEST_P(CfgControlSends, ASequenceOfChangesSetBackEndsAsRead)
 TEST_P(CfgControlSends, TheFreeInjectorTypeSendsTheSeasonSwitchItUnticks)
 {
     int walked = 0;
-    for (const int level : Levels()) {
+    for (const firmware_levels::Firmware &level : Levels()) {
         Identify(level);
         Image image = Make_Image(7410u + unsigned(level), false);
         Image_Set(image, 70, {0x05, 0x04});   // a listed type, four cylinders
@@ -2446,7 +2455,7 @@ TEST_P(CfgControlSends, TheSeasonSwitchIsGreyedWithTheVariantAndItsBitGoesBackAs
     ASSERT_TRUE(season && sensors);
     enum class Type_Read { Listed, Free, Beyond };
     int walked = 0, sends = 0, switched = 0;
-    for (const int level : Levels())
+    for (const firmware_levels::Firmware &level : Levels())
         for (const bool season_on : {false, true}) {
             // The controller before it in the session of the other kind (the variant's or not); then
             // the cases read one after the other, the sensors on and off in turn.
@@ -2568,7 +2577,7 @@ TEST_P(CfgControlSends, TheSeasonSwitchIsGreyedWithTheVariantAndItsBitGoesBackAs
 TEST_P(CfgControlSends, TheSwitchRpmTheIdleBoxRaisesShowsWhatGoesOut)
 {
     int walked = 0;
-    for (const int level : Levels())
+    for (const firmware_levels::Firmware &level : Levels())
         for (const int idle : {7816, 5555, 1437}) {
             Identify(level);
             Image image = Make_Image(7420u + unsigned(level), false);
@@ -2607,7 +2616,7 @@ TEST_P(CfgControlSends, TheSwitchRpmTheIdleBoxRaisesShowsWhatGoesOut)
 TEST_P(CfgControlSends, ARichCountReadBeyondItsByteRangeIsShownAndSetBackAsRead)
 {
     int walked = 0;
-    for (const int level : Levels()) {
+    for (const firmware_levels::Firmware &level : Levels()) {
         Identify(level);
         if (FW_Level_63())
             continue;
@@ -2690,7 +2699,7 @@ TEST_P(CfgControlSends, TheCyclicPetrolTableReadGoesBackAsReadAndShowsWhatIsSent
     static constexpr quint16 Period_Ends[] = {0x0000, 0xFFFF, 0xFFFE, 0x0001, 0x0EA5, 0x0EA6, 0xF000};
     static constexpr quint8 Cycle_Ends[] = {0, 1, 2, 30, 31, 255};
     int walked = 0, rpm_walked = 0;
-    for (const int level : Levels()) {
+    for (const firmware_levels::Firmware &level : Levels()) {
         Identify(level);
         if (FW_Ident.FW_Byte_Order_Flag || FW_Level_87())
             continue;
@@ -2817,7 +2826,7 @@ const Own_Edit Own_Edits[] = {
 TEST_P(CfgControlSends, AnEditOutsideTheTableReadBeyondItsRangeIsShownAndSetBackSendsTheBytesRead)
 {
     std::map<std::string, int> walked;
-    for (const int level : Levels()) {
+    for (const firmware_levels::Firmware &level : Levels()) {
         Identify(level);
         for (const Own_Edit &own : Own_Edits) {
             if (!own.level_has())

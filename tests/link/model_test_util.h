@@ -108,10 +108,11 @@ inline bool Identify(const Ident_Fields &f)
     return Ident_Decode(reinterpret_cast<const quint8 *>(r.constData()), int(r.size()));
 }
 
-// Identifies a controller of version v ("x.yy") with the given firmware date.
-inline bool Identify_Version(int v, const char *date = "2020.01.01")
+// Identifies a controller of version v ("x.yy") with the given firmware date (and name).
+inline bool Identify_Version(int v, const char *date = "2020.01.01", const char *name = "BVflux6")
 {
     Ident_Fields f;
+    f.name = name;
     f.version = QByteArray::number(v / 100) + '.' + QByteArray::number(v % 100).rightJustified(2, '0');
     f.date = date;
     return Identify(f);

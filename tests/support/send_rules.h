@@ -1,6 +1,7 @@
 #pragma once
 // The rules by which the program sends a parameter on purpose otherwise than the controller gave it,
 // where the checks of several suites meet them. Each rule once, with the reason.
+#include "link/codec.h"
 #include "link/ident.h"
 
 #include <QtGlobal>
@@ -17,6 +18,11 @@ namespace send_rules {
 inline bool RPM_Threshold_Fixed(int id, bool virtual_source)
 {
     return id == 128 && !FW_Level_72() && (virtual_source || FW_Ident.FW_Variant_Flag);
+}
+// That threshold, as the configuration holds it (the pressure through the one-bar reading in force).
+inline qint32 RPM_Threshold_Fixed_Value()
+{
+    return FW_Ident.FW_Variant_Flag ? DATA_Raw10_Double(660) : DATA_MAP_From_Raw(205);
 }
 
 // Edits kept apart on a change: the first stays below the second (the gas-to-petrol differential

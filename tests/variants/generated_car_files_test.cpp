@@ -233,7 +233,8 @@ class GeneratedCarFileEnds : public GeneratedCarFiles, public ::testing::WithPar
 TEST_P(GeneratedCarFileEnds, AValueOnePastAnEndOfItsFormIsRefusedNamingTheKey)
 {
     const model_test::Shipped_Temp_Tables tables;
-    for (const int version : firmware_levels::Versions_Of(GetParam())) {
+    firmware_levels::Walked().clear();
+    for (const firmware_levels::Firmware &version : firmware_levels::Versions_Of(GetParam())) {
         {
             const Program_Build build = Build_Of(version);
             Variants_Select(build);
@@ -295,6 +296,7 @@ TEST_P(GeneratedCarFileEnds, AValueOnePastAnEndOfItsFormIsRefusedNamingTheKey)
             Config_Object = read_config;
         }
     }
+    EXPECT_TRUE(firmware_levels::Walked_Every_Class(GetParam()));
 }
 
 namespace {
@@ -416,10 +418,11 @@ std::vector<std::pair<qint64, qint64>> Form_Ends(const std::vector<qint64> &n,
 TEST_P(GeneratedCarFileEnds, EveryNumberOnePastAnEndOfItsWireFormIsRefusedNamingTheKey)
 {
     const model_test::Shipped_Temp_Tables tables;
+    firmware_levels::Walked().clear();
     int tried = 0;
     for (const Program_Build build : Builds) {
         Variants_Select(build);
-        for (const int version : firmware_levels::Versions_Of(GetParam())) {
+        for (const firmware_levels::Firmware &version : firmware_levels::Versions_Of(GetParam())) {
             // Each level in one build a run, the build by the seed (the keys of the two differ little).
             if ((Base_Seed() + quint32(version)) % 2 != (build == Program_Build::B5_12 ? 1u : 0u))
                 continue;
@@ -493,6 +496,7 @@ TEST_P(GeneratedCarFileEnds, EveryNumberOnePastAnEndOfItsWireFormIsRefusedNaming
         }
     }
     EXPECT_GT(tried, 0);
+    EXPECT_TRUE(firmware_levels::Walked_Every_Class(GetParam()));
 }
 
 namespace {
@@ -687,26 +691,26 @@ TEST_P(GeneratedCarFileEnds, AFilesRpmGoesOutAsItsOwnPeriodWhereTheControllerHol
 TEST_F(GeneratedCarFiles, AFileOfOneLevelOpenedOnAnotherChangesOnlyWhatBothCarry)
 {
     const model_test::Shipped_Temp_Tables tables;
-    const std::vector<int> versions = firmware_levels::Versions();
+    const std::vector<firmware_levels::Firmware> versions = firmware_levels::Versions();
     for (const Program_Build build : Builds) {
         Variants_Select(build);
         for (std::size_t k = 0; k < versions.size(); ++k) {
-            const int from = versions[k];
+            const firmware_levels::Firmware from = versions[k];
             const quint32 seed = Base_Seed() ^ quint32(from * 15485863) ^ (build == Program_Build::B5_12 ? 0x5120000u : 0u);
             // The targets: the next version of the table and three drawn by the seed (every version
             // is a target; another seed, other pairs).
-            std::set<int> targets{versions[(k + 1) % versions.size()]};
+            std::set<firmware_levels::Firmware> targets{versions[(k + 1) % versions.size()]};
             Generator pick(seed);
             while (targets.size() < 4)
-                if (const int to = versions[size_t(pick.Below(int(versions.size())))]; to != from)
+                if (const firmware_levels::Firmware to = versions[size_t(pick.Below(int(versions.size())))]; !(to == from))
                     targets.insert(to);
             Controller_Read(from, seed);
             const std::set<int> from_list(Param_ID_List.Ids + 1, Param_ID_List.Ids + 1 + Param_ID_List.Count);
             const std::set<std::string> from_fields = Fields_Read_By_Block();
             const int cylinders = Config_Object.Inject_Num;
-            const QString path = Save(QStringLiteral("level%1.cfg").arg(from));
+            const QString path = Save(QStringLiteral("level%1.cfg").arg(from.version));
             const QByteArray file = Saved_Bytes(path);
-            for (const int to : targets) {
+            for (const firmware_levels::Firmware &to : targets) {
                 SCOPED_TRACE(testing::Message() << "build " << Program_Build_Identity_Of(build).Option << ", file of "
                                                 << from << " (seed " << seed << ", " << cylinders
                                                 << " cylinders) opened on " << to);

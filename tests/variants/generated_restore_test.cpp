@@ -152,14 +152,14 @@ protected:
     }
 
     // The firmware file the load put into the controller: the version `to`.
-    static void Loaded(int from, int to)
+    static void Loaded(int from, const firmware_levels::Firmware &to)
     {
         Loader_State = Loader_State_Class{};
         Loader_State.File_Info.Ok = true;
         Loader_State.File_Info.Info_Found = true;
         const QString text = QString::number(to / 100) + QLatin1Char('.') + QString::number(to % 100);
-        const QString name = to < 400 ? QStringLiteral("BVfluxKC       ") : QStringLiteral("BVflux6        ");
-        Loader_State.File_Info.Info = {name, QString::fromLatin1(firmware_levels::Date()), text, to};
+        const QString name = QString::fromStdString(to.name).leftJustified(15);
+        Loader_State.File_Info.Info = {name, QString::fromStdString(to.date), text, to.version};
         Loader_State.Loader_Saved_Version = from;
     }
 
@@ -227,20 +227,23 @@ protected:
 TEST_P(GeneratedRestore, AFieldTheTargetDoesNotCarryKeepsTheFilesValueAsAtL)
 {
     const model_test::Shipped_Temp_Tables tables;
-    const std::vector<int> versions = firmware_levels::Versions();
+    firmware_levels::Walked().clear();
+    using firmware_levels::Firmware;
+    const std::vector<Firmware> versions = firmware_levels::Versions();
     const auto fields = Shown_Fields();
     // The richest version of each family drawn (the file's level carries most of what the others lack).
-    std::map<int, int> richest;
-    for (const int v : versions)
-        richest[v / 100] = std::max(richest[v / 100], v);
-    std::set<std::pair<int, int>> pairs;
+    std::map<int, Firmware> richest;
+    for (const Firmware &v : versions)
+        if (richest[v / 100].version < v.version)
+            richest[v / 100] = v;
+    std::set<std::pair<Firmware, Firmware>> pairs;
     if (GetParam() == 6)
         pairs.insert({687, 684});
     Generator pick(Base_Seed() ^ 0x7102u ^ quint32(GetParam()));
-    for (const int to : firmware_levels::Versions_Of(GetParam())) {
-        if (richest[to / 100] != to)
+    for (const Firmware &to : firmware_levels::Versions_Of(GetParam())) {
+        if (!(richest[to / 100] == to))
             pairs.insert({richest[to / 100], to});
-        int from = to;
+        Firmware from = to;
         while (from == to)
             from = versions[size_t(pick.Below(int(versions.size())))];
         pairs.insert({from, to});
@@ -259,7 +262,7 @@ TEST_P(GeneratedRestore, AFieldTheTargetDoesNotCarryKeepsTheFilesValueAsAtL)
         const int cylinders_to_hi = firmware_levels::Cylinders_Of(to).second;
         const QString cars = Car_File_Dir();
         QDir().mkpath(cars);
-        std::map<int, quint16> words_before_load = Controller_Read(from, seed, {}, true);
+        std::map<int, quint16> words_before_load = Controller_Read(from, seed);
         words_before_load.erase(70);   // (the cylinders each level takes)
         if (Config_Object.Inject_Num < cylinders_to_lo || Config_Object.Inject_Num > cylinders_to_hi)
             Config_Object.Inject_Num = cylinders_to_lo;   // (a count the target cannot take is told elsewhere)
@@ -282,7 +285,7 @@ TEST_P(GeneratedRestore, AFieldTheTargetDoesNotCarryKeepsTheFilesValueAsAtL)
         // In one pair of two (by the seed) the load kept the controller's block: the words of the
         // parameters both lists have are those read before the load.
         const std::map<int, quint16> kept = (seed >> 5) & 1 ? words_before_load : std::map<int, quint16>{};
-        Controller_Read(to, seed_to, kept, true);
+        Controller_Read(to, seed_to, kept);
         const std::set<std::string> read_by_target = Fields_Read({Config_Object, held_before_load});
         const Config_Class held_target = Config_Object;
         Action_Queue_Clear();
@@ -310,7 +313,7 @@ TEST_P(GeneratedRestore, AFieldTheTargetDoesNotCarryKeepsTheFilesValueAsAtL)
 
         // L of the file saved before the load, on the same controller.
         Write_Bytes(file, saved);
-        Controller_Read(to, seed_to, kept, true);
+        Controller_Read(to, seed_to, kept);
         Link_Connected = true;
         MSG_Text.clear();
         Car_Registry.CFG_File_Path.clear();
@@ -399,6 +402,7 @@ TEST_P(GeneratedRestore, AFieldTheTargetDoesNotCarryKeepsTheFilesValueAsAtL)
     }
     EXPECT_GT(tried, 0);
     EXPECT_EQ(faults.str(), "") << tried << " of " << pairs.size() << " pairs restored";
+    EXPECT_TRUE(firmware_levels::Walked_Every_Class(GetParam()));
 }
 
 // A text field held outside its list (the controller's prescaler code DC reads as no prescaler, its

@@ -206,6 +206,30 @@ bool Petrol_Time_Of_The_Calibration_Curve(int id)
 {
     return (id >= 99 && id <= 114 && (id - 99) % 3 == 0) || id == 120 || id == 123 || id == 126;
 }
+// Below level 72 the RPM source's threshold of a virtual source (and of the variant firmware) is fixed.
+bool Threshold_Fixed(const Image &image)
+{
+    const auto f = image.params.find(159);
+    return send_rules::RPM_Threshold_Fixed(128, f != image.params.end() && (f->second & 0x0200));
+}
+
+// Where the threshold is fixed, what a controller holds in 128 after a send: the word read where it
+// reads as the fixed threshold, else the fixed threshold's bytes. Empty when it holds that.
+std::string Threshold_Differs(quint16 read, quint16 held)
+{
+    const qint32 fixed = send_rules::RPM_Threshold_Fixed_Value();
+    quint8 hi = 0, lo = 0;
+    DATA_Sens_To_Bytes(fixed, hi, lo);
+    const quint16 bytes = quint16(hi << 8 | lo);
+    const bool read_as_fixed = Decoded_Word(128, read).RPM_Sensitiv == fixed;
+    if (held == (read_as_fixed ? read : bytes))
+        return "";
+    std::ostringstream out;
+    out << "parameter 128: read " << Hex4(read) << ", expected the fixed threshold " << fixed << " ("
+        << Hex4(read_as_fixed ? read : bytes) << "), holds " << Hex4(held) << '\n';
+    return out.str();
+}
+
 struct Send_Rule {
     const char *rule;
     std::function<bool(int id)> applies;
@@ -219,9 +243,6 @@ const std::vector<Send_Rule> &Send_Rules()
         {"the car identity is drawn anew at every send", [](int id) { return id == 95; }, {}},
         {"the map-saving period (first byte of 79) always goes out as 242", [](int id) { return id == 79; },
          [](quint16 w, const Image &) { return quint16(0xF200 | (w & 0xFF)); }},
-        {"with an injector type of the list (not the free last one) the timing words 72, 73, 74, 157 and the "
-         "accelerator 75 are the type's own",
-         [](int id) { return (id >= 72 && id <= 75) || id == 157; }, [](quint16 w, const Image &) { return w; }},   // Timing_Of_A_Listed_Injector
         {"the calibration curve's slopes are computed from its points", Slope_Of_The_Calibration_Curve, {}},
         {"the petrol time's top bit marks the point selected on the calibration diagram",
          Petrol_Time_Of_The_Calibration_Curve, [](quint16 w, const Image &) { return w; }},   // Compared_Bits
@@ -229,12 +250,9 @@ const std::vector<Send_Rule> &Send_Rules()
          [](int) { return false; }, {}},   // Curve_Slope_Byte
         {"curves 1-4 begin and end at the axis values the program fixes (their end points move only up and down)",
          [](int) { return false; }, {}},   // Curve_End_Axis_Byte
-        {"below level 72 a virtual RPM source's threshold is fixed: 128 goes out as that threshold",
-         [](int id) { return id == 128; }, {},
-         [](const Image &image) {
-             const auto f = image.params.find(159);
-             return send_rules::RPM_Threshold_Fixed(128, f != image.params.end() && (f->second & 0x0200));
-         }},
+        {"below level 72 a virtual RPM source's threshold is fixed: 128 goes out as that threshold (or as read, "
+         "where what was read reads as it)",
+         [](int id) { return id == 128; }, {}, Threshold_Fixed},   // Threshold_Differs
     };
     return rules;
 }
@@ -258,14 +276,6 @@ std::optional<quint16> Expected(int id, quint16 read, const Image &image)
     return w;
 }
 
-bool Timing_Of_A_Listed_Injector(int id, const Image &image)
-{
-    if (id < 72 || (id > 75 && id != 157))
-        return false;
-    const auto f = image.params.find(70);
-    return f == image.params.end() || (f->second >> 8) != int(Injector_Type_Names.size() - 1);
-}
-
 // Slope bytes of a curve block (two of every four) are computed.
 bool Curve_Slope_Byte(int i) { return i % 4 < 2; }
 // The axis bytes of points 0 and 7 of curves 1-4 (bytes 3 and 31 of each curve's 32).
@@ -275,11 +285,15 @@ std::string Differences(const Image &read, const Image &held)
 {
     std::ostringstream out;
     for (const auto &[id, value] : read.params) {
+        if (id == 128 && Threshold_Fixed(read) && held.params.count(id)) {
+            out << Threshold_Differs(value, held.params.at(id));
+            continue;
+        }
         const auto e = Expected(id, value, read);
         if (!e || !held.params.count(id))
             continue;
         const quint16 got = quint16(held.params.at(id) & Compared_Bits(id, read));
-        if (*e != got && !(Timing_Of_A_Listed_Injector(id, read)))
+        if (*e != got)
             out << "parameter " << id << ": read " << Hex4(value) << ", expected " << Hex4(*e) << ", sent "
                 << Hex4(held.params.at(id)) << '\n';
     }
@@ -363,13 +377,18 @@ std::string Decoded_Differences(const Image &first, const Image &second, const Q
         {149, &Config_Class::Supp_TempGas},       {156, &Config_Class::GP_TempVap},
         {158, &Config_Class::Inject_AutoTempGas}, {173, &Config_Class::PG_Preheating_Temp}};
     for (const quint8 id : list) {
-        if (!Expected(id, 0, first) || Timing_Of_A_Listed_Injector(id, first))
+        // The file's threshold where it is fixed goes out as the fixed one.
+        if (id == 128 && Threshold_Fixed(first)) {
+            out << Threshold_Differs(second_read.params.at(id), second.params.at(id));
+            continue;
+        }
+        if (!Expected(id, 0, first))
             continue;
         // The second start pulse has no key of the car file, nor have the raw words 136 .. 145 and
         // 160 .. 162 (words of the controller's own that the program reads into no value and sends
         // back as read): the second controller keeps its own.
         if (id == 157 || (id >= 136 && id <= 145) || (id >= 160 && id <= 162)) {
-            if (!Timing_Of_A_Listed_Injector(id, second_read) && second.params.at(id) != second_read.params.at(id))
+            if (second.params.at(id) != second_read.params.at(id))
                 out << "parameter " << int(id) << ": second read " << Hex4(second_read.params.at(id)) << ", holds "
                     << Hex4(second.params.at(id)) << " (no key of the file carries it)\n";
             continue;
@@ -506,9 +525,18 @@ std::string Decoded_Differences(const Image &first, const Image &second, const Q
     return out.str();
 }
 
+// The suite's parameter is the place of the firmware among the drawn ones (one of each class).
 class GeneratedRoundTrip : public Car_File_On_The_Line
 {
 protected:
+    firmware_levels::Firmware Drawn() const { return firmware_levels::Versions()[size_t(GetParam())]; }
+    void Firmware_Set(sim::Sim_Firmware &fw) override
+    {
+        const firmware_levels::Firmware f = Drawn();
+        fw.version = f.version;
+        fw.name = QString::fromStdString(f.name);
+        fw.date = QString::fromStdString(f.date);
+    }
     Image Held() { return Held_By(Image_Of); }
     QVector<quint8> List()
     {
@@ -522,6 +550,8 @@ protected:
             Controller_Generate(c, g);
         };
         ASSERT_NO_FATAL_FAILURE(Connect());
+        // The program identified the controller as the firmware of its class.
+        EXPECT_TRUE(firmware_levels::Identified_As(Drawn()));
     }
 };
 
@@ -529,11 +559,13 @@ TEST_P(GeneratedRoundTrip, WhatWasReadGoesBackAndDecodesAlikeOnASecondController
 {
     const model_test::Shipped_Temp_Tables tables;
     // Each version in one build, the build drawn with the versions (another seed, the other build).
-    const bool older = ((GetParam() / 100 + GetParam()) ^ firmware_levels::Draw_Seed()) & 1;
+    const firmware_levels::Firmware firmware = Drawn();
+    const int version = firmware.version + 1000 * GetParam();   // the class's place tells a version's classes apart
+    const bool older = ((version / 100 + version) ^ firmware_levels::Draw_Seed()) & 1;
     for (const Program_Build build : {older ? Program_Build::B5_12 : Program_Build::B5_20}) {
-        const quint32 seed = Base_Seed() ^ quint32(GetParam() * 7919) ^ (build == Program_Build::B5_12 ? 0x5120000u : 0u);
+        const quint32 seed = Base_Seed() ^ quint32(version * 7919) ^ (build == Program_Build::B5_12 ? 0x5120000u : 0u);
         SCOPED_TRACE(testing::Message() << "build " << Program_Build_Identity_Of(build).Option << ", firmware "
-                                        << GetParam() << ", seed " << seed << " (ORVIX_ROUND_TRIP_SEED="
+                                        << firmware << ", seed " << seed << " (ORVIX_ROUND_TRIP_SEED="
                                         << Base_Seed() << ")");
         line.Close();
         Variants_Select(build);
@@ -591,15 +623,37 @@ TEST_P(GeneratedRoundTrip, WhatWasReadGoesBackAndDecodesAlikeOnASecondController
     }
 }
 
-// One firmware version of each class the program tells apart, a suite for each family group so that
-// the groups run side by side.
+// One firmware of each class the program tells apart (version, model and date), a suite for each
+// family group so that the groups run side by side: each names the firmware it runs.
+// Each group's firmware in parts (the `part`th of every `parts`), each part a suite of its own, so
+// that a run of round trips, which mostly waits on the line, takes a short while.
+std::vector<int> Drawn_Of(int group, int part, int parts)
+{
+    std::vector<int> places;
+    const std::vector<firmware_levels::Firmware> drawn = firmware_levels::Versions();
+    int n = 0;
+    for (size_t i = 0; i < drawn.size(); ++i)
+        if (firmware_levels::Group_Of(drawn[i].version) == group && n++ % parts == part)
+            places.push_back(int(i));
+    return places;
+}
 std::string Version_Name(const ::testing::TestParamInfo<int> &info)
 {
-    return "v" + std::to_string(info.param);
+    return firmware_levels::Versions()[size_t(info.param)].Test_Name();
 }
-INSTANTIATE_TEST_SUITE_P(Family1, GeneratedRoundTrip, ::testing::ValuesIn(firmware_levels::Versions_Of(1)), Version_Name);
-INSTANTIATE_TEST_SUITE_P(Family3, GeneratedRoundTrip, ::testing::ValuesIn(firmware_levels::Versions_Of(3)), Version_Name);
-INSTANTIATE_TEST_SUITE_P(Family5, GeneratedRoundTrip, ::testing::ValuesIn(firmware_levels::Versions_Of(5)), Version_Name);
-INSTANTIATE_TEST_SUITE_P(Family6, GeneratedRoundTrip, ::testing::ValuesIn(firmware_levels::Versions_Of(6)), Version_Name);
+INSTANTIATE_TEST_SUITE_P(Family1a, GeneratedRoundTrip, ::testing::ValuesIn(Drawn_Of(1, 0, 3)), Version_Name);
+INSTANTIATE_TEST_SUITE_P(Family1b, GeneratedRoundTrip, ::testing::ValuesIn(Drawn_Of(1, 1, 3)), Version_Name);
+INSTANTIATE_TEST_SUITE_P(Family1c, GeneratedRoundTrip, ::testing::ValuesIn(Drawn_Of(1, 2, 3)), Version_Name);
+INSTANTIATE_TEST_SUITE_P(Family3a, GeneratedRoundTrip, ::testing::ValuesIn(Drawn_Of(3, 0, 3)), Version_Name);
+INSTANTIATE_TEST_SUITE_P(Family3b, GeneratedRoundTrip, ::testing::ValuesIn(Drawn_Of(3, 1, 3)), Version_Name);
+INSTANTIATE_TEST_SUITE_P(Family3c, GeneratedRoundTrip, ::testing::ValuesIn(Drawn_Of(3, 2, 3)), Version_Name);
+INSTANTIATE_TEST_SUITE_P(Family5a, GeneratedRoundTrip, ::testing::ValuesIn(Drawn_Of(5, 0, 4)), Version_Name);
+INSTANTIATE_TEST_SUITE_P(Family5b, GeneratedRoundTrip, ::testing::ValuesIn(Drawn_Of(5, 1, 4)), Version_Name);
+INSTANTIATE_TEST_SUITE_P(Family5c, GeneratedRoundTrip, ::testing::ValuesIn(Drawn_Of(5, 2, 4)), Version_Name);
+INSTANTIATE_TEST_SUITE_P(Family5d, GeneratedRoundTrip, ::testing::ValuesIn(Drawn_Of(5, 3, 4)), Version_Name);
+INSTANTIATE_TEST_SUITE_P(Family6a, GeneratedRoundTrip, ::testing::ValuesIn(Drawn_Of(6, 0, 4)), Version_Name);
+INSTANTIATE_TEST_SUITE_P(Family6b, GeneratedRoundTrip, ::testing::ValuesIn(Drawn_Of(6, 1, 4)), Version_Name);
+INSTANTIATE_TEST_SUITE_P(Family6c, GeneratedRoundTrip, ::testing::ValuesIn(Drawn_Of(6, 2, 4)), Version_Name);
+INSTANTIATE_TEST_SUITE_P(Family6d, GeneratedRoundTrip, ::testing::ValuesIn(Drawn_Of(6, 3, 4)), Version_Name);
 
 } // namespace
