@@ -3,6 +3,7 @@
 #include "config/cfg_page_controls.h"
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
+#include "link/param_lists.h"
 #include "mainwindow/form_orvix.h"
 
 #include <QCheckBox>
@@ -115,7 +116,7 @@ void GI_Lock_Store(int n)
         }
     }
     Config_Object.Gas_Injectors_Lock = lock;
-    CFG_Param_Changed(153);
+    CFG_Param_Changed(Param_Of_Injector_Locks());
     GI_Lock_Show();
 }
 

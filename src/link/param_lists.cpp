@@ -193,6 +193,11 @@ std::vector<quint8> Param_Followup_Ids(int p)
     return ids;
 }
 
+quint8 Param_Of_Injector_Locks()
+{
+    return FW_Level_87() ? 174 : 153;
+}
+
 std::vector<quint8> Param_Ids_Sent()
 {
     const Param_ID_List_Class kept = Param_ID_List;

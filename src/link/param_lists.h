@@ -46,6 +46,9 @@ void Param_Followups();
 // The IDs that go with a send of parameter p, in the order they follow it (without p's own ID unless
 // it is sent twice, and without the car ID 95 that closes every send).
 std::vector<quint8> Param_Followup_Ids(int p);
+// The parameter whose bytes carry the injector locks (Gas_Injectors_Lock) for the level identified:
+// 174's first byte from level 87, 153's second byte below it.
+quint8 Param_Of_Injector_Locks();
 // Every parameter a controller of the identification in force is ever sent: its block, in the
 // block's order, then the follow-ups of the block's parameters not in it, in the order they first
 // follow. Param_ID_List is left as it was.

@@ -12,6 +12,7 @@
 #include "config/cfg_page_init.h"
 #include "config/cfg_page_link.h"
 #include "config/config_types.h"
+#include "config/injector_panels.h"
 
 #include "core/globals.h"
 #include "core_ui/spin_edit_float.h"
@@ -34,6 +35,8 @@
 #include "support/fake_subsystems.h"
 #include "support/main_window_test.h"
 #include "link/model_test_util.h"
+#include "controller-sim/sim_controller.h"
+#include "controller-sim/sim_protocol.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -52,6 +55,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -2170,6 +2174,142 @@ TEST_P(CfgControlSends, OpeningACarFileQueuesNoSendOfItsOwn)
             EXPECT_EQ(Frames_Text(Sent()), "") << where << ": sent of its own";
         }
     EXPECT_GT(walked, 0);
+}
+namespace {
+
+// A controller of the level identified holding an image: every parameter of its block as the image
+// has it (a parameter as written: its first byte high).
+std::unique_ptr<sim::Sim_Controller> Controller_Holding(int level, const Image &image)
+{
+    sim::Sim_Firmware fw;
+    fw.version = level;
+    fw.date = QString::fromLatin1(firmware_levels::Date());
+    auto controller = std::make_unique<sim::Sim_Controller>(fw);
+    for (const auto &[id, b] : image.sent)
+        controller->set_param(id, quint16(b[0] << 8 | b[1]));
+    return controller;
+}
+
+// The frames a send built, written into the controller as the parameter block write carries them.
+void Written(sim::Sim_Controller &controller, const std::vector<Triple> &frames)
+{
+    if (frames.empty())
+        return;
+    QByteArray frame;
+    frame.append(char(Link_Address_App)).append(char(50));
+    for (const Triple &t : frames)
+        frame.append(char(t.id)).append(char(t.bytes[0])).append(char(t.bytes[1]));
+    controller.handle(sim::Frame_Finish(frame), 0);
+}
+
+// The controller's parameter block as a block read gets it after a restart.
+Image Read_Back(sim::Sim_Controller &controller)
+{
+    Image image;
+    image.name = "the controller read again";
+    image.reply = controller.handle(sim::Frame_Finish(QByteArray("\x1A\x24", 2)), 0);
+    return image;
+}
+
+std::string Word_Hex(quint16 w)
+{
+    return Hex(Bytes{quint8(w >> 8), quint8(w)});
+}
+
+} // namespace
+
+// The injector locks reach the controller in the parameter that carries them on its level (153's
+// second byte; 174's first from level 87): each cylinder's lock set alone and cleared again, the
+// controller holds after each click what the boxes show, every other byte of its block as it held
+// it, and read again after a restart the boxes show the same. At level 87 a send of 92 (which takes
+// 174 along) comes between the two clicks: the unlock after it reaches the controller as well.
+TEST_P(CfgControlSends, EachInjectorLockSetAndClearedAloneReachesTheController)
+{
+    int walked = 0;
+    for (const int level : Levels()) {
+        Identify(level);
+        if (!FW_Level_72())
+            continue;
+        const bool level_87 = FW_Level_87();
+        // The lock byte's place in the block: 174's first byte, or 153's second.
+        const int carrier = level_87 ? 174 : 153;
+        Image image = Make_Image(15300u + unsigned(level), false);
+        Image_Set(image, 70, {image.sent[70][0], quint8(2 + level % 7)});
+        Read(image);
+        Injector_Panels_Rebuild();
+        auto controller = Controller_Holding(level, image);
+        std::map<int, quint16> held;
+        for (const quint8 id : controller->param_list())
+            held[id] = controller->param(id);
+        ASSERT_TRUE(held.count(carrier)) << "level " << level << " lists no " << carrier;
+        const int n = std::min<int>(Config_Object.Inject_Num, 8);
+        const quint8 read_lock = level_87 ? quint8(held[carrier] >> 8) : quint8(held[carrier]);
+        const quint8 shown_mask = quint8((1u << n) - 1);
+        ++walked;
+        for (int c = 1; c <= n; ++c) {
+            const auto box = [c] { return CFG_Pages()->CFG_GI_Block_Box[std::size_t(c - 1)].data(); };
+            ASSERT_TRUE(box()) << "level " << level << ": no lock box for cylinder " << c;
+            ASSERT_TRUE(box()->isEnabled()) << "level " << level << ": the lock box of cylinder " << c << " greyed";
+            const auto ticks = [&] {
+                quint8 mask = 0;
+                for (int k = 1; k <= n; ++k)
+                    if (QCheckBox *b = CFG_Pages()->CFG_GI_Block_Box[std::size_t(k - 1)]; b && b->isChecked())
+                        mask |= quint8(1u << (k - 1));
+                return mask;
+            };
+            const quint8 ticked_before = ticks();
+            for (const bool first : {true, false}) {
+                const std::string where = "level " + std::to_string(level) + ", " + std::to_string(n)
+                                          + " cylinders, locks read " + Hex(Bytes{read_lock, 0}).substr(0, 2)
+                                          + ", cylinder " + std::to_string(c) + "'s box clicked to "
+                                          + (box()->isChecked() ? "free it" : "lock it")
+                                          + (first ? "" : " again");
+                SCOPED_TRACE(where);
+                // The controller holds what the boxes show over the lock bits of the cylinders
+                // beyond them, as read, and every other byte as it held it; read again after a
+                // restart, the boxes show the same.
+                const auto holds_what_is_shown = [&](const std::string &after) {
+                    const quint8 lock = quint8((read_lock & ~shown_mask) | ticks());
+                    for (const auto &[id, word] : held) {
+                        // (95, the car identity that closes every send, is the program's.)
+                        if (id == 95)
+                            continue;
+                        quint16 expected = word;
+                        if (id == carrier)
+                            expected = level_87 ? quint16(lock << 8 | (word & 0xFF)) : quint16((word & 0xFF00) | lock);
+                        EXPECT_EQ(Word_Hex(controller->param(id)), Word_Hex(expected))
+                            << after << ": parameter " << id << " (the locks shown "
+                            << Hex(Bytes{lock, 0}).substr(0, 2) << ")";
+                    }
+                    const quint8 shown = ticks();
+                    Read(Read_Back(*controller));
+                    EXPECT_EQ(int(ticks()), int(shown)) << after << ": the boxes read again";
+                };
+                box()->click();
+                Written(*controller, Sent());
+                holds_what_is_shown("the click sent");
+                if (level_87 && first) {
+                    // Any change of 92's controls sends 92 with 174 after it.
+                    CFG_Param_Changed(92);
+                    Written(*controller, Sent());
+                    holds_what_is_shown("92 sent after the click");
+                }
+            }
+            // Shown as read again, the controller holds what it held (unless the rule that never
+            // locks every injector at once freed cylinder 1 on the way).
+            if (ticks() == ticked_before) {
+                for (const auto &[id, word] : held) {
+                    if (id != 95) {
+                        EXPECT_EQ(Word_Hex(controller->param(id)), Word_Hex(word))
+                            << "level " << level << ", cylinder " << c << "'s lock set and cleared: parameter " << id;
+                    }
+                }
+            }
+            Read(image);
+            controller = Controller_Holding(level, image);
+        }
+    }
+    EXPECT_GT(walked, 0) << "no level of the group has the locks";
 }
 // A suite for each family group, so that the groups run side by side.
 INSTANTIATE_TEST_SUITE_P(Family1, CfgControlSends, ::testing::Values(1));
