@@ -720,6 +720,12 @@ TEST_P(CfgControlSends, EveryControlSendsWhatItShowsAndSetBackSendsTheBytesRead)
                         // what it showed, is not one.)
                         if (CFG_Row_Control_Value(row) != first_shown && !qobject_cast<TSpinEditFloat *>(w))
                             continue;
+                        // The controls a rule of the pages set on the change, where it may (below).
+                        std::vector<const CFG_Control_Row *> ruled_moved;
+                        for (const CFG_Control_Row &other : table)
+                            if (&other != &row && CFG_Row_Control_Value(other) != shown_first[&other]
+                                && Rule_May_Set(other, {row.Name}))
+                                ruled_moved.push_back(&other);
                         // Every parameter the controller holds, also one sent only by the set.
                         for (const auto &[held_id, held_bytes] : held) {
                             const Triple t{quint8(held_id), held_bytes};
@@ -737,10 +743,11 @@ TEST_P(CfgControlSends, EveryControlSendsWhatItShowsAndSetBackSendsTheBytesRead)
                             // the change (send_rules::Set_Rules, the edits kept apart: an edit kept
                             // on its side of this one, a box the change unticked) goes as the pages
                             // now show it, where they show it.
+                            if (t.bytes == untouched.at(t.id) || t.bytes == image.sent.at(t.id))
+                                continue;
                             bool moved = false;
-                            for (const CFG_Control_Row &other : table)
-                                if (&other != &row && CFG_Row_Control_Value(other) != shown_first[&other]
-                                    && Rule_May_Set(other, {row.Name}) && Carried(before, {t}, other))
+                            for (const CFG_Control_Row *other : ruled_moved)
+                                if (Carried(before, {t}, *other))
                                     moved = true;
                             if (moved)
                                 continue;
