@@ -386,6 +386,11 @@ bool Default_Printer_Pending = false;
 // The print window's size as designed; a smaller screen gets a narrower or lower window.
 constexpr int PRN_Window_Width = 821;
 constexpr int PRN_Window_Height = 517;
+// How long the window looks for its frame after it shows: every 50 ms for 3 seconds.
+constexpr int Frame_Watch_Ms = 50;
+constexpr int Frame_Watch_Ticks = 60;
+// The side borders of a frame not known yet, both together.
+constexpr int Least_Side_Frame = 4;
 
 void Default_Printer_Take()
 {
@@ -432,6 +437,17 @@ TForm_PRN::TForm_PRN(QWidget *parent)
     ScrollBox_PRN->setWidget(Panel_PRN_View);
     ScrollBox_PRN->viewport()->installEventFilter(this);
     layout->addWidget(ScrollBox_PRN);
+    frame_watch_ = new QTimer(this);
+    frame_watch_->setInterval(Frame_Watch_Ms);
+    QObject::connect(frame_watch_, &QTimer::timeout, this, [this] {
+        // A window without a frame (no window manager) never gets one: the watch ends.
+        if (--frame_watch_ticks_ <= 0 || !isVisible()) {
+            frame_watch_->stop();
+            frame_fit_pending_ = false;
+            return;
+        }
+        Frame_Fit_Check();
+    });
     Timer_PRN_Page_Set = new QTimer(this);
     Timer_PRN_Page_Set->setInterval(500);
     QObject::connect(Timer_PRN_Page_Set, &QTimer::timeout, this,
@@ -518,7 +534,21 @@ void TForm_PRN::Work_Area_Fit()
     const QRect area = Main_Work_Area();
     if (area.isEmpty())
         return;
-    const QSize frame = Frame_Size_Of(this) - size();
+    QSize frame = Frame_Size_Of(this) - size();
+    // A maximised main window has no frame at its sides where a normal window gets one: the frames
+    // of the program's other normal windows on show count too.
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && !w->isMaximized() && !w->isFullScreen() &&
+            !w->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+            const QSize extra = w->frameGeometry().size() - w->size();
+            if (extra.width() >= 0 && extra.height() >= 0)
+                frame = frame.expandedTo(extra);
+        }
+    // Where none of them tells (the window manager's word may come late, or never reach the
+    // toolkit), its side borders are taken to be a few pixels rather than none.
+    const bool own_known = frameGeometry().width() > width() && frameGeometry().height() > height();
+    if (!own_known)
+        frame.setWidth(std::max(frame.width(), Least_Side_Frame));
     resize(std::min(PRN_Window_Width, area.width() - frame.width()),
            std::min(PRN_Window_Height, area.height() - frame.height()));
 }
@@ -546,9 +576,12 @@ void TForm_PRN::Frame_Fit_Check()
     if (!frame_fit_pending_ || !isVisible())
         return;
     const QRect frame = frameGeometry();
-    if (frame.size() == size())
-        return; // not framed yet
+    // Not framed yet: no frame around the window (a frame of the moment smaller than the window
+    // is none either).
+    if (frame.size() == size() || frame.width() < width() || frame.height() < height())
+        return;
     frame_fit_pending_ = false;
+    frame_watch_->stop();
     const QRect area = Main_Work_Area();
     if (area.isEmpty() || area.contains(frame))
         return;
@@ -576,6 +609,8 @@ void TForm_PRN::showEvent(QShowEvent *event)
     Work_Area_Fit();
     Centre_On_Main_Window(this);
     frame_fit_pending_ = true;
+    frame_watch_ticks_ = Frame_Watch_Ticks;
+    frame_watch_->start();
     PRN_Layout_Load();
     Main_Watch(true);
     ScrollBox_PRN->verticalScrollBar()->setValue(0);

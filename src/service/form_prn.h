@@ -100,6 +100,8 @@ private:
     void Work_Area_Fit();
     void Frame_Fit_Check();
     bool frame_fit_pending_ = false; // shown, its frame not seen yet
+    QTimer *frame_watch_ = nullptr;   // looks for the frame meanwhile (the manager's word comes unannounced)
+    int frame_watch_ticks_ = 0;
     void Panel_Layout();
     void Main_Watch(bool on);
     QList<QMetaObject::Connection> Main_Connections;
