@@ -1,7 +1,7 @@
 #pragma once
 // The firmware a generated check runs on, found from the program's own switches rather than listed by
 // hand: every version the identification takes (families 1, 3, 5, 6 and 8, levels 60 to 99), under
-// every firmware name of the model table (and a name of no model), at every firmware date the
+// every firmware name of the model table, at every firmware date the
 // program tells apart, is identified as the link identifies it; the firmware for which the program
 // builds the same (the identification's switches, the block's list, each parameter's follow-ups, wire
 // kinds and the forms a block decoded and encoded again takes, byte order, cylinder counts, factor
@@ -41,9 +41,6 @@ namespace firmware_levels {
 // The firmware date the checks identify with where a version's date changes nothing (every
 // date-gated switch of its level on).
 inline const char *Date() { return "2020.01.01"; }
-
-// A name of no model of the table.
-inline const char *Name_Of_No_Model() { return "BVflux"; }
 
 // A firmware as the identification gives it: version, firmware name (its model) and date. A version
 // alone is identified under "BVflux6" and `Date()`, as the checks picked by hand identify it.
@@ -109,14 +106,14 @@ inline std::vector<int> Versions_Identified()
     return out;
 }
 
-// The firmware names the identification is given: every model of the table and a name of none.
+// The firmware names the identification is given: every model of the table. (A name of no model
+// leaves the model identified before, as the identification keeps it: no rules of its own.)
 inline const std::vector<std::string> &Names_Identified()
 {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out;
         for (const QString &name : FW_Model_Names())
             out.push_back(name.toStdString());
-        out.push_back(Name_Of_No_Model());
         return out;
     }();
     return names;
@@ -341,6 +338,18 @@ inline std::vector<Firmware> Versions_Of(int group, quint32 seed = Draw_Seed())
     return out;
 }
 
+// The drawn firmware of a family group in parts, so that a long check runs its parts side by side:
+// the `part`th of every `parts` of them.
+inline std::vector<Firmware> Versions_Of(int group, int part, int parts, quint32 seed = Draw_Seed())
+{
+    std::vector<Firmware> out;
+    const std::vector<Firmware> all = Versions_Of(group, seed);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (int(i % std::size_t(parts)) == part)
+            out.push_back(all[i]);
+    return out;
+}
+
 // ---- The walk of the classes -------------------------------------------------------------------
 
 // The classes identified since the record was last cleared.
@@ -365,12 +374,17 @@ inline ::testing::AssertionResult Identified_As(const Firmware &f)
     return ::testing::AssertionSuccess();
 }
 
-// Every class of the family group was identified since the record was last cleared.
-inline ::testing::AssertionResult Walked_Every_Class(int group)
+// Every class of the family group (or of the firmware drawn of it) was identified since the record was
+// last cleared.
+inline ::testing::AssertionResult Walked_Every_Class(int group, const std::vector<Firmware> &drawn = {})
 {
+    std::set<std::size_t> due;
+    for (const Firmware &f : drawn)
+        if (const auto c = Class_Of(f))
+            due.insert(*c);
     std::string missing;
     for (std::size_t i = 0; i < Classes().size(); ++i)
-        if (Group_Of(Classes()[i].front().version) == group && !Walked().count(i)) {
+        if (Group_Of(Classes()[i].front().version) == group && (drawn.empty() || due.count(i)) && !Walked().count(i)) {
             std::ostringstream one;
             one << "\n  class " << i << " (" << Classes()[i].front() << ", " << Classes()[i].size() << " firmware)";
             missing += one.str();

@@ -75,7 +75,7 @@ TEST(FirmwareClasses, DatesAndModelsTheProgramBuildsForOtherwiseAreClassesOfThei
         {"the OBD models alike", {687, "BVflux4OBD", "2020.01.01"}, {687, "BVflux8OBD", "2020.01.01"}, false},
         {"the OBD models below level 70 as the others", {569, "BVflux4OBD", "2020.01.01"}, {569, "BVflux4", "2020.01.01"}, false},
         {"KA, KB and KC hold the level sensor's DIN1", {387, "BVfluxKC", "2020.01.01"}, {387, "BVfluxKD", "2020.01.01"}, true},
-        {"a name of no model as a model without rules", {387, Firmware().name, "2020.01.01"}, {387, firmware_levels::Name_Of_No_Model(), "2020.01.01"}, false},
+        {"the models without rules alike", {387, "BVflux6", "2020.01.01"}, {387, "BVfluxKD", "2020.01.01"}, false},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);

@@ -226,15 +226,19 @@ QByteArray Replace_Value(const QByteArray &file, const QByteArray &key, const QB
 // Every number one past an end of its form is refused at its key, on every level whose list carries
 // its parameter; the end itself is read. The rest of the file is the generated controller's.
 // (A suite for each family group, so that the groups run side by side.)
+// The parameter is the family group times ten and the part of the group's firmware (one of three).
 class GeneratedCarFileEnds : public GeneratedCarFiles, public ::testing::WithParamInterface<int>
 {
+protected:
+    int Group() const { return GetParam() / 10; }
+    std::vector<firmware_levels::Firmware> Drawn() const { return firmware_levels::Versions_Of(GetParam() / 10, GetParam() % 10, 3); }
 };
 
 TEST_P(GeneratedCarFileEnds, AValueOnePastAnEndOfItsFormIsRefusedNamingTheKey)
 {
     const model_test::Shipped_Temp_Tables tables;
     firmware_levels::Walked().clear();
-    for (const firmware_levels::Firmware &version : firmware_levels::Versions_Of(GetParam())) {
+    for (const firmware_levels::Firmware &version : Drawn()) {
         {
             const Program_Build build = Build_Of(version);
             Variants_Select(build);
@@ -296,7 +300,7 @@ TEST_P(GeneratedCarFileEnds, AValueOnePastAnEndOfItsFormIsRefusedNamingTheKey)
             Config_Object = read_config;
         }
     }
-    EXPECT_TRUE(firmware_levels::Walked_Every_Class(GetParam()));
+    EXPECT_TRUE(firmware_levels::Walked_Every_Class(Group(), Drawn()));
 }
 
 namespace {
@@ -422,7 +426,7 @@ TEST_P(GeneratedCarFileEnds, EveryNumberOnePastAnEndOfItsWireFormIsRefusedNaming
     int tried = 0;
     for (const Program_Build build : Builds) {
         Variants_Select(build);
-        for (const firmware_levels::Firmware &version : firmware_levels::Versions_Of(GetParam())) {
+        for (const firmware_levels::Firmware &version : Drawn()) {
             // Each level in one build a run, the build by the seed (the keys of the two differ little).
             if ((Base_Seed() + quint32(version)) % 2 != (build == Program_Build::B5_12 ? 1u : 0u))
                 continue;
@@ -496,7 +500,7 @@ TEST_P(GeneratedCarFileEnds, EveryNumberOnePastAnEndOfItsWireFormIsRefusedNaming
         }
     }
     EXPECT_GT(tried, 0);
-    EXPECT_TRUE(firmware_levels::Walked_Every_Class(GetParam()));
+    EXPECT_TRUE(firmware_levels::Walked_Every_Class(Group(), Drawn()));
 }
 
 namespace {
@@ -784,8 +788,16 @@ TEST_F(GeneratedCarFiles, AFileOfOneLevelOpenedOnAnotherChangesOnlyWhatBothCarry
 } // namespace
 
 namespace {
-INSTANTIATE_TEST_SUITE_P(Family1, GeneratedCarFileEnds, ::testing::Values(1));
-INSTANTIATE_TEST_SUITE_P(Family3, GeneratedCarFileEnds, ::testing::Values(3));
-INSTANTIATE_TEST_SUITE_P(Family5, GeneratedCarFileEnds, ::testing::Values(5));
-INSTANTIATE_TEST_SUITE_P(Family6, GeneratedCarFileEnds, ::testing::Values(6));
+INSTANTIATE_TEST_SUITE_P(Family1a, GeneratedCarFileEnds, ::testing::Values(10));
+INSTANTIATE_TEST_SUITE_P(Family1b, GeneratedCarFileEnds, ::testing::Values(11));
+INSTANTIATE_TEST_SUITE_P(Family1c, GeneratedCarFileEnds, ::testing::Values(12));
+INSTANTIATE_TEST_SUITE_P(Family3a, GeneratedCarFileEnds, ::testing::Values(30));
+INSTANTIATE_TEST_SUITE_P(Family3b, GeneratedCarFileEnds, ::testing::Values(31));
+INSTANTIATE_TEST_SUITE_P(Family3c, GeneratedCarFileEnds, ::testing::Values(32));
+INSTANTIATE_TEST_SUITE_P(Family5a, GeneratedCarFileEnds, ::testing::Values(50));
+INSTANTIATE_TEST_SUITE_P(Family5b, GeneratedCarFileEnds, ::testing::Values(51));
+INSTANTIATE_TEST_SUITE_P(Family5c, GeneratedCarFileEnds, ::testing::Values(52));
+INSTANTIATE_TEST_SUITE_P(Family6a, GeneratedCarFileEnds, ::testing::Values(60));
+INSTANTIATE_TEST_SUITE_P(Family6b, GeneratedCarFileEnds, ::testing::Values(61));
+INSTANTIATE_TEST_SUITE_P(Family6c, GeneratedCarFileEnds, ::testing::Values(62));
 } // namespace
