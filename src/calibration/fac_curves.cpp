@@ -197,16 +197,27 @@ std::optional<std::uint8_t> FAC_Axis_Byte_Read(int c, int p)
 {
     if (!Valid_Curve(c) || p < 0 || p > 7)
         return std::nullopt;
+    const CFG_Wire_Bytes &wire = Config_Object.Wire_Read;
+    if (FAC_Axis_End_Kept(c, p)) {
+        // An end the reply did not decode: the value the program held there when the byte came
+        // stands for it, and while the point holds that value the controller's byte goes back.
+        const qint32 byte = CFG_Wire_Out(wire.Curve_Axis[size_t(c)][size_t(p)], CFG_Wire_Bytes::None, [&](qint32) {
+            return FAC_Axis(c, p) == wire.Curve_End_Held[size_t(c)][p == 7];
+        });
+        if (byte == CFG_Wire_Bytes::None)
+            return std::nullopt;
+        return std::uint8_t(byte);
+    }
     if ((c == 2 || c == 5) && !DATA_Temp_Table_Exists(Temp_Sensor(c))) {
         // Without the sensor's table the point keeps the value it had; while it still has the
         // value the read left there, the controller's byte goes back.
         const FAC_Temp_Axis_Reply &held = Decoders.FAC_Temp_Axes[size_t(c)];
-        const qint32 read = Config_Object.Wire_Read.Curve_Axis[size_t(c)][size_t(p)];
+        const qint32 read = wire.Curve_Axis[size_t(c)][size_t(p)];
         if (!held.Held || p >= held.Points || read == CFG_Wire_Bytes::None || held.Axis[size_t(p)] != FAC_Axis(c, p))
             return std::nullopt;
         return std::uint8_t(read);
     }
-    const qint32 byte = CFG_Wire_Out(Config_Object.Wire_Read.Curve_Axis[size_t(c)][size_t(p)], CFG_Wire_Bytes::None,
+    const qint32 byte = CFG_Wire_Out(wire.Curve_Axis[size_t(c)][size_t(p)], CFG_Wire_Bytes::None,
                                      [&](qint32 read) { return Byte_Value(c, read) == FAC_Axis(c, p); });
     if (byte == CFG_Wire_Bytes::None)
         return std::nullopt;

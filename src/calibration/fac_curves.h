@@ -72,7 +72,8 @@ std::uint8_t FAC_Axis_Byte(int c, std::int32_t v);
 // The byte the controller gave for axis point p of curve c, while the point still reads as that
 // byte through the curve's conversion (the sensor's table in force for a temperature); nothing
 // otherwise. Several bytes can read alike (a sensor table repeats its end value): the controller's
-// own byte goes back, not another of its run.
+// own byte goes back, not another of its run. The first and last points of curves 1-4, which no
+// reply decodes, give back their byte while they hold the value they held when it came.
 std::optional<std::uint8_t> FAC_Axis_Byte_Read(int c, int p);
 // The whole degree at or below a temperature in tenths: rounded toward the colder side, also below 0.
 std::int32_t FAC_Whole_Degree_Below(std::int32_t tenths);

@@ -37,6 +37,10 @@ struct CFG_Wire_Bytes {
     // The axis byte of each point of the correction curves, [curve 1..5][point 0..7].
     std::array<std::array<qint32, 8>, 6> Curve_Axis = {Nothing_Read<8>(), Nothing_Read<8>(), Nothing_Read<8>(),
                                                        Nothing_Read<8>(), Nothing_Read<8>(), Nothing_Read<8>()};
+    // The first and last axis points of curves 1-4 are not decoded: they keep the value the program
+    // held there, which stands for the byte read (Curve_Axis) while the point still holds it. The
+    // values held when the bytes came, [curve 1..4][0 first point, 1 last point].
+    std::array<std::array<qint32, 2>, 5> Curve_End_Held{};
     // Period words (first byte high): the RPM points of the petrol-RPM table [1..8] (command 193)
     // and the RPM of the automatic trouble-code clearing (command 202).
     std::array<qint32, 9> Pet_RPM_Period = Nothing_Read<9>();

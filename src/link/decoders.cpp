@@ -7,6 +7,7 @@
 #include "core/prm_file.h"
 #include "link/calibration_link_interface.h"
 #include "link/diagnostics_link_interface.h"
+#include "link/fac_curve_rule.h"
 #include "link/config_hooks_interface.h"
 #include "link/gas_button_column_interface.h"
 #include "core/settings.h"
@@ -84,7 +85,7 @@ void temp_axis_decode(int c, FAC_Temp_Axis_Reply &held, int type)
     FAC_Curve_Record &curve = Calibration_Data.FAC_Curve_Table[size_t(c)];
     const bool table = DATA_Temp_Type_Table_Exists(type);
     for (int i = 0; i < held.Points; ++i) {
-        if (c == 2 && (i == 0 || i == 7))
+        if (FAC_Axis_End_Kept(c, i))
             continue;
         curve.Axis[size_t(i)] = table ? DATA_Temp_Type_From_Table(type, 4 * int32_t(held.Bytes[size_t(i)]))
                                       : held.Before[size_t(i)];
@@ -450,12 +451,14 @@ int Reply_Curve_Decode(int c, int pos)
         if (pos - 1 > last)
             break;
         bytes[size_t(i)] = rx[pos - 1];
+        if (FAC_Axis_End_Kept(c, i))
+            Config_Object.Wire_Read.Curve_End_Held[size_t(c)][i == 7] = curve.Axis[size_t(i)];
         if (held) {
             held->Bytes[size_t(i)] = rx[pos - 1];
             held->Points = i + 1;
             continue;
         }
-        if (c != 5 && (i == 0 || i == 7))
+        if (FAC_Axis_End_Kept(c, i))
             continue; // the first and last axis points of curves 1..4 stay
         const int32_t raw = int32_t(rx[pos - 1]) * 4;
         switch (c) {

@@ -14,6 +14,9 @@
 // and the diagram's quantising makes equal ones, so a curve the program held never makes its file
 // damaged. Every point counts, the ends of curves 1-4 too (their axis bytes are sent).
 constexpr std::int32_t FAC_Factor_Max = 19900;
+// The first and last axis points of curves 1-4: a reply never decodes them (they keep the value the
+// program holds, which the diagram draws), and while they keep it the controller's bytes go back.
+constexpr bool FAC_Axis_End_Kept(int c, int p) { return c >= 1 && c <= 4 && (p == 0 || p == 7); }
 struct FAC_Axis_Span
 {
     std::int32_t Low = INT32_MIN, High = INT32_MAX;

@@ -51,6 +51,58 @@ TEST_P(FacCurvesOnTheLine, KeyMoveSendsParameter85AndTheCurvesOnce)
 
 INSTANTIATE_TEST_SUITE_P(Families, FacCurvesOnTheLine, ::testing::Values(385, 687));
 
+// The reported controller: curve 2 ends at CA and 0A (about 11 and 150 degrees), curve 3 at 66 and
+// C0, curve 4 at 03 and 80. A key on curve 1 sends the curves: the controller holds every factor
+// and axis byte of curves 2-4 as before, their ends too, and of curve 1 all but the moved factor.
+// The diagram draws the ends where it held them. Before, the ends went out as the program's own
+// axis ends (E9 / 10, 64 / C8, 00 / 89).
+using CurveEndsOnTheLine = Calibration_On_The_Line;
+
+TEST_P(CurveEndsOnTheLine, AKeyOnOneCurveSendsTheEndsOfEveryCurveAsRead)
+{
+    const model_test::Shipped_Temp_Tables tables;
+    line.prepare = [](sim::Sim_Controller &c) {
+        sim::Sim_Tables t;
+        t.curve_axis[1] = QByteArray::fromHex("0510203040506070");
+        t.curve_axis[2] = QByteArray::fromHex("CAB4A08C7864500A");
+        t.curve_axis[3] = QByteArray::fromHex("66707A848E98A2C0");
+        t.curve_axis[4] = QByteArray::fromHex("0310203040506080");
+        sim::Sim_Tables_Apply(t, c);
+    };
+    FAC_Curves_Factory(); // the curves the program starts with
+    Connect();
+    QByteArray before;
+    sim.with_controller([&](sim::Sim_Controller &c) { before = c.curves(); });
+    ASSERT_EQ(before.size(), 128);
+    const auto held = Calibration_Data.FAC_Curve_Table;
+
+    const int from = sim.frame_count();
+    writes.Action("a point of curve 1 moved by keys", curve_writes);
+    FAC_Diagram.Current_Curve = 1;
+    Calibration_Hot_Keys().FAC_Point_Key_Select('2');
+    Calibration_Hot_Keys().FAC_Point_Key_Move(38); // up
+    ASSERT_GE(sim.wait_for_command(200, 4000, from), 0) << "the curves were not sent";
+    Wait_Polls(2);
+    writes.Idle("after the curves sent");
+
+    QByteArray after;
+    sim.with_controller([&](sim::Sim_Controller &c) { after = c.curves(); });
+    for (int curve = 1; curve <= 4; ++curve)
+        for (int p = 0; p < 8; ++p)
+            for (const int at : {32 * (curve - 1) + 4 * p + 2, 32 * (curve - 1) + 4 * p + 3})
+                if (!(curve == 1 && p == 2 && at % 4 == 2))
+                    EXPECT_EQ(quint8(after[at]), quint8(before[at])) << "curve " << curve << " point " << p << " byte " << at % 4;
+    EXPECT_EQ(quint8(after[4 * 2 + 2]), quint8(before[4 * 2 + 2]) + 1);
+    for (int curve = 2; curve <= 4; ++curve) {
+        EXPECT_EQ(FAC_Axis(curve, 0), held[size_t(curve)].Axis[0]) << "curve " << curve;
+        EXPECT_EQ(FAC_Axis(curve, 7), held[size_t(curve)].Axis[7]) << "curve " << curve;
+    }
+    EXPECT_EQ(FAC_Axis(2, 0), FAC_Curve_Infos[2].Start) << "drawn at the start of its axis";
+    EXPECT_EQ(FAC_Axis(2, 7), FAC_Curve_Infos[2].End()) << "drawn at the end of its axis";
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, CurveEndsOnTheLine, ::testing::Values(387, 687));
+
 // The first point moved by keys, supports hidden and no point marked, moves the whole curve: the
 // controller gets every factor of the curve one byte lower after Down, and after moves that cancel
 // the factors it held. The other curves' factors go back as they were.
@@ -166,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Families, CurveMoveOnTheLine, ::testing::Values(385, 38
 // controller's sensor types. A controller whose vaporiser sensor is of type 1 (parameter 180 = 6):
 // the program, which held type 0, holds its curve in type-1 temperatures and sends it back byte
 // for byte. Then, without a restart, controllers of other types: each curve back byte for byte,
-// the gas-temperature curve (points 1..6; its ends are the program's own) too, also where a byte
+// the gas-temperature curve (its ends too, which the program does not decode) too, also where a byte
 // lies in the run of bytes at a table's end that all read the same temperature (type 0: 250..255,
 // type 1: 237..255, type 2: 0..16).
 using FifthCurveOnTheLine = Calibration_On_The_Line;
@@ -226,7 +278,7 @@ TEST_P(FifthCurveOnTheLine, GoesBackByteForByteWhateverTheSensorTypes)
         }
         const std::vector<QByteArray> curves = Requests(200, from);
         ASSERT_EQ(curves.size(), 1u) << "the curves were not sent";
-        for (int p = 1; p < 7; ++p)
+        for (int p = 0; p < 8; ++p)
             EXPECT_EQ(quint8(curves[0][2 + 32 + 4 * p + 3]), quint8(axis2[p])) << "curve 2 point " << p;
         QByteArray after5, after;
         sim.with_controller([&](sim::Sim_Controller &c) {
@@ -237,7 +289,7 @@ TEST_P(FifthCurveOnTheLine, GoesBackByteForByteWhateverTheSensorTypes)
             EXPECT_EQ(after5.mid(4 * p + 2, 2), held5.mid(4 * p + 2, 2)) << "the controller's point " << p;
         EXPECT_EQ(after5.mid(32, 24).toHex().toStdString(), held5.mid(32, 24).toHex().toStdString())
             << "the bytes after the curve";
-        for (int p = 1; p < 7; ++p)
+        for (int p = 0; p < 8; ++p)
             EXPECT_EQ(after.mid(32 + 4 * p + 3, 1), held.mid(32 + 4 * p + 3, 1)) << "the controller's curve 2 point " << p;
     }
     FAC_Diagram.Page_Laid_Out = false;

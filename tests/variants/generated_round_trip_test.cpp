@@ -267,8 +267,6 @@ const std::vector<Send_Rule> &Send_Rules()
          Petrol_Time_Of_The_Calibration_Curve, [](quint16 w, const Image &) { return w; }},   // Compared_Bits
         {"the correction curves' slopes are computed from their points (curves 1-4 and, from level 86, curve 5)",
          [](int) { return false; }, {}},   // Curve_Slope_Byte
-        {"curves 1-4 begin and end at the axis values the program fixes (their end points move only up and down)",
-         [](int) { return false; }, {}},   // Curve_End_Axis_Byte
         {"below level 72 a virtual RPM source's threshold is fixed: 128 goes out as that threshold (or as read, "
          "where what was read reads as it)",
          [](int id) { return id == 128; }, {}, Threshold_Fixed},   // Threshold_Differs
@@ -297,7 +295,8 @@ std::optional<quint16> Expected(int id, quint16 read, const Image &image)
 
 // Slope bytes of a curve block (two of every four) are computed.
 bool Curve_Slope_Byte(int i) { return i % 4 < 2; }
-// The axis bytes of points 0 and 7 of curves 1-4 (bytes 3 and 31 of each curve's 32).
+// The axis bytes of points 0 and 7 of curves 1-4 (bytes 3 and 31 of each curve's 32): the program
+// does not decode them, so no car file carries them.
 bool Curve_End_Axis_Byte(int i) { return i % 32 == 3 || i % 32 == 31; }
 
 std::string Differences(const Image &read, const Image &held)
@@ -318,15 +317,15 @@ std::string Differences(const Image &read, const Image &held)
             out << "parameter " << id << ": read " << Hex4(value) << ", expected " << Hex4(*e) << ", sent "
                 << Hex4(held.params.at(id)) << '\n';
     }
-    auto blocks = [&](const char *name, const QByteArray &a, const QByteArray &b, int slopes_up_to, bool ends) {
+    auto blocks = [&](const char *name, const QByteArray &a, const QByteArray &b, int slopes_up_to) {
         for (int i = 0; i < a.size() && i < b.size(); ++i)
-            if (a[i] != b[i] && !(i < slopes_up_to && Curve_Slope_Byte(i)) && !(ends && Curve_End_Axis_Byte(i)))
+            if (a[i] != b[i] && !(i < slopes_up_to && Curve_Slope_Byte(i)))
                 out << name << " byte " << i << ": read " << std::hex << int(quint8(a[i])) << ", sent "
                     << int(quint8(b[i])) << std::dec << '\n';
     };
-    blocks("curves 1-4", read.curves, held.curves, 128, true);
-    blocks("command 193", read.curve5, held.curve5, FW_Level(86) ? 32 : 0, false);
-    blocks("RPM table", read.rpm_table, held.rpm_table, 0, false);
+    blocks("curves 1-4", read.curves, held.curves, 128);
+    blocks("command 193", read.curve5, held.curve5, FW_Level(86) ? 32 : 0);
+    blocks("RPM table", read.rpm_table, held.rpm_table, 0);
     return out.str();
 }
 
@@ -489,6 +488,11 @@ std::string Decoded_Differences(const Image &first, const Image &second, const Q
     // only where the connect reads them: elsewhere the second controller keeps its own.
     if (a.FAC_Diagram_ON && FW_Ident.FW_Diagram_Flag) {
         bytes("curves 1-4", first.curves, second.curves, 128);
+        // The ends of curves 1-4, which no file carries, stay the second controller's own.
+        for (int i = 0; i < second.curves.size() && i < second_read.curves.size(); ++i)
+            if (Curve_End_Axis_Byte(i) && second.curves[i] != second_read.curves[i])
+                out << "curves 1-4 byte " << i << ": second read " << std::hex << int(quint8(second_read.curves[i]))
+                    << ", holds " << int(quint8(second.curves[i])) << std::dec << " (an end no file carries)\n";
         if (FW_Level(86))
             bytes("curve 5", first.curve5.left(32), second.curve5.left(32), 32);
     } else if (!FW_Ident.FW_Diagram_Flag) {

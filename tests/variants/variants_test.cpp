@@ -308,12 +308,12 @@ void Curves_And_Types_Received(const QByteArray &axis2, const QByteArray &axis5,
     Reply_Param_Block();
 }
 
-// What S sends of the temperature curves' axes: curve 2's points 1..6 (its ends are the program's
-// own), curve 5's eight points.
-QByteArray Temperature_Axes_Sent()
+// What S sends of the temperature curves' axes: curve 2's eight points (its ends the bytes read,
+// which the program does not decode; with `ends` false points 1..6 only), curve 5's eight points.
+QByteArray Temperature_Axes_Sent(bool ends = true)
 {
     QByteArray sent;
-    for (int p = 1; p < 7; ++p)
+    for (int p = ends ? 0 : 1; p < (ends ? 8 : 7); ++p)
         sent.append(char(FAC_Quantise_Point(2, p)));
     for (int p = 0; p < 8; ++p)
         sent.append(char(FAC_Quantise_Point(5, p)));
@@ -332,7 +332,7 @@ TEST_F(Variants, Build512SendsTheTemperatureCurvesThroughTheTablesTheyWereReadWi
     const Row rows[] = {{6, "gas type 2, vaporiser type 1"}, {1, "gas type 1"}, {9, "gas type 1, vaporiser type 2"},
                         {0, "type 0"}};
     const QByteArray axis2 = QByteArray::fromHex("FFC8B4A08C786400"), axis5 = QByteArray::fromHex("ECE6DCD2C8BEB4AA");
-    const QByteArray expected = axis2.mid(1, 6) + axis5;
+    const QByteArray expected = axis2 + axis5;
     for (const Row &row : rows) {
         SCOPED_TRACE(row.note);
         Config_Object.TS_Type = 0;
@@ -343,12 +343,12 @@ TEST_F(Variants, Build512SendsTheTemperatureCurvesThroughTheTablesTheyWereReadWi
             SCOPED_TRACE(testing::Message() << "S number " << round);
             const QByteArray sent = Temperature_Axes_Sent();
             EXPECT_EQ(sent.toHex(' ').toStdString(), expected.toHex(' ').toStdString());
-            Curves_And_Types_Received(QByteArray(1, char(0xFF)) + sent.left(6) + QByteArray(1, '\0'), sent.mid(6),
-                                      row.types); // R
+            Curves_And_Types_Received(sent.left(8), sent.mid(8), row.types); // R
         }
         // The temperatures alone, as a car file gives them.
         Config_Object.Wire_Read = CFG_Wire_Bytes{};
-        EXPECT_EQ(Temperature_Axes_Sent().toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+        EXPECT_EQ(Temperature_Axes_Sent(false).toHex(' ').toStdString(),
+                  (axis2.mid(1, 6) + axis5).toHex(' ').toStdString());
     }
     Calibration_Data.FAC_Curve_Table = {};
     Decoders = Decoders_State_Class{};
@@ -373,7 +373,7 @@ TEST_F(Variants, EveryTemperatureAxisByteGoesBackAsTheControllerGaveIt)
                 Curves_And_Types_Received(axis, axis, type | type << 2);
                 flat += (b > 0 && DATA_Temp_Type_From_Table(type, 4 * b) == DATA_Temp_Type_From_Table(type, 4 * (b - 1)));
                 const QByteArray sent = Temperature_Axes_Sent();
-                ASSERT_EQ(sent, QByteArray(14, char(b))) << sent.toHex(' ').constData();
+                ASSERT_EQ(sent, QByteArray(16, char(b))) << sent.toHex(' ').constData();
             }
             EXPECT_GE(flat, 8) << "type " << type; // the table has flat ends to test
         }

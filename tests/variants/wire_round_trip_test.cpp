@@ -2,6 +2,7 @@
 // the controller goes back byte for byte through a save (S), the car file it wrote opened again
 // (L) and the sends after both, with every value at the ends of its wire form.
 #include "calibration/calibration_implementation.h"
+#include "calibration/fac_curves.h"
 #include "calibration/tab_rpm_line_fixture.h"
 #include "controller-sim/sim_tables.h"
 
@@ -22,6 +23,7 @@
 #include "variants/car_file_line_fixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -38,8 +40,8 @@ const std::pair<int, quint16> Ends[] = {{65, 0x0000}, {91, 0x03FF}, {66, 0x03FF}
 
 // The controller's image the program reads and writes back: its parameters (not the car identity
 // nor the fixed period byte of 79, which the program gives; not the calibration curve's slopes,
-// which it computes), the curves' factor bytes and axis bytes (curves 1-4 without their ends, which
-// the program keeps), and the RPM table.
+// which it computes), the curves' factor bytes and axis bytes (the ends of curves 1-4 too, which the
+// program does not decode), and the RPM table.
 struct Image {
     std::map<int, quint16> params;
     QByteArray curves, curve5, rpm_table;
@@ -60,11 +62,8 @@ Image Image_Of(sim::Sim_Controller &c)
         if (!Computed_Slope(id))
             image.params[id] = c.param(id);
     const QByteArray curves = c.curves(), curve5 = c.curve5();
-    for (int k = 0; k < 32; ++k) {
-        image.curves.append(curves[4 * k + 2]);
-        if (k % 8 != 0 && k % 8 != 7)
-            image.curves.append(curves[4 * k + 3]);
-    }
+    for (int k = 0; k < 32; ++k)
+        image.curves.append(curves.mid(4 * k + 2, 2));
     for (int k = 0; k < 8 && 4 * k + 3 < curve5.size(); ++k)
         image.curve5.append(curve5.mid(4 * k + 2, 2));
     image.rpm_table = c.rpm_table();
@@ -152,5 +151,83 @@ TEST_P(WholeConfigurationOnTheLine, WhatWasReadGoesBackAfterASaveAndTheFileOpene
 }
 
 INSTANTIATE_TEST_SUITE_P(Family, WholeConfigurationOnTheLine, ::testing::Values(687));
+
+// The first and last axis points of curves 1-4 are not decoded from the controller: its bytes go back
+// while the points keep the values the program held, through S and L of the file it wrote. A file
+// that gives an end another value sends that value: curve 2's first point at -15 degrees and curve
+// 3's last at 15 V go out as their own bytes; the other ends as the controller holds them.
+using CurveEndsThroughTheCarFile = WholeConfigurationOnTheLine;
+
+TEST_P(CurveEndsThroughTheCarFile, GoBackAsReadUnlessTheFileGivesAnotherValue)
+{
+    const model_test::Shipped_Temp_Tables tables;
+    Settings.CFG_File_Path = Config_Dir;
+    Settings.CFG_File_Name = QStringLiteral("QV000032.cfg");
+    Config_Object.FAC_Diagram_ON = true;
+    line.prepare = [](sim::Sim_Controller &c) {
+        sim::Sim_Tables t;
+        t.curve_axis[1] = QByteArray::fromHex("0510203040506070");
+        t.curve_axis[2] = QByteArray::fromHex("CAB4A08C7864500A");
+        t.curve_axis[3] = QByteArray::fromHex("66707A848E98A2C0");
+        t.curve_axis[4] = QByteArray::fromHex("0310203040506080");
+        sim::Sim_Tables_Apply(t, c);
+    };
+    Connect();
+    const QByteArray read = Held_By([](sim::Sim_Controller &c) { return c.curves(); });
+    FAC_Diagram.Page_Laid_Out = true;
+    int from = sim.frame_count();
+    writes.Action("S");
+    CFG_Save_Dialog_Answer(false, {});
+    Sent_After(from);
+    writes.Idle("after S");
+    const QString path = Car_File_Dir() + QLatin1Char('/') + Settings.CFG_File_Name;
+    ASSERT_TRUE(Wait_Until([&] { return QFileInfo::exists(path); }, Link_Timeout, "car file written"));
+    // Factor and axis bytes (the slope words are the program's own).
+    const auto points = [](const QByteArray &curves) {
+        QByteArray out;
+        for (int k = 0; k < 32; ++k)
+            out.append(curves.mid(4 * k + 2, 2));
+        return out.toHex(' ').toStdString();
+    };
+    EXPECT_EQ(points(Held_By([](sim::Sim_Controller &c) { return c.curves(); })), points(read)) << "after S";
+
+    // The file gives two ends values of their own.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    const auto set = [&text](const QByteArray &key, const QByteArray &value) {
+        const qsizetype at = text.indexOf("\n" + key + ' ');
+        ASSERT_GE(at, 0) << key.constData();
+        qsizetype end = text.indexOf('\n', at + 1);
+        if (text[end - 1] == '\r')
+            --end;
+        text.replace(at + 1, end - at - 1, key + ' ' + value);
+    };
+    set("FAC_2_X_0", "-150");
+    set("FAC_3_X_7", "1500");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+    MSG_Text.clear();
+    from = sim.frame_count();
+    writes.Action("L");
+    CFG_Apply();
+    ASSERT_FALSE(MSG_Text.contains(LNG_Text(QStringLiteral("Error_CFG_data_bad")))) << qPrintable(MSG_Text);
+    Sent_After(from);
+    writes.Idle("after L");
+    ASSERT_EQ(FAC_Axis(2, 0), -150);
+    ASSERT_EQ(FAC_Axis(3, 7), 1500);
+    QByteArray want = read;
+    want[32 + 3] = char(FAC_Axis_Byte(2, -150));
+    want[64 + 31] = char(FAC_Axis_Byte(3, 1500));
+    ASSERT_NE(want[32 + 3], read[32 + 3]);
+    const QByteArray held = Held_By([](sim::Sim_Controller &c) { return c.curves(); });
+    for (int i = 3; i < 128; i += 4)
+        EXPECT_EQ(quint8(held[i]), quint8(want[i])) << "curve " << i / 32 + 1 << " point " << (i % 32) / 4;
+    Wait_Polls(2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Family, CurveEndsThroughTheCarFile, ::testing::Values(687));
 
 } // namespace
