@@ -25,6 +25,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cstdlib>
 #include <functional>
@@ -519,10 +520,17 @@ TEST_P(SaveAcrossASwapOnTheLine, TheNewCarsFileIsTheFileAFreshStartOnItWrites)
     const std::map<QString, QStringList> fresh = Car_Files_Written();
     ASSERT_EQ(fresh.size(), 1u);
 
-    // The first controller read, the second plugged in on the same port and read, S.
+    // The first controller read (its parameters random words), the second plugged in on the same
+    // port and read, S.
     As_Started();
     Config_Folder_Empty();
+    line.prepare = [seed = quint32(GetParam())](sim::Sim_Controller &c) {
+        QRandomGenerator random(seed);
+        for (int id = 65; id <= 182; ++id)
+            c.set_param(id, quint16(random.bounded(0x10000)));
+    };
     Start(-1, First());
+    line.prepare = {};
     Read_Ended();
     Line_Open(-1, Second());
     Read_Ended();
