@@ -49,11 +49,12 @@ QDateTime Car_Files_Now();
 bool CFG_Save_Allowed();
 enum class CFG_Save_Also { Nothing, Temp_Copy };
 void CFG_Save(std::function<void()> then = {}, CFG_Save_Also also = CFG_Save_Also::Nothing);
-// Action 10: the save that waited, then what the callers asked to follow it; nothing when no save
-// waits.
+// Action 10: the save that waited (told instead when not CFG_Save_Allowed), then what the callers
+// asked to follow it; nothing when no save waits.
 void CFG_Save_Waited();
 // The link ended, or the program closes, with a save waiting: made now when `whole` (no read of the
-// configuration was cut short), else told as not made. Nothing when no save waits.
+// configuration was cut short) and CFG_Save_Allowed, else told as not made. Nothing when no save
+// waits.
 void CFG_Save_Waiting_End(bool whole);
 // What a build's saver is handed by CFG_Save: the save under way. Nobody else makes one, so the
 // savers run only from CFG_Save.

@@ -368,6 +368,8 @@ void register_words()
         Ident_Decode(Link_Frames.Link_Rx_Frame, Link_Frames.Link_Rx_Expected);
         Scripts_State.Config_Read_Running = true; // the whole configuration follows
         Scripts_State.Config_Read_Whole = false;  // nothing of this controller is read yet
+        Scripts_State.Controller_Identified = true;
+        Scripts_State.Controller_Read_Shown = false;
     });
     word(20, CFG_Write_Done);
     word(21, [] {

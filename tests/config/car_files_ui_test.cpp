@@ -714,6 +714,8 @@ TEST_F(CarFilesUi, EveryRouteToASaveAtEveryWordOfAReadThenTheLinkLostSavesWholeO
                 Action_Queue_Clear();
                 MSG_Close();
                 Config_Object.OBD_Range = 5; // what the program held before the read
+                // R reads again a controller read whole; the connect script begins with none identified.
+                Scripts_State.Controller_Identified = Scripts_State.Controller_Read_Shown = Link_Connected;
                 Script_Walk walk(0, [] {});
                 script.start();
                 for (int i = 0; i < steps; ++i)
@@ -731,6 +733,12 @@ TEST_F(CarFilesUi, EveryRouteToASaveAtEveryWordOfAReadThenTheLinkLostSavesWholeO
                     EXPECT_FALSE(QFileInfo::exists(car)) << "a configuration read in part was saved";
                     EXPECT_TRUE(MSG_Text_Fill().contains(told)) << MSG_Text_Fill().toStdString();
                     EXPECT_NE(error_output.find(told.toStdString()), std::string::npos) << error_output;
+                    // Asked for again with the link lost: still half a read, told at once.
+                    MSG_Close();
+                    route.save();
+                    EXPECT_FALSE(QFileInfo::exists(car)) << "half a read saved after the link was lost";
+                    EXPECT_TRUE(MSG_Text_Fill().contains(told)) << MSG_Text_Fill().toStdString();
+                    EXPECT_FALSE(Queued(10)) << "a save left waiting";
                 } else {
                     ASSERT_TRUE(PRM_Load(car)) << "the save was dropped";
                     EXPECT_EQ(PRM_Get_Integer(QStringLiteral("OBD_Range")).value_or(0), 17);
@@ -741,6 +749,22 @@ TEST_F(CarFilesUi, EveryRouteToASaveAtEveryWordOfAReadThenTheLinkLostSavesWholeO
         }
     }
     Link_Connected = false;
+    // A read cut short, then a car file opened: what the screen shows is the file, and it is saved.
+    Scripts_State.Controller_Identified = true;
+    Scripts_State.Controller_Read_Shown = false;
+    MSG_Close();
+    CFG_Save();
+    EXPECT_TRUE(MSG_Text_Fill().contains(told)) << "half a read saved";
+    ASSERT_TRUE(QFileInfo::exists(car));
+    const QString copy = Config_File(QStringLiteral("QV000012.cfg"));
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(car, copy));
+    CFG_Open_Dialog_Answer(true, copy);
+    MSG_Close();
+    QFile::remove(copy);
+    CFG_Save();
+    EXPECT_TRUE(QFileInfo::exists(copy)) << "the file opened was not saved";
+    EXPECT_FALSE(MSG_Text_Fill().contains(told));
 }
 
 // A save that waits is not dropped when the link ends: made with what the program holds when the

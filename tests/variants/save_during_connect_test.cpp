@@ -25,6 +25,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cstdlib>
 #include <functional>
@@ -410,6 +411,48 @@ TEST_P(SaveDuringTheConnectOnTheLine, EveryRouteAfterTheLinkIsLostInTheMiddleOfA
         }
     }
     Settings.Reply_Number = 3;
+
+    // R, the read again (action 12), cut short: the screen holds part of a re-read over the read
+    // before. Its requests counted once, read whole.
+    As_Started();
+    Config_Folder_Empty();
+    Start(-1);
+    Read_Ended();
+    Action_Queue_Add(12);
+    ASSERT_TRUE(Wait_Until([] { return Scripts_State.Config_Read_Running; }, Link_Timeout, "R begun"));
+    const int r_from = sim.frame_count();
+    ASSERT_TRUE(Wait_Until([] { return !Scripts_State.Config_Read_Running; }, Link_Timeout, "R ended"));
+    const int r_requests = sim.frame_count() - r_from;
+    ASSERT_GT(r_requests, 0);
+    // Each stop before its last request (its answers counted from its first word on).
+    for (int answered = 0; answered < std::max(1, r_requests - 1); ++answered) {
+        const Save_Route &route = Save_Routes[(answered + shift + fired++) % Route_Count];
+        SCOPED_TRACE(std::string("R, ") + route.name + ", the link lost after " + std::to_string(answered) + " of its answers");
+        Read_Ended();
+        Config_Folder_Empty();
+        MSG_Close();
+        Action_Queue_Add(12);
+        ASSERT_TRUE(Wait_Until([] { return Scripts_State.Config_Read_Running; }, Link_Timeout, "R begun"));
+        sim.set_silent_after(answered);
+        Settings.Reply_Number = 1;
+        ASSERT_TRUE(Wait_Until([] { return !Link_Connected; }, Link_Timeout, "link lost"));
+        Settings.Reply_Number = 3;
+        MSG_Close();
+        const std::map<QString, QByteArray> before = Files_Under(Config_Dir);
+        testing::internal::CaptureStderr();
+        route.fire(Config_Dir);
+        const std::string error_output = testing::internal::GetCapturedStderr();
+        const QString shown = MSG_Text_Fill();
+        EXPECT_TRUE(shown.contains(told_not_made) || shown.contains(told_not_read)
+                    || error_output.find(told_not_made.toStdString()) != std::string::npos
+                    || (std::string(route.name) == "the print page" && Settings.CFG_File_Name.isEmpty()))
+            << "the save was not told; shown: " << shown.toStdString();
+        EXPECT_EQ(Files_Changed(before, Files_Under(Config_Dir)), "") << "a car file was written of half a re-read";
+        sim.set_silent(false); // the controller back: the program reads it whole again
+        if (HasFatalFailure())
+            return;
+    }
+
     // A car file opened after that is saved, and so is a whole read of the controller that answers next.
     As_Started();
     Config_Folder_Empty();
@@ -477,10 +520,17 @@ TEST_P(SaveAcrossASwapOnTheLine, TheNewCarsFileIsTheFileAFreshStartOnItWrites)
     const std::map<QString, QStringList> fresh = Car_Files_Written();
     ASSERT_EQ(fresh.size(), 1u);
 
-    // The first controller read, the second plugged in on the same port and read, S.
+    // The first controller read (its parameters random words), the second plugged in on the same
+    // port and read, S.
     As_Started();
     Config_Folder_Empty();
+    line.prepare = [seed = quint32(GetParam())](sim::Sim_Controller &c) {
+        QRandomGenerator random(seed);
+        for (int id = 65; id <= 182; ++id)
+            c.set_param(id, quint16(random.bounded(0x10000)));
+    };
     Start(-1, First());
+    line.prepare = {};
     Read_Ended();
     Line_Open(-1, Second());
     Read_Ended();
