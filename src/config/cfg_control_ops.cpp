@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSignalBlocker>
+#include <QVariant>
+#include <QWidget>
 
 QWidget *CFG_Control(const char *name)
 {
@@ -24,8 +26,45 @@ void CFG_Enable_Named(std::initializer_list<const char *> names, bool on)
 void CFG_Enable_List(std::initializer_list<QWidget *> controls, bool on)
 {
     for (QWidget *w : controls)
-        if (w)
+        if (w) {
+            CFG_Sending_Grey_Forget(w);
             w->setEnabled(on);
+        }
+}
+
+namespace {
+
+// The property a control greyed only while a parameter is sent carries.
+constexpr const char *Greyed_For_Sending = "CFG_Greyed_For_Sending";
+
+} // namespace
+
+void CFG_Self_Guarded_Follow(QWidget *control, bool on)
+{
+    if (!control)
+        return;
+    if (!on) {
+        if (control->isEnabled()) {
+            control->setEnabled(false);
+            control->setProperty(Greyed_For_Sending, true);
+        }
+        return;
+    }
+    if (CFG_Usable_Apart_From_Sending(control)) {
+        CFG_Sending_Grey_Forget(control);
+        control->setEnabled(true);
+    }
+}
+
+bool CFG_Usable_Apart_From_Sending(const QWidget *control)
+{
+    return control && (control->isEnabled() || control->property(Greyed_For_Sending).toBool());
+}
+
+void CFG_Sending_Grey_Forget(QWidget *control)
+{
+    if (control && control->property(Greyed_For_Sending).isValid())
+        control->setProperty(Greyed_For_Sending, QVariant());
 }
 
 void CFG_Untick(QCheckBox *box)

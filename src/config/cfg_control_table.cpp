@@ -1,5 +1,6 @@
 #include "config/cfg_control_table.h"
 
+#include "config/cfg_control_ops.h"
 #include "config/diagnostics_config_interface.h"
 #include "core_ui/lng_apply.h"
 #include "core_ui/spin_edit_float.h"
@@ -292,8 +293,10 @@ void CFG_Rows_Enable(CFG_Enabling enabling, bool on, bool captions)
         if (row.Enabled_By != enabling)
             continue;
         const bool usable = on && !CFG_Row_Feature_Missing(row);
-        if (QWidget *w = CFG_Row_Widget(row))
+        if (QWidget *w = CFG_Row_Widget(row)) {
+            CFG_Sending_Grey_Forget(w);
             w->setEnabled(usable);
+        }
         if (QLabel *caption = captions ? CFG_Row_Caption(row) : nullptr)
             caption->setEnabled(usable && !Caption_Feature_Missing(caption));
     }

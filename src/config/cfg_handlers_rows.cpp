@@ -397,9 +397,9 @@ void GPG_RPM_Change(int k)
 {
     const int value = V(RPM_Edits()[k]);
     if (value > Config_Editor_Data.GPG_PET_RPM_Table.RPM[k])
-        GPG_RPM_Points_Raise();
+        GPG_RPM_Points_Raise(k);
     else
-        GPG_RPM_Points_Lower();
+        GPG_RPM_Points_Lower(k);
     if (k == 8)
         Hint_Show_Text(CFG_GPG_Hint_RPM_8());
     else
@@ -927,9 +927,9 @@ void EditFloat_CFG_PI_FilterFill()
     TSpinEditFloat *edit = f.EditFloat_CFG_PI_Filter;
     if (!edit)
         return;
-    if (const CFG_Control_Row *row = CFG_Control_Row_Of(&Config_Class::Petrol_Filter))
-        edit->SPF_Range_Reaching(row->Min, row->Max, Config_Object.Petrol_Filter);
-    edit->Set_Position(Config_Object.Petrol_Filter);
+    // The filter held, also beyond the range the user may set, which stays the row's: a step from a
+    // value held beyond it lands within it.
+    edit->SPF_Show_Held_Value(Config_Object.Petrol_Filter);
 }
 
 void CFG_DIC_Factors_Clear_Enable(bool on)
@@ -995,8 +995,8 @@ void CheckBox_CFG_PI_Filter_OnFollow(bool on)
 
 void EditFloat_CFG_PI_Filter_FacFollow(bool on)
 {
-    if (TSpinEditFloat *e = CFG_Pages() ? CFG_Pages()->EditFloat_CFG_PI_Filter_Fac : nullptr)
-        e->setEnabled(e->isEnabled() ? on : false);
+    // Greyed while a parameter is sent and back after it; greyed by the filter's box, it stays greyed.
+    CFG_Self_Guarded_Follow(CFG_Pages() ? CFG_Pages()->EditFloat_CFG_PI_Filter_Fac : nullptr, on);
 }
 
 // The box with its field; its drop shows the field while on, else nine tenths of the pressure

@@ -879,6 +879,20 @@ int V_Sent(TSpinEditFloat *e, int held, int id, qint32 Config_Class::*field)
     }
     if (e->SPF_Clamp_To_Set_Or_Held(sent) != sent)
         sent = value;
+    // A change the controller would read as the value held before (a step finer than the parameter's
+    // wire form) goes on in its direction to the next value read otherwise, where the range has one:
+    // a step that the screen would undo is not a step.
+    if (sent == held) {
+        const int way = shown > held ? 1 : -1;
+        for (int v = value + way * std::max(1, e->Increment), steps = 0;
+             steps < 256 && e->SPF_Clamp_To_Set_Or_Held(v) == v; v += way * std::max(1, e->Increment), ++steps) {
+            const int read = V_Carried(e, v, id, field);
+            if (read != held && e->SPF_Clamp_To_Set_Or_Held(read) == read) {
+                sent = read;
+                break;
+            }
+        }
+    }
     if (sent != shown) {
         const bool muted = e->blockSignals(true);
         e->Set_Position(sent);

@@ -66,16 +66,6 @@ bool Enabled(const QWidget *w)
     return w && w->isEnabled();
 }
 
-// The controls take the state while the guard is enabled, and are left alone when it is not.
-void While_Enabled(std::initializer_list<QWidget *> controls, const QWidget *guard, bool on)
-{
-    if (!Enabled(guard))
-        return;
-    for (QWidget *w : controls)
-        if (w)
-            w->setEnabled(on);
-}
-
 // The pages when they are built and the main window is there.
 CFG_Page_Controls *Pages()
 {
@@ -365,9 +355,7 @@ void CheckBox_CFG_AFilterRPMClick()
     CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.RPM_AutoFilter = f.CheckBox_CFG_AFilterRPM && f.CheckBox_CFG_AFilterRPM->isChecked();
     if (Enabled(f.Label_CFG_AFilterRPM)) {
-        for (QWidget *w : {static_cast<QWidget *>(f.Label_CFG_FilterRPM), static_cast<QWidget *>(f.EditFloat_CFG_FilterRPM)})
-            if (w)
-                w->setEnabled(!Config_Object.RPM_AutoFilter);
+        CFG_Enable_List({f.Label_CFG_FilterRPM, f.EditFloat_CFG_FilterRPM}, !Config_Object.RPM_AutoFilter);
         if (RPM_Form_Open())
             if (auto *mirror = Top_Window_Control<QCheckBox>("CheckBox_RPM_AutoFilter"))
                 mirror->setChecked(Config_Object.RPM_AutoFilter);
@@ -433,9 +421,13 @@ void RPM_Source_Follow(bool on)
 
 void CheckBox_CFG_AFilterRPMFollow(bool on)
 {
+    // Greyed with parameter 92 while the filter is usable: the filter greyed only while a parameter
+    // is sent (its own row comes back after this one) counts as usable.
     CFG_Page_Controls *pages = CFG_Pages();
-    if (pages)
-        While_Enabled({pages->CheckBox_CFG_AFilterRPM, pages->Label_CFG_AFilterRPM}, pages->EditFloat_CFG_FilterRPM, on);
+    if (pages && CFG_Usable_Apart_From_Sending(pages->EditFloat_CFG_FilterRPM))
+        for (QWidget *w : {static_cast<QWidget *>(pages->CheckBox_CFG_AFilterRPM), static_cast<QWidget *>(pages->Label_CFG_AFilterRPM)})
+            if (w)
+                w->setEnabled(on);
 }
 
 void EditFloat_CFG_FilterRPMFollow(bool on)
@@ -444,10 +436,14 @@ void EditFloat_CFG_FilterRPMFollow(bool on)
     TSpinEditFloat *edit = pages ? pages->EditFloat_CFG_FilterRPM : nullptr;
     if (!edit)
         return;
-    if (Config_Object.RPM_AutoFilter)
+    // The automatic filter greys it whatever is asked; else it is greyed while a parameter is sent
+    // and comes back after, and one the automatic filter greyed stays greyed.
+    if (Config_Object.RPM_AutoFilter) {
+        CFG_Sending_Grey_Forget(edit);
         edit->setEnabled(false);
-    else
-        While_Enabled({edit}, edit, on);
+    } else {
+        CFG_Self_Guarded_Follow(edit, on);
+    }
 }
 
 void RPM_Source_Connect(void (*on_over)(QWidget *, std::function<void()>))

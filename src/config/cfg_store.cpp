@@ -99,24 +99,34 @@ void GPG_Table_Store()
         Master_Captures().Viewer_Capture_RPM();
 }
 
-void GPG_RPM_Points_Raise()
+void GPG_RPM_Points_Raise(int k)
 {
     if (!CFG_Pages())
         return;
     const auto rpm = RPM_Edits(*CFG_Pages());
-    for (int i = 1; i <= 7; ++i)
-        if (rpm[i] && rpm[i + 1] && V(rpm[i]) >= V(rpm[i + 1]))
-            rpm[i + 1]->Set_Position(V(rpm[i + 1]) + 100);
+    if (k >= 1 && k <= 7 && rpm[k] && rpm[k + 1])
+        // Each raise runs the next point's own change, which pushes the points after it; an edit at
+        // the end of its range moves no further.
+        while (V(rpm[k]) >= V(rpm[k + 1])) {
+            const int before = V(rpm[k + 1]);
+            rpm[k + 1]->Set_Position(before + 100);
+            if (V(rpm[k + 1]) == before)
+                break;
+        }
     GPG_Table_Store();
 }
 
-void GPG_RPM_Points_Lower()
+void GPG_RPM_Points_Lower(int k)
 {
     if (!CFG_Pages())
         return;
     const auto rpm = RPM_Edits(*CFG_Pages());
-    for (int i = 7; i >= 1; --i)
-        if (rpm[i] && rpm[i + 1] && V(rpm[i]) >= V(rpm[i + 1]))
-            rpm[i]->Set_Position(V(rpm[i]) - 100);
+    if (k >= 2 && k <= 8 && rpm[k - 1] && rpm[k])
+        while (V(rpm[k - 1]) >= V(rpm[k])) {
+            const int before = V(rpm[k - 1]);
+            rpm[k - 1]->Set_Position(before - 100);
+            if (V(rpm[k - 1]) == before)
+                break;
+        }
     GPG_Table_Store();
 }

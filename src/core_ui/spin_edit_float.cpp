@@ -257,13 +257,38 @@ bool TSpinEditFloat::SPF_Key_Valid(QChar c) const
            || c == Decimal_Separator();
 }
 
+int TSpinEditFloat::SPF_Step_From(int position, bool up) const
+{
+    const int next = int(std::clamp<qint64>(qint64(position) + (up ? Increment : -qint64(Increment)), INT_MIN, INT_MAX));
+    if (!(Held_Reached && MinValue == Held_Reached_Min && MaxValue == Held_Reached_Max))
+        return next;
+    // The range reaches a value held beyond the one the user may set: that value is one step from
+    // the range's end on its side, and a step from it toward the range lands on that end. A step
+    // from it away from the range, or from an end with nothing held beyond it, stays where it is.
+    // A step that would pass the end goes onto the value held beyond it (else to the end): an end
+    // the edit cannot show as it is (shown a step short, as its bytes read) leaves it a step away.
+    const int lo = Held_Set_Min, hi = Held_Set_Max;
+    if (up) {
+        if (position < lo)
+            return lo;
+        if (position > hi)
+            return position;
+        return next > hi ? MaxValue : next;
+    }
+    if (position > hi)
+        return hi;
+    if (position < lo)
+        return position;
+    return next < lo ? MinValue : next;
+}
+
 void TSpinEditFloat::SPF_Step_Up()
 {
     if (isReadOnly()) {
         QApplication::beep();
         return;
     }
-    Set_Position(int(std::clamp<qint64>(qint64(Position()) + Increment, INT_MIN, INT_MAX)));
+    Set_Position(SPF_Step_From(Position(), true));
 }
 
 void TSpinEditFloat::SPF_Step_Down()
@@ -272,7 +297,7 @@ void TSpinEditFloat::SPF_Step_Down()
         QApplication::beep();
         return;
     }
-    Set_Position(int(std::clamp<qint64>(qint64(Position()) - Increment, INT_MIN, INT_MAX)));
+    Set_Position(SPF_Step_From(Position(), false));
 }
 
 void TSpinEditFloat::SPF_Change()

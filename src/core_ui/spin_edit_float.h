@@ -114,6 +114,10 @@ public:
     bool SPF_Parse(const QString &text, int &value) const;
     QString SPF_Hint_Range() const;
     bool SPF_Key_Valid(QChar c) const;
+    // The value a step (a button, an arrow key) gives from position: Increment further, within the
+    // range; where the range reaches a value held beyond the range the user may set, that value is a
+    // step of its own beyond the range's end, and a step from it toward the range lands on that end.
+    int SPF_Step_From(int position, bool up) const;
     void SPF_Step_Up();
     void SPF_Step_Down();
     TSpinButton *Spin_Button() const { return Button; }

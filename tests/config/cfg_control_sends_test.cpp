@@ -2564,3 +2564,360 @@ TEST_P(CfgControlSends, AnEditOutsideTheTableReadBeyondItsRangeIsShownAndSetBack
         EXPECT_GT(walked["EditFloat_CFG_PI_Enrich_Press_Drop"], 0);
     EXPECT_GT(walked["EditFloat_CFG_SourceRPM"], 0);
 }
+
+namespace {
+
+// A press of an edit's arrow (the buttons and the arrow keys step alike).
+void Step(TSpinEditFloat *edit, bool up)
+{
+    if (up)
+        edit->SPF_Step_Up();
+    else
+        edit->SPF_Step_Down();
+}
+
+} // namespace
+
+// An edit read at a value beyond the range the technician may set keeps that value as a step of its
+// own: a step from it toward the range lands within the range and goes out as shown, a step back shows
+// the value read and sends the bytes read, and a step that changes nothing (away from the range from
+// the value read, or beyond an end of the range with nothing held there) sends nothing. Every edit of
+// the control table on each level class, read at random bytes beyond its range, at what the ends of
+// the wire forms read beyond it, and at the ends of its range (the other edit of an ordered pair read
+// on its side).
+TEST_P(CfgControlSends, AnEditReadBeyondItsRangeKeepsTheValueReadAsAStepOfItsOwn)
+{
+    // (The cylinder count steps over the counts the level offers, and the blow-off's edits by the
+    // rules of their own that keep the period on its grid and the pressures apart; their own checks
+    // walk them.)
+    const auto own_steps = [](const CFG_Control_Row &row) {
+        return std::strcmp(row.Name, "EditFloat_CFG_GI_Number") == 0
+               || std::strncmp(row.Name, "EditFloat_CFG_GPG_BO_", 21) == 0;
+    };
+    int walked = 0, beyond = 0;
+    for (const int level : Levels()) {
+        Identify(level);
+        const unsigned seed = Control_Base_Seed() + 37u * unsigned(level) + 5u;
+        const Image base = Make_Image(seed, false);
+        std::mt19937 random(seed);
+        for (const CFG_Control_Row &row : CFG_Control_Table()) {
+            const auto *field = std::get_if<qint32 Config_Class::*>(&row.Field_Member);
+            if (!field || !row.Param_ID || row.Send == CFG_Send::None || row.Min >= row.Max
+                || !base.sent.count(row.Param_ID) || own_steps(row))
+                continue;
+            Read(base);
+            auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row));
+            if (!edit || !Usable(row))
+                continue;
+            const int lo = edit->SPF_Clamp_To_Set(INT_MIN), hi = edit->SPF_Clamp_To_Set(INT_MAX);
+            const int step = std::max(1, edit->Increment);
+            if (lo >= hi)
+                continue;
+            const CFG_Control_Row *other_row = row.Order.Other ? CFG_Control_Row_Of_Control(row.Order.Other) : nullptr;
+            std::vector<int> values = Beyond_Values(row, lo, hi, step, random);
+            values.push_back(lo);
+            values.push_back(hi);
+            for (const int value : values) {
+                Bytes b{};
+                const int id = Carrying_Param(row, value, b);
+                if (!id || !base.sent.count(id))
+                    continue;
+                Image image = base;
+                Image_Set(image, id, b);
+                if (other_row) {
+                    // The other edit of an ordered pair read on its side, two steps away.
+                    const int other = CFG_Row_Value(*other_row);
+                    const bool other_above = !row.Order.Above;
+                    if (other_above ? other <= value + step : other >= value - step) {
+                        Bytes ob{};
+                        const int other_id
+                            = Carrying_Param(*other_row, other_above ? value + 2 * step : value - 2 * step, ob);
+                        if (!other_id || !base.sent.count(other_id))
+                            continue;
+                        Image_Set(image, other_id, ob);
+                    }
+                }
+                Read(image);
+                if (!Usable(row) || CFG_Row_Value(row) != value || Read_The_Wrong_Way_Round(row))
+                    continue;
+                ++walked;
+                beyond += value < lo || value > hi;
+                const std::string where = "level " + std::to_string(level) + ", " + row.Name + " (" + std::to_string(lo)
+                                          + ".." + std::to_string(hi) + "), " + std::to_string(id) + " read "
+                                          + Hex(b) + " (" + std::to_string(value) + ")";
+                EXPECT_EQ(edit->Position(), value) << where << ": the edit shows the value read";
+                std::map<int, Bytes> held = image.sent;
+                const bool away_up = value >= hi;
+                const auto step_nothing = [&](const std::string &what) {
+                    const int before = edit->Position();
+                    Step(edit, away_up);
+                    EXPECT_EQ(edit->Position(), before) << where << ": " << what;
+                    EXPECT_EQ(CFG_Transfer.Pending_Count, 0) << where << ": " << what << ", a send waits";
+                    const std::vector<Triple> frames = Sent();
+                    EXPECT_TRUE(frames.empty()) << where << ": " << what << ", sent:" << Frames_Text(frames);
+                };
+                const auto step_sent = [&](bool up, const std::string &what) {
+                    Step(edit, up);
+                    const std::vector<Triple> frames = Sent();
+                    for (const Triple &t : frames)
+                        held[t.id] = t.bytes;
+                    Bytes sent{};
+                    if (Sent_Bytes(frames, id, sent)) {
+                        EXPECT_EQ(Decoded(Config_Object, frames).**field, edit->Position())
+                            << where << ": " << what << ", shown " << edit->Position() << ", sent:" << Frames_Text(frames);
+                    }
+                    return frames;
+                };
+                step_nothing("a step away from the range");
+                step_sent(!away_up, "a step toward the range");
+                const int landed = edit->Position();
+                EXPECT_NE(landed, value) << where << ": a step toward the range";
+                EXPECT_TRUE(landed >= lo && landed <= hi)
+                    << where << ": a step toward the range shows " << landed << ", beyond " << lo << ".." << hi;
+                const std::vector<Triple> back = step_sent(away_up, "a step back");
+                EXPECT_EQ(edit->Position(), value) << where << ": a step toward the range to " << landed << " and back";
+                EXPECT_EQ(Hex(held.at(id)), Hex(b)) << where << ": a step toward the range to " << landed
+                                                    << " and back, the controller holds other bytes:" << Frames_Text(back);
+                step_nothing("a step back, then away from the range");
+            }
+        }
+    }
+    EXPECT_GT(walked, 0);
+    EXPECT_GT(beyond, 0);
+}
+
+// An edit kept in order with another, the other read beyond its range (at random bytes and at the ends
+// of the wire forms; this edit read at random bytes too, the pair also the wrong way round): set onto
+// (or, crossing, past) what the other holds, the order holds between what goes out, and each edit
+// shows what it sends. Every ordered pair on each level class.
+TEST_P(CfgControlSends, AnOrderedPairWithOneValueReadBeyondItsRangeKeepsItsOrderWhenSet)
+{
+    int walked = 0;
+    for (const int level : Levels()) {
+        Identify(level);
+        const unsigned seed = Control_Base_Seed() + 41u * unsigned(level) + 3u;
+        std::mt19937 random(seed);
+        const Image base = Make_Image(seed, false);
+        for (const CFG_Control_Row &row : CFG_Control_Table()) {
+            if (!row.Order.Other)
+                continue;
+            const CFG_Control_Row *other_row = CFG_Control_Row_Of_Control(row.Order.Other);
+            ASSERT_NE(other_row, nullptr) << row.Name;
+            const auto *field = std::get_if<qint32 Config_Class::*>(&row.Field_Member);
+            const auto *other_field = std::get_if<qint32 Config_Class::*>(&other_row->Field_Member);
+            ASSERT_TRUE(field && other_field) << row.Name;
+            for (int n = 0; n < 24; ++n) {
+                Image image = base;
+                if (image.sent.count(92))
+                    Image_Set(image, 92, {0x05, 0x01});   // the petrol-by-RPM switch on
+                const auto draw = [&random] {
+                    return random() % 2 ? Bytes{quint8(random()), quint8(random())} : Ends[random() % std::size(Ends)];
+                };
+                const int other_id = CFG_Row_Field_Param(*other_row), id = CFG_Row_Field_Param(row);
+                if (!image.sent.count(other_id) || !image.sent.count(id))
+                    continue;
+                Image_Set(image, other_id, draw());
+                if (n % 2 && id != other_id)
+                    Image_Set(image, id, draw());
+                Read(image);
+                auto *self = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row));
+                TSpinEditFloat *other = CFG_Pages()->*row.Order.Other;
+                if (!self || !other || !Usable(row) || !Usable(*other_row))
+                    continue;
+                const int held = CFG_Row_Value(*other_row);
+                const int other_lo = other->SPF_Clamp_To_Set(INT_MIN), other_hi = other->SPF_Clamp_To_Set(INT_MAX);
+                if (held >= other_lo && held <= other_hi)
+                    continue;
+                // This edit set to where the other holds its value, or the nearest it may be set to.
+                const int lo = self->SPF_Clamp_To_Set(INT_MIN), hi = self->SPF_Clamp_To_Set(INT_MAX);
+                const int value = std::clamp(held, lo, hi);
+                const bool above = row.Order.Above;
+                const bool reached = row.Order.Crossing ? (above ? held >= value : held <= value) : held == value;
+                if (!reached || self->Position() == value)
+                    continue;
+                ++walked;
+                const std::string where = "level " + std::to_string(level) + ", " + row.Name + " read "
+                                          + Hex(image.sent.at(id)) + " set to " + std::to_string(value) + ", "
+                                          + other_row->Name + " read " + Hex(image.sent.at(other_id)) + " ("
+                                          + std::to_string(held) + ", shown " + std::to_string(other->Position()) + ")";
+                self->Set_Position(value);
+                const std::vector<Triple> frames = Sent();
+                const Config_Class sent = Decoded(Config_Object, frames);
+                const int mine = sent.**field, beside = sent.**other_field;
+                EXPECT_TRUE(above ? mine > beside : mine < beside)
+                    << where << ": goes out as " << mine << " and " << beside << ":" << Frames_Text(frames);
+                EXPECT_EQ(self->Position(), mine) << where << ": shown and sent:" << Frames_Text(frames);
+                EXPECT_EQ(other->Position(), beside) << where << ": the other shown and sent:" << Frames_Text(frames);
+            }
+        }
+    }
+    EXPECT_GT(walked, 0);
+}
+
+// The cyclic petrol-injection table read with its RPM points out of order: a point stepped up or down
+// and back, its neighbours in order with it and far enough that a step reaches neither, moves no other
+// point, and the table goes back as read; each edit shows what its point sends. Points read in any
+// order, on every level whose frame carries the table.
+TEST_P(CfgControlSends, TheCyclicPetrolTablePointsOutOfOrderStayAsReadWhereAChangeDoesNotReachThem)
+{
+    int walked = 0;
+    for (const int level : Levels()) {
+        Identify(level);
+        if (FW_Ident.FW_Byte_Order_Flag || FW_Level_87())
+            continue;
+        for (int n = 0; n < 4; ++n) {
+            const unsigned seed = Control_Base_Seed() + 89u * unsigned(level) + unsigned(n);
+            std::mt19937 random(seed);
+            Image image = Make_Image(seed, false);
+            if (!image.sent.count(174))
+                continue;
+            Bytes flags = image.sent.at(174);
+            flags[1] |= 0x10; // the table switched on
+            Image_Set(image, 174, flags);
+            // Point r between neighbours in order with it, a few steps apart; the others anywhere.
+            const int r = 1 + int(random() % 8);
+            std::array<int, 9> rpm{};
+            for (int k = 1; k <= 8; ++k)
+                rpm[size_t(k)] = 600 + 100 * int(random() % 73);
+            rpm[size_t(r)] = 2500 + 100 * int(random() % 30);
+            if (r > 1)
+                rpm[size_t(r - 1)] = rpm[size_t(r)] - 300 - 100 * int(random() % 5);
+            if (r < 8)
+                rpm[size_t(r + 1)] = rpm[size_t(r)] + 300 + 100 * int(random() % 5);
+            GPG_Points read{};
+            for (int k = 0; k < 8; ++k) {
+                quint8 hi = 0, lo = 0;
+                DATA_RPM_To_Period(rpm[size_t(k + 1)], hi, lo);
+                read[size_t(3 * k)] = hi;
+                read[size_t(3 * k + 1)] = lo;
+                read[size_t(3 * k + 2)] = quint8(2 + random() % 29);
+            }
+            const QByteArray reply = GPG_Reply(read, random);
+            std::memcpy(Link_Frames.Link_Rx_Frame, reply.constData(), size_t(reply.size()));
+            Link_Frames.Link_Rx_Expected = quint8(reply.size());
+            Reply_Injector_Table_5();
+            Read(image);
+            const auto rpm_edits = CFG_Pages()->GPG_RPM_Edits();
+            TSpinEditFloat *edit = rpm_edits[size_t(r)];
+            if (!edit || !edit->isEnabled())
+                continue;
+            ++walked;
+            const std::string where = "level " + std::to_string(level) + ", read " + Hex(read) + ", RPM point "
+                                      + std::to_string(r);
+            const auto shows_what_is_sent = [&](const std::string &after) {
+                const GPG_Points sent = GPG_Sent();
+                for (int k = 1; k <= 8; ++k) {
+                    const quint8 *p = sent.data() + 3 * (k - 1);
+                    EXPECT_EQ(rpm_edits[size_t(k)]->Position(), DATA_RPM_From_Period(p[0], p[1]))
+                        << where << ", " << after << ": RPM point " << k << ", sent " << Hex(sent);
+                }
+            };
+            const int shown = edit->Position();
+            for (const bool up : {true, false}) {
+                const std::string what = up ? "a step up" : "a step down";
+                Step(edit, up);
+                shows_what_is_sent(what);
+                Step(edit, !up);
+                EXPECT_EQ(edit->Position(), shown) << where << ": " << what << " and back";
+                EXPECT_EQ(Hex(GPG_Sent()), Hex(read)) << where << ": " << what << " and back";
+                shows_what_is_sent(what + " and back");
+                edit->Set_Position(up ? shown + 200 : shown - 200);
+                edit->Set_Position(shown);
+                EXPECT_EQ(Hex(GPG_Sent()), Hex(read)) << where << ": set " << (up ? "up" : "down") << " two steps and back";
+            }
+        }
+    }
+    // (The table travels in the small family's frame only.)
+    if (GetParam() == 1 || GetParam() == 3)
+        EXPECT_GT(walked, 0);
+}
+
+// The RPM filter and the petrol filter's factor take the state of the greying while a parameter is
+// sent only while they are usable: greyed for a send, they come back with the other controls once it
+// is done (the automatic filter's box with them), and the filter's next step is sent; greyed by their
+// own rule (the automatic filter ticked, the petrol filter off), they stay greyed. The filter's own
+// change and every other parameter's, on each level class.
+TEST_P(CfgControlSends, TheFiltersGreyedWhileAParameterIsSentComeBackAfterIt)
+{
+    auto &window = Fake_Link_Window().Config_Transfer_Window;
+    ON_CALL(window, Param_Controls_Enable_Only).WillByDefault([](int id) {
+        CFG_Page_Link_Instance().Param_Controls_Enable_Only(id, true, false);
+    });
+    ON_CALL(window, Param_Controls_Enable).WillByDefault([](int id, bool on) {
+        CFG_Page_Link_Instance().Param_Controls_Enable(id, on);
+    });
+    ON_CALL(window, Param_Controls_Enable_All).WillByDefault([] { CFG_Page_Link_Instance().Param_Controls_Enable_All(true); });
+    // A change sent as the link's timers send it: the quiet time, then the second after the send.
+    const auto send = [] {
+        Timer_TransmitCFGTimer();
+        Timer_EnabledCFGTimer();
+        Action_Queue_Clear();
+        CFG_Send_Queue_Clear();
+    };
+    int walked = 0;
+    for (const int level : Levels()) {
+        Identify(level);
+        Image image = Make_Image(Control_Base_Seed() + 43u * unsigned(level), false);
+        if (!image.sent.count(92) || !image.sent.count(129))
+            continue;
+        Image_Set(image, 82, {0x05, 0x08});   // sequential injection: the petrol filter is usable
+        const Bytes flags = image.sent.at(92);
+        Image_Set(image, 92, {flags[0], quint8((flags[1] & ~0x02) | 0x10)});   // the automatic filter off, the petrol filter on
+        Read(image);
+        CFG_Page_Controls &f = *CFG_Pages();
+        TSpinEditFloat *filter = f.EditFloat_CFG_FilterRPM;
+        QWidget *automatic[] = {f.CheckBox_CFG_AFilterRPM, f.Label_CFG_AFilterRPM};
+        TSpinEditFloat *factor = f.EditFloat_CFG_PI_Filter_Fac;
+        ASSERT_TRUE(filter && automatic[0] && automatic[1] && factor);
+        if (!filter->isEnabled())
+            continue;
+        ++walked;
+        const std::string where = "level " + std::to_string(level);
+        const auto states = [&] {
+            return std::vector<bool>{filter->isEnabled(), automatic[0]->isEnabled(), automatic[1]->isEnabled(),
+                                     factor->isEnabled()};
+        };
+        const auto text = [](const std::vector<bool> &s) {
+            return std::string("filter ") + (s[0] ? "on" : "greyed") + ", automatic box " + (s[1] ? "on" : "greyed")
+                   + ", its caption " + (s[2] ? "on" : "greyed") + ", petrol filter factor " + (s[3] ? "on" : "greyed");
+        };
+        const std::vector<bool> before = states();
+        // The filter's own change, twice: each step goes out.
+        for (int n = 0; n < 2; ++n) {
+            Step(filter, filter->Position() < filter->SPF_Clamp_To_Set(INT_MAX));
+            EXPECT_GT(CFG_Transfer.Pending_Count, 0) << where << ": step " << n + 1 << " of the filter waits for no send";
+            send();
+            EXPECT_EQ(text(states()), text(before)) << where << ": after step " << n + 1 << " of the filter was sent";
+        }
+        // Every other parameter's change.
+        for (int id = 65; id <= 182; ++id) {
+            CFG_Param_Changed(quint8(id));
+            send();
+            EXPECT_EQ(text(states()), text(before)) << where << ": after " << id << " was sent";
+        }
+        // Greyed by their rules, they stay greyed through a send.
+        const bool automatic_usable = f.CheckBox_CFG_AFilterRPM->isEnabled();
+        if (automatic_usable) {
+            f.CheckBox_CFG_AFilterRPM->click();
+            send();
+        }
+        const bool petrol_filter_usable = f.CheckBox_CFG_PI_Filter_On->isEnabled() && f.CheckBox_CFG_PI_Filter_On->isChecked();
+        if (petrol_filter_usable) {
+            f.CheckBox_CFG_PI_Filter_On->click();
+            send();
+        }
+        const std::vector<bool> ruled = states();
+        if (automatic_usable) {
+            EXPECT_FALSE(ruled[0]) << where << ": the automatic filter ticked";
+        }
+        if (petrol_filter_usable) {
+            EXPECT_FALSE(ruled[3]) << where << ": the petrol filter off";
+        }
+        for (const int id : {92, 129, 89, 167, 65}) {
+            CFG_Param_Changed(quint8(id));
+            send();
+            EXPECT_EQ(text(states()), text(ruled)) << where << ": the rules' greying, after " << id << " was sent";
+        }
+    }
+    EXPECT_GT(walked, 0);
+}

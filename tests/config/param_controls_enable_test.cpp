@@ -1,6 +1,7 @@
 // The map from parameter ID to its controls: the four guard kinds, the rows that do nothing unless
 // the injector type is the free one, and the order of the rows (row 92 before 129 and 130).
 
+#include "config/cfg_control_ops.h"
 #include "config/cfg_page_controls.h"
 #include "config/param_controls_enable.h"
 
@@ -108,13 +109,31 @@ INSTANTIATE_TEST_SUITE_P(Types, ParamControlsFreeType,
                          ::testing::Values(Free_Type_Case{"ANOTHER", true}, Free_Type_Case{"", false},
                                            Free_Type_Case{"another", false}));
 
-TEST_F(ParamControlsEnable, SelfGuardedEditsStayGreyAfterAFalseRequest)
+// The filter edits guard their own greying: greyed by a false request they come back with the others;
+// greyed by their rules (the pages' enabling), they stay greyed.
+TEST_F(ParamControlsEnable, SelfGuardedEditsComeBackAfterAFalseRequestAndStayGreyedByTheirRules)
 {
+    CFG_Page_Controls &p = *CFG_Pages();
+    p.EditFloat_CFG_PI_Filter_Fac->setEnabled(true);
+    p.EditFloat_CFG_FilterRPM->setEnabled(true);
     Param_Controls_Enable(89, false);
     Param_Controls_Enable(129, false);
+    EXPECT_FALSE(p.EditFloat_CFG_PI_Filter_Fac->isEnabled());
+    EXPECT_FALSE(p.EditFloat_CFG_FilterRPM->isEnabled());
     Param_Controls_Enable_All(true);
-    EXPECT_FALSE(CFG_Pages()->EditFloat_CFG_PI_Filter_Fac->isEnabled());
-    EXPECT_FALSE(CFG_Pages()->EditFloat_CFG_FilterRPM->isEnabled());
+    EXPECT_TRUE(p.EditFloat_CFG_PI_Filter_Fac->isEnabled());
+    EXPECT_TRUE(p.EditFloat_CFG_FilterRPM->isEnabled());
+    // Greyed by a rule, also while a send had greyed them.
+    Param_Controls_Enable(89, false);
+    Param_Controls_Enable(129, false);
+    CFG_Enable_List({p.EditFloat_CFG_PI_Filter_Fac, p.EditFloat_CFG_FilterRPM}, false);
+    Param_Controls_Enable_All(true);
+    EXPECT_FALSE(p.EditFloat_CFG_PI_Filter_Fac->isEnabled());
+    EXPECT_FALSE(p.EditFloat_CFG_FilterRPM->isEnabled());
+    Param_Controls_Enable_All(false);
+    Param_Controls_Enable_All(true);
+    EXPECT_FALSE(p.EditFloat_CFG_PI_Filter_Fac->isEnabled());
+    EXPECT_FALSE(p.EditFloat_CFG_FilterRPM->isEnabled());
 }
 
 TEST_F(ParamControlsEnable, RowOrderKeepsTheRow92BoxesGrey)
@@ -125,8 +144,11 @@ TEST_F(ParamControlsEnable, RowOrderKeepsTheRow92BoxesGrey)
         Param_Controls_Enable(id, false);
     Param_Controls_Enable_All(true);
     EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_GPG_RPM_PW_On->isEnabled());
-    EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_AFilterRPM->isEnabled());
-    EXPECT_FALSE(CFG_Pages()->Label_CFG_AFilterRPM->isEnabled());
+    // The automatic filter's box goes with 92 while the filter is usable, greyed only for the send
+    // as it was (its 129 comes back later): both come back.
+    EXPECT_TRUE(CFG_Pages()->CheckBox_CFG_AFilterRPM->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->Label_CFG_AFilterRPM->isEnabled());
+    EXPECT_TRUE(CFG_Pages()->EditFloat_CFG_FilterRPM->isEnabled());
     // The season switch goes with 92 only while its temperature (158, later) is usable.
     EXPECT_FALSE(CFG_Pages()->CheckBox_CFG_GI_Season_On->isEnabled());
     EXPECT_FALSE(CFG_Pages()->Label_CFG_GI_Season->isEnabled());
