@@ -735,12 +735,10 @@ void CFG_Row_Keep_Order(const CFG_Control_Row &row)
     TSpinEditFloat *other = pages && row.Order.Other ? pages->*row.Order.Other : nullptr;
     if (!self || !other)
         return;
-    // The order holds between what the controller will hold: the value set, and the other as it
-    // goes out, a value held beyond the range the user may set among them (also one the other shows
-    // at its range's end, as its bytes give no value nearer).
-    const CFG_Control_Row *other_row = CFG_Control_Row_Of_Control(row.Order.Other);
+    // The order holds between the values shown, a value held beyond the range the user may set
+    // among them: what the controller will hold.
     const int value = CFG_Control_Values::V(self);
-    const int beside = other_row ? CFG_Control_Values::V_Held(other, CFG_Row_Value(*other_row)) : CFG_Control_Values::V(other);
+    const int beside = CFG_Control_Values::V(other);
     const bool above = row.Order.Above;
     const bool reached = row.Order.Crossing ? (above ? beside >= value : beside <= value) : beside == value;
     if (!reached)
@@ -748,16 +746,10 @@ void CFG_Row_Keep_Order(const CFG_Control_Row &row)
     // The other goes a step away, no further than the range its user may set; where that leaves it
     // on this edit's side, this edit goes back a step instead.
     const int place = other->SPF_Clamp_To_Set(above ? value - other->Increment : value + other->Increment);
-    if (!(above ? place < value : place > value)) {
-        self->Set_Position(above ? beside + self->Increment : beside - self->Increment);
-    } else if (other_row && CFG_Control_Values::V(other) == place && beside != place) {
-        // The other shows the place already, at its range's end, while it holds a value beyond: it
-        // takes the place as a change of its own.
-        CFG_Row_Set_Value(*other_row, place);
-        CFG_Row_Changed(*other_row);
-    } else {
+    if (above ? place < value : place > value)
         other->Set_Position(place);
-    }
+    else
+        self->Set_Position(above ? beside + self->Increment : beside - self->Increment);
 }
 
 void CFG_Rows_Enable_With_Parameter(int id, bool on)

@@ -3138,9 +3138,10 @@ TEST_P(CfgControlSends, AnEditReadBeyondItsRangeKeepsTheValueReadAsAStepOfItsOwn
                     for (const Triple &t : frames)
                         held[t.id] = t.bytes;
                     Bytes sent{};
-                    if (Sent_Bytes(frames, id, sent))
+                    if (Sent_Bytes(frames, id, sent)) {
                         EXPECT_EQ(Decoded(Config_Object, frames).**field, edit->Position())
                             << where << ": " << what << ", shown " << edit->Position() << ", sent:" << Frames_Text(frames);
+                    }
                     return frames;
                 };
                 step_nothing("a step away from the range");
@@ -3161,10 +3162,10 @@ TEST_P(CfgControlSends, AnEditReadBeyondItsRangeKeepsTheValueReadAsAStepOfItsOwn
     EXPECT_GT(beyond, 0);
 }
 
-// An edit kept in order with another, the other read beyond its range (at random bytes and at what
-// the ends of its wire forms read there, on either side of this edit, the pair also read the wrong way
-// round): set onto (or, crossing, past) what the other holds, the order holds between what goes out,
-// and each edit shows what it sends. Every ordered pair on each level class.
+// An edit kept in order with another, the other read beyond its range (at random bytes and at the ends
+// of the wire forms; this edit read at random bytes too, the pair also the wrong way round): set onto
+// (or, crossing, past) what the other holds, the order holds between what goes out, and each edit
+// shows what it sends. Every ordered pair on each level class.
 TEST_P(CfgControlSends, AnOrderedPairWithOneValueReadBeyondItsRangeKeepsItsOrderWhenSet)
 {
     int walked = 0;
@@ -3181,37 +3182,40 @@ TEST_P(CfgControlSends, AnOrderedPairWithOneValueReadBeyondItsRangeKeepsItsOrder
             const auto *field = std::get_if<qint32 Config_Class::*>(&row.Field_Member);
             const auto *other_field = std::get_if<qint32 Config_Class::*>(&other_row->Field_Member);
             ASSERT_TRUE(field && other_field) << row.Name;
-            Image image = base;
-            if (image.sent.count(92))
-                Image_Set(image, 92, {0x05, 0x01});   // the petrol-by-RPM switch on
-            Read(image);
-            auto *self = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row));
-            TSpinEditFloat *other = CFG_Pages()->*row.Order.Other;
-            if (!self || !other || !Usable(row) || !Usable(*other_row))
-                continue;
-            const int lo = self->SPF_Clamp_To_Set(INT_MIN), hi = self->SPF_Clamp_To_Set(INT_MAX);
-            const int other_lo = other->SPF_Clamp_To_Set(INT_MIN), other_hi = other->SPF_Clamp_To_Set(INT_MAX);
-            const int other_step = std::max(1, other->Increment);
-            for (const int held : Beyond_Values(*other_row, other_lo, other_hi, other_step, random)) {
-                Bytes b{};
-                const int other_id = Carrying_Param(*other_row, held, b);
-                if (!other_id || !base.sent.count(other_id))
+            for (int n = 0; n < 24; ++n) {
+                Image image = base;
+                if (image.sent.count(92))
+                    Image_Set(image, 92, {0x05, 0x01});   // the petrol-by-RPM switch on
+                const auto draw = [&random] {
+                    return random() % 2 ? Bytes{quint8(random()), quint8(random())} : Ends[random() % std::size(Ends)];
+                };
+                const int other_id = CFG_Row_Field_Param(*other_row), id = CFG_Row_Field_Param(row);
+                if (!image.sent.count(other_id) || !image.sent.count(id))
                     continue;
-                Image case_image = image;
-                Image_Set(case_image, other_id, b);
-                Read(case_image);
-                if (!Usable(row) || CFG_Row_Value(*other_row) != held)
+                Image_Set(image, other_id, draw());
+                if (n % 2 && id != other_id)
+                    Image_Set(image, id, draw());
+                Read(image);
+                auto *self = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row));
+                TSpinEditFloat *other = CFG_Pages()->*row.Order.Other;
+                if (!self || !other || !Usable(row) || !Usable(*other_row))
+                    continue;
+                const int held = CFG_Row_Value(*other_row);
+                const int other_lo = other->SPF_Clamp_To_Set(INT_MIN), other_hi = other->SPF_Clamp_To_Set(INT_MAX);
+                if (held >= other_lo && held <= other_hi)
                     continue;
                 // This edit set to where the other holds its value, or the nearest it may be set to.
+                const int lo = self->SPF_Clamp_To_Set(INT_MIN), hi = self->SPF_Clamp_To_Set(INT_MAX);
                 const int value = std::clamp(held, lo, hi);
                 const bool above = row.Order.Above;
                 const bool reached = row.Order.Crossing ? (above ? held >= value : held <= value) : held == value;
                 if (!reached || self->Position() == value)
                     continue;
                 ++walked;
-                const std::string where = "level " + std::to_string(level) + ", " + row.Name + " set to "
-                                          + std::to_string(value) + ", " + other_row->Name + " read " + Hex(b) + " ("
-                                          + std::to_string(held) + ")";
+                const std::string where = "level " + std::to_string(level) + ", " + row.Name + " read "
+                                          + Hex(image.sent.at(id)) + " set to " + std::to_string(value) + ", "
+                                          + other_row->Name + " read " + Hex(image.sent.at(other_id)) + " ("
+                                          + std::to_string(held) + ", shown " + std::to_string(other->Position()) + ")";
                 self->Set_Position(value);
                 const std::vector<Triple> frames = Sent();
                 const Config_Class sent = Decoded(Config_Object, frames);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 void Key(QWidget *w, int key, const QString &text = QString())
@@ -251,4 +253,58 @@ TEST(Float_Spin_Edit, HeldArrowButtonRepeats)
     Mouse(up, QEvent::MouseButtonRelease);
     const int stopped = edit.Position();
     EXPECT_TRUE(Holds_For([&edit, stopped] { return edit.Position() == stopped; }, 250ms, "position after release"));
+}
+
+// A value held beyond the range the user may set is a step of the edit of its own: the arrow keys
+// from it toward the range land on the range's end, from that end (or from a value a step short of
+// it) back onto the value held, and a key that changes nothing reports no change. Without a value
+// held, the keys step within the range as ever.
+TEST(Float_Spin_Edit, AValueHeldBeyondTheRangeIsAStepOfItsOwn)
+{
+    struct Case
+    {
+        const char *name;
+        int lo, hi, step, held;
+        std::vector<int> keys;      // Qt::Key_Up or Qt::Key_Down, one after another
+        std::vector<int> shown;     // the position after each
+    };
+    const Case cases[] = {
+        {"held below", 3, 32, 1, 0, {Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down},
+         {0, 3, 4, 3, 0, 0}},
+        {"held above, steps of 100", 100, 2500, 100, 65535,
+         {Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}, {65535, 2500, 2400, 2500, 65535, 65535}},
+        {"held within", 3, 32, 1, 32, {Qt::Key_Up, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up}, {32, 31, 32, 32}},
+        {"held at the low end", 3, 32, 1, 3, {Qt::Key_Down, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down}, {3, 4, 3, 3}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TSpinEditFloat edit;
+        Range_Set(edit, {0, c.lo, c.hi});
+        edit.Increment = c.step;
+        edit.SPF_Show_Held_Value(c.held);
+        ASSERT_EQ(edit.Position(), c.held);
+        int changes = 0;
+        QObject::connect(&edit, &TSpinEditFloat::OnChange, [&changes] { ++changes; });
+        for (size_t i = 0; i < c.keys.size(); ++i) {
+            const int before = edit.Position(), was = changes;
+            Key(&edit, c.keys[i]);
+            EXPECT_EQ(edit.Position(), c.shown[i]) << "key " << i + 1;
+            EXPECT_EQ(changes - was, edit.Position() != before ? 1 : 0) << "key " << i + 1 << ": changes reported";
+        }
+        // A step from a value short of the end (as an end the edit cannot show leaves it) goes onto the
+        // value held beyond.
+        if (c.held > c.hi) {
+            edit.Set_Position(c.hi - 1);
+            Key(&edit, Qt::Key_Up);
+            EXPECT_EQ(edit.Position(), c.held) << "a step past the end";
+        }
+    }
+    // Without a value held: within the range, the ends as they were.
+    TSpinEditFloat plain;
+    Range_Set(plain, {0, 3, 32});
+    plain.Set_Position(32);
+    Key(&plain, Qt::Key_Up);
+    EXPECT_EQ(plain.Position(), 32);
+    Key(&plain, Qt::Key_Down);
+    EXPECT_EQ(plain.Position(), 31);
 }
