@@ -31,7 +31,7 @@ import os, shutil, sys, tempfile, time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "mainwindow"))
 import xvfb_pages_check as pages  # noqa: E402
-from xvfb_simulated import design_point as screen, open_config, config_icon as icon, config_next_button as next_button, timed_frames as frames, arguments, open_display, simulated_program  # noqa: E402
+from xvfb_simulated import CONFIGURATION_WRITES, design_point as screen, open_config, config_icon as icon, config_next_button as next_button, timed_frames as frames, arguments, open_display, simulated_program  # noqa: E402
 
 x11 = pages.x11
 RUSSIAN = os.path.join(HERE, "..", "data", "Language", "Russkiy.lng")
@@ -262,7 +262,7 @@ def transmit(build, out, d, root, table):
                     pages.fail("the message window did not close with its OK button")
                 x11.XRaiseWindow(d, window)
             before = len(any_writes(run.log_path))
-            run.writes.action("T")
+            run.writes.action("T", CONFIGURATION_WRITES)
             pages.click(d, *transmit_button(at))
             if table:
                 if not pages.wait_until(lambda: len(any_writes(run.log_path)) > before, 10):

@@ -55,7 +55,7 @@ TEST_P(InnovOnTheLine, ScriptRunsToItsFirstStageAndTheClosingScriptEndsIt)
     Connect();
 
     const int from = sim.frame_count();
-    writes.Action("the auto calibration started", {34, 45, 50, 60});
+    writes.Action("the auto calibration started", {34, 45, 50, 53, 60});
     ACB_Bar().Button_ACB_Begin->click();
     ASSERT_TRUE(ACB_Bar().Button_ACB_Begin->isChecked());
     // The first command 60 comes after the ten seconds of support samples.
@@ -94,7 +94,7 @@ TEST_P(InnovOnTheLine, ScriptRunsToItsFirstStageAndTheClosingScriptEndsIt)
 
     // Released: the closing script switches to petrol and ends the run.
     const int stop_from = sim.frame_count();
-    writes.Action("the auto calibration stopped", {34, 45, 50, 60});
+    writes.Action("the auto calibration stopped", {34, 45, 50, 53, 60});
     ACB_Bar().Button_ACB_Begin->click();
     ASSERT_TRUE(Wait_Until([] { return !ACB_Run_Machine().Stopping; }, std::chrono::milliseconds(15000),
                            "the closing script's end"));
@@ -137,7 +137,7 @@ TEST_P(InnovOnTheLine, EveryStageConvergesAndTheCurveSentIsAStraightLine)
     const int from = sim.frame_count();
     int seen = from;
     std::vector<int> percents;
-    writes.Action("the auto calibration run", {34, 45, 50, 51, 60, 192, 200});
+    writes.Action("the auto calibration run", {34, 45, 50, 51, 53, 60, 192, 200});
     ACB_Bar().Button_ACB_Begin->click();
     const bool ended = Wait_Until(
         [&] {

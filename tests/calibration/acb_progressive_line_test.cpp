@@ -53,7 +53,7 @@ TEST_P(AutoCalibrationOnTheLine, ProgressiveOnFourCylindersEndsNearerTheTrueDema
     Settings.Delay_Offset = 1000;
 
     const int from = sim.frame_count();
-    writes.Action("the auto calibration run", {34, 50, 51, 192, 200});
+    writes.Action("the auto calibration run", {34, 50, 51, 53, 192, 200});
     ACB_Bar().Button_ACB_Begin->click(); // the start message asks first ...
     Calibration_Prompt_Answers().ACB_Begin();      // ... and its OK starts the run
     ASSERT_TRUE(ACB_Bar().Button_ACB_Begin->isChecked());
@@ -83,6 +83,8 @@ TEST_P(AutoCalibrationOnTheLine, ProgressiveOnFourCylindersEndsNearerTheTrueDema
     const double after = std::abs(sim::Curve_Gas(final_curve, idle) - need);
     EXPECT_LT(after, before) << "need " << need << ", start " << sim::Curve_Gas(start, idle) << ", end "
                              << sim::Curve_Gas(final_curve, idle);
+    // The run's end sends the control word (command 53) that it queued once its script stopped.
+    ASSERT_TRUE(Wait_Until([] { return Action_Queue.Count == 0; }, Link_Timeout, "the run's end served"));
     Wait_Polls(1);
     writes.Idle("after the run");
     Wait_Polls(2); // polling goes on

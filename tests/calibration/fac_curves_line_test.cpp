@@ -265,7 +265,7 @@ TEST_P(FifthCurveOnTheLine, GoesBackByteForByteWhateverTheSensorTypes)
 
         const int from = sim.frame_count();
         FAC_Diagram.Page_Laid_Out = true; // the curves' page was shown: S sends curves 1..4 too
-        writes.Action("T, the configuration sent");
+        writes.Action("T, the configuration sent", sim_writes::Configuration_Writes());
         CFG_Transmit(5);
         ASSERT_GE(sim.wait_for_command(192, 4000, from), 0) << "the fifth curve was not sent";
         Wait_Polls(1);

@@ -22,7 +22,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "mainwindow"))
 sys.path.insert(0, os.path.join(HERE, "..", "config"))
 from xvfb_pages_check import fail, key, overlapped, steady_shot, wait_until, x11  # noqa: E402
-from xvfb_simulated import (PROGRAM_NAME, arguments, open_display, settings_file, simulated_program,  # noqa: E402
+from xvfb_simulated import (CONFIGURATION_WRITES, PROGRAM_NAME, arguments, open_display, settings_file, simulated_program,  # noqa: E402
                             timed_frames)
 from xvfb_clb_check import curve_writes, focus, point_ids  # noqa: E402
 import xvfb_car_files_check as car_files  # noqa: E402
@@ -114,7 +114,7 @@ def car_file_connected(build, out, d, root):
         run.wait_polling(3, 60)
         run.wait_more_polls(6, 40)  # the writes of the connect sequence are over
         logged = len(timed_frames(log_path))
-        run.writes.action("L: the car file opened with Send_Immediately")
+        run.writes.action("L: the car file opened with Send_Immediately", CONFIGURATION_WRITES)
         car_files.file_menu_item(d, root, main_window, attrs, "Open")
         car_files.type_text(d, "QV000005.cfg")
         key(d, "Return", pause=0.3)

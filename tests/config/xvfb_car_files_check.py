@@ -55,7 +55,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "mainwindow"))
 from xvfb_pages_check import (click, fail, grab, key, mapped_windows, start,  # noqa: E402
                               steady_shot, stop, wait_changed, wait_until, x11, xtst)
 from xvfb_session import dismiss_start_messages, main_window_with_keyboard, open_first_menu  # noqa: E402
-from xvfb_simulated import (PROGRAM_NAME, open_display, read_text, received_frames, settings_file,  # noqa: E402
+from xvfb_simulated import (CONFIGURATION_WRITES, PROGRAM_NAME, open_display, read_text, received_frames, settings_file,  # noqa: E402
                             simulated_program, write_settings)
 
 
@@ -276,7 +276,7 @@ def simulated_part(build, out):
         run.wait_polling(3, 40)
         dismiss_start_messages(d, root, quiet=1.0)
         # The walk down the File menu to Save As passes its Transmit item, which sends.
-        run.writes.action("the File menu walked to Save As")
+        run.writes.action("the File menu walked to Save As", CONFIGURATION_WRITES)
         file_menu_item(d, root, main_window, attrs, "Save As")
         key(d, "Escape", pause=0.3)  # cancelled: the file is saved all the same
         wait_gone(d, root, "Save As")
@@ -507,7 +507,7 @@ def big_family_simulated(build, out, sample_path):
             frames = received_frames(run.log_path)[frames_before_save:]
             return frames if any(f[:2] == [0x1A, 192] for f in frames) \
                 and any(f[:2] == [0x1A, 200] for f in frames) else None
-        run.writes.action("Save As with Send_Immediately")
+        run.writes.action("Save As with Send_Immediately", CONFIGURATION_WRITES)
         file_menu_item(d, root, main_window, attrs, "Save As")
         key(d, "Escape", pause=0.3)
         wait_gone(d, root, "Save As")
@@ -544,7 +544,7 @@ def big_family_simulated(build, out, sample_path):
             frames = received_frames(run.log_path)[frames_before_open:]
             return frames if any(f[:2] == [0x1A, 192] for f in frames) \
                 and any(f[:2] == [0x1A, 50] for f in frames) else None
-        run.writes.action("Open of the file the save wrote, with Send_Immediately")
+        run.writes.action("Open of the file the save wrote, with Send_Immediately", CONFIGURATION_WRITES)
         open_car_file(d, root, main_window, attrs, os.path.basename(own[0]))
         if not wait_until(own_sent, 20):
             fail(f"opening {os.path.basename(own[0])}, which the program wrote, sent nothing:\n"
@@ -564,7 +564,7 @@ def big_family_simulated(build, out, sample_path):
         print(f"{os.path.basename(own[0])} opened again: the fifth curve, the parameters and the switches "
               f"{sorted(HELD_SWITCHES)} sent as read", flush=True)
 
-        run.writes.action("Open of QV000007.cfg with Send_Immediately")
+        run.writes.action("Open of QV000007.cfg with Send_Immediately", CONFIGURATION_WRITES)
         open_car_file(d, root, main_window, attrs, "QV000007.cfg")
         marker = 'car ID written "QV000007"'
 
@@ -614,7 +614,7 @@ def big_family_simulated(build, out, sample_path):
         # Saved (the save dialog cancelled saves under the current name, and with Send_Immediately
         # sends): the controller's fifth curve in its sensor's temperatures, sent back as it was.
         frames_before_save = len(received_frames(run.log_path))
-        run.writes.action("Save As of QV000007.cfg with Send_Immediately")
+        run.writes.action("Save As of QV000007.cfg with Send_Immediately", CONFIGURATION_WRITES)
         file_menu_item(d, root, main_window, attrs, "Save As")
         key(d, "Escape", pause=0.3)
         wait_gone(d, root, "Save As")

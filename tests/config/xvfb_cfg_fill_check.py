@@ -20,7 +20,7 @@ import os, shutil, sys, tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 import xvfb_pages_check as pages  # noqa: E402
-from xvfb_simulated import design_point as screen, open_config, config_icon as icon, config_next_button as next_button, arguments, open_display, read_text, simulated_program  # noqa: E402
+from xvfb_simulated import CONFIGURATION_WRITES, design_point as screen, open_config, config_icon as icon, config_next_button as next_button, arguments, open_display, read_text, simulated_program  # noqa: E402
 
 x11 = pages.x11
 
@@ -81,7 +81,7 @@ def missing_table(build, out, d, root):
             pages.click(d, *icon(at, 1))
             before = pages.changed_shot(d, root, attrs, os.path.join(out, "cfg_fill_no_table_before.png"), overview)
             written = writes(run.log_path)
-            run.writes.action("T")
+            run.writes.action("T", CONFIGURATION_WRITES)
             pages.click(d, *transmit_button(at))
             after = pages.changed_shot(d, root, attrs, os.path.join(out, "cfg_fill_no_table_after.png"), before)
             if after == before:

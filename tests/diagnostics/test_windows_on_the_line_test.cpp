@@ -117,7 +117,7 @@ TEST_F(Test_Windows_On_The_Line, DetectionSendsTheControlWordPollsReadsBackAndLi
         sim.with_controller([&r](sim::Sim_Controller &c) { c.detect_result = r.found; });
         const qsizetype from = sim.frames_received().size();
         Inject_Detect_Closed = false;
-        writes.Action("the injection detection", {34, 50});
+        writes.Action("the injection detection", {34, 50, 53});
         Form_Inject_Detect->show(); // activation starts the detection at once
         EXPECT_EQ(Link_Frames.Link_Control_Word & 1, 1);
         ASSERT_TRUE(Wait_Until([] { return Form_Inject_Detect->Model.Countdown_Visible; }, 20s, "detection result"))
@@ -175,8 +175,10 @@ TEST_F(Test_Windows_On_The_Line, TemperatureListRefreshesAndClears)
     }
     // Clear reads the table once more (204) and the controller clears it.
     list->clear();
+    writes.Action("the temperature list's Clear", {204});
     Form_MAP_Temper->Button_MapT_ClearClick();
     ASSERT_TRUE(Wait_Until([list] { return list->count() == 24; }, 10s, "list after clear"));
+    writes.Idle("after the Clear");
     EXPECT_TRUE(list->item(5)->text().endsWith(MAP_Temper_Line(0, quint8(table[5]), quint8(table[37])).mid(16)));
     list->clear();
     Form_MAP_Temper->Button_MapT_RefreshClick();

@@ -170,7 +170,7 @@ def detection(run, d, root, main_window, attrs, out):
     open_config(d, main_window, at)
     click(d, *config_icon(at, 6))
     lines_before = len(read_text(run.log_path).splitlines())
-    run.writes.action("the detection button")
+    run.writes.action("the detection button", {34, 50, 53})
     click(d, *at(*DETECT_BUTTON))
     if not wait_until(lambda: window_titled(d, root, DETECT_TITLE)[0] is not None, 15):
         fail("the detection button did not open the detection window")

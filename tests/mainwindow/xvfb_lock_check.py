@@ -20,7 +20,7 @@ import ctypes, os, sys, tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xvfb_pages_check import (UL, I, fail, has_focus, key, steady_shot, wait_until,  # noqa: E402
                               window_titled, x11, xtst)
-from xvfb_simulated import arguments, open_display, own_program_folder, simulated_program, timed_frames  # noqa: E402
+from xvfb_simulated import CONFIGURATION_WRITES, arguments, open_display, own_program_folder, simulated_program, timed_frames  # noqa: E402
 
 x11.XSetInputFocus.argtypes = [ctypes.c_void_p, UL, I, UL]
 
@@ -91,7 +91,7 @@ def main():
 
             focus(d, main_window, "the main window")
             mark = len(timed_frames(run.log_path))
-            run.writes.action("T and R on the locked controller")
+            run.writes.action("T and R on the locked controller", set())
             key(d, "t", pause=0.3)
             key(d, "r", pause=0.3)
             run.wait_more_polls(6, 30)
@@ -104,7 +104,7 @@ def main():
             # The right password: the same key now sends the configuration.
             psw, _ = window_titled(d, root, PSW_TITLE)
             focus(d, psw, "the password window")
-            run.writes.action("the password typed in the password window")
+            run.writes.action("the password typed in the password window", set())
             type_text(d, PASSWORD)
             key(d, "Return")
             if not wait_until(lambda: os.path.exists(list_path), 10):
@@ -113,7 +113,7 @@ def main():
                 fail("the password window stayed after the right password")
             focus(d, main_window, "the unlocked main window")
             mark = len(timed_frames(run.log_path))
-            run.writes.action("T on the unlocked controller")
+            run.writes.action("T on the unlocked controller", CONFIGURATION_WRITES)
             key(d, "t", pause=0.3)
             if not wait_until(lambda: any("written" in t for t in transfers_since(run.log_path, mark)), 20):
                 fail("T sent nothing to the unlocked controller: the keys did not reach the program")

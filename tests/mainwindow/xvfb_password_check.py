@@ -94,7 +94,7 @@ def main():
             locked = crc_shot(d, root, menu_bar, os.path.join(out, "menu_locked.png"))
 
             focus(d, psw)
-            run.writes.action("a wrong password typed")
+            run.writes.action("a wrong password typed", set())
             type_text(d, PASSWORD.lower())
             key(d, "Return")
             if not wait_until(lambda: crc_shot(d, root, attrs, os.path.join(out, "psw_wrong.png")) != check, 10):
@@ -102,7 +102,7 @@ def main():
             if window_titled(d, root, PSW_TITLE)[0] is None or os.path.exists(list_path):
                 fail("a wrong password was taken")
 
-            run.writes.action("the right password typed")
+            run.writes.action("the right password typed", set())
             type_text(d, PASSWORD)
             key(d, "Return")
             if not wait_until(lambda: os.path.exists(list_path), 10):
@@ -139,7 +139,7 @@ def main():
             psw, attrs = window_titled(d, root, PSW_TITLE)
             steady_shot(d, root, attrs, os.path.join(out, "psw_warning.png"))
             focus(d, psw)
-            run.writes.action("Setting and the set panel filled")
+            run.writes.action("Setting and the set panel filled", {34, 56})
             key(d, "space")   # the Setting button has the focus
             if not wait_until(lambda: window_titled(d, root, PSW_TITLE)[1] is not None
                               and window_titled(d, root, PSW_TITLE)[1].height > attrs.height, 10):

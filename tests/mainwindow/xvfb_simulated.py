@@ -90,14 +90,21 @@ def timed_frames(log_path):
     return result
 
 
-# Commands of the application address that change what the controller holds or does, as the
-# tests' ledger of writes counts them (tests/support/sim_writes.h).
-WRITE_COMMANDS = frozenset([34, 45, 46, 50, 51, 52, 54, 56, 58, 60, 192, 195, 200, 201] + list(range(65, 183)))
+# The code of a frame that changes the controller, as the ledger names it: the command of an
+# application frame, BOOT_CODE + the command of a bootloader frame (the simulator's sim::Change_Code).
+BOOT_CODE = 0x100
+# What a send of the whole configuration writes (T, S with "Send_Immediately", L, the loader's
+# restore): the car ID, the parameter block, the calibration curve, the cylinder data, the fifth curve
+# or RPM points, the correction curves and the RPM table (tests/support/sim_writes.h).
+CONFIGURATION_WRITES = frozenset([45, 46, 50, 51, 52, 54, 192, 200])
+# A firmware load: the bootloader's record headers and data.
+BOOT_WRITES = frozenset(BOOT_CODE + c for c in (0x83, 0x86))
 
 
 def logged_frames(log_path):
-    """(request bytes, reply bytes) of every frame the simulator received whole with a good sum, in
-    order; the reply is the "TX" line that follows its request (empty when none came)."""
+    """(request bytes, reply bytes, whether it changes the controller) of every frame the simulator
+    received whole with a good sum, in order; the reply is the "TX" line that follows its request
+    (empty when none came). The simulator marks a frame that changes the controller in its note."""
     frames = []
     for line in read_text(log_path).splitlines():
         parts = line.strip().split("  ")[0].split()
@@ -109,22 +116,27 @@ def logged_frames(log_path):
             continue
         if parts[1] == "RX":
             whole = "fragment" not in line and len(data) >= 3 and data[-1] == sum(data[:-1]) & 0xFF
-            frames.append([data if whole else [], []])
+            frames.append([data if whole else [], [], whole and "[changes the controller]" in line])
         elif frames and not frames[-1][1] and "(held)" not in line and "not delivered" not in line:
             frames[-1][1] = data
     return frames
 
 
+def write_code(request):
+    """The code the ledger names a frame that changes the controller by."""
+    return BOOT_CODE + request[1] if request[0] == 0xF1 else request[1]
+
+
 class Write_Ledger:
     """The writes the simulator received and what the check did to cause them: each user action
-    marked before it with the commands it may send, the stretches where nobody acts marked idle.
-    Every write must fall under an action that may send it, or be the car ID of a new car."""
+    marked before it with the commands its routine sends, the stretches where nobody acts marked
+    idle. Every frame that changes the controller must fall under an action that sends it."""
 
     def __init__(self, log_path):
         self.log_path = log_path
         self.marks = [(0, "idle: the start", frozenset())]
 
-    def action(self, name, commands=WRITE_COMMANDS):
+    def action(self, name, commands):
         self.marks.append((len(logged_frames(self.log_path)), name, frozenset(commands)))
 
     def idle(self, what):
@@ -132,24 +144,11 @@ class Write_Ledger:
 
     def unaccounted(self):
         """Text of each write no action of the check asked for (empty when there is none)."""
-        out, held_id, mark = [], None, 0
-        for i, (request, reply) in enumerate(logged_frames(self.log_path)):
+        out, mark = [], 0
+        for i, (request, reply, changes) in enumerate(logged_frames(self.log_path)):
             while mark + 1 < len(self.marks) and self.marks[mark + 1][0] <= i:
                 mark += 1
-            if len(request) < 2 or request[0] != 0x1A:
-                continue
-            command = request[1]
-            if command == 44 and len(reply) >= 11:
-                held_id = reply[2:10]
-                continue
-            if command not in WRITE_COMMANDS:
-                continue
-            if command == 45 and len(request) >= 10:
-                new_car = request[2:10] != held_id
-                held_id = request[2:10]
-                if new_car:
-                    continue
-            if command in self.marks[mark][2]:
+            if not changes or write_code(request) in self.marks[mark][2]:
                 continue
             out.append("frame %d (%s) during %s" % (i, " ".join("%02x" % b for b in request[:16]), self.marks[mark][1]))
         return "\n".join(out)

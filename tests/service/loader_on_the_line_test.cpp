@@ -112,7 +112,7 @@ TEST_F(Loader_On_The_Line, LoadsTheFileAndTheControllerReturnsWithItsVersionAndC
     Open(Boot_Firmware());
     // The application is silent while the bootloader runs.
     EXPECT_FALSE(Link_Connected);
-    writes.Action("Load");
+    writes.Action("Load", sim_writes::Boot_Writes());
     ASSERT_TRUE(Loader_Load_Start(path));
     ASSERT_TRUE(Wait_Until([] { return Loader_State.Transfer_Complete; }, Link_Timeout * 2, "transfer complete"));
     const sim::Sim_Boot_State boot = Boot_State(sim);
@@ -127,6 +127,7 @@ TEST_F(Loader_On_The_Line, LoadsTheFileAndTheControllerReturnsWithItsVersionAndC
     EXPECT_EQ(sim.firmware().version, 580);
     // The restore: the saved configuration is written back to the controller.
     const int from = sim.frame_count();
+    writes.Action("the configuration restored", sim_writes::Configuration_Writes());
     Loader_Restore_Queue();
     ASSERT_GE(sim.wait_for_command(50, 8000, from), 0) << "no parameter block written";
     EXPECT_EQ(Settings.CFG_File_Name, QStringLiteral("car.cfg"));
@@ -138,7 +139,7 @@ TEST_F(Loader_On_The_Line, WithheldReplyRestartsTheTransferFromTheStart)
     fw.boot_withhold = {3};
     Open(fw);
     const int connects = Boot_State(sim).connects;
-    writes.Action("Load");
+    writes.Action("Load", sim_writes::Boot_Writes());
     ASSERT_TRUE(Loader_Load_Start(path));
     ASSERT_TRUE(Wait_Until([] { return Loader_State.Transfer_Complete || Loader_State.Transfer_Abandoned; },
                            Link_Timeout * 2, "transfer ended"));
@@ -155,7 +156,7 @@ TEST_F(Loader_On_The_Line, PowerLossAbandonsTheTransferUntilAGoodLoad)
     sim::Sim_Firmware fw = Boot_Firmware();
     fw.boot_power_loss = 5;
     Open(fw);
-    writes.Action("Load");
+    writes.Action("Load", sim_writes::Boot_Writes());
     ASSERT_TRUE(Loader_Load_Start(path));
     ASSERT_TRUE(Wait_Until([] { return Loader_State.Transfer_Abandoned || Loader_State.Transfer_Complete; },
                            Link_Timeout * 2, "transfer ended"));
@@ -166,7 +167,7 @@ TEST_F(Loader_On_The_Line, PowerLossAbandonsTheTransferUntilAGoodLoad)
     EXPECT_EQ(sim.firmware().version, 578) << "no valid application";
     // The bootloader answers the next connect frame; a second load runs to its end.
     ASSERT_TRUE(Wait_Until([] { return Loader_State.Loader_Connected; }, Link_Timeout, "bootloader connected again"));
-    writes.Action("Load");
+    writes.Action("Load", sim_writes::Boot_Writes());
     ASSERT_TRUE(Loader_Load_Start(path));
     ASSERT_TRUE(Wait_Until([] { return Loader_State.Transfer_Complete; }, Link_Timeout * 2, "transfer complete"));
     EXPECT_FALSE(Loader_State.Transfer_Abandoned);

@@ -29,7 +29,7 @@ import glob, os, shutil, sys, tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mainwindow"))
 from xvfb_pages_check import click, fail, grab, painted, steady_shot, wait_until, window_titled, x11  # noqa: E402
 from xvfb_session import close_menus, open_first_menu, step_right  # noqa: E402
-from xvfb_simulated import (ROOT_DIR, arguments, open_display, own_program_folder, read_text,  # noqa: E402
+from xvfb_simulated import (BOOT_WRITES, ROOT_DIR, arguments, open_display, own_program_folder, read_text,  # noqa: E402
                             settings_file, simulated_program)
 
 SERVICE_WORD = "QX7391"
@@ -174,7 +174,7 @@ def main():
                 fail(f"the list shows {shown[0]} entries above the selected one and {shown[1]} below, not 1 and 0")
 
             # Load.
-            run.writes.action("Load")
+            run.writes.action("Load", BOOT_WRITES)
             for _ in range(3):
                 click(d, w.x + 671, w.y + 342)
                 if wait_until(lambda: "record header" in read_text(run.log_path), 5):

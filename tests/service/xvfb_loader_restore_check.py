@@ -42,7 +42,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "variants"))
 from xvfb_pages_check import click, fail, grab, steady_shot, wait_until, window_titled, x11  # noqa: E402
-from xvfb_simulated import (arguments, open_display, own_program_folder, read_text,  # noqa: E402
+from xvfb_simulated import (BOOT_WRITES, CONFIGURATION_WRITES, arguments, open_display, own_program_folder, read_text,  # noqa: E402
                             settings_file, simulated_program)
 from xvfb_loader_check import LOADER_TITLE, firmware_folder, list_rows, listed_and_selected, log_after, open_loader  # noqa: E402
 from xvfb_older_build_check import combined_folder, older_program  # noqa: E402
@@ -189,7 +189,7 @@ def older_build_restore(real_build, out):
                 steady_shot(d, root, w, os.path.join(out, "older_loader_no_list.png"))
                 fail("the loader window lists no firmware file selected")
             steady_shot(d, root, w, os.path.join(out, "older_loader_list.png"))
-            run.writes.action("Load")
+            run.writes.action("Load", BOOT_WRITES | CONFIGURATION_WRITES)
             click_load(d, w, run.log_path, 0)
             if not wait_until(lambda: "load complete" in read_text(run.log_path), 40):
                 fail("the load did not complete:\n" + read_text(run.log_path)[-3000:])
@@ -254,7 +254,7 @@ def main():
                 fail("the loader window lists no firmware file selected")
 
             # 1, 2. The first load; the power goes at its third data frame.
-            run.writes.action("Load")
+            run.writes.action("Load", BOOT_WRITES | CONFIGURATION_WRITES)
             click_load(d, w, run.log_path, 0)
             if not wait_until(lambda: "power lost" in read_text(run.log_path), 20):
                 fail("the bootloader never lost its power:\n" + read_text(run.log_path)[-2000:])
@@ -295,7 +295,7 @@ def main():
             steady_shot(d, root, w, os.path.join(out, "loader_failed.png"))
 
             # 4. Load again: it completes, the controller returns as 5.90 and gets its curve back.
-            run.writes.action("Load")
+            run.writes.action("Load", BOOT_WRITES | CONFIGURATION_WRITES)
             click_load(d, w, run.log_path, read_text(run.log_path).count("record header"))
             if not wait_until(lambda: "load complete" in read_text(run.log_path), 40):
                 fail("the second load did not complete:\n" + read_text(run.log_path)[-3000:])

@@ -1,9 +1,9 @@
 #pragma once
 // The writes a controller simulator received, and what the test did to cause them. A test that
 // drives a whole session marks each user action before it (an edit, T, S, L, a Load) with the
-// commands it may send, and marks the stretches where nobody asks for anything; at the end every
-// write frame of the log must fall under an action that may send it, or be the car ID of a new
-// car. The log is the simulator's own (Controller_Sim::frames_received), so the check holds for
+// commands its routine sends, and marks the stretches where nobody asks for anything; at the end
+// every frame of the log that changes the controller (sim::Change_Code) must fall under an action
+// that sends it. The log is the simulator's own (Controller_Sim::frames_received), so the check holds for
 // the program started from outside as well as for the link in the test's own process.
 
 #include "controller-sim/controller_sim.h"
@@ -22,34 +22,39 @@
 
 namespace sim_writes {
 
-// Commands of the application address that change what the controller holds or does: the work
-// mode and cylinder switches (34), the car ID (45), the RPM table (46, 54), the parameter block
-// (50), the calibration curve (51), the cylinder data (52), the password record (56), the service
-// timer (58), the direct control (60), the fifth curve or RPM points (192), the level sensor (195),
-// the correction curves (200), the trouble-code clearing (201) and one parameter alone (65..182).
-// Not counted: the length announcement (49), which only announces one of these; the memory
-// address (196) that selects a read; the control word (53) the status poll sends when the
-// controller asks for its acknowledgement; and the OBD link's frames (61, 63), which the connect
-// sends by its own rule for a controller whose OBD link is on.
+// The code of a frame that changes the controller (its command, or sim::Boot_Code + the command of
+// a bootloader frame), -1 for any other: one list, the simulator's own (sim::Change_Code), which
+// marks such frames in its log too.
+inline int Write_Code(const Sim_Frame &f)
+{
+    return f.fragment || !f.sum_ok ? -1 : sim::Change_Code(f.request);
+}
 inline bool Is_Write(const Sim_Frame &f)
 {
-    if (f.fragment || !f.sum_ok || f.address() != 0x1A)
-        return false;
-    const int c = f.command();
-    static const std::set<int> blocks = {34, 45, 46, 50, 51, 52, 54, 56, 58, 60, 192, 195, 200, 201};
-    return blocks.count(c) || (c >= 65 && c <= 182);
+    return Write_Code(f) >= 0;
 }
 
-// Any write: what S with "Send_Immediately" or T, or an L, may send.
-inline const std::set<int> &Any_Write()
+// What each kind of user action sends, as the marks name it.
+// A send of the whole configuration (T, S with "Send_Immediately", L, the loader's restore): the car
+// ID, the parameter block, the calibration curve, the cylinder data, the fifth curve or RPM points
+// and the correction curves, the RPM table (its size and chunks).
+inline const std::set<int> &Configuration_Writes()
 {
-    static const std::set<int> all = [] {
-        std::set<int> s = {34, 45, 46, 50, 51, 52, 54, 56, 58, 60, 192, 195, 200, 201};
-        for (int c = 65; c <= 182; ++c)
-            s.insert(c);
-        return s;
-    }();
-    return all;
+    static const std::set<int> writes = {45, 46, 50, 51, 52, 54, 192, 200};
+    return writes;
+}
+// A firmware load: the bootloader's record headers and data.
+inline const std::set<int> &Boot_Writes()
+{
+    static const std::set<int> writes = {sim::Boot_Code + 0x83, sim::Boot_Code + 0x86};
+    return writes;
+}
+inline std::set<int> Joined(std::initializer_list<std::set<int>> sets)
+{
+    std::set<int> out;
+    for (const std::set<int> &s : sets)
+        out.insert(s.begin(), s.end());
+    return out;
 }
 
 class Ledger
@@ -72,17 +77,17 @@ public:
         marks_.push_back({0, "idle: the start", {}});
     }
 
-    // From the log's current end on, writes of these commands come from the user action named.
-    void Action(const std::string &name, const std::set<int> &commands = Any_Write())
+    // From the log's current end on, writes of these commands (Write_Code) come from the user action
+    // named: exactly what its routine sends.
+    void Action(const std::string &name, const std::set<int> &commands)
     {
         marks_.push_back({sim_.frame_count(), name, commands});
     }
     // From the log's current end on, nobody asks for a write.
     void Idle(const std::string &what) { marks_.push_back({sim_.frame_count(), "idle: " + what, {}}); }
 
-    // Every write frame since the ledger began, accounted for by the mark in force when it came or
-    // the car ID of a new car (one that the controller did not hold: another than its last answer
-    // to the car-ID read and than the last car ID written).
+    // Every write frame since the ledger began, accounted for by the mark in force when it came: a
+    // car ID too goes out only as a save or a send names it.
     testing::AssertionResult All_Accounted_For() const { return Judged(sim_.frames_received(), marks_); }
 
     // The same for a log with no user action in it: a simulator program's, read from its output.
@@ -102,26 +107,12 @@ private:
     static testing::AssertionResult Judged(const QList<Sim_Frame> &log, const std::vector<Mark> &marks)
     {
         std::string unaccounted;
-        QByteArray held_id;
         size_t mark = 0;
         for (int i = 0; i < log.size(); ++i) {
             const Sim_Frame &f = log[i];
             while (mark + 1 < marks.size() && marks[mark + 1].from <= i)
                 ++mark;
-            if (f.address() == 0x1A && f.command() == 44 && f.reply.size() >= 11) {
-                held_id = f.reply.mid(2, 8);
-                continue;
-            }
-            if (i < marks.front().from || !Is_Write(f))
-                continue;
-            if (f.command() == 45 && f.request.size() >= 10) {
-                const QByteArray id = f.request.mid(2, 8);
-                const bool new_car = id != held_id;
-                held_id = id;
-                if (new_car)
-                    continue;
-            }
-            if (marks[mark].commands.count(f.command()))
+            if (i < marks.front().from || !Is_Write(f) || marks[mark].commands.count(Write_Code(f)))
                 continue;
             unaccounted += "\n  frame " + std::to_string(i) + " (" + f.request.toHex(' ').left(48).toStdString()
                            + (f.request.size() > 16 ? " ..." : "") + ") during " + marks[mark].name;

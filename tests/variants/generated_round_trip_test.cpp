@@ -608,7 +608,7 @@ TEST_P(GeneratedRoundTrip, WhatWasReadGoesBackAndDecodesAlikeOnASecondController
         // S: the car file saved and the configuration sent.
         FAC_Diagram.Page_Laid_Out = true;
         int from = sim.frame_count();
-        writes.Action("S");
+        writes.Action("S", sim_writes::Configuration_Writes());
         CFG_Save_Dialog_Answer(false, {});
         ASSERT_NO_FATAL_FAILURE(Sent_After(from));
         writes.Idle("after S");
@@ -622,7 +622,7 @@ TEST_P(GeneratedRoundTrip, WhatWasReadGoesBackAndDecodesAlikeOnASecondController
         // L: the file the program wrote opens and is sent.
         MSG_Text.clear();
         from = sim.frame_count();
-        writes.Action("L");
+        writes.Action("L", sim_writes::Configuration_Writes());
         CFG_Apply();
         if (Refused_Under_The_Temporary_Exception(read))
             continue;
@@ -638,7 +638,7 @@ TEST_P(GeneratedRoundTrip, WhatWasReadGoesBackAndDecodesAlikeOnASecondController
         const Image second_read = Held();
         MSG_Text.clear();
         from = sim.frame_count();
-        writes.Action("L on the second controller");
+        writes.Action("L on the second controller", sim_writes::Configuration_Writes());
         CFG_Open_Dialog_Answer(true, copy);
         ASSERT_TRUE(Wait_Until([&] { return sim.frame_count() > from + 3 || !MSG_Text.isEmpty(); }, Link_Timeout,
                                "the file opened or refused"));

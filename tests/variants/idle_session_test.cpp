@@ -133,7 +133,7 @@ TEST_P(ChangesOfALostLink, AreNotSentAfterTheNextRead)
 
     // The curves and a temperature changed; the line falls silent while they wait for their quiet
     // time, which is run out once the link is lost.
-    writes.Action("the curves and a temperature changed on a link then lost");
+    writes.Action("the curves and a temperature changed on a link then lost", {50, 192, 200});
     quiet_time->setInterval(60000);
     sim.set_silent(true);
     CFG_Param_Changed(32);
@@ -151,7 +151,7 @@ TEST_P(ChangesOfALostLink, AreNotSentAfterTheNextRead)
     EXPECT_FALSE(CFG_Controls_Greyed_For_Sending() && !CFG_Timer_Enabled()->isActive());
 
     // A temperature changed and queued to go when the line falls silent: its send ends with the link.
-    writes.Action("a temperature changed on a link then lost");
+    writes.Action("a temperature changed on a link then lost", {50});
     sim.set_silent(true);
     CFG_Param_Changed(65);
     Timer_TransmitCFGTimer();
@@ -161,7 +161,8 @@ TEST_P(ChangesOfALostLink, AreNotSentAfterTheNextRead)
     ASSERT_NO_FATAL_FAILURE(Lost_And_Read_Again());
 
     // A change on the new link goes with what travels with it, and nothing of the lost link.
-    writes.Action("the RPM filter changed on the new link", {49, 50});
+    // (The car ID goes first when the car file changed since the controller last got it.)
+    writes.Action("the RPM filter changed on the new link", {45, 50});
     const int edit_from = sim.frame_count();
     CFG_Param_Changed(129);
     ASSERT_GE(sim.wait_for_command(50, 6000, edit_from), 0) << "the change not sent";

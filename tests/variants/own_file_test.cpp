@@ -118,7 +118,7 @@ TEST_P(OwnFileOnTheController, OpensAndSendsWhatTheSaveSent)
         ASSERT_EQ(Changed(held, 0), "") << "the connection";
 
         int from = sim.frame_count();
-        writes.Action("S");
+        writes.Action("S", sim_writes::Configuration_Writes());
         CFG_Save_Dialog_Answer(false, {});
         Sent_After(from);
         writes.Idle("after S");
@@ -128,7 +128,7 @@ TEST_P(OwnFileOnTheController, OpensAndSendsWhatTheSaveSent)
 
         MSG_Text.clear();
         from = sim.frame_count();
-        writes.Action("L");
+        writes.Action("L", sim_writes::Configuration_Writes());
         CFG_Apply();
         ASSERT_EQ(MSG_Text.toStdString(), "") << "L of the file S wrote";
         Sent_After(from);

@@ -128,7 +128,7 @@ TEST_P(WholeConfigurationOnTheLine, WhatWasReadGoesBackAfterASaveAndTheFileOpene
         // S: the car file saved and the configuration sent.
         FAC_Diagram.Page_Laid_Out = true;
         int from = sim.frame_count();
-        writes.Action("S");
+        writes.Action("S", sim_writes::Configuration_Writes());
         CFG_Save_Dialog_Answer(false, {});
         Sent_After(from);
         writes.Idle("after S");
@@ -140,7 +140,7 @@ TEST_P(WholeConfigurationOnTheLine, WhatWasReadGoesBackAfterASaveAndTheFileOpene
         // L: the file the program wrote opens and is sent.
         MSG_Text.clear();
         from = sim.frame_count();
-        writes.Action("L");
+        writes.Action("L", sim_writes::Configuration_Writes());
         CFG_Apply();
         ASSERT_FALSE(MSG_Text.contains(LNG_Text(QStringLiteral("Error_CFG_data_bad")))) << qPrintable(MSG_Text);
         Sent_After(from);

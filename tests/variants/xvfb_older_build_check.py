@@ -48,7 +48,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "config"))
 import xvfb_car_files_check as car_files  # noqa: E402
 import xvfb_pages_check as pages  # noqa: E402
 from xvfb_session import dismiss_start_messages  # noqa: E402
-from xvfb_simulated import (ROOT_DIR, arguments, config_icon, config_next_button, config_page_area,  # noqa: E402
+from xvfb_simulated import (CONFIGURATION_WRITES, ROOT_DIR, arguments, config_icon, config_next_button, config_page_area,  # noqa: E402
                             design_point, open_config, open_display, panel_area, received_frames, settings_file,
                             simulated_program)
 
@@ -136,7 +136,7 @@ def save_part(build, out):
             # The MAP sensor type box: the first row of the pressure group, right of the level group
             # (design: about 110 x 22 ending 10 pixels before the page's right edge, 34 down).
             before = pages.grab(d, root, page)[0]
-            run.writes.action("the MAP sensor type box")
+            run.writes.action("the MAP sensor type box", {50})
             pages.click(d, *at(168 + 563, 34))
             if not pages.wait_changed(d, root, page, before):
                 pages.fail("the MAP sensor type box did not open")
@@ -156,7 +156,7 @@ def save_part(build, out):
             # same, and sent.
             car_files.OUT, car_files.PART = out, "older"
             frames_before_save = len(received_frames(run.log_path))
-            run.writes.action("Save As with Send_Immediately")
+            run.writes.action("Save As with Send_Immediately", CONFIGURATION_WRITES)
             car_files.file_menu_item(d, root, window, attrs, "Save As")
             pages.key(d, "Escape", pause=0.3)
             car_files.wait_gone(d, root, "Save As")
@@ -207,7 +207,7 @@ def save_part(build, out):
                 frames = received_frames(run.log_path)[frames_before_open:]
                 return frames if any(f[:2] == [0x1A, 192] for f in frames) \
                     and any(f[:2] == [0x1A, 50] for f in frames) else None
-            run.writes.action("Open with Send_Immediately")
+            run.writes.action("Open with Send_Immediately", CONFIGURATION_WRITES)
             car_files.open_car_file(d, root, window, attrs, os.path.basename(saved()))
             if not pages.wait_until(open_sent, 20, step=0.2):
                 pages.fail(f"opening {saved()}, which the program wrote, sent nothing")
@@ -282,7 +282,7 @@ def folders_part(build, out):
             # Load: the dialog opens in the settings' folder, so the name alone finds the file.
             car_files.OUT, car_files.PART = out, "folders"
             # The walk down the File menu to Open and Save As passes its Transmit item, which sends.
-            run.writes.action("the File menu walked to Open and Save As")
+            run.writes.action("the File menu walked to Open and Save As", CONFIGURATION_WRITES)
             car_files.file_menu_item(d, root, window, attrs, "Open")
             car_files.type_text(d, "QV000007.cfg")
             pages.key(d, "Return", pause=0.3)

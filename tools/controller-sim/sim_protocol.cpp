@@ -28,6 +28,26 @@ bool Frame_Sum_Ok(const QByteArray &frame)
     return n >= 3 && quint8(frame[n - 1]) == Sum8(frame, n - 1);
 }
 
+int Change_Code(const QByteArray &frame)
+{
+    if (!Frame_Sum_Ok(frame))
+        return -1;
+    const quint8 address = quint8(frame[0]), command = quint8(frame[1]);
+    if (address == Address_Boot)
+        return command == 0x83 || command == 0x86 ? Boot_Code + command : -1;
+    if (address != Address_App)
+        return -1;
+    if (command >= 65 && command <= 182)
+        return frame.size() == 5 ? command : -1;
+    switch (command) {
+    case 34: case 38: case 45: case 46: case 50: case 51: case 52: case 53: case 54: case 56: case 58: case 60:
+    case 192: case 195: case 200: case 201: case 204:
+        return command;
+    default:
+        return -1;
+    }
+}
+
 QByteArray Reply_Frame(quint8 address, quint8 command, const QByteArray &data)
 {
     QByteArray body;

@@ -25,6 +25,22 @@ bool Frame_Sum_Ok(const QByteArray &frame);                // at least 3 bytes a
 QByteArray Reply_Frame(quint8 address, quint8 command, const QByteArray &data);
 QString Hex_Text(const QByteArray &bytes);                 // "1A 23 23 23 89"
 
+// ---- Frames that change the controller ---------------------------------------------------------
+// The code by which a request frame that changes what the controller holds or does is named: for
+// the application its command, for the bootloader Boot_Code + its command; -1 for every other
+// frame. Of the application: the work mode and cylinder switches (34), the error memory cleared
+// (38), the car ID (45), the RPM table (46, 54), the parameter block (50), the calibration curve
+// (51), the cylinder data (52), the control word (53), the password record (56), the service timer
+// (58), the direct control (60), the fifth curve or RPM points (192), the level sensor (195), the
+// correction curves (200), the trouble-code clearing (201), the temperature-correction list read
+// and cleared (204) and one parameter alone (65 .. 182, as the five-byte frame it is taken in). Of
+// the bootloader: the record header and the record data it writes. Not: the bootloader's connect,
+// which only begins a transfer; a read, the length announcement (49) that only frames the write after it,
+// the memory address (196) that selects a read, the OBD exchange's scan list and requests (61, 63),
+// which ask the car behind the controller, the wake frame, a frame with a bad sum.
+constexpr int Boot_Code = 0x100;
+int Change_Code(const QByteArray &frame);
+
 // ---- Firmware levels ---------------------------------------------------------------------------
 // Version number v = x * 100 + y for the version text "x.y"; the hundreds digit is the family.
 // Level n (63 .. 87): v lies in x00 + n .. x99 for one of the families 1, 3, 5, 6, 8.
