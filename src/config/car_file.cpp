@@ -788,10 +788,15 @@ Car_File_Result CFG_File_Read_All(const QString &path, Car_File_Data &data, cons
         FW_Ident = as_read;
     }
     // A file's RPM at the end of its range goes out as its own period, not in the controller's bytes
-    // of a faster one; the restore gives back what was read.
-    if (!options.Read_Bytes_Kept)
+    // of a faster one (at the restore too, as at L of the same file). The bytes are in the order of
+    // the firmware they were read from and go to.
+    {
+        const FW_Ident_Class as_read = FW_Ident;
+        FW_Ident = ident_in_force;
         Wire_Read_Rpm_Beyond_Forget(Config_Object.Wire_Read, Config_Object,
                                     [](const QString &key) { return PRM_Get_Text(key).has_value() && !Key_Left(key); });
+        FW_Ident = as_read;
+    }
     if (Key_Left(QStringLiteral("GPG_PET_RPM_RPM_1")))
         data.GPG_PET_RPM_Table = options.Points_Kept_From ? *options.Points_Kept_From : Config_Editor_Data.GPG_PET_RPM_Table;
     Keys_Left.clear();

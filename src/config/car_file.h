@@ -75,11 +75,6 @@ struct Car_File_Read_Options
     // (FW_Pet_RPM_Points_Carried): the controller's are taken from here (the program's own when
     // none is given).
     const GPG_PET_RPM_Table_Class *Points_Kept_From = nullptr;
-    // The file records a configuration as it was read from a controller, to go back to it as read
-    // (the restore after a firmware load): an RPM that the bytes read show at the end of its range
-    // (a period beyond 8000 rpm) goes back in them. Otherwise a file's RPM goes out as its own period
-    // (Wire_Read_Rpm_Beyond_Forget, link/wire_format.h).
-    bool Read_Bytes_Kept = false;
     // Where a text field's value is none of its list's (RPM_Source, Inject_Type, Liambda_Type: the
     // file was written of a controller holding a code outside the list) the field keeps its value,
     // which is then taken from here (the restore: the controller's before the load, whose bytes go

@@ -60,7 +60,8 @@ void Wire_RPM_Period(qint32 rpm, qint32 read, quint8 &hi, quint8 &lo);
 // 3750 reads as 8000 rpm, the end of every RPM range) are forgotten for the fields `taken` names by
 // their car-file keys (the parameters' RPM words, the petrol-by-RPM points, the trouble-code clearing
 // RPM): a car file's 8000 names 8000 rpm and goes out as its own period, not as the controller's
-// faster one that the program only shows as 8000. What the user sets back still goes as read.
+// faster one that the program only shows as 8000 (at L and at the restore after a load alike). What
+// the user sets back on a page still goes as read.
 void Wire_Read_Rpm_Beyond_Forget(CFG_Wire_Bytes &read, const Config_Class &c, const std::function<bool(const QString &key)> &taken);
 // Decodes the value of an ID at reply bytes pos and pos + 1; false (nothing changed) when the
 // reply is too short for it or the ID does not exist.

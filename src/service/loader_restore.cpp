@@ -165,7 +165,6 @@ bool Loader_Config_Restore()
     options.Judged_With_Ident_In_Force = true;
     options.Fields_Kept_From = &before;
     options.Points_Kept_From = &points_before;
-    options.Read_Bytes_Kept = true;
     options.Listed_Fields_Kept_From = Before_Load ? &*Before_Load : &before;
     QString source = Loader_Restore_Source();
     Car_File_Result result = Car_File_Result::Missing;

@@ -200,7 +200,9 @@ TEST(AdjustmentFactorKeys, AFactorItsByteCannotCarryIsNamed)
         {"0", "ACB_Inject_Factor2", "0", 4, ""},
         {"a cylinder past the count is not read", "ACB_Inject_Factor6", "999", 4, ""},
         {"the same with six cylinders", "ACB_Inject_Factor6", "999", 6, "ACB_Inject_Factor6"},
-        {"a text that is no number is not read", "ACB_Inject_Factor1", "abc", 4, ""},
+        // (The factor held before, another car's, would go out in its place.)
+        {"a text that is no number", "ACB_Inject_Factor1", "abc", 4, "ACB_Inject_Factor1"},
+        {"a text that is no number past the count is not read", "ACB_Inject_Factor6", "abc", 4, ""},
     };
     QTemporaryDir dir;
     for (const Case &c : cases) {

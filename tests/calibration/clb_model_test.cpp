@@ -466,7 +466,12 @@ TEST(CalibrationCurve, APetrolMassItsFrameCannotCarryIsFound)
         PRM_Set_Text(QStringLiteral("CLB_GasP_Mass_1"), QLatin1String(number));
         EXPECT_EQ(CLB_Mass_Key_Not_Carried(), QStringLiteral("CLB_GasP_Mass_1")) << number;
     }
-    PRM_Set_Text(QStringLiteral("CLB_GasP_Mass_1"), QStringLiteral("abc"));   // no number: passed over as before
+    // No number: the mass held before would go out in its place just as well.
+    for (const char *text : {"abc", "", "1.5"}) {
+        PRM_Set_Text(QStringLiteral("CLB_GasP_Mass_1"), QLatin1String(text));
+        EXPECT_EQ(CLB_Mass_Key_Not_Carried(), QStringLiteral("CLB_GasP_Mass_1")) << text;
+    }
+    PRM_Set_Text(QStringLiteral("CLB_GasP_Mass_1"), QStringLiteral("65535"));
     EXPECT_EQ(CLB_Mass_Key_Not_Carried(), QString());
     // The frame and the reply share the word's form: the mark and the mass apart.
     EXPECT_EQ(CLB_Petrol_Word(7232, true), 0x9C40);

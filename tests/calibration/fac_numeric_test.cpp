@@ -230,6 +230,29 @@ TEST(NumericFactors, ClearAndDefaultThroughTheControls)
     EXPECT_EQ(p.page.EditFloat_CFG_Fac_ND_DiffPressS->Position(), 0);
 }
 
+// The power support goes halved: a step of the edit onto an odd value (12.05 V) keeps, shows and
+// sends the value the controller reads (12.04 V), so that what the edit shows goes out and a car file
+// of it opens again. Before, the field held 1205 and 602 (12.04 V) went out.
+TEST(NumericFactors, ThePowerSupportSetBetweenTwoReadingsIsTheOneTheControllerReads)
+{
+    Page_Fixture p;
+    TSpinEditFloat *edit = p.page.EditFloat_CFG_Fac_ND_PowerSupp;
+    ASSERT_TRUE(edit);
+    CFG_Transfer.CFG_Controls_Ready = true;
+    edit->Set_Position(1200);
+    EXPECT_EQ(Config_Object.Supp_Power, 1200);
+    for (const int typed : {1205, 1999, 15, 1000}) {
+        SCOPED_TRACE(typed);
+        edit->Set_Position(typed);
+        const int even = typed - typed % 2;
+        EXPECT_EQ(Config_Object.Supp_Power, even);
+        EXPECT_EQ(edit->Position(), even);
+    }
+    emit edit->Spin_Button()->OnUpClick();   // 1005
+    EXPECT_EQ(Config_Object.Supp_Power, 1004);
+    EXPECT_EQ(edit->Position(), 1004);
+}
+
 // The auto-calibration clears and restores the five influence factors: the edits show them, and
 // showing sends nothing.
 TEST(NumericFactors, FactorsIntoTheirEditsWithoutSending)

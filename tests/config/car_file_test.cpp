@@ -1227,8 +1227,8 @@ TEST_F(CarFileTables, AFieldTheFilesFirmwareLacksKeepsTheControllersBytesWhereIt
 // A file's RPM at the end of every RPM range (8000) goes out as its own period (0E A6) where the
 // controller holds a period beyond it (00 FF is 117,647 rpm, which the program shows as 8000): the
 // file names 8000 rpm, not the controller's bytes. Before, 130 = 00 FF sent 00 FF, 133 = 00 01 sent
-// 00 01, 67 = 01 FF sent 01 FF. A key the file lacks leaves the controller's bytes, and the restore
-// after a load (the file records what was read) sends them back as read.
+// 00 01, 67 = 01 FF sent 01 FF. The restore after a load reads its file alike; a key the file lacks
+// leaves the controller's bytes.
 TEST_F(CarFileTables, AFilesRpmAtTheEndOfItsRangeGoesOutAsItsOwnPeriodOverAFasterOneTheControllerHolds)
 {
     const std::pair<int, const char *> words[] = {{67, "PG_RPM"},           {130, "GP_RPM_Petrol"},
@@ -1264,10 +1264,9 @@ TEST_F(CarFileTables, AFilesRpmAtTheEndOfItsRangeGoesOutAsItsOwnPeriodOverAFaste
                 Car_File_Read_Options options;
                 options.Connected = form != 2;
                 options.Judged_With_Ident_In_Force = form == 2;
-                options.Read_Bytes_Kept = form == 2;
                 Car_File_Data data;
                 ASSERT_EQ(CFG_File_Read_All(path, data, options), Car_File_Result::Done) << Car_File_Error.toStdString();
-                const quint16 want = form == 0 ? quint16(0x0EA6) : period;
+                const quint16 want = form != 1 ? quint16(0x0EA6) : period;
                 for (const auto &[id, key] : words) {
                     quint8 b1 = 0, b2 = 0;
                     ASSERT_TRUE(Param_Encode_Bytes(id, b1, b2));

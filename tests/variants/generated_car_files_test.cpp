@@ -669,18 +669,25 @@ TEST_P(GeneratedCarFileEnds, AFilesRpmGoesOutAsItsOwnPeriodWhereTheControllerHol
         Generator pick(seed);
         const quint16 ends[] = {0x0001, 0x00FF, 0x01FF, 0x0EA5};
         std::map<int, quint16> kept;
-        for (const int id : {67, 130, 131, 132, 133, 166, 168, 182})
+        const std::map<int, QByteArray> keys = {{67, "PG_RPM"},           {130, "GP_RPM_Petrol"},
+                                                {131, "GP_RPM_Gas"},      {132, "SaveMap_RPM_From"},
+                                                {133, "SaveMap_RPM_To"},  {166, "GP_RPM_Petrol_Idle"},
+                                                {168, "Enrichment_Petrol_RPM"}, {182, "GLS_CNP_RPM"}};
+        for (const auto &[id, key] : keys)
             kept[id] = pick.Coin() ? ends[pick.Below(int(std::size(ends)))] : quint16(pick.In(1, 3749));
         Controller_Read(version, seed, kept);
         const std::map<int, quint16> before = Sent_Words();
         const QString path = Save(QStringLiteral("generated.cfg"));
         const Config_Class read_config = Config_Object;
+        const QByteArray file = Saved_Bytes(path);
         Car_File_Data data;
         ASSERT_EQ(CFG_File_Read_All(path, data, {true, false}), Car_File_Result::Done) << Car_File_Error.toStdString();
         const std::map<int, quint16> after = Sent_Words();
         for (const auto &[id, w] : before) {
-            // The enrichment's word holds a pressure drop while the enrichment by pressure is on.
-            const bool rpm = kept.count(id) && !(id == 168 && FW_Level_80() && read_config.CFG_PI_Extra_ON);
+            // The enrichment's word holds a pressure drop while the enrichment by pressure is on; a key
+            // the build's file does not carry (GLS_CNP_RPM before 5.20) leaves the controller's bytes.
+            const bool rpm = keys.count(id) && !(id == 168 && FW_Level_80() && read_config.CFG_PI_Extra_ON)
+                             && file.contains("\n" + keys.at(id) + ' ');
             ++tried;
             EXPECT_EQ(Hex4(after.at(id)), rpm ? Hex4(0x0EA6) : Hex4(w)) << "parameter " << id << ", read " << Hex4(w);
         }

@@ -49,6 +49,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+
+#include "support/file_bytes.h"
 #include <random>
 #include <set>
 #include <sstream>
@@ -299,7 +301,25 @@ bool Curve_Slope_Byte(int i) { return i % 4 < 2; }
 // does not decode them, so no car file carries them.
 bool Curve_End_Axis_Byte(int i) { return i % 32 == 3 || i % 32 == 31; }
 
-std::string Differences(const Image &read, const Image &held)
+// The RPM words a car file holds the key of (the file's bytes `file`), whose period read lies beyond
+// 8000 rpm (below 3750, shown as 8000): the file's 8000 goes out as its own period, 0E A6.
+std::optional<quint16> File_Rpm_Period(int id, quint16 read, const QByteArray &file)
+{
+    static const std::map<int, const char *> keys = {{67, "PG_RPM"},           {130, "GP_RPM_Petrol"},
+                                                     {131, "GP_RPM_Gas"},      {132, "SaveMap_RPM_From"},
+                                                     {133, "SaveMap_RPM_To"},  {166, "GP_RPM_Petrol_Idle"},
+                                                     {168, "Enrichment_Petrol_RPM"}, {182, "GLS_CNP_RPM"}};
+    const auto key = keys.find(id);
+    if (file.isEmpty() || key == keys.end() || read == 0 || read >= 3750
+        || (id == 168 && FW_Level_80() && Config_Object.CFG_PI_Extra_ON)
+        || !file.contains(QByteArray("\n") + key->second + ' '))
+        return std::nullopt;
+    return quint16(0x0EA6);
+}
+
+// `file`: the bytes of the car file opened, where one was (its RPM at the end of the range goes out
+// as its own period).
+std::string Differences(const Image &read, const Image &held, const QByteArray &file = {})
 {
     std::ostringstream out;
     for (const auto &[id, value] : read.params) {
@@ -309,9 +329,11 @@ std::string Differences(const Image &read, const Image &held)
             out << Threshold_Differs(value, held.params.at(id));
             continue;
         }
-        const auto e = Expected(id, value, read);
+        auto e = Expected(id, value, read);
         if (!e || !held.params.count(id))
             continue;
+        if (const auto own = File_Rpm_Period(id, quint16(value), file))
+            e = *own;
         const quint16 got = quint16(held.params.at(id) & Compared_Bits(id, read));
         if (*e != got)
             out << "parameter " << id << ": read " << Hex4(value) << ", expected " << Hex4(*e) << ", sent "
@@ -324,7 +346,18 @@ std::string Differences(const Image &read, const Image &held)
                     << int(quint8(b[i])) << std::dec << '\n';
     };
     blocks("curves 1-4", read.curves, held.curves, 128);
-    blocks("command 193", read.curve5, held.curve5, FW_Level(86) ? 32 : 0);
+    // A petrol-by-RPM point whose period read lies beyond 8000 rpm goes out as the file's 8000, 0E A6,
+    // where the program sends the points (the small family from level 71 below 87).
+    QByteArray curve5 = read.curve5;
+    const bool points_sent = !FW_Ident.FW_Byte_Order_Flag && FW_Level_71_Small() && !FW_Level_87();
+    for (int k = 0, at = FW_Level(86) ? 32 : 0; points_sent && k < 8 && at + 3 * k + 1 < curve5.size() && !file.isEmpty(); ++k) {
+        const int period = quint8(curve5[at + 3 * k]) << 8 | quint8(curve5[at + 3 * k + 1]);
+        if (period > 0 && period < 3750 && file.contains("\nGPG_PET_RPM_RPM_" + QByteArray::number(k + 1) + ' ')) {
+            curve5[at + 3 * k] = char(0x0E);
+            curve5[at + 3 * k + 1] = char(0xA6);
+        }
+    }
+    blocks("command 193", curve5, held.curve5, FW_Level(86) ? 32 : 0);
     blocks("RPM table", read.rpm_table, held.rpm_table, 0);
     return out.str();
 }
@@ -629,7 +662,7 @@ TEST_P(GeneratedRoundTrip, WhatWasReadGoesBackAndDecodesAlikeOnASecondController
         EXPECT_FALSE(MSG_Text.contains(LNG_Text(QStringLiteral("Error_CFG_data_bad")))) << qPrintable(MSG_Text);
         if (!MSG_Text.contains(LNG_Text(QStringLiteral("Error_CFG_data_bad")))) {
             ASSERT_NO_FATAL_FAILURE(Sent_After(from));
-            EXPECT_EQ(Differences(read, Held()), "") << "after L\n" << shown;
+            EXPECT_EQ(Differences(read, Held(), Read_Bytes(copy)), "") << "after L\n" << shown;
         }
         writes.Idle("after L");
 

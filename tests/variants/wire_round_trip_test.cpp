@@ -29,6 +29,10 @@
 
 #include <map>
 
+#include "support/file_bytes.h"
+
+#include <map>
+
 namespace {
 
 // Parameters at the ends of their wire forms, as the program writes them (first byte high):
@@ -144,7 +148,17 @@ TEST_P(WholeConfigurationOnTheLine, WhatWasReadGoesBackAfterASaveAndTheFileOpene
         CFG_Apply();
         ASSERT_FALSE(MSG_Text.contains(LNG_Text(QStringLiteral("Error_CFG_data_bad")))) << qPrintable(MSG_Text);
         Sent_After(from);
-        EXPECT_EQ(Differences(read, Held()), "") << "after L";
+        // An RPM the controller held beyond 8000 rpm (a period below 3750, shown as 8000) goes out as
+        // the file's 8000, its own period, where the build's file holds its key.
+        Image opened = read;
+        const QByteArray file = Read_Bytes(Car_File_Dir() + QLatin1Char('/') + Settings.CFG_File_Name);
+        for (const auto &[id, key] : std::map<int, QByteArray>{{67, "PG_RPM"}, {130, "GP_RPM_Petrol"}, {131, "GP_RPM_Gas"},
+                                                              {132, "SaveMap_RPM_From"}, {133, "SaveMap_RPM_To"},
+                                                              {166, "GP_RPM_Petrol_Idle"}, {182, "GLS_CNP_RPM"}})
+            if (opened.params.count(id) && opened.params.at(id) > 0 && opened.params.at(id) < 3750
+                && file.contains("\n" + key + ' '))
+                opened.params[id] = 0x0EA6;
+        EXPECT_EQ(Differences(opened, Held()), "") << "after L";
         writes.Idle("after L");
         Wait_Polls(4);
     }
