@@ -1628,7 +1628,7 @@ TEST_P(CfgControlSends, TemperatureEditsShowWhatTheirSensorsRead)
     // Two images a level; one whose vaporiser sensor, picked of another type, does not read the
     // recording temperature held (116 goes as 115); one whose gas sensor does not read the
     // preheating temperature set (108 goes as 107).
-    std::vector<std::tuple<int, unsigned, bool>> images;
+    std::vector<std::tuple<firmware_levels::Firmware, unsigned, bool>> images;
     for (const auto &[level, seed] : {std::pair<int, unsigned>{386, 1030242u}, {686, 14420330u}})
         if (In_Group(level))
             images.emplace_back(level, seed, false);
@@ -1699,7 +1699,7 @@ TEST_P(CfgControlSends, AnEditSetToAnEndOfItsRangeShowsWhatGoesOut)
     int walked = 0;
     // Each level at one of four readings (drawn by the seed), and an image whose reading gives the
     // vacuum's end a word of its own.
-    std::vector<std::tuple<int, unsigned, int>> images;
+    std::vector<std::tuple<firmware_levels::Firmware, unsigned, int>> images;
     if (In_Group(386))
         images.emplace_back(386, 21470217u, 0);
     for (const firmware_levels::Firmware &level : Levels())

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <compare>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -56,10 +57,8 @@ struct Firmware
     operator int() const { return version; }   // NOLINT: the version, where a check asks for it
 
     bool operator==(const Firmware &o) const { return version == o.version && name == o.name && date == o.date; }
-    bool operator<(const Firmware &o) const
-    {
-        return std::tie(version, name, date) < std::tie(o.version, o.name, o.date);
-    }
+    // Ordered by version, name and date (a pair of firmware too: not by the versions alone).
+    auto operator<=>(const Firmware &o) const = default;
     // "6.80"
     std::string Version_Text() const
     {
@@ -80,6 +79,7 @@ struct Firmware
 // A firmware and a version: the same version (whatever the name and the date).
 inline bool operator==(const Firmware &f, int version) { return f.version == version; }
 inline bool operator==(int version, const Firmware &f) { return f.version == version; }
+inline std::strong_ordering operator<=>(const Firmware &f, int version) { return f.version <=> version; }
 
 inline std::ostream &operator<<(std::ostream &out, const Firmware &f)
 {
