@@ -2587,12 +2587,11 @@ void Step(TSpinEditFloat *edit, bool up)
 // on its side).
 TEST_P(CfgControlSends, AnEditReadBeyondItsRangeKeepsTheValueReadAsAStepOfItsOwn)
 {
-    // (The cylinder count steps over the counts the level offers, and the blow-off's edits by the
-    // rules of their own that keep the period on its grid and the pressures apart; their own checks
-    // walk them.)
+    // (The cylinder count steps over the counts the level offers; its own checks walk it. The
+    // blow-off's edits, whose rules keep the period on the cylinders' grid and the pressures apart,
+    // are walked here too.)
     const auto own_steps = [](const CFG_Control_Row &row) {
-        return std::strcmp(row.Name, "EditFloat_CFG_GI_Number") == 0
-               || std::strncmp(row.Name, "EditFloat_CFG_GPG_BO_", 21) == 0;
+        return std::strcmp(row.Name, "EditFloat_CFG_GI_Number") == 0;
     };
     int walked = 0, beyond = 0;
     for (const int level : Levels()) {
