@@ -69,12 +69,13 @@ Range Pulse_Range()
     return Built("EditFloat_CFG_GPG_BO_Pulse");
 }
 
-// The edit shows `value` within `range`, reaching `held` beyond it; its handler quiet.
+// The edit shows `value` within `range`, reaching `held` beyond it as a step of its own; its handler
+// quiet.
 void Show(TSpinEditFloat *edit, const Range &range, int held, int value)
 {
     if (!edit)
         return;
-    edit->SPF_Range_Reaching(range.Lo, range.Hi, held);
+    edit->SPF_Range_Reaching_Held(range.Lo, range.Hi, held);
     const bool muted = edit->blockSignals(true);
     edit->Set_Position(value);
     edit->blockSignals(muted);

@@ -227,7 +227,7 @@ void CFG_Cylinder_Range_Reaching(TSpinEditFloat *edit, int held)
 {
     if (!edit)
         return;
-    edit->SPF_Range_Reaching(FW_Ident.FW_Cylinders_Min, FW_Ident.FW_Cylinders_Max, held);
+    edit->SPF_Range_Reaching_Held(FW_Ident.FW_Cylinders_Min, FW_Ident.FW_Cylinders_Max, held);
 }
 
 // ---- The pointer filter ---------------------------------------------------------------------------

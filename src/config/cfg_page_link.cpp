@@ -1,6 +1,7 @@
 #include "config/cfg_page_link.h"
 
 #include "config/cfg_control_table.h"
+#include "config/cfg_handlers.h"
 #include "config/cfg_page_controls.h"
 #include "config/gls_group_controls.h"
 #include "config/param_controls_enable.h"
@@ -130,8 +131,13 @@ public:
             const bool ready = CFG_Transfer.CFG_Controls_Ready;
             CFG_Transfer.CFG_Controls_Ready = false;
             // A count beyond the family's range (the controller's own, or a car file's) is shown as held.
-            cylinders->MinValue = std::min(cylinders->MinValue, int(count));
-            cylinders->MaxValue = std::max(cylinders->MaxValue, int(count));
+            // With a controller identified the range is its family's, the count held a step of it.
+            if (FW_Ident.FW_Version_Number != 0) {
+                CFG_Cylinder_Range_Reaching(cylinders, count);
+            } else {
+                cylinders->MinValue = std::min(cylinders->MinValue, int(count));
+                cylinders->MaxValue = std::max(cylinders->MaxValue, int(count));
+            }
             cylinders->Set_Position(count);
             CFG_Transfer.CFG_Controls_Ready = ready;
         }

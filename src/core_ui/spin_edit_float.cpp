@@ -179,14 +179,19 @@ void TSpinEditFloat::SPF_Show_Held(int lo, int hi, int held)
         return;
     const int shown = Position();
     const bool nearest = SPF_Clamp(held) == shown;
-    SPF_Range_Reaching(lo, hi, nearest ? held : shown);
+    SPF_Range_Reaching_Held(lo, hi, nearest ? held : shown);
+    if (nearest && shown != held)
+        Set_Position(held);
+}
+
+void TSpinEditFloat::SPF_Range_Reaching_Held(int lo, int hi, int held)
+{
+    SPF_Range_Reaching(lo, hi, held);
     Held_Reached = true;
     Held_Set_Min = lo;
     Held_Set_Max = hi;
     Held_Reached_Min = MinValue;
     Held_Reached_Max = MaxValue;
-    if (nearest && shown != held)
-        Set_Position(held);
 }
 
 int TSpinEditFloat::SPF_Clamp_To_Set(int value) const

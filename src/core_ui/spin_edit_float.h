@@ -93,6 +93,10 @@ public:
     // that one. A range set otherwise (neither lo .. hi nor the one an earlier call reached) is left
     // as it is.
     void SPF_Show_Held(int lo, int hi, int held);
+    // The range the user may set is lo .. hi and the edit's range reaches `held` beyond it: a value
+    // held there stays a step of the edit (a step from it toward lo .. hi lands on the near end, a
+    // step past that end goes back onto it).
+    void SPF_Range_Reaching_Held(int lo, int hi, int held);
     // Shows a value held whatever the edit showed before: within the range the user may set as it
     // is, beyond it with the range reaching it.
     void SPF_Show_Held_Value(int held)

@@ -3063,13 +3063,8 @@ void Step(TSpinEditFloat *edit, bool up)
 // on its side).
 TEST_P(CfgControlSends, AnEditReadBeyondItsRangeKeepsTheValueReadAsAStepOfItsOwn)
 {
-    // (The cylinder count steps over the counts the level offers, and the blow-off's edits by the
-    // rules of their own that keep the period on its grid and the pressures apart; their own checks
-    // walk them.)
-    const auto own_steps = [](const CFG_Control_Row &row) {
-        return std::strcmp(row.Name, "EditFloat_CFG_GI_Number") == 0
-               || std::strncmp(row.Name, "EditFloat_CFG_GPG_BO_", 21) == 0;
-    };
+    // (The cylinder count, stepping over the counts the level offers, and the blow-off's edits, whose
+    // rules keep the period on the cylinders' grid and the pressures apart, are walked too.)
     int walked = 0, beyond = 0;
     for (const int level : Levels()) {
         Identify(level);
@@ -3079,7 +3074,7 @@ TEST_P(CfgControlSends, AnEditReadBeyondItsRangeKeepsTheValueReadAsAStepOfItsOwn
         for (const CFG_Control_Row &row : CFG_Control_Table()) {
             const auto *field = std::get_if<qint32 Config_Class::*>(&row.Field_Member);
             if (!field || !row.Param_ID || row.Send == CFG_Send::None || row.Min >= row.Max
-                || !base.sent.count(row.Param_ID) || own_steps(row))
+                || !base.sent.count(row.Param_ID))
                 continue;
             Read(base);
             auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row));
