@@ -36,6 +36,7 @@
 #include <QSignalBlocker>
 
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 namespace {
@@ -642,8 +643,17 @@ void CFG_Row_Changed(const CFG_Control_Row &row)
     if (std::holds_alternative<QComboBox *P::*>(row.Member)) {
         // A list is left alone until the pages are filled; a refused item sends nothing; a list with
         // a send of its own sends by it.
-        if (!CFG_Transfer.CFG_Controls_Ready || !CFG_Row_List_Store(row))
+        if (!CFG_Transfer.CFG_Controls_Ready)
             return;
+        // (A list with a send of its own may move other parameters' bytes: they go with it.)
+        std::optional<CFG_Moved_Params_Send> moved;
+        if (row.Sent_By)
+            moved.emplace(CFG_Edits_Show_Carried);
+        if (!CFG_Row_List_Store(row)) {
+            if (moved)
+                moved->Cancel();
+            return;
+        }
         if (row.Sent_By) {
             row.Sent_By();
             if (row.Highlight_After_Change)

@@ -425,6 +425,8 @@ void GPG_PI_Change(int k)
 
 void ComboBox_CFG_GI_TypeChange()
 {
+    // The type's period moves the accelerator's bytes (75): they go out with the type.
+    const CFG_Moved_Params_Send moved;
     // The list's row stores the type picked; a text that is none of the types shows the stored one.
     const QString before = Config_Object.Inject_Type;
     if (!CFG_Row_List_Store(*CFG_Control_Row_Of(&Config_Class::Inject_Type)))
@@ -672,13 +674,19 @@ void CheckBox_CFG_PI_Valvetronic_ONClick()
 
 void CheckBox_CFG_PI_Enrich_Power_OnClick()
 {
+    // The shared enrichment word the box fills (168) goes out with it.
+    const CFG_Moved_Params_Send moved;
     CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.Enrichment_Petrol_ON = Ticked(f.CheckBox_CFG_PI_Enrich_Power_On);
     CFG_Enable_Enrich_Power(Config_Object.Enrichment_Petrol_ON);
     if (!Ready())
         return;
     if (Config_Object.Enrichment_Petrol_ON) {
-        Config_Object.Enrichment_Petrol_RPM = V(f.EditFloat_CFG_PI_Enrich_Power_RPM);
+        // The RPM its edit shows: an RPM the word holds beyond the edit's range, shown at the range's
+        // end, stays as held.
+        Config_Object.Enrichment_Petrol_RPM =
+            Config_Object.CFG_PI_Extra_ON ? V(f.EditFloat_CFG_PI_Enrich_Power_RPM)
+                                          : V_Held(f.EditFloat_CFG_PI_Enrich_Power_RPM, Config_Object.Enrichment_Petrol_RPM);
         Tick(f.CheckBox_CFG_PI_Enrich_Press_On, false);
     }
     Finish(169);
@@ -694,6 +702,8 @@ int Pressure_Drop_Sent()
 
 void CheckBox_CFG_PI_Enrich_Press_OnClick()
 {
+    // The shared enrichment word the box fills or reads otherwise (168) goes out with it.
+    const CFG_Moved_Params_Send moved;
     CFG_Page_Controls &f = *CFG_Pages();
     Config_Object.CFG_PI_Extra_ON = Ticked(f.CheckBox_CFG_PI_Enrich_Press_On);
     CFG_Enable_Enrich_Press(Config_Object.CFG_PI_Extra_ON);
@@ -849,6 +859,8 @@ void ComboBox_CFG_Map_TypeChange()
 {
     if (!Ready())
         return;
+    // The type's offset and one-bar reading move the pressures' bytes: they go out with the type.
+    const CFG_Moved_Params_Send moved(CFG_Edits_Show_Sent);
     CFG_Page_Controls &f = *CFG_Pages();
     if (CFG_MAP_Type_Choose(f.ComboBox_CFG_Map_Type->currentText()) == 0) {
         // Not a type: the stored one is shown again.

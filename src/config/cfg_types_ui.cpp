@@ -230,9 +230,45 @@ void TMP_Types_Show()
 
 void TMP_Type_Changed(int sensor)
 {
+    // The type moves the bytes of the temperatures it reads beyond those sent with it (the gas
+    // temperature factor's support, 149): they go out with it.
+    const CFG_Moved_Params_Send moved(CFG_Edits_Show_Carried);
     const CFG_Control_Row *row = TMP_Row(sensor);
     if (row && CFG_Row_List_Store(*row))
         TMP_Types_Send();
+}
+
+void CFG_Edits_Show_Carried(const std::vector<quint8> &ids)
+{
+    for (const CFG_Control_Row &row : CFG_Control_Table()) {
+        const auto *field = std::get_if<qint32 Config_Class::*>(&row.Field_Member);
+        auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row));
+        if (!field || !edit || row.Store || row.Inverted || std::find(ids.begin(), ids.end(), row.Param_ID) == ids.end())
+            continue;
+        const QSignalBlocker quiet(edit);
+        edit->Set_Position(CFG_Control_Values::V_Carried(edit, Config_Object.**field, row.Param_ID, *field));
+    }
+}
+
+void CFG_Edits_Show_Sent(const std::vector<quint8> &ids)
+{
+    const bool swapped_words = FW_Ident.FW_Byte_Order_Flag;
+    for (const CFG_Control_Row &row : CFG_Control_Table()) {
+        const auto *field = std::get_if<qint32 Config_Class::*>(&row.Field_Member);
+        auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row));
+        if (!field || !edit || row.Store || row.Inverted || std::find(ids.begin(), ids.end(), row.Param_ID) == ids.end())
+            continue;
+        // The bytes the parameter goes in, read back as the controller reads them.
+        Config_Class c = Config_Object;
+        quint8 b1 = 0, b2 = 0;
+        if (!Param_Encode_Bytes_Of(c, row.Param_ID, b1, b2))
+            continue;
+        const bool swapped = swapped_words && Param_Wire_Kind(row.Param_ID) == Param_Kind::Word;
+        if (!Param_Decode_Bytes_Into(c, row.Param_ID, swapped ? b2 : b1, swapped ? b1 : b2))
+            continue;
+        const QSignalBlocker quiet(edit);
+        edit->Set_Position(c.**field);
+    }
 }
 
 void TMP_Types_Send()
@@ -241,16 +277,7 @@ void TMP_Types_Send()
     // a controller that holds the types (parameter 180) reads its temperatures by its own. Their
     // edits show them so: the nearest degree a type reads where it does not read the one held
     // (which the configuration keeps: the type set back sends it as read).
-    const std::vector<quint8> temperatures = Param_Followup_Ids(85);
-    for (const CFG_Control_Row &row : CFG_Control_Table()) {
-        const auto *field = std::get_if<qint32 Config_Class::*>(&row.Field_Member);
-        auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row));
-        if (!field || !edit || row.Store || row.Inverted
-            || std::find(temperatures.begin(), temperatures.end(), row.Param_ID) == temperatures.end())
-            continue;
-        const QSignalBlocker quiet(edit);
-        edit->Set_Position(CFG_Control_Values::V_Carried(edit, Config_Object.**field, row.Param_ID, *field));
-    }
+    CFG_Edits_Show_Carried(Param_Followup_Ids(85));
     CFG_Param_Changed(32);
     if (FW_Level_85())
         CFG_Param_Changed(180);

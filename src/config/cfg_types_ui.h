@@ -6,6 +6,9 @@
 #include "core/variant_slot.h"
 
 #include <QString>
+#include <QtGlobal>
+
+#include <vector>
 
 // ---- MAP sensor -----------------------------------------------------------------------------------
 // The stored MAP type in its combo ("ERROR" when the stored type is in no record; nothing in
@@ -32,6 +35,13 @@ void TMP_Type_Changed(int sensor);
 // The send of a type chosen: the temperatures (request 32) and, where the controller holds the
 // types, parameter 180.
 void TMP_Types_Send();
+// The edits of the parameters named show their fields as the controller reads them from the bytes
+// they go in (the nearest value the wire form has where it has not the one held, which the
+// configuration keeps: set back, the bytes read go).
+void CFG_Edits_Show_Carried(const std::vector<quint8> &ids);
+// The edits of the parameters named show what the controller reads of the bytes they go in now (a
+// change moved those bytes: a value the wire form cannot hold shows as the one it holds).
+void CFG_Edits_Show_Sent(const std::vector<quint8> &ids);
 // Whether the sensor's table file exists; enables or greys the sensor's controls, remembers the
 // answer per sensor and, with warn, shows a warning the first time the table is found missing.
 // path receives the path looked for (the quoted file name when missing and not warned).

@@ -12,6 +12,7 @@
 #include "link/config_defaults.h"
 #include "link/link_window_interface.h"
 #include "link/param_lists.h"
+#include "link/wire_format.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -155,6 +156,50 @@ void CFG_Param_Changed_Group(uint8_t id)
         Config_Transfer_Window().Param_Controls_Enable_Only(id);
     CFG_Timer_Transmit()->stop();
     CFG_Timer_Transmit()->start();
+}
+
+namespace {
+
+// The parameters of the level's block with the bytes the program sends for each now.
+std::vector<std::pair<uint8_t, uint16_t>> block_bytes()
+{
+    const Param_ID_List_Class kept = Param_ID_List;
+    Param_List_Build();
+    std::vector<std::pair<uint8_t, uint16_t>> out;
+    out.reserve(Param_ID_List.Count);
+    for (int i = 1; i <= Param_ID_List.Count; ++i) {
+        quint8 b1 = 0;
+        quint8 b2 = 0;
+        if (Param_Encode_Bytes(Param_ID_List.Ids[i], b1, b2))
+            out.emplace_back(Param_ID_List.Ids[i], uint16_t(b1 << 8 | b2));
+    }
+    Param_ID_List = kept;
+    return out;
+}
+
+} // namespace
+
+CFG_Moved_Params_Send::CFG_Moved_Params_Send(Show show) : Shown(show)
+{
+    if (CFG_Transfer.CFG_Controls_Ready && Link_Connected)
+        Before = block_bytes();
+}
+
+CFG_Moved_Params_Send::~CFG_Moved_Params_Send()
+{
+    if (Before.empty() || !CFG_Transfer.CFG_Controls_Ready)
+        return;
+    const std::vector<std::pair<uint8_t, uint16_t>> after = block_bytes();
+    std::vector<uint8_t> moved;
+    for (std::size_t i = 0; i < after.size() && i < Before.size(); ++i)
+        if (after[i].first == Before[i].first && after[i].second != Before[i].second)
+            moved.push_back(after[i].first);
+    if (moved.empty())
+        return;
+    if (Shown)
+        Shown(moved);
+    for (const uint8_t id : moved)
+        CFG_Param_Changed(id);
 }
 
 void Timer_TransmitCFGTimer()

@@ -14,6 +14,8 @@
 // 1000 ms after the sends were queued (Timer_EnabledCFG).
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class QTimer;
 
@@ -46,6 +48,26 @@ void CFG_Car_File_Register();
 void CFG_Param_Changed(uint8_t id);
 // The same for the controls of the quick-configuration pop-up (no Send_Immediately check).
 void CFG_Param_Changed_Group(uint8_t id);
+// Held over a change of a field other parameters' bytes depend on (the MAP sensor's type and its
+// one-bar reading, a temperature sensor's type, the injector type's period, the meaning of the
+// shared enrichment word): every parameter of the level's block whose bytes the change moved goes
+// out with it, so that the controller holds what the pages show (show, given, first shows each
+// moved parameter's values as they go out). Does nothing while the controls are being filled.
+class CFG_Moved_Params_Send
+{
+public:
+    using Show = void (*)(const std::vector<uint8_t> &moved);
+    explicit CFG_Moved_Params_Send(Show show = nullptr);
+    ~CFG_Moved_Params_Send();
+    CFG_Moved_Params_Send(const CFG_Moved_Params_Send &) = delete;
+    CFG_Moved_Params_Send &operator=(const CFG_Moved_Params_Send &) = delete;
+    // The change did not take: nothing goes.
+    void Cancel() { Before.clear(); }
+
+private:
+    std::vector<std::pair<uint8_t, uint16_t>> Before;   // each parameter of the block and its bytes
+    Show Shown = nullptr;
+};
 // Handlers of the two timers (run out 700 ms after the last change, 1000 ms after the send).
 void Timer_TransmitCFGTimer();
 void Timer_EnabledCFGTimer();

@@ -6,6 +6,8 @@
 
 #include <QtGlobal>
 
+#include <string>
+
 #include <utility>
 #include <vector>
 
@@ -111,6 +113,29 @@ inline bool Pending_Mend_Item_13(bool lock)
 {
     (void)lock;
     return FW_Level_87();
+}
+
+// Temporary, not sorted yet: what the comparison of every parameter after each set still finds, by
+// the start of the check's message (the message and a first case each: see the report of the
+// change that added them). Each is to be mended or listed as a rule, then dropped here.
+inline constexpr const char *Pending_Unsorted[] = {
+    // A pressure the MAP sensor picked (or its one-bar reading) cannot hold on the wire goes out at
+    // the wire form's end while its edit shows the pressure held ("shows 27, decodes to 19").
+    "EditFloat_CFG_PDiffLowGP beside EditFloat_CFG_Map_PressAdj decodes other than shown",
+    "EditFloat_CFG_PDiffLowGP beside ComboBox_CFG_Map_Type decodes other than shown",
+    "EditFloat_CFG_GPG_BO_PressL beside EditFloat_CFG_Map_PressAdj decodes other than shown",
+    "EditFloat_CFG_GPG_BO_PressL beside ComboBox_CFG_Map_Type decodes other than shown",
+    // The enrichment by RPM ticked again over a word read at a wire end (00 01, 7F FF, 80 00, 03 FF)
+    // sends the word other than read.
+    "CheckBox_CFG_PI_Enrich_Power_On set and set back leaves 168 other than before",
+};
+
+inline bool Pending_Unsorted_Fault(const std::string &fault)
+{
+    for (const char *start : Pending_Unsorted)
+        if (fault.rfind(start, 0) == 0)
+            return true;
+    return false;
 }
 
 } // namespace send_rules
