@@ -7,6 +7,7 @@
 #include "config/cfg_handlers_rows.h"
 #include "config/cfg_page_controls.h"
 #include "config/cfg_rpm_source.h"
+#include "config/injector_ratios_locks.h"
 
 #include "core_ui/spin_edit_float.h"
 #include "link/config_class.h"
@@ -143,6 +144,7 @@ void CFG_Features_Apply()
     CFG_Enable_List({f.GroupBox_CFG_GI_Ratio, f.Label_CFG_GI_Ratio, f.Label_CFG_GI_Ratio_Gas, f.Label_CFG_GI_Ratio_Pet,
                      f.GroupBox_CFG_GI_Block, f.Label_CFG_GI_Block},
                     FW_Level_72());
+    GI_Ratios_Enable();
     RPM_Source_List_Build();
     CFG_Enable_RPM_Source(FW_Level_72());
 

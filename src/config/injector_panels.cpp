@@ -317,14 +317,12 @@ void Ratio_Panel_Build(int n)
     QStringList items;
     for (int i = 1; i <= n; ++i)
         items << QString::number(i);
-    const bool enabled = FW_Level_72();
     for (int k = 1; k <= n; ++k) {
         const int y = t + (k - 1) * h;
         auto *label = new QLabel(QString::number(k), panel);
         label->setObjectName(QStringLiteral("Label_CFG_GI_Ratio_%1").arg(k));
         label->setAlignment(Qt::AlignCenter);
         GEN_Set_Design_Rect(label, 8, y, label_width, h);
-        label->setEnabled(enabled);
         label->show();
         auto *combo = new QComboBox(panel);
         combo->setObjectName(QStringLiteral("ComboBox_CFG_GI_Ratio_%1").arg(k));
@@ -333,12 +331,12 @@ void Ratio_Panel_Build(int n)
         combo->addItems(items);
         combo->setCurrentIndex(k - 1);
         GEN_Set_Design_Rect(combo, 8 + label_width + 8, y, combo_width, h);
-        combo->setEnabled(enabled);
         QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [k] { GI_Ratio_Store(k); });
         combo->show();
         f.CFG_GI_Ratio_Label[k - 1] = label;
         f.CFG_GI_Ratio_Combo[k - 1] = combo;
     }
+    GI_Ratios_Enable();
     GI_Ratios_Show();
 }
 

@@ -3,11 +3,13 @@
 #include "config/cfg_page_controls.h"
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
+#include "link/ident.h"
 #include "link/param_lists.h"
 #include "mainwindow/form_orvix.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
@@ -25,8 +27,6 @@ std::int32_t *Ratio_Field(int n)
     default: return nullptr;
     }
 }
-
-constexpr std::uint8_t Ratio_Param[4] = {147, 148, 150, 151};
 
 QComboBox *Ratio_Combo(int n)
 {
@@ -79,6 +79,12 @@ void GI_Ratio_Store(int n)
     std::int32_t *field = Ratio_Field(n);
     if (!combo || !field)
         return;
+    // A ratio no parameter of the level carries is not offered: it shows what is held.
+    const quint8 param = Param_Of_Injector_Ratio(n);
+    if (param == 0) {
+        GI_Ratio_Show(n);
+        return;
+    }
     // A text that is not one of the box's items is refused: the stored value shows again.
     const QString text = combo->currentText();
     bool number = false;
@@ -91,7 +97,21 @@ void GI_Ratio_Store(int n)
         *field = (*field & ~0x0F) | value;
     else
         *field = (*field & ~0xF0) | (value << 4);
-    CFG_Param_Changed(Ratio_Param[(n - 1) / 2]);
+    CFG_Param_Changed(param);
+}
+
+void GI_Ratios_Enable()
+{
+    CFG_Page_Controls *pages = CFG_Pages();
+    if (!pages)
+        return;
+    for (int n = 1; n <= 8; ++n) {
+        const bool offered = FW_Level_72() && Param_Of_Injector_Ratio(n) != 0;
+        if (QComboBox *combo = Ratio_Combo(n))
+            combo->setEnabled(offered);
+        if (QLabel *label = pages->CFG_GI_Ratio_Label[std::size_t(n - 1)].data())
+            label->setEnabled(offered);
+    }
 }
 
 void GI_Lock_Store(int n)

@@ -5,5 +5,8 @@
 void GI_Ratio_Store(int n);
 void GI_Ratio_Show(int n);
 void GI_Ratios_Show();
+// A ratio box is offered (enabled) from level 72 where a parameter of the level carries its ratio;
+// elsewhere it is greyed and shows what is held.
+void GI_Ratios_Enable();
 void GI_Lock_Store(int n);
 void GI_Lock_Show();

@@ -198,6 +198,16 @@ quint8 Param_Of_Injector_Locks()
     return FW_Level_87() ? 174 : 153;
 }
 
+quint8 Param_Of_Injector_Ratio(int n)
+{
+    if (n < 1 || n > 8)
+        return 0;
+    static constexpr quint8 below_87[4] = {147, 148, 150, 151};
+    const quint8 p = FW_Level_87() ? (n <= 4 ? 146 : 149) : below_87[(n - 1) / 2];
+    const std::vector<quint8> sent = Param_Ids_Sent();
+    return std::find(sent.begin(), sent.end(), p) != sent.end() ? p : 0;
+}
+
 std::vector<quint8> Param_Ids_Sent()
 {
     const Param_ID_List_Class kept = Param_ID_List;

@@ -49,6 +49,10 @@ std::vector<quint8> Param_Followup_Ids(int p);
 // The parameter whose bytes carry the injector locks (Gas_Injectors_Lock) for the level identified:
 // 174's first byte from level 87, 153's second byte below it.
 quint8 Param_Of_Injector_Locks();
+// The parameter whose bytes carry the ratio of injector n (1..8) for the level identified: 146
+// (injectors 1-4) and 149 (5-8) from level 87, 147, 148, 150, 151 (a pair each) below it; 0 where
+// the level's parameters carry none (the small family's 149 from level 87).
+quint8 Param_Of_Injector_Ratio(int n);
 // Every parameter a controller of the identification in force is ever sent: its block, in the
 // block's order, then the follow-ups of the block's parameters not in it, in the order they first
 // follow. Param_ID_List is left as it was.

@@ -810,7 +810,7 @@ bool Sent_Bytes(const std::vector<Triple> &frames, int id, Bytes &b)
 TEST_P(CfgControlSends, PetrolByRpmUnticksTheCyclicInjectionOnlyWhereItIsShown)
 {
     int walked = 0;
-    for (const int level : Feature_Levels()) {
+    for (const firmware_levels::Firmware &level : Feature_Levels()) {
         for (const bool cyclic : {false, true}) {
             Identify(level);
             Image image = Make_Image(Control_Base_Seed() + 5u * unsigned(level), false);
@@ -874,8 +874,34 @@ TEST_P(CfgControlSends, PetrolByRpmUnticksTheCyclicInjectionOnlyWhereItIsShown)
 // holds), and set back, the controller holds the bytes read.
 TEST_P(CfgControlSends, EachInjectorLockAndRatioReachesTheControllerAndSetBackEndsAsRead)
 {
+    // A ratio list greyed on a level that offers the ratios: no parameter of the level's block carries
+    // its injector's ratio (a block decoded over another ratio leaves that one), it shows the ratio held,
+    // and a pick made on it anyway sends nothing and shows the ratio held again.
+    const auto Check_Ratio_Not_Offered = [](const Image &image, int n, int level) {
+        QComboBox *combo = CFG_Pages()->CFG_GI_Ratio_Combo[std::size_t(n - 1)].data();
+        SCOPED_TRACE("level " + std::to_string(level) + ", " + image.name + ", " + combo->objectName().toStdString()
+                     + " greyed");
+        qint32 Config_Class::*const fields[4] = {&Config_Class::Inject_Ratio_12, &Config_Class::Inject_Ratio_34,
+                                                 &Config_Class::Inject_Ratio_56, &Config_Class::Inject_Ratio_78};
+        qint32 Config_Class::*const field = fields[(n - 1) / 2];
+        const int shift = n % 2 == 1 ? 0 : 4;
+        const auto half = [&](const Config_Class &c) { return (c.*field >> shift) & 0x0F; };
+        std::vector<Triple> block;
+        for (const auto &[id, bytes] : image.sent)
+            block.push_back({quint8(id), bytes});
+        Config_Class other = Config_Object;
+        other.*field ^= 0x05 << shift;
+        EXPECT_EQ(half(Decoded(other, block)), half(other)) << "the block carries the ratio" << Frames_Text(block);
+        const QString held = QString::number(half(Config_Object));
+        EXPECT_EQ(combo->currentText(), held);
+        const qint32 field_read = Config_Object.*field;
+        combo->setCurrentIndex((std::max(combo->currentIndex(), 0) + 1) % std::max(combo->count(), 1));
+        EXPECT_EQ(Config_Object.*field, field_read);
+        EXPECT_EQ(combo->currentText(), held);
+        EXPECT_EQ(Frames_Text(Sent()), "") << "a pick on the greyed list";
+    };
     int walked = 0;
-    for (const int level : Levels()) {
+    for (const firmware_levels::Firmware &level : Levels()) {
         for (const bool ends : {false, true}) {
             Identify(level);
             const Image image = Make_Image(Control_Base_Seed() + 11u * unsigned(level) + (ends ? 1u : 0u), ends);
@@ -894,9 +920,11 @@ TEST_P(CfgControlSends, EachInjectorLockAndRatioReachesTheControllerAndSetBackEn
                     QWidget *w = lock ? static_cast<QWidget *>(f.CFG_GI_Block_Box[std::size_t(n - 1)].data())
                                       : static_cast<QWidget *>(f.CFG_GI_Ratio_Combo[std::size_t(n - 1)].data());
                     auto *combo = qobject_cast<QComboBox *>(w);
-                    if (!Shown_Enabled(w) || (combo && combo->count() < 2))
+                    if (combo && !lock && On_Page(w) && !w->isEnabled() && FW_Level_72()) {
+                        Check_Ratio_Not_Offered(image, n, level);
                         continue;
-                    if (send_rules::Pending_Mend_Item_13(lock))
+                    }
+                    if (!Shown_Enabled(w) || (combo && combo->count() < 2))
                         continue;
                     ++walked;
                     const std::string name = w->objectName().toStdString();
@@ -2240,7 +2268,7 @@ std::string Word_Hex(quint16 w)
 TEST_P(CfgControlSends, EachInjectorLockSetAndClearedAloneReachesTheController)
 {
     int walked = 0;
-    for (const int level : Levels()) {
+    for (const firmware_levels::Firmware &level : Levels()) {
         Identify(level);
         if (!FW_Level_72())
             continue;
@@ -3073,7 +3101,7 @@ TEST_P(CfgControlSends, AnEditReadBeyondItsRangeKeepsTheValueReadAsAStepOfItsOwn
     // (The cylinder count, stepping over the counts the level offers, and the blow-off's edits, whose
     // rules keep the period on the cylinders' grid and the pressures apart, are walked too.)
     int walked = 0, beyond = 0;
-    for (const int level : Levels()) {
+    for (const firmware_levels::Firmware &level : Levels()) {
         Identify(level);
         const unsigned seed = Control_Base_Seed() + 37u * unsigned(level) + 5u;
         const Image base = Make_Image(seed, false);
@@ -3171,7 +3199,7 @@ TEST_P(CfgControlSends, AnEditReadBeyondItsRangeKeepsTheValueReadAsAStepOfItsOwn
 TEST_P(CfgControlSends, AnOrderedPairWithOneValueReadBeyondItsRangeKeepsItsOrderWhenSet)
 {
     int walked = 0;
-    for (const int level : Levels()) {
+    for (const firmware_levels::Firmware &level : Levels()) {
         Identify(level);
         const unsigned seed = Control_Base_Seed() + 41u * unsigned(level) + 3u;
         std::mt19937 random(seed);
@@ -3239,7 +3267,7 @@ TEST_P(CfgControlSends, AnOrderedPairWithOneValueReadBeyondItsRangeKeepsItsOrder
 TEST_P(CfgControlSends, TheCyclicPetrolTablePointsOutOfOrderStayAsReadWhereAChangeDoesNotReachThem)
 {
     int walked = 0;
-    for (const int level : Levels()) {
+    for (const firmware_levels::Firmware &level : Levels()) {
         Identify(level);
         if (FW_Ident.FW_Byte_Order_Flag || FW_Level_87())
             continue;
@@ -3333,7 +3361,7 @@ TEST_P(CfgControlSends, TheFiltersGreyedWhileAParameterIsSentComeBackAfterIt)
         CFG_Send_Queue_Clear();
     };
     int walked = 0;
-    for (const int level : Levels()) {
+    for (const firmware_levels::Firmware &level : Levels()) {
         Identify(level);
         Image image = Make_Image(Control_Base_Seed() + 43u * unsigned(level), false);
         if (!image.sent.count(92) || !image.sent.count(129))

@@ -105,16 +105,6 @@ inline const std::vector<Set_Rule> &Set_Rules()
     return rules;
 }
 
-// Temporary, until the mend of issue 76 item 13 is merged: from level 87 a lock box sends only 153
-// and a ratio list only 147 .. 151, which those levels do not list (the locks travel in 174's first
-// byte, the ratios in 146), so the change never reaches the controller. The injector check leaves
-// those boxes and lists out there (lock: a lock box, else a ratio list); drop this with that mend.
-inline bool Pending_Mend_Item_13(bool lock)
-{
-    (void)lock;
-    return FW_Level_87();
-}
-
 // Temporary, not sorted yet: what the comparison of every parameter after each set still finds, by
 // the start of the check's message (the message and a first case each: see the report of the
 // change that added them). Each is to be mended or listed as a rule, then dropped here.
