@@ -704,15 +704,15 @@ TEST_F(OBD_Set_Window, ClosedBelowLevel75TheFillLeaves174AsRead)
     static constexpr quint8 Ends[][2] = {{0x05, 0x00}, {0x00, 0x80}, {0xFE, 0xFE}, {0x00, 0x00}, {0xFF, 0xFF}, {0x80, 0x7F}};
     std::mt19937 random(firmware_levels::Draw_Seed());
     int walked = 0;
-    for (const std::vector<int> &versions : firmware_levels::Classes()) {
-        std::vector<int> below_75;
-        for (const int v : versions)
+    for (const std::vector<firmware_levels::Firmware> &versions : firmware_levels::Classes()) {
+        std::vector<firmware_levels::Firmware> below_75;
+        for (const firmware_levels::Firmware &v : versions)
             if (v % 100 >= 70 && v % 100 <= 74)
                 below_75.push_back(v);
         if (below_75.empty())
             continue;
-        const int version = below_75[random() % below_75.size()];
-        ASSERT_TRUE(model_test::Identify_Version(version));
+        const firmware_levels::Firmware version = below_75[random() % below_75.size()];
+        ASSERT_TRUE(model_test::Identify_Version(version, version.date.c_str(), version.name.c_str()));
         for (int n = 0; n < 1 + int(std::size(Ends)) + 4; ++n) {
             window->hide();
             Config_Object = Config_Class{};
