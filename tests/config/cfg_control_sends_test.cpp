@@ -346,10 +346,14 @@ void PrintTo(const Group_Part &p, std::ostream *os)
     *os << "group " << p.group << ", part " << p.part + 1 << " of " << p.parts;
 }
 
-// The checks that walk the classes in shares: each takes far longer than any other.
+// The checks that walk the classes in shares: each takes far longer than the others.
 bool Long_Check(const std::string &name)
 {
-    return name == "EveryControlSendsWhatItShowsAndSetBackSendsTheBytesRead";
+    static const std::set<std::string> names = {"EveryControlSendsWhatItShowsAndSetBackSendsTheBytesRead",
+                                                "AnEditReadBeyondItsRangeShowsItAndSetBackSendsTheBytesRead",
+                                                "TheMapRecordingAndTheAdaptationComeBackAsReadWithTheInjectionKind",
+                                                "TheSeasonSwitchIsGreyedWithTheVariantAndItsBitGoesBackAsRead"};
+    return names.count(name) > 0;
 }
 
 // Whether the check running is one of this part's (the checks other than the long ones dealt out to
