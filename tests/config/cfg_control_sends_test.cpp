@@ -332,22 +332,69 @@ struct Fault
     int count = 0;
 };
 
-// The suite runs once for each family group (its parts side by side), on one firmware version of
-// each class of versions the program tells apart within the group.
-class CfgControlSends : public Main_Window_Test<>, public ::testing::WithParamInterface<int>
+// The part of a family group a suite runs, one of `parts` suites of the group run side by side: a long
+// check (`Long_Check`) runs in every part and walks the `part`th share of the group's classes; every
+// other check runs, walking the whole group, in one part (the checks dealt out to the parts in turn).
+struct Group_Part
+{
+    int group = 0;
+    int part = 0;
+    int parts = 1;
+};
+void PrintTo(const Group_Part &p, std::ostream *os)
+{
+    *os << "group " << p.group << ", part " << p.part + 1 << " of " << p.parts;
+}
+
+// The checks that walk the classes in shares: each takes far longer than the others.
+bool Long_Check(const std::string &name)
+{
+    static const std::set<std::string> names = {"EveryControlSendsWhatItShowsAndSetBackSendsTheBytesRead",
+                                                "AnEditReadBeyondItsRangeShowsItAndSetBackSendsTheBytesRead",
+                                                "TheMapRecordingAndTheAdaptationComeBackAsReadWithTheInjectionKind",
+                                                "TheSeasonSwitchIsGreyedWithTheVariantAndItsBitGoesBackAsRead"};
+    return names.count(name) > 0;
+}
+
+// Whether the check running is one of this part's (the checks other than the long ones dealt out to
+// the parts in the order they are declared).
+bool Runs_In_Part(const ::testing::TestInfo &test, const Group_Part &p)
+{
+    if (Long_Check(test.name()))
+        return true;
+    const ::testing::TestSuite *suite = ::testing::UnitTest::GetInstance()->current_test_suite();
+    int dealt = 0;
+    for (int i = 0; i < suite->total_test_count(); ++i) {
+        const ::testing::TestInfo *one = suite->GetTestInfo(i);
+        if (one == &test)
+            return dealt % p.parts == p.part;
+        if (!Long_Check(one->name()))
+            ++dealt;
+    }
+    return true;
+}
+
+// The suite runs in parts for each family group, side by side, on one firmware version of each class
+// of versions the program tells apart within the group.
+class CfgControlSends : public Main_Window_Test<>, public ::testing::WithParamInterface<Group_Part>
 {
 protected:
-    // The versions of this part's family group.
+    int Group() const { return GetParam().group; }
+    // The versions this check walks: a long check its part's share of the group, any other the group.
     std::vector<firmware_levels::Firmware> Levels() const
     {
         levels_walked = true;
-        return firmware_levels::Versions_Of(GetParam());
+        const Group_Part &p = GetParam();
+        if (Long_Check(::testing::UnitTest::GetInstance()->current_test_info()->name()))
+            return firmware_levels::Versions_Of(p.group, p.part, p.parts);
+        return firmware_levels::Versions_Of(p.group);
     }
     mutable bool levels_walked = false;   // a test that walks Levels() identifies each of its classes
+    bool skipped = false;                 // the check runs in another part of the group
     // Whether a version belongs to this part's group (a case of a version of its own runs once).
     bool In_Group(int version) const
     {
-        return (version / 100 == 8 ? 6 : version / 100) == GetParam();
+        return (version / 100 == 8 ? 6 : version / 100) == Group();
     }
     // The versions the feature checks walk: this group's, and the ones where the features of the
     // petrol-injection boxes begin (79 and 80) in each family, the variant's among them.
@@ -362,6 +409,11 @@ protected:
 
     void SetUp() override
     {
+        // A check other than the long ones runs in one part of its group.
+        const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        skipped = test->value_param() && !Runs_In_Part(*test, GetParam());
+        if (skipped)
+            GTEST_SKIP() << "runs in another part of the group";
         firmware_levels::Walked().clear();
         Fakes_Reset();
         Settings.Skin_On = false;
@@ -388,8 +440,10 @@ protected:
     }
     void TearDown() override
     {
+        if (skipped)
+            return;
         if (levels_walked)
-            EXPECT_TRUE(firmware_levels::Walked_Every_Class(GetParam()));
+            EXPECT_TRUE(firmware_levels::Walked_Every_Class(Group(), Levels()));
         CFG_Timer_Transmit()->stop();
         CFG_Timer_Enabled()->stop();
         CFG_Transfer = CFG_Transfer_State_Class{};
@@ -1296,7 +1350,7 @@ TEST_P(CfgControlSends, AControlSetBackSendsTheBytesReadOfTheFieldsItsChangeMove
             EXPECT_TRUE(any) << where << ": set back sent none of its parameters:" << Frames_Text(frames);
         }
         // (The small family carries every case; the others some.)
-        if (GetParam() == 3)
+        if (Group() == 3)
             EXPECT_GT(walked, 0) << t.control;
     }
 }
@@ -1589,9 +1643,9 @@ TEST_P(CfgControlSends, TheMapRecordingAndTheAdaptationComeBackAsReadWithTheInje
                     }
                 }
     // (The small family's kinds come back without both buttons usable; the variant records no map.)
-    if (GetParam() >= 5)
+    if (Group() >= 5)
         EXPECT_GT(kinds, 0);
-    if (GetParam() != 1)
+    if (Group() != 1)
         EXPECT_GT(recordings, 0);
 }
 
@@ -1651,7 +1705,7 @@ TEST_P(CfgControlSends, APressureSetBeyondItsReadingShowsWhatGoesOut)
             Config_Class decoded = Decoded(before, frames);
             EXPECT_EQ(CFG_Row_Control_Value(*row), Row_Value_Of(decoded, *row)) << where << ":" << Frames_Text(frames);
         }
-    if (GetParam() != 1)   // (the variant has no pressure sensors)
+    if (Group() != 1)   // (the variant has no pressure sensors)
         EXPECT_GT(walked, 0);
 }
 
@@ -2353,11 +2407,27 @@ TEST_P(CfgControlSends, EachInjectorLockSetAndClearedAloneReachesTheController)
     }
     EXPECT_GT(walked, 0) << "no level of the group has the locks";
 }
-// A suite for each family group, so that the groups run side by side.
-INSTANTIATE_TEST_SUITE_P(Family1, CfgControlSends, ::testing::Values(1));
-INSTANTIATE_TEST_SUITE_P(Family3, CfgControlSends, ::testing::Values(3));
-INSTANTIATE_TEST_SUITE_P(Family5, CfgControlSends, ::testing::Values(5));
-INSTANTIATE_TEST_SUITE_P(Family6, CfgControlSends, ::testing::Values(6));
+// The parts of each family group, so that they run side by side.
+INSTANTIATE_TEST_SUITE_P(Family1a, CfgControlSends, ::testing::Values(Group_Part{1, 0, 4}));
+INSTANTIATE_TEST_SUITE_P(Family1b, CfgControlSends, ::testing::Values(Group_Part{1, 1, 4}));
+INSTANTIATE_TEST_SUITE_P(Family1c, CfgControlSends, ::testing::Values(Group_Part{1, 2, 4}));
+INSTANTIATE_TEST_SUITE_P(Family1d, CfgControlSends, ::testing::Values(Group_Part{1, 3, 4}));
+INSTANTIATE_TEST_SUITE_P(Family3a, CfgControlSends, ::testing::Values(Group_Part{3, 0, 4}));
+INSTANTIATE_TEST_SUITE_P(Family3b, CfgControlSends, ::testing::Values(Group_Part{3, 1, 4}));
+INSTANTIATE_TEST_SUITE_P(Family3c, CfgControlSends, ::testing::Values(Group_Part{3, 2, 4}));
+INSTANTIATE_TEST_SUITE_P(Family3d, CfgControlSends, ::testing::Values(Group_Part{3, 3, 4}));
+INSTANTIATE_TEST_SUITE_P(Family5a, CfgControlSends, ::testing::Values(Group_Part{5, 0, 6}));
+INSTANTIATE_TEST_SUITE_P(Family5b, CfgControlSends, ::testing::Values(Group_Part{5, 1, 6}));
+INSTANTIATE_TEST_SUITE_P(Family5c, CfgControlSends, ::testing::Values(Group_Part{5, 2, 6}));
+INSTANTIATE_TEST_SUITE_P(Family5d, CfgControlSends, ::testing::Values(Group_Part{5, 3, 6}));
+INSTANTIATE_TEST_SUITE_P(Family5e, CfgControlSends, ::testing::Values(Group_Part{5, 4, 6}));
+INSTANTIATE_TEST_SUITE_P(Family5f, CfgControlSends, ::testing::Values(Group_Part{5, 5, 6}));
+INSTANTIATE_TEST_SUITE_P(Family6a, CfgControlSends, ::testing::Values(Group_Part{6, 0, 6}));
+INSTANTIATE_TEST_SUITE_P(Family6b, CfgControlSends, ::testing::Values(Group_Part{6, 1, 6}));
+INSTANTIATE_TEST_SUITE_P(Family6c, CfgControlSends, ::testing::Values(Group_Part{6, 2, 6}));
+INSTANTIATE_TEST_SUITE_P(Family6d, CfgControlSends, ::testing::Values(Group_Part{6, 3, 6}));
+INSTANTIATE_TEST_SUITE_P(Family6e, CfgControlSends, ::testing::Values(Group_Part{6, 4, 6}));
+INSTANTIATE_TEST_SUITE_P(Family6f, CfgControlSends, ::testing::Values(Group_Part{6, 5, 6}));
 
 namespace {
 
@@ -2824,7 +2894,7 @@ TEST_P(CfgControlSends, ARichCountReadBeyondItsByteRangeIsShownAndSetBackAsRead)
         EXPECT_EQ(Hex(b), Hex(image.sent.at(163))) << where;
     }
     // (The variant and the small family have levels below 63.)
-    if (GetParam() == 1 || GetParam() == 3)
+    if (Group() == 1 || Group() == 3)
         EXPECT_GT(walked, 0);
 }
 
@@ -2963,7 +3033,7 @@ TEST_P(CfgControlSends, TheCyclicPetrolTableReadGoesBackAsReadAndShowsWhatIsSent
         }
     }
     // (The table travels in the small family's frame only.)
-    if (GetParam() == 1 || GetParam() == 3) {
+    if (Group() == 1 || Group() == 3) {
         EXPECT_GT(walked, 0);
         EXPECT_GT(rpm_walked, 0);
     }
@@ -3071,7 +3141,7 @@ TEST_P(CfgControlSends, AnEditOutsideTheTableReadBeyondItsRangeIsShownAndSetBack
     }
     // (Only the small family has the enrichment by pressure drop; every family from level 72 the
     // RPM signal's threshold.)
-    if (GetParam() == 3)
+    if (Group() == 3)
         EXPECT_GT(walked["EditFloat_CFG_PI_Enrich_Press_Drop"], 0);
     EXPECT_GT(walked["EditFloat_CFG_SourceRPM"], 0);
 }
@@ -3334,7 +3404,7 @@ TEST_P(CfgControlSends, TheCyclicPetrolTablePointsOutOfOrderStayAsReadWhereAChan
         }
     }
     // (The table travels in the small family's frame only.)
-    if (GetParam() == 1 || GetParam() == 3)
+    if (Group() == 1 || Group() == 3)
         EXPECT_GT(walked, 0);
 }
 
