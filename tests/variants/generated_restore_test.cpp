@@ -418,14 +418,16 @@ TEST_P(GeneratedRestore, AFieldTheTargetDoesNotCarryKeepsTheFilesValueAsAtL)
 TEST_P(GeneratedRestore, AFieldHeldOutsideItsListGoesBackAsReadAfterTheRestoreAsAfterL)
 {
     const model_test::Shipped_Temp_Tables tables;
-    const std::vector<int> versions = firmware_levels::Versions();
-    std::map<int, int> richest;
-    for (const int v : versions)
-        richest[v / 100] = std::max(richest[v / 100], v);
-    std::set<std::pair<int, int>> pairs;
+    using firmware_levels::Firmware;
+    const std::vector<Firmware> versions = firmware_levels::Versions();
+    std::map<int, Firmware> richest;
+    for (const Firmware &v : versions)
+        if (richest[v / 100].version < v.version)
+            richest[v / 100] = v;
+    std::set<std::pair<Firmware, Firmware>> pairs;
     if (GetParam() == 6)
-        pairs.insert({687, 684});
-    for (const int to : firmware_levels::Versions_Of(GetParam()))
+        pairs.insert({Firmware(687), Firmware(684)});
+    for (const Firmware &to : firmware_levels::Versions_Of(GetParam()))
         pairs.insert({richest[to / 100], to});
     std::ostringstream faults;
     int tried = 0;
@@ -445,7 +447,7 @@ TEST_P(GeneratedRestore, AFieldHeldOutsideItsListGoesBackAsReadAfterTheRestoreAs
         const std::map<int, quint16> outside = {{69, quint16(pick.Byte() << 8 | 0xDC)}, {70, quint16(0xDC00 | cylinders)}};
         const QString cars = Car_File_Dir();
         QDir().mkpath(cars);
-        const std::map<int, quint16> words_before_load = Controller_Read(from, seed, outside, true);
+        const std::map<int, quint16> words_before_load = Controller_Read(from, seed, outside);
         Settings.CFG_File_Name = QStringLiteral("QV000012.cfg");
         QFile::remove(cars + QStringLiteral("/QV000012.cfg"));
         Scripts_State.Config_Read_Whole = true;
@@ -456,7 +458,7 @@ TEST_P(GeneratedRestore, AFieldHeldOutsideItsListGoesBackAsReadAfterTheRestoreAs
         ASSERT_FALSE(saved.isEmpty()) << where;
         // The controller running the loaded firmware kept its block.
         const quint32 seed_to = seed + quint32(to);
-        Controller_Read(to, seed_to, words_before_load, true);
+        Controller_Read(to, seed_to, words_before_load);
         Action_Queue_Clear();
         MSG_Text.clear();
         if (!Loader_Config_Restore())
@@ -466,7 +468,7 @@ TEST_P(GeneratedRestore, AFieldHeldOutsideItsListGoesBackAsReadAfterTheRestoreAs
         Action_Queue_Clear();
         // L of the file saved before the load, on the same controller.
         Write_Bytes(file, saved);
-        Controller_Read(to, seed_to, words_before_load, true);
+        Controller_Read(to, seed_to, words_before_load);
         Link_Connected = true;
         Car_Registry.CFG_File_Path.clear();
         Settings.CFG_File_Name = Loader_CFG_Name;

@@ -190,7 +190,7 @@ TEST_P(CurveEndsThroughTheCarFile, GoBackAsReadUnlessTheFileGivesAnotherValue)
     const QByteArray read = Held_By([](sim::Sim_Controller &c) { return c.curves(); });
     FAC_Diagram.Page_Laid_Out = true;
     int from = sim.frame_count();
-    writes.Action("S");
+    writes.Action("S", sim_writes::Configuration_Writes());
     CFG_Save_Dialog_Answer(false, {});
     Sent_After(from);
     writes.Idle("after S");
@@ -225,7 +225,7 @@ TEST_P(CurveEndsThroughTheCarFile, GoBackAsReadUnlessTheFileGivesAnotherValue)
     file.close();
     MSG_Text.clear();
     from = sim.frame_count();
-    writes.Action("L");
+    writes.Action("L", sim_writes::Configuration_Writes());
     CFG_Apply();
     ASSERT_FALSE(MSG_Text.contains(LNG_Text(QStringLiteral("Error_CFG_data_bad")))) << qPrintable(MSG_Text);
     Sent_After(from);
