@@ -51,7 +51,7 @@ def main():
         x = attrs.x + round(BUTTON_1_CENTRE[0] * scale)
         y = attrs.y + top + round(BUTTON_1_CENTRE[1] * scale)
         before = len(read_text(run.log_path).splitlines())
-        run.writes.action("gas button of cylinder 1", {34})
+        run.writes.action("gas button of cylinder 1", {34, 53})
         click(d, x, y)
 
         def gas_on_sent():

@@ -77,6 +77,9 @@ def main():
         open_page(d, window, at, "F4", "oscilloscope page")
         area = panel_area(at)
 
+        # A recording registers the car file it is named after: a car the controller holds no
+        # number of gets its ID.
+        run.writes.action("Start", {45})
         click(d, *at(*BEGIN))
         if not wait_until(lambda: len(recordings(run.home)) == 1, 10):
             fail("Start made no recording")
@@ -89,6 +92,7 @@ def main():
         check_recording(first)
 
         # The same minute again.
+        run.writes.action("Start again", {45})
         click(d, *at(*BEGIN))
         if not wait_until(lambda: len(recordings(run.home)) == 2, 10):
             fail("the second recording made no file of its own")

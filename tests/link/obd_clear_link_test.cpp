@@ -118,6 +118,7 @@ TEST_F(OBDClearLink, SettingsAreReadAtConnectWrittenBackAndTheCounterFollows)
     ASSERT_TRUE(Wait_Until(written, Reply_Timeout, "settings written"));
 
     // The counter Clear: control word 256.
+    writes.Action("the clearing counter cleared", {53});
     Link_Frames.Link_Control_Word = 256;
     Action_Queue_Add(33);
     ASSERT_TRUE(Wait_Until([] { return Config_Object.OBD_ERR_Counter == 0; }, Reply_Timeout, "counter reset"));

@@ -97,6 +97,10 @@ BOOT_CODE = 0x100
 # restore): the car ID, the parameter block, the calibration curve, the cylinder data, the fifth curve
 # or RPM points, the correction curves and the RPM table (tests/support/sim_writes.h).
 CONFIGURATION_WRITES = frozenset([45, 46, 50, 51, 52, 54, 192, 200])
+# What a send asks of the controller besides the car ID: a single parameter, or one of the blocks a
+# send of the whole configuration writes. The car ID goes with a send or a save (the send registers
+# a car file whose number the controller does not hold yet, Car_File_Register), never alone.
+SEND_WRITES = frozenset(CONFIGURATION_WRITES - {45}) | frozenset(range(65, 183))
 # A firmware load: the bootloader's record headers and data.
 BOOT_WRITES = frozenset(BOOT_CODE + c for c in (0x83, 0x86))
 
@@ -148,7 +152,10 @@ class Write_Ledger:
         for i, (request, reply, changes) in enumerate(logged_frames(self.log_path)):
             while mark + 1 < len(self.marks) and self.marks[mark + 1][0] <= i:
                 mark += 1
-            if not changes or write_code(request) in self.marks[mark][2]:
+            named = self.marks[mark][2]
+            if not changes or write_code(request) in named:
+                continue
+            if write_code(request) == 45 and named & SEND_WRITES:
                 continue
             out.append("frame %d (%s) during %s" % (i, " ".join("%02x" % b for b in request[:16]), self.marks[mark][1]))
         return "\n".join(out)

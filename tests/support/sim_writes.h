@@ -115,7 +115,7 @@ private:
             if (i < marks.front().from || !Is_Write(f) || marks[mark].commands.count(Write_Code(f)))
                 continue;
             unaccounted += "\n  frame " + std::to_string(i) + " (" + f.request.toHex(' ').left(48).toStdString()
-                           + (f.request.size() > 16 ? " ..." : "") + ") during " + marks[mark].name;
+                           + (f.request.size() > 16 ? " ..." : "") + ", " + f.note.toStdString() + ") during " + marks[mark].name;
         }
         if (unaccounted.empty())
             return testing::AssertionSuccess();

@@ -539,7 +539,7 @@ TEST_P(GeneratedCarFileEnds, EveryNumberThatDoesNotParseRefusesTheFileNamingItsK
 {
     const QByteArray bad[] = {"abc", "1500abc", "1e3", "", "99999999999", "4.5", "$1F", "0x10", "--1", "1 2", "+", "-4294967296"};
     int tried = 0;
-    for (const int version : firmware_levels::Versions_Of(GetParam())) {
+    for (const firmware_levels::Firmware &version : Drawn()) {
         const Program_Build build = Build_Of(version);
         Variants_Select(build);
         const quint32 seed = Base_Seed() ^ quint32(version * 6151) ^ (build == Program_Build::B5_12 ? 0x5120000u : 0u);
@@ -582,7 +582,7 @@ TEST_P(GeneratedCarFileEnds, EveryNumberBetweenTwoReadingsOfAnEvenlySpacedFormIs
 {
     const model_test::Shipped_Temp_Tables tables;
     int tried = 0;
-    for (const int version : firmware_levels::Versions_Of(GetParam())) {
+    for (const firmware_levels::Firmware &version : Drawn()) {
         const Program_Build build = Build_Of(version);
         Variants_Select(build);
         const quint32 seed = Base_Seed() ^ quint32(version * 3571) ^ (build == Program_Build::B5_12 ? 0x5120000u : 0u);
@@ -660,7 +660,7 @@ TEST_P(GeneratedCarFileEnds, AFilesRpmGoesOutAsItsOwnPeriodWhereTheControllerHol
 {
     const model_test::Shipped_Temp_Tables tables;
     int tried = 0;
-    for (const int version : firmware_levels::Versions_Of(GetParam())) {
+    for (const firmware_levels::Firmware &version : Drawn()) {
         const Program_Build build = Build_Of(version);
         Variants_Select(build);
         const quint32 seed = Base_Seed() ^ quint32(version * 2741) ^ (build == Program_Build::B5_12 ? 0x5120000u : 0u);

@@ -520,9 +520,10 @@ void Controller_Sim::process(const QByteArray &frame, qint64 first_us, bool frag
         } else {
             reply = controller_.handle(frame, entry.time_us / 1e6, &entry.note);
         }
-        // A frame that changes the controller says so in the log, as the ledgers of writes read it.
+        // A frame that changes the controller says so in the log, as the ledgers of writes read it,
+        // before its note, so that the note still ends as the controller's handling left it.
         if (!fragment && sim::Change_Code(frame) >= 0)
-            entry.note += QStringLiteral(" [changes the controller]");
+            entry.note = QStringLiteral("[changes the controller] ") + entry.note;
         if (!reply.isEmpty()) {
             if (silent_) {
                 reply.clear();
