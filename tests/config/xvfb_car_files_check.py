@@ -590,8 +590,10 @@ def big_family_simulated(build, out, sample_path):
             got = [frame[2 + 32 * (c - 1) + 4 * i + 2] for i in range(8)]
             if got != raws:
                 fail(f"curve {c} was sent with the factor bytes {got}, the file holds {raws}")
-        got_axis = [frame[2 + 64 + 4 * i + 3] for i in range(8)]
-        if got_axis != [v // 8 for v in BIG_CURVES[3][0]]:
+        # Points 1-6 of the axis as the file gives them; its ends, where the file gives the values
+        # the program holds at them, go back as the controller holds them.
+        got_axis = [frame[2 + 64 + 4 * i + 3] for i in range(1, 7)]
+        if got_axis != [v // 8 for v in BIG_CURVES[3][0][1:7]]:
             fail(f"the supply-voltage curve was sent with the axis bytes {got_axis}")
         d2 = [t for f in after() if len(f) > 2 and f[1] in (50, 51, 52) for t in triples(f) if t[0] == 92][-1][2]
         if not d2 & 0x40:

@@ -115,6 +115,9 @@ def save_part(build, out):
         # Straight to the fifth item of the File menu (Send, Receive, Load, Save, Print service page):
         # the items before it send, read or save, which would make a car file of their own.
         before = set(titles(d, root))
+        # The print page saves the car file (at once, or at the close): a save registers the car, and
+        # a car whose number the controller does not hold gets its ID.
+        run.writes.action("the print page and its save", {45})
         open_first_menu(d, root, main_window, attrs)
         key(d, "Down", 5, pause=0.08)
         key(d, "Return", pause=0.08)
