@@ -94,6 +94,34 @@ class WholeConfigurationOnTheLine : public Car_File_On_The_Line
 {
 protected:
     Image Held() { return Held_By(Image_Of); }
+
+    // S on the line: the car file saved and the configuration sent; the file's path once written.
+    QString Save_And_Send()
+    {
+        FAC_Diagram.Page_Laid_Out = true;
+        const int from = sim.frame_count();
+        writes.Action("S", sim_writes::Configuration_Writes());
+        CFG_Save_Dialog_Answer(false, {});
+        Sent_After(from);
+        writes.Idle("after S");
+        const auto path = [] { return Car_File_Dir() + QLatin1Char('/') + Settings.CFG_File_Name; };
+        EXPECT_TRUE(Wait_Until([&] { return !Settings.CFG_File_Name.isEmpty() && QFileInfo::exists(path()); },
+                               Link_Timeout, "car file written"));
+        return path();
+    }
+    // L on the line: the current car file opened and sent; false when it was refused.
+    bool Open_And_Send()
+    {
+        MSG_Text.clear();
+        const int from = sim.frame_count();
+        writes.Action("L", sim_writes::Configuration_Writes());
+        CFG_Apply();
+        if (MSG_Text.contains(LNG_Text(QStringLiteral("Error_CFG_data_bad"))))
+            return false;
+        Sent_After(from);
+        writes.Idle("after L");
+        return true;
+    }
 };
 
 TEST_P(WholeConfigurationOnTheLine, WhatWasReadGoesBackAfterASaveAndTheFileOpenedAgain)
@@ -130,24 +158,11 @@ TEST_P(WholeConfigurationOnTheLine, WhatWasReadGoesBackAfterASaveAndTheFileOpene
         ASSERT_EQ(read.curve5.mid(7, 1).toHex().toStdString(), "e4");
 
         // S: the car file saved and the configuration sent.
-        FAC_Diagram.Page_Laid_Out = true;
-        int from = sim.frame_count();
-        writes.Action("S", sim_writes::Configuration_Writes());
-        CFG_Save_Dialog_Answer(false, {});
-        Sent_After(from);
-        writes.Idle("after S");
-        ASSERT_TRUE(Wait_Until([] { return !Settings.CFG_File_Name.isEmpty()
-                                            && QFileInfo::exists(Car_File_Dir() + QLatin1Char('/') + Settings.CFG_File_Name); },
-                               Link_Timeout, "car file written"));
+        ASSERT_FALSE(Save_And_Send().isEmpty());
         EXPECT_EQ(Differences(read, Held()), "") << "after S";
 
         // L: the file the program wrote opens and is sent.
-        MSG_Text.clear();
-        from = sim.frame_count();
-        writes.Action("L", sim_writes::Configuration_Writes());
-        CFG_Apply();
-        ASSERT_FALSE(MSG_Text.contains(LNG_Text(QStringLiteral("Error_CFG_data_bad")))) << qPrintable(MSG_Text);
-        Sent_After(from);
+        ASSERT_TRUE(Open_And_Send()) << qPrintable(MSG_Text);
         // An RPM the controller held beyond 8000 rpm (a period below 3750, shown as 8000) goes out as
         // the file's 8000, its own period, where the build's file holds its key.
         Image opened = read;
@@ -159,7 +174,6 @@ TEST_P(WholeConfigurationOnTheLine, WhatWasReadGoesBackAfterASaveAndTheFileOpene
                 && file.contains("\n" + key + ' '))
                 opened.params[id] = 0x0EA6;
         EXPECT_EQ(Differences(opened, Held()), "") << "after L";
-        writes.Idle("after L");
         Wait_Polls(4);
     }
 }
@@ -188,14 +202,8 @@ TEST_P(CurveEndsThroughTheCarFile, GoBackAsReadUnlessTheFileGivesAnotherValue)
     };
     Connect();
     const QByteArray read = Held_By([](sim::Sim_Controller &c) { return c.curves(); });
-    FAC_Diagram.Page_Laid_Out = true;
-    int from = sim.frame_count();
-    writes.Action("S", sim_writes::Configuration_Writes());
-    CFG_Save_Dialog_Answer(false, {});
-    Sent_After(from);
-    writes.Idle("after S");
-    const QString path = Car_File_Dir() + QLatin1Char('/') + Settings.CFG_File_Name;
-    ASSERT_TRUE(Wait_Until([&] { return QFileInfo::exists(path); }, Link_Timeout, "car file written"));
+    const QString path = Save_And_Send();
+    ASSERT_FALSE(path.isEmpty());
     // Factor and axis bytes (the slope words are the program's own).
     const auto points = [](const QByteArray &curves) {
         QByteArray out;
@@ -223,13 +231,7 @@ TEST_P(CurveEndsThroughTheCarFile, GoBackAsReadUnlessTheFileGivesAnotherValue)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text);
     file.close();
-    MSG_Text.clear();
-    from = sim.frame_count();
-    writes.Action("L", sim_writes::Configuration_Writes());
-    CFG_Apply();
-    ASSERT_FALSE(MSG_Text.contains(LNG_Text(QStringLiteral("Error_CFG_data_bad")))) << qPrintable(MSG_Text);
-    Sent_After(from);
-    writes.Idle("after L");
+    ASSERT_TRUE(Open_And_Send()) << qPrintable(MSG_Text);
     ASSERT_EQ(FAC_Axis(2, 0), -150);
     ASSERT_EQ(FAC_Axis(3, 7), 1500);
     QByteArray want = read;
