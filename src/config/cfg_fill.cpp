@@ -44,6 +44,9 @@
 #include "config/injector_ratios_locks.h"
 
 #include <QCheckBox>
+#include <QPointer>
+
+#include <algorithm>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -83,8 +86,10 @@ bool Is_Enabled(QWidget *w)
     return w && w->isEnabled();
 }
 
-// Every button and list of the configuration pages keeps quiet while the pages are filled, so
-// that no handler stores or sends the half-filled state.
+// Every edit, button, list and scroll bar of the configuration pages keeps quiet while the pages
+// are filled, so that no handler stores or sends the half-filled state. The edits speak again when
+// the fill has ended (`Edits_Speak`), the others as they were when it began; the pages are walked
+// once.
 class Fill_Quiet
 {
 public:
@@ -92,15 +97,36 @@ public:
     {
         if (!root)
             return;
-        for (QAbstractButton *b : root->findChildren<QAbstractButton *>())
-            blockers.emplace_back(std::make_unique<QSignalBlocker>(b));
-        for (QComboBox *b : root->findChildren<QComboBox *>())
-            blockers.emplace_back(std::make_unique<QSignalBlocker>(b));
-        for (QScrollBar *b : root->findChildren<QScrollBar *>())
-            blockers.emplace_back(std::make_unique<QSignalBlocker>(b));
+        for (QWidget *w : root->findChildren<QWidget *>()) {
+            if (auto *edit = qobject_cast<TSpinEditFloat *>(w)) {
+                edit->blockSignals(true);
+                edits.emplace_back(edit);
+            } else if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w)
+                       || qobject_cast<QScrollBar *>(w)) {
+                blockers.emplace_back(std::make_unique<QSignalBlocker>(w));
+            }
+        }
+    }
+    Fill_Quiet(const Fill_Quiet &) = delete;
+    Fill_Quiet &operator=(const Fill_Quiet &) = delete;
+
+    // The buttons, lists and scroll bars as they were; the edits stay muted until Edits_Speak.
+    void Others_Speak() { blockers.clear(); }
+    void Edits_Speak()
+    {
+        for (const QPointer<TSpinEditFloat> &edit : edits)
+            if (edit)
+                edit->blockSignals(false);
+        edits.clear();
+    }
+    ~Fill_Quiet()
+    {
+        Others_Speak();
+        Edits_Speak();
     }
 
 private:
+    std::vector<QPointer<TSpinEditFloat>> edits;
     std::vector<std::unique_ptr<QSignalBlocker>> blockers;
 };
 
@@ -365,14 +391,12 @@ void Config_Editor_Implementation::CFG_To_Controls()
     CFG_Transfer.CFG_Controls_Ready = false;
     Before_Kind.reset();
     QWidget *root = f.Panel_CFG ? static_cast<QWidget *>(f.Panel_CFG) : static_cast<QWidget *>(&f);
-    Spin_Edits_Mute(root, true);
+    Fill_Quiet quiet(root);
     // The flags the rules below clear with a greyed control: the controls show them cleared, the
     // configuration keeps what it holds (what was read goes back as read, alike after a read and
     // after an open).
     const Fill_Kept_Flags kept(c);
     {
-        const Fill_Quiet quiet(root);
-
         Forced_Fields(pg, c);
         // Without a controller the OBD texts and factors are the ones the file carries.
         if (!Link_Connected)
@@ -441,7 +465,8 @@ void Config_Editor_Implementation::CFG_To_Controls()
         // showed its edit: set back to it, it goes back as held.
         Held_Values_Show();
     }
-    Spin_Edits_Mute(root, false);
+    quiet.Others_Speak();
+    quiet.Edits_Speak();
     kept.Restore(c);
     ::CFG_Defaults_Highlight();
     Link_Indicators().Info_Line_Update();
@@ -628,11 +653,11 @@ void Config_Editor_Implementation::CFG_Cylinders_Changed()
         Settings_Cylinder_Groups();
         Settings_Read_ACB_Script();
     }
-    if (Form_Orvix && Form_Orvix->Panel_GEN_GI) {
-        const int panels = Form_Orvix->Panel_GEN_GI->findChildren<QAbstractButton *>().size();
-        if (panels != Config_Object.Inject_Num)
-            Injector_Panels_Rebuild();
-    }
+    // The panels are made again only for another number of rows (buttons of the rows made before
+    // may still wait for their deletion; a count beyond eight shows eight rows).
+    if (Form_Orvix && Form_Orvix->Panel_GEN_GI
+        && Injector_Panels.Injector_Panel_Count != std::min<int>(Config_Object.Inject_Num, 8))
+        Injector_Panels_Rebuild();
     Gas_Buttons_Enable(Link_Connected && !Config_Object.MonoInject);
     Gas_Cylinder_Controls_Refresh();
 }

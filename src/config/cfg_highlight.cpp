@@ -40,7 +40,7 @@ struct Painter
         if (qobject_cast<QLineEdit *>(w)) {
             QPalette palette = w->palette();
             palette.setColor(QPalette::Base, Color_To_QColor(c));
-            w->setPalette(palette);
+            Color_Palette_Set(w, palette);
         } else if (qobject_cast<QAbstractButton *>(w)) {
             w->setAutoFillBackground(true);
         }

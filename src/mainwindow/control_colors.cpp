@@ -10,6 +10,16 @@ QColor Color_To_QColor(TColor colour)
     return TColor_To_QColor(colour);
 }
 
+void Color_Palette_Set(QWidget *control, const QPalette &palette)
+{
+    if (!control)
+        return;
+    const QPalette &now = control->palette();
+    if (control->testAttribute(Qt::WA_SetPalette) && now == palette && now.resolveMask() == palette.resolveMask())
+        return;
+    control->setPalette(palette);
+}
+
 TColor Color_From_QColor(const QColor &colour)
 {
     const QColor rgb = colour.toRgb();
@@ -26,7 +36,7 @@ void Color_Font_Set(QWidget *control, TColor colour)
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
         for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
             palette.setColor(group, role, c);
-    control->setPalette(palette);
+    Color_Palette_Set(control, palette);
 }
 
 void Color_Back_Set(QWidget *control, TColor colour)
@@ -35,7 +45,7 @@ void Color_Back_Set(QWidget *control, TColor colour)
         return;
     QPalette palette = control->palette();
     palette.setColor(QPalette::Window, Color_To_QColor(colour));
-    control->setPalette(palette);
+    Color_Palette_Set(control, palette);
 }
 
 void Color_Gauge_Set(QWidget *gauge, TColor colour)
@@ -44,7 +54,7 @@ void Color_Gauge_Set(QWidget *gauge, TColor colour)
         return;
     QPalette palette = gauge->palette();
     palette.setColor(QPalette::Highlight, Color_To_QColor(colour));
-    gauge->setPalette(palette);
+    Color_Palette_Set(gauge, palette);
 }
 
 void Color_Transparent_Set(QWidget *control, bool transparent)

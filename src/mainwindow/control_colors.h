@@ -6,6 +6,7 @@
 
 #include <QColor>
 
+class QPalette;
 class QWidget;
 
 // A colour value 0x00BBGGRR as a QColor. A system colour (high byte FF) gives the application
@@ -22,5 +23,8 @@ void Color_Font_Set(QWidget *control, TColor colour);
 void Color_Back_Set(QWidget *control, TColor colour);
 // The fore colour of a gauge (a progress bar's bar).
 void Color_Gauge_Set(QWidget *gauge, TColor colour);
+// The palette set on a control, unless it holds that palette already (its colours and the roles
+// it sets itself alike): fills paint the same colours again and again.
+void Color_Palette_Set(QWidget *control, const QPalette &palette);
 // A control is transparent exactly when its background is not filled.
 void Color_Transparent_Set(QWidget *control, bool transparent);

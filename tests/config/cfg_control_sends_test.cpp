@@ -469,6 +469,9 @@ protected:
     // The image read as the connect reads the parameter block: decoded and the pages filled.
     static void Read(const Image &image)
     {
+        // The widgets the last fill or change left for deletion go now (no event loop runs here to
+        // delete them, and each fill walks the pages).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         CFG_Timer_Transmit()->stop();
         CFG_Timer_Enabled()->stop();
         CFG_Transfer.Pending_Count = 0;
