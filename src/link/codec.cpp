@@ -282,7 +282,9 @@ bool DATA_Temp_Table_Exists(int sensor)
 
 bool DATA_Temp_Type_Table_Exists(int type)
 {
-    return QFileInfo(DATA_Temp_Table_Path(type)).isFile();
+    // As the table in memory was last looked at (at most a second ago): the encoders ask for every
+    // temperature they convert.
+    return temp_table(DATA_Temp_Table_Path(type)).Is_File;
 }
 
 QStringList DATA_Temp_Tables_Missing()

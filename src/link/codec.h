@@ -37,9 +37,10 @@ void DATA_Temp_Tables_Check_Now();
 int TMP_Sensor_Type_Get(int sensor);
 // Path of the table file of a sensor type (0..3).
 QString DATA_Temp_Table_Path(int type);
-// True when the table file of the sensor's type exists.
+// True when the table file of the sensor's type exists, as the tables in memory last looked at it
+// (at most a second ago; DATA_Temp_Tables_Check_Now looks again at the next use).
 bool DATA_Temp_Table_Exists(int sensor);
-// True when the table file of a sensor type (0..3) exists.
+// True when the table file of a sensor type (0..3) exists, looked at as above.
 bool DATA_Temp_Type_Table_Exists(int type);
 // File names (without folder) of the tables the three sensors need that do not exist, each once,
 // in sensor order; empty when all exist. Configuration writes are refused while it is not empty.

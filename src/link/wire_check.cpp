@@ -410,10 +410,11 @@ struct Wire_File_Check::Probes
     Config_Class File;
     Codes Code_List{};
     std::vector<int> Ids;
-    // For each parameter of the block: the file's configuration with bytes of several patterns and
-    // with its own bytes decoded into it. A field that reads the same from all of them is not read
-    // from the parameter's bytes.
-    std::vector<std::vector<Config_Class>> Decoded_Probes;
+    // For each parameter of the block, the numeric fields of the table (by their place) that read
+    // otherwise from one of several byte patterns, or from the file's own bytes, decoded into the
+    // file's configuration: a field that reads the same from all of them is not read from the
+    // parameter's bytes.
+    std::vector<std::vector<bool>> Fields_Read;
 };
 
 Wire_File_Check::Wire_File_Check(const Config_Class &file, const std::uint16_t codes[26]) : P(std::make_unique<Probes>())
@@ -422,14 +423,35 @@ Wire_File_Check::Wire_File_Check(const Config_Class &file, const std::uint16_t c
     for (int i = 0; i < 26; ++i)
         P->Code_List[size_t(i)] = codes[i];
     P->Ids = Parameter_Ids();
+    const std::vector<Config_Field> &fields = CFG_Field_Table();
+    std::vector<size_t> numeric;
+    for (size_t k = 0; k < fields.size(); ++k)
+        if (fields[k].has_key && Numeric(fields[k]))
+            numeric.push_back(k);
+    std::vector<double> first(fields.size());
+    Config_Class probe;
     for (const int id : P->Ids) {
-        Config_Class sent = P->File;
+        std::vector<bool> read(fields.size(), false);
         quint8 b1 = 0, b2 = 0;
-        Param_Encode_Bytes_Of(sent, id, b1, b2);
-        std::vector<Config_Class> probes = {Decoded(P->File, id, b1, b2)};
-        for (const auto &[p1, p2] : {std::pair<quint8, quint8>{0x00, 0x00}, {0xFF, 0xFF}, {0x12, 0x34}, {0xA5, 0x5A}})
-            probes.push_back(Decoded(P->File, id, p1, p2));
-        P->Decoded_Probes.push_back(std::move(probes));
+        {
+            Config_Class sent = P->File;
+            Param_Encode_Bytes_Of(sent, id, b1, b2);
+        }
+        const std::pair<quint8, quint8> patterns[] = {{b1, b2}, {0x00, 0x00}, {0xFF, 0xFF}, {0x12, 0x34}, {0xA5, 0x5A}};
+        for (size_t n = 0; n < std::size(patterns); ++n) {
+            quint8 p1 = patterns[n].first, p2 = patterns[n].second;
+            probe = P->File;
+            Received_Order(id, p1, p2);
+            Param_Decode_Bytes_Into(probe, id, p1, p2);
+            for (const size_t k : numeric) {
+                const double v = Get(probe, fields[k]);
+                if (n == 0)
+                    first[k] = v;
+                else if (v != first[k])
+                    read[k] = true;
+            }
+        }
+        P->Fields_Read.push_back(std::move(read));
     }
 }
 
@@ -486,10 +508,9 @@ bool Wire_File_Check::Carried(const QString &key, qint64 value) const
     if (!f || !f->has_key || !Numeric(*f))
         return true;
     // The last parameter that reads the field from its bytes and sends a number of it.
+    const size_t place = size_t(f - CFG_Field_Table().data());
     for (size_t i = P->Ids.size(); i-- > 0;) {
-        const std::vector<Config_Class> &probes = P->Decoded_Probes[i];
-        const double first = Get(probes.front(), *f);
-        if (std::all_of(probes.begin(), probes.end(), [&](const Config_Class &c) { return Get(c, *f) == first; }))
+        if (!P->Fields_Read[i][place])
             continue;
         const Wire_Codec codec = Param_Codec(file, P->Ids[i], *f);
         // A parameter whose bytes do not follow the field (it decodes the field but sends it not) is
