@@ -192,7 +192,10 @@ TEST_P(ChangesOfALostLink, AreNotSentAfterTheNextRead)
 
     // The link lost again and the car, which holds its number now, read again: each change of a
     // control (the RPM filter and others drawn among the level's edits, boxes and lists that send
-    // their own parameter) writes its parameter alone, no car ID, and the car keeps its number.
+    // their own parameter) writes its parameter alone, no car ID, and the car keeps its number. (On
+    // one level the car holds a number with a dot, as another program may have written it.)
+    if (GetParam() % 2)
+        sim.with_controller([](sim::Sim_Controller &c) { c.set_car_id("AB.12"); });
     const QByteArray held = Held_By([](sim::Sim_Controller &c) { return c.car_id(); });
     writes.Idle("the link lost and the controller, holding its number, read again");
     ASSERT_NO_FATAL_FAILURE(Lost_And_Read_Again());
