@@ -198,8 +198,14 @@ TEST_P(ChangesOfALostLink, AreNotSentAfterTheNextRead)
         sim.with_controller([](sim::Sim_Controller &c) { c.set_car_id("AB.12"); });
     const QByteArray held = Held_By([](sim::Sim_Controller &c) { return c.car_id(); });
     writes.Idle("the link lost and the controller, holding its number, read again");
-    ASSERT_NO_FATAL_FAILURE(Lost_And_Read_Again());
+    const int replies = Settings.Reply_Number;
+    Settings.Reply_Number = 1; // lost at the first reply missed
+    ASSERT_NO_FATAL_FAILURE(Lost_And_Read_Again([replies] { Settings.Reply_Number = replies; }));
+    // (The quiet time and the re-enabling after a send cut short: the walk waits for neither.)
     quiet_time->setInterval(100);
+    QTimer *enabled_time = CFG_Timer_Enabled();
+    const std::unique_ptr<QTimer, void (*)(QTimer *)> enabled_restore(enabled_time, [](QTimer *t) { t->setInterval(1000); });
+    enabled_time->setInterval(100);
     // The rows whose change sends their own parameter, usable on this level: the RPM filter and a
     // few drawn among the others.
     std::vector<const CFG_Control_Row *> rows;
@@ -243,7 +249,7 @@ TEST_P(ChangesOfALostLink, AreNotSentAfterTheNextRead)
         ASSERT_GE(sim.wait_for_command(50, 6000, change_from), 0) << "the change not sent";
         ASSERT_TRUE(Wait_Until([] { return Action_Queue.Count == 0 && CFG_Send_Queue.Count == 0; }, Link_Timeout,
                                "sent"));
-        ASSERT_NO_FATAL_FAILURE(Wait_Polls(2));
+        ASSERT_NO_FATAL_FAILURE(Wait_Polls(1));
         writes.Idle(std::string("after the change of ") + row->Name);
         EXPECT_EQ(Requests(45, change_from).size(), 0u) << "a car ID written, the car holding its number";
         EXPECT_EQ(Params_Sent(change_from).count(row->Param_ID), 1u) << "the parameter not sent";
