@@ -317,6 +317,11 @@ bool CFG_Number_Changed(const QDate &today)
         Settings.CFG_File_Name = CFG_Next_Car_File(today);
     if (Settings.CFG_File_Name.isEmpty())
         return false;
+    // The car's own file, named after the number read from the controller, is that number even
+    // where the number holds a dot (its name without extension would end at the dot): the
+    // controller keeps the number it holds.
+    if (!Config_Object.Car_Number.isEmpty() && Settings.CFG_File_Name == Config_Object.Car_Number + QStringLiteral(".cfg"))
+        return false;
     return Config_Object.Car_Number != File_Base_Name(Settings.CFG_File_Name);
 }
 

@@ -98,7 +98,8 @@ extern Car_Registry_Class Car_Registry;
 // date) for the new car. No number left: a message and an empty name.
 QString CFG_Next_Car_File(const QDate &today);
 // Gives the current car file a name first when the settings hold none; then true when Car_Number
-// differs (letter case counts) from that name without extension. False while no name can be given.
+// differs (letter case counts) from that name without extension. False while no name can be given,
+// and for the car number's own file ("<Car_Number>.cfg", a number read with a dot too).
 bool CFG_Number_Changed(const QDate &today);
 
 // Config_Object's car and controller texts, the dates and the password window's owner and phone.

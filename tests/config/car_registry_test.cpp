@@ -4,6 +4,8 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "link/config_class.h"
+#include "link/decoders.h"
+#include "link/frame_buffers.h"
 #include "support/named_pipe.h"
 #include "support/file_size_limit.h"
 
@@ -11,6 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cstring>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +146,45 @@ TEST(CarNumbering, ACarWithoutAFileNameGetsTheNextOneBeforeTheComparison)
         EXPECT_EQ(Config_Object.Date_Save != "old", named_now) << c.what;
         EXPECT_EQ(Config_Object.Date_Mounting, Config_Object.Date_Save) << c.what;
     }
+    Config_Dir = old_dir;
+    Settings.CFG_File_Name = old_name;
+    Config_Object = old_config;
+}
+
+// A car number as a controller may hold it (up to eight characters, dots, blanks, signs and
+// characters no file name may hold among them), read: the car file in use is the number's own file,
+// so the number counts as unchanged and nothing registers it again (no car ID goes to the controller
+// that holds it). Generated numbers.
+TEST(CarNumbering, ANumberReadFromTheControllerIsTheNumberOfItsOwnFile)
+{
+    const QString old_dir = Config_Dir, old_name = Settings.CFG_File_Name;
+    const Config_Class old_config = Config_Object;
+    QTemporaryDir dir;
+    Config_Dir = dir.path();
+    const QByteArray pool = "QVAZqz0189.. -_/\\:*?<>|+#\xC4\xE9";
+    std::mt19937 random(20261218u);
+    int walked = 0;
+    for (int n = 0; n < 400; ++n) {
+        QByteArray number;
+        const int length = 1 + int(random() % 8);
+        for (int i = 0; i < length; ++i)
+            number += pool[int(random() % unsigned(pool.size()))];
+        for (int i = 0; i < 10; ++i)
+            Link_Frames.Link_Rx_Frame[i] = 0xFF;
+        Link_Frames.Link_Rx_Frame[0] = Link_Address_App;
+        Link_Frames.Link_Rx_Frame[1] = 44;
+        std::memcpy(Link_Frames.Link_Rx_Frame + 2, number.constData(), size_t(number.size()));
+        Reply_Car_ID();
+        if (Config_Object.Car_Number.isEmpty())
+            continue;
+        ++walked;
+        const QString file = Settings.CFG_File_Name;
+        EXPECT_FALSE(CFG_Number_Changed(QDate(2020, 3, 7)))
+            << "read " << number.toHex(' ').toStdString() << ", car number " << Config_Object.Car_Number.toStdString()
+            << ", file " << file.toStdString();
+        EXPECT_EQ(Settings.CFG_File_Name, file);
+    }
+    EXPECT_GT(walked, 300);
     Config_Dir = old_dir;
     Settings.CFG_File_Name = old_name;
     Config_Object = old_config;

@@ -4,17 +4,25 @@
 // to change nothing: no write frame reaches the simulator.
 #include "variants/car_file_line_fixture.h"
 
+#include "config/cfg_control_table.h"
+#include "config/cfg_handlers_connect.h"
+#include "config/cfg_page_controls.h"
 #include "config/config_implementation.h"
+#include "core_ui/spin_edit_float.h"
 #include "link/model_test_util.h"
 #include "mainwindow/hot_keys.h"
 #include "link/param_lists.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <memory>
 #include <set>
 
@@ -129,6 +137,8 @@ TEST_P(ChangesOfALostLink, AreNotSentAfterTheNextRead)
     QTimer *quiet_time = CFG_Timer_Transmit();
     const int quiet_ms = quiet_time->interval();
     const std::unique_ptr<QTimer, void (*)(QTimer *)> restore(quiet_time, [](QTimer *t) { t->setInterval(700); });
+    // The pages' change handlers, as the program's first page view connects them.
+    CFG_Handlers_Connect();
     Connect();
 
     // The curves and a temperature changed; the line falls silent while they wait for their quiet
@@ -160,19 +170,92 @@ TEST_P(ChangesOfALostLink, AreNotSentAfterTheNextRead)
     from = sim.frame_count();
     ASSERT_NO_FATAL_FAILURE(Lost_And_Read_Again());
 
-    // A change on the new link goes with what travels with it, and nothing of the lost link.
-    // (The car ID goes first when the car file changed since the controller last got it.)
-    writes.Action("the RPM filter changed on the new link", {45, 50});
+    // A change on the new link goes with what travels with it, and nothing of the lost link. The
+    // controller holds no car number (the sends that would have given it one ended with the link):
+    // the first write gives the car the number of its file, once, before the parameter.
+    ASSERT_EQ(Held_By([](sim::Sim_Controller &c) { return c.car_id(); }), QByteArray(8, char(0xFF)));
+    writes.Action("the RPM filter changed on the new link, the car without a number", {45, 50});
     const int edit_from = sim.frame_count();
     CFG_Param_Changed(129);
     ASSERT_GE(sim.wait_for_command(50, 6000, edit_from), 0) << "the change not sent";
     ASSERT_TRUE(Wait_Until([] { return Action_Queue.Count == 0 && CFG_Send_Queue.Count == 0; }, Link_Timeout, "sent"));
     Idle_Polls();
+    EXPECT_EQ(Requests(45, edit_from).size(), 1u);
+    const QByteArray number = Config_Object.Car_Number.toLatin1();
+    ASSERT_FALSE(number.isEmpty());
+    EXPECT_EQ(Held_By([](sim::Sim_Controller &c) { return c.car_id(); }).left(number.size()), number);
 
     EXPECT_TRUE(writes.All_Accounted_For());
     const std::set<int> sent = Params_Sent(from);
     EXPECT_EQ(sent.count(65), 0u) << "a change queued on the lost link went to the controller read again";
     EXPECT_EQ(sent.count(129), 1u);
+
+    // The link lost again and the car, which holds its number now, read again: each change of a
+    // control (the RPM filter and others drawn among the level's edits, boxes and lists that send
+    // their own parameter) writes its parameter alone, no car ID, and the car keeps its number. (On
+    // one level the car holds a number with a dot, as another program may have written it.)
+    if (GetParam() % 2)
+        sim.with_controller([](sim::Sim_Controller &c) { c.set_car_id("AB.12"); });
+    const QByteArray held = Held_By([](sim::Sim_Controller &c) { return c.car_id(); });
+    writes.Idle("the link lost and the controller, holding its number, read again");
+    const int replies = Settings.Reply_Number;
+    Settings.Reply_Number = 1; // lost at the first reply missed
+    ASSERT_NO_FATAL_FAILURE(Lost_And_Read_Again([replies] { Settings.Reply_Number = replies; }));
+    // (The quiet time and the re-enabling after a send cut short: the walk waits for neither.)
+    quiet_time->setInterval(100);
+    QTimer *enabled_time = CFG_Timer_Enabled();
+    const std::unique_ptr<QTimer, void (*)(QTimer *)> enabled_restore(enabled_time, [](QTimer *t) { t->setInterval(1000); });
+    enabled_time->setInterval(100);
+    // The rows whose change sends their own parameter, usable on this level: the RPM filter and a
+    // few drawn among the others.
+    std::vector<const CFG_Control_Row *> rows;
+    for (const CFG_Control_Row &row : CFG_Control_Table()) {
+        QWidget *w = CFG_Row_Widget(row);
+        const bool kind = qobject_cast<TSpinEditFloat *>(w) || qobject_cast<QCheckBox *>(w) || qobject_cast<QComboBox *>(w);
+        // (The filter's handler of its own sends its parameter.)
+        const bool own = std::string(row.Name) == "EditFloat_CFG_FilterRPM"
+                         || (!row.Special_Handler && !row.Sent_By && row.Send == CFG_Send::Plain);
+        if (!kind || !w->isEnabled() || !own || row.Param_ID < 65 || (row.Feature && !row.Feature()))
+            continue;
+        rows.push_back(&row);
+    }
+    std::mt19937 random(unsigned(GetParam()) * 7919u);
+    std::shuffle(rows.begin(), rows.end(), random);
+    const auto filter = std::find_if(rows.begin(), rows.end(),
+                                     [](const CFG_Control_Row *r) { return std::string(r->Name) == "EditFloat_CFG_FilterRPM"; });
+    ASSERT_NE(filter, rows.end());
+    std::iter_swap(rows.begin(), filter);
+    rows.resize(std::min<size_t>(rows.size(), 5));
+
+    for (const CFG_Control_Row *row : rows) {
+        SCOPED_TRACE(std::string("level ") + std::to_string(GetParam()) + ", " + row->Name);
+        QWidget *w = CFG_Row_Widget(*row);
+        // Not greyed by the send before it any more.
+        ASSERT_TRUE(Wait_Until([w] { return w->isEnabled() && !CFG_Controls_Greyed_For_Sending(); }, Link_Timeout,
+                               "the control usable again"));
+        writes.Action(std::string("a change of ") + row->Name, {50});
+        const int change_from = sim.frame_count();
+        if (auto *edit = qobject_cast<TSpinEditFloat *>(w)) {
+            const int up = edit->SPF_Clamp_To_Set(edit->Position() + int(edit->Increment));
+            edit->Set_Position(up != edit->Position() ? up : edit->SPF_Clamp_To_Set(edit->Position() - int(edit->Increment)));
+        } else if (auto *box = qobject_cast<QCheckBox *>(w)) {
+            box->click();
+        } else if (auto *list = qobject_cast<QComboBox *>(w)) {
+            if (list->count() < 2)
+                continue;
+            list->setCurrentIndex((list->currentIndex() + 1) % list->count());
+            emit list->textActivated(list->currentText());
+        }
+        ASSERT_GE(sim.wait_for_command(50, 6000, change_from), 0) << "the change not sent";
+        ASSERT_TRUE(Wait_Until([] { return Action_Queue.Count == 0 && CFG_Send_Queue.Count == 0; }, Link_Timeout,
+                               "sent"));
+        ASSERT_NO_FATAL_FAILURE(Wait_Polls(1));
+        writes.Idle(std::string("after the change of ") + row->Name);
+        EXPECT_EQ(Requests(45, change_from).size(), 0u) << "a car ID written, the car holding its number";
+        EXPECT_EQ(Params_Sent(change_from).count(row->Param_ID), 1u) << "the parameter not sent";
+    }
+    EXPECT_TRUE(writes.All_Accounted_For());
+    EXPECT_EQ(Held_By([](sim::Sim_Controller &c) { return c.car_id(); }), held);
 }
 
 INSTANTIATE_TEST_SUITE_P(Firmware, IdleSessionOnTheLine, ::testing::Values(687, 686, 387, 362));
