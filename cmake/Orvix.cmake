@@ -1,3 +1,12 @@
+# The processors' time a test takes, as a CTest resource "cpu" of which tools/test hands out three
+# units a core (its resource file): a test that keeps a core busy computing takes three units, one
+# that mostly waits (on the simulator's line, a program it started, an X server: labelled realtime)
+# takes one, about the third of a core it keeps busy. So the computing tests never ask for more
+# cores than there are, and the waiting ones run beside them. Without the resource file (a plain
+# ctest run) the shares are not looked at.
+set(ORVIX_COMPUTING_SHARE "cpu:3")
+set(ORVIX_WAITING_SHARE "cpu:1")
+
 # orvix_library(<target> DIR <folder> [DEPS <libs...>])
 # One static library per source folder: every .cpp/.h directly in the folder belongs to it.
 # A folder that has no source yet gives no target.
@@ -67,7 +76,7 @@ function(orvix_tests target)
   set(suites_include ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${target}> -D FILTER=${suites_filter}
-            -D OUT=${suites_file} -D COST=${ARG_COST} -P ${PROJECT_SOURCE_DIR}/cmake/OrvixTestSuites.cmake
+            -D OUT=${suites_file} -D COST=${ARG_COST} -D SHARE=${ORVIX_COMPUTING_SHARE} -P ${PROJECT_SOURCE_DIR}/cmake/OrvixTestSuites.cmake
     BYPRODUCTS ${suites_file}
     VERBATIM)
   file(WRITE ${suites_include}
@@ -87,13 +96,13 @@ function(orvix_tests target)
       TEST_FILTER "${ARG_LONG}"
       TEST_LIST ${target}_LONG_TESTS
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" COST ${ARG_LONG_COST} LABELS realtime
-                 FIXTURES_REQUIRED orvix_program_folders
+                 FIXTURES_REQUIRED orvix_program_folders RESOURCE_GROUPS ${ORVIX_WAITING_SHARE}
       DISCOVERY_TIMEOUT 60)
   endif()
   gtest_discover_tests(${target}
     TEST_FILTER "${realtime_filter}"
     TEST_LIST ${target}_REALTIME_TESTS
-    PROPERTIES ${props} LABELS realtime
+    PROPERTIES ${props} LABELS realtime RESOURCE_GROUPS ${ORVIX_WAITING_SHARE}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
@@ -121,7 +130,7 @@ function(orvix_xvfb_check name)
     endif()
   endforeach()
   set(xvfb ${PROJECT_SOURCE_DIR}/tools/xvfb-own -s "-screen 0 1280x1024x24")
-  set(props TIMEOUT ${ARG_TIMEOUT} LABELS realtime)
+  set(props TIMEOUT ${ARG_TIMEOUT} LABELS realtime RESOURCE_GROUPS ${ORVIX_WAITING_SHARE})
   if(ARG_COST)
     list(APPEND props COST ${ARG_COST})
   endif()
@@ -213,6 +222,16 @@ function(orvix_guard_program_folders)
     get_test_property(${test} FIXTURES_CLEANUP cleanup)
     if(NOT setup AND NOT cleanup)
       set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED orvix_program_folders)
+    endif()
+    # The test's share of the processors where it was given none (above: the labels tell).
+    get_test_property(${test} RESOURCE_GROUPS share)
+    if(NOT share)
+      get_test_property(${test} LABELS labels)
+      if(labels AND "realtime" IN_LIST labels)
+        set_tests_properties(${test} PROPERTIES RESOURCE_GROUPS ${ORVIX_WAITING_SHARE})
+      else()
+        set_tests_properties(${test} PROPERTIES RESOURCE_GROUPS ${ORVIX_COMPUTING_SHARE})
+      endif()
     endif()
   endforeach()
 endfunction()

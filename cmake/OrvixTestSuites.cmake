@@ -3,7 +3,10 @@
 # suite in one process. A process per test would spend most of the run starting the binary again
 # (the dynamic loader, the toolkit, the fonts); the suites' tests share nothing but that start.
 #
-#   cmake -D EXE=<binary> -D FILTER=<gtest filter> -D OUT=<file> [-D COST=<seconds>] -P OrvixTestSuites.cmake
+#   cmake -D EXE=<binary> -D FILTER=<gtest filter> -D OUT=<file> [-D COST=<seconds>]
+#         [-D SHARE=<resource groups>] -P OrvixTestSuites.cmake
+#
+# SHARE: the suites' share of the processors (a CTest RESOURCE_GROUPS value, cmake/Orvix.cmake).
 foreach(var EXE FILTER OUT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "OrvixTestSuites: ${var} is not given")
@@ -54,6 +57,9 @@ foreach(suite IN LISTS suites)
     " FIXTURES_REQUIRED orvix_program_folders")
   if(DEFINED COST AND NOT COST STREQUAL "")
     string(APPEND script " COST ${COST}")
+  endif()
+  if(DEFINED SHARE AND NOT SHARE STREQUAL "")
+    string(APPEND script " RESOURCE_GROUPS ${SHARE}")
   endif()
   string(APPEND script ")\n")
 endforeach()
