@@ -467,11 +467,13 @@ protected:
     }
 
     // The image read as the connect reads the parameter block: decoded and the pages filled.
+    // The widgets the last fill or change left for deletion (the injector rows of another cylinder
+    // count) go now: no event loop runs here to delete them, and each fill walks the pages.
+    static void Deleted_Now() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
     static void Read(const Image &image)
     {
-        // The widgets the last fill or change left for deletion go now (no event loop runs here to
-        // delete them, and each fill walks the pages).
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Deleted_Now();
         CFG_Timer_Transmit()->stop();
         CFG_Timer_Enabled()->stop();
         CFG_Transfer.Pending_Count = 0;
@@ -491,6 +493,7 @@ protected:
     // tables as the program holds them.
     static std::vector<Triple> Sent(Tables *tables = nullptr)
     {
+        Deleted_Now();
         std::vector<Triple> frames;
         if (CFG_Transfer.Pending_Count > 0)
             Timer_TransmitCFGTimer();
