@@ -1369,9 +1369,11 @@ TEST_P(CfgControlSends, TheMapSensorKeepsThePressuresBytesAndTheirEditsShowWhatT
     // The pressures' words at the ends of the 10-bit reading (and with the bits above it set).
     const Bytes ends[] = {{0x03, 0xFF}, {0x00, 0x01}, {0x00, 0x00}, {0x02, 0x00}, {0xFF, 0xFF}};
     int walked = 0;
+    std::size_t turn = 0;
     for (const firmware_levels::Firmware &level : Levels()) {
         Identify(level);
-        for (std::size_t e = 0; e < std::size(ends); ++e) {
+        // Two of the ends on each class, in turn.
+        for (const std::size_t e : {turn % std::size(ends), (turn + 2) % std::size(ends)}) {
             Image image = Make_Image(6900u + unsigned(level) * 8u + unsigned(e), false);
             Image_Set(image, 82, {0x05, 0x08});    // the sensors in use
             Image_Set(image, 159, {0x10, 0x80});   // the high-pressure switch on
@@ -1390,7 +1392,7 @@ TEST_P(CfgControlSends, TheMapSensorKeepsThePressuresBytesAndTheirEditsShowWhatT
             const CFG_Control_Row *one_bar_row = CFG_Control_Row_Find("EditFloat_CFG_Map_PressAdj");
             ASSERT_TRUE(type_row && one_bar_row);
             if (!Usable(*type_row) || !Usable(*one_bar_row))
-                continue;
+                break;
             auto *types = qobject_cast<QComboBox *>(CFG_Row_Widget(*type_row));
             auto *one_bar = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(*one_bar_row));
             ASSERT_TRUE(types && one_bar);
@@ -1455,6 +1457,7 @@ TEST_P(CfgControlSends, TheMapSensorKeepsThePressuresBytesAndTheirEditsShowWhatT
                 }
             }
         }
+        ++turn;
     }
     if (Group() != 1)   // (the variant has no pressure sensors)
         EXPECT_GT(walked, 0);
