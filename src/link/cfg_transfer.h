@@ -69,11 +69,12 @@ private:
     Show Shown = nullptr;
 };
 // Held over a change of the MAP sensor (its type, its one-bar reading), which scales every pressure
-// the controller holds as a sensor reading: every parameter whose bytes the change alone would move
-// keeps the bytes the controller holds, and the configuration takes what they read as under the
-// sensor now (the sensor set back, they read as they did); show, given, then shows those
-// parameters' values. The change's own parameters (`own`) go as it sends them, and a parameter
-// whose values the change set goes as set. Does nothing while the controls are being filled.
+// the controller holds as a sensor reading: every parameter whose bytes read as other values under
+// the sensor now (a pressure beyond the sensor's full scale too, whose bytes would not move) keeps
+// the bytes the controller holds, and the configuration takes what they read as (the sensor set
+// back, they read as they did); show, given, then shows those parameters' values. Nothing is sent
+// for them. The change's own parameters (`own`) go as it sends them, and a parameter whose values
+// the change set goes as set. Does nothing while the controls are being filled.
 class CFG_Moved_Params_Keep
 {
 public:
