@@ -859,8 +859,6 @@ void ComboBox_CFG_Map_TypeChange()
 {
     if (!Ready())
         return;
-    // The type's offset and one-bar reading move the pressures' bytes: they go out with the type.
-    const CFG_Moved_Params_Send moved(CFG_Edits_Show_Sent);
     CFG_Page_Controls &f = *CFG_Pages();
     if (CFG_MAP_Type_Choose(f.ComboBox_CFG_Map_Type->currentText()) == 0) {
         // Not a type: the stored one is shown again.

@@ -62,8 +62,9 @@ void CFG_Pressure_1_Bar_Store()
 {
     if (!Form_Orvix)
         return;
-    // The one-bar reading moves the pressures' bytes: they go out with it.
-    const CFG_Moved_Params_Send moved(CFG_Edits_Show_Sent);
+    // The one-bar reading scales the pressures the controller holds as sensor readings: they keep
+    // their bytes, and the pages show what those read as now.
+    const CFG_Moved_Params_Keep kept({90}, CFG_Edits_Show_Held);
     Config_Object.Pressure_1_Bar = Shown_Or_Held(&Config_Class::Pressure_1_Bar, Config_Object.Pressure_1_Bar);
     // The list and the picture follow: a controller without the type codes knows the type by
     // this reading.

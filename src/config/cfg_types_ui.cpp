@@ -1,4 +1,5 @@
 #include "config/cfg_types_ui.h"
+#include "config/calibration_car_file_interface.h"
 #include "config/cfg_control_ops.h"
 #include "config/config_implementation_class.h"
 
@@ -135,6 +136,9 @@ void CFG_MAP_Type_Show()
 
 int Config_Editor_Implementation::MAP_Type_Select(const QString &name)
 {
+    // The type's one-bar reading scales the pressures the controller holds as sensor readings: they
+    // keep their bytes, and the pages show what those read as under the type picked.
+    const CFG_Moved_Params_Keep kept({90, 179}, CFG_Edits_Show_Held);
     const int number = ::MAP_Type_Select(name);
     if (number == 0) {
         CFG_MAP_Type_Show();
@@ -250,25 +254,24 @@ void CFG_Edits_Show_Carried(const std::vector<quint8> &ids)
     }
 }
 
-void CFG_Edits_Show_Sent(const std::vector<quint8> &ids)
+void CFG_Edits_Show_Held(const std::vector<quint8> &ids)
 {
-    const bool swapped_words = FW_Ident.FW_Byte_Order_Flag;
+    const auto named = [&ids](int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
     for (const CFG_Control_Row &row : CFG_Control_Table()) {
-        const auto *field = std::get_if<qint32 Config_Class::*>(&row.Field_Member);
         auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row));
-        if (!field || !edit || row.Store || row.Inverted || std::find(ids.begin(), ids.end(), row.Param_ID) == ids.end())
+        if (!edit || !row.Param_ID || !(named(row.Param_ID) || named(CFG_Row_Field_Param(row))))
             continue;
-        // The bytes the parameter goes in, read back as the controller reads them.
-        Config_Class c = Config_Object;
-        quint8 b1 = 0, b2 = 0;
-        if (!Param_Encode_Bytes_Of(c, row.Param_ID, b1, b2))
+        // (An edit that fills itself also takes the range its value allows.)
+        if (row.Fill) {
+            row.Fill();
             continue;
-        const bool swapped = swapped_words && Param_Wire_Kind(row.Param_ID) == Param_Kind::Word;
-        if (!Param_Decode_Bytes_Into(c, row.Param_ID, swapped ? b2 : b1, swapped ? b1 : b2))
-            continue;
+        }
         const QSignalBlocker quiet(edit);
-        edit->Set_Position(c.**field);
+        edit->SPF_Show_Held_Value(CFG_Row_Value(row));
     }
+    // The differential pressure's support stands with the factors.
+    if (named(146))
+        Calibration_Config_Fill().FAC_Supports_To_Controls();
 }
 
 void TMP_Types_Send()

@@ -39,9 +39,9 @@ void TMP_Types_Send();
 // they go in (the nearest value the wire form has where it has not the one held, which the
 // configuration keeps: set back, the bytes read go).
 void CFG_Edits_Show_Carried(const std::vector<quint8> &ids);
-// The edits of the parameters named show what the controller reads of the bytes they go in now (a
-// change moved those bytes: a value the wire form cannot hold shows as the one it holds).
-void CFG_Edits_Show_Sent(const std::vector<quint8> &ids);
+// The edits of the parameters named show their fields again as held, as the fill shows them (a value
+// beyond the range the user may set reached as a step of its own): for a change that set them.
+void CFG_Edits_Show_Held(const std::vector<quint8> &ids);
 // Whether the sensor's table file exists; enables or greys the sensor's controls, remembers the
 // answer per sensor and, with warn, shows a warning the first time the table is found missing.
 // path receives the path looked for (the quoted file name when missing and not warned).

@@ -10,6 +10,7 @@
 #include "link/action_queue.h"
 #include "link/config_class.h"
 #include "link/config_defaults.h"
+#include "link/ident.h"
 #include "link/link_window_interface.h"
 #include "link/param_lists.h"
 #include "link/wire_format.h"
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <variant>
 
 CFG_Transfer_State_Class CFG_Transfer;
 
@@ -160,7 +162,9 @@ void CFG_Param_Changed_Group(uint8_t id)
 
 namespace {
 
-// The parameters of the level's block with the bytes the program sends for each now.
+// The parameters of the level's block with the bytes the program sends for each now (79's period
+// byte and 95's car identity are the program's own, which no field moves: the car identity is not
+// asked for, which would renew it).
 std::vector<std::pair<uint8_t, uint16_t>> block_bytes()
 {
     const Param_ID_List_Class kept = Param_ID_List;
@@ -168,13 +172,30 @@ std::vector<std::pair<uint8_t, uint16_t>> block_bytes()
     std::vector<std::pair<uint8_t, uint16_t>> out;
     out.reserve(Param_ID_List.Count);
     for (int i = 1; i <= Param_ID_List.Count; ++i) {
+        const uint8_t id = Param_ID_List.Ids[i];
         quint8 b1 = 0;
         quint8 b2 = 0;
-        if (Param_Encode_Bytes(Param_ID_List.Ids[i], b1, b2))
-            out.emplace_back(Param_ID_List.Ids[i], uint16_t(b1 << 8 | b2));
+        if (id != 79 && id != 95 && Param_Encode_Bytes(id, b1, b2))
+            out.emplace_back(id, uint16_t(b1 << 8 | b2));
     }
     Param_ID_List = kept;
     return out;
+}
+
+// Whether a field holds the same in a and b.
+bool fields_equal(const Config_Class &a, const Config_Class &b, const Config_Field &field)
+{
+    return std::visit([&a, &b](auto member) { return a.*member == b.*member; }, field.member);
+}
+
+// Bytes of block_bytes (first byte high) decoded into c as the controller's reply gives them (a
+// word of the big family low byte first); nothing is kept as read.
+void block_decode(Config_Class &c, uint8_t id, uint16_t bytes)
+{
+    const bool swapped = FW_Ident.FW_Byte_Order_Flag && Param_Wire_Kind(id) == Param_Kind::Word;
+    const quint8 hi = quint8(bytes >> 8);
+    const quint8 lo = quint8(bytes);
+    Param_Decode_Bytes_Into(c, id, swapped ? lo : hi, swapped ? hi : lo);
 }
 
 } // namespace
@@ -200,6 +221,66 @@ CFG_Moved_Params_Send::~CFG_Moved_Params_Send()
         Shown(moved);
     for (const uint8_t id : moved)
         CFG_Param_Changed(id);
+}
+
+CFG_Moved_Params_Keep::CFG_Moved_Params_Keep(std::vector<uint8_t> own, Show show) : Own(std::move(own)), Shown(show)
+{
+    if (CFG_Transfer.CFG_Controls_Ready && Link_Connected)
+        Before = block_bytes();
+}
+
+CFG_Moved_Params_Keep::~CFG_Moved_Params_Keep()
+{
+    if (Before.empty() || !CFG_Transfer.CFG_Controls_Ready)
+        return;
+    const auto own = [this](uint8_t id) { return std::find(Own.begin(), Own.end(), id) != Own.end(); };
+    // The configuration with the change's own fields set back (its parameters' bytes before it).
+    Config_Class own_back = Config_Object;
+    for (const uint8_t id : Own)
+        for (const auto &[before_id, bytes] : Before)
+            if (before_id == id)
+                block_decode(own_back, id, bytes);
+    std::vector<const Config_Field *> others;
+    for (const Config_Field &field : CFG_Field_Table())
+        if (fields_equal(own_back, Config_Object, field))
+            others.push_back(&field);
+    const auto alike = [&others](const Config_Class &a, const Config_Class &b) {
+        return std::all_of(others.begin(), others.end(), [&](const Config_Field *f) { return fields_equal(a, b, *f); });
+    };
+    std::vector<uint8_t> kept;
+    Config_Class c = Config_Object;
+    for (const auto &[id, bytes] : Before) {
+        if (own(id))
+            continue;
+        // (A parameter whose values the change set itself goes as set.)
+        Config_Class t = own_back;
+        quint8 b1 = 0;
+        quint8 b2 = 0;
+        if (!Param_Sent_Bytes_Of(t, id, b1, b2) || uint16_t(b1 << 8 | b2) != bytes)
+            continue;
+        // Its bytes read as other values under the sensor now ...
+        Config_Class as_before = own_back;
+        Config_Class as_now = Config_Object;
+        block_decode(as_before, id, bytes);
+        block_decode(as_now, id, bytes);
+        if (alike(as_before, as_now))
+            continue;
+        // ... which the program then sends as bytes that read as them.
+        Config_Class sent = as_now;
+        if (!Param_Sent_Bytes_Of(sent, id, b1, b2))
+            continue;
+        Config_Class sent_read = as_now;
+        block_decode(sent_read, id, uint16_t(b1 << 8 | b2));
+        if (!alike(sent_read, as_now))
+            continue;
+        block_decode(c, id, bytes);
+        kept.push_back(id);
+    }
+    if (kept.empty())
+        return;
+    Config_Object = c;
+    if (Shown)
+        Shown(kept);
 }
 
 void Timer_TransmitCFGTimer()

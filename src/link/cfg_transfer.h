@@ -68,6 +68,27 @@ private:
     std::vector<std::pair<uint8_t, uint16_t>> Before;   // each parameter of the block and its bytes
     Show Shown = nullptr;
 };
+// Held over a change of the MAP sensor (its type, its one-bar reading), which scales every pressure
+// the controller holds as a sensor reading: every parameter whose bytes read as other values under
+// the sensor now (a pressure beyond the sensor's full scale too, whose bytes would not move) keeps
+// the bytes the controller holds, and the configuration takes what they read as (the sensor set
+// back, they read as they did); show, given, then shows those parameters' values. Nothing is sent
+// for them. The change's own parameters (`own`) go as it sends them, and a parameter whose values
+// the change set goes as set. Does nothing while the controls are being filled.
+class CFG_Moved_Params_Keep
+{
+public:
+    using Show = void (*)(const std::vector<uint8_t> &kept);
+    explicit CFG_Moved_Params_Keep(std::vector<uint8_t> own, Show show = nullptr);
+    ~CFG_Moved_Params_Keep();
+    CFG_Moved_Params_Keep(const CFG_Moved_Params_Keep &) = delete;
+    CFG_Moved_Params_Keep &operator=(const CFG_Moved_Params_Keep &) = delete;
+
+private:
+    std::vector<std::pair<uint8_t, uint16_t>> Before;   // each parameter of the block and its bytes
+    std::vector<uint8_t> Own;
+    Show Shown = nullptr;
+};
 // Handlers of the two timers (run out 700 ms after the last change, 1000 ms after the send).
 void Timer_TransmitCFGTimer();
 void Timer_EnabledCFGTimer();

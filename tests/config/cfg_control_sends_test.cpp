@@ -1361,6 +1361,114 @@ TEST_P(CfgControlSends, AControlSetBackSendsTheBytesReadOfTheFieldsItsChangeMove
     }
 }
 
+// The MAP sensor scales the pressures the controller holds, which are sensor readings: a type picked
+// or a one-bar reading set sends only its own parameters, every other parameter keeps the bytes read,
+// and the pressures' edits show what those bytes read as under the sensor now (a pressure the new
+// sensor reads far lower or higher included); set back, the bytes read go and every control shows
+// what it showed at the read. Every class of the group, the pressures read at the ends of their wire
+// form, every MAP type listed and the one-bar reading's ends.
+TEST_P(CfgControlSends, TheMapSensorKeepsThePressuresBytesAndTheirEditsShowWhatTheyReadAs)
+{
+    const auto &table = CFG_Control_Table();
+    const char *const pressures[] = {"EditFloat_CFG_PDiffPG", "EditFloat_CFG_PDiffLowGP", "EditFloat_CFG_PDiffHighGP",
+                                     "EditFloat_CFG_GPG_BO_PressH", "EditFloat_CFG_GPG_BO_PressL"};
+    // The pressures' words at the ends of the 10-bit reading (and with the bits above it set).
+    const Bytes ends[] = {{0x03, 0xFF}, {0x00, 0x01}, {0x00, 0x00}, {0x02, 0x00}, {0xFF, 0xFF}};
+    int walked = 0;
+    std::size_t turn = 0;
+    for (const firmware_levels::Firmware &level : Levels()) {
+        Identify(level);
+        // Two of the ends on each class, in turn.
+        for (const std::size_t e : {turn % std::size(ends), (turn + 2) % std::size(ends)}) {
+            Image image = Make_Image(6900u + unsigned(level) * 8u + unsigned(e), false);
+            Image_Set(image, 82, {0x05, 0x08});    // the sensors in use
+            Image_Set(image, 159, {0x10, 0x80});   // the high-pressure switch on
+            for (const int id : {66, 68, 165, 171})
+                if (image.sent.count(id))
+                    Image_Set(image, id, ends[e]);
+            // The blow-off on, its high pressure beside its flags.
+            if (image.sent.count(170))
+                Image_Set(image, 170, {quint8(0x80 | (ends[(e + 1) % std::size(ends)][0] & 0x1F)),
+                                       ends[(e + 1) % std::size(ends)][1]});
+            // A sensor type of the list where the controller holds the type (one of each in turn).
+            if (image.sent.count(179))
+                Image_Set(image, 179, {quint8((1 + e % 4) << 4 | (image.sent.at(179)[0] & 0x0F)), image.sent.at(179)[1]});
+            Read(image);
+            const CFG_Control_Row *type_row = CFG_Control_Row_Find("ComboBox_CFG_Map_Type");
+            const CFG_Control_Row *one_bar_row = CFG_Control_Row_Find("EditFloat_CFG_Map_PressAdj");
+            ASSERT_TRUE(type_row && one_bar_row);
+            if (!Usable(*type_row) || !Usable(*one_bar_row))
+                break;
+            auto *types = qobject_cast<QComboBox *>(CFG_Row_Widget(*type_row));
+            auto *one_bar = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(*one_bar_row));
+            ASSERT_TRUE(types && one_bar);
+            std::map<const CFG_Control_Row *, qint32> shown_read;
+            for (const CFG_Control_Row &row : table)
+                if (Usable(row))
+                    shown_read[&row] = CFG_Row_Control_Value(row);
+            const int first_type = types->currentIndex();
+            const int first_one_bar = CFG_Row_Control_Value(*one_bar_row);
+            // The changes: each type listed other than the one shown, the one-bar reading's ends.
+            std::vector<std::pair<std::string, std::function<void(bool)>>> changes;
+            ASSERT_GE(first_type, 0) << "level " << level;
+            for (int item = 0; item < types->count(); ++item)
+                if (item != first_type)
+                    changes.emplace_back("MAP type " + types->itemText(item).toStdString(), [types, item, first_type](bool back) {
+                        types->setCurrentIndex(back ? first_type : item);
+                        emit types->textActivated(types->currentText());
+                    });
+            for (const int to : {one_bar->MinValue, one_bar->MaxValue})
+                if (to != first_one_bar)
+                    changes.emplace_back("one-bar reading " + std::to_string(to), [one_bar, to, first_one_bar](bool back) {
+                        one_bar->Set_Position(back ? first_one_bar : to);
+                    });
+            for (const auto &[name, act] : changes) {
+                Read(image);
+                ++walked;
+                const std::string where = "level " + std::to_string(level) + ", pressures read " + Hex(ends[e]) + ", "
+                                          + name;
+                std::map<int, Bytes> held = image.sent;
+                for (const bool back : {false, true}) {
+                    act(back);
+                    const std::vector<Triple> frames = Sent();
+                    for (const Triple &t : frames)
+                        held[t.id] = t.bytes;
+                    const std::string what = where + (back ? ", set back:" : ":") + Frames_Text(frames);
+                    // Of the parameters read, only the sensor's own go other than read; set back, they go
+                    // as read.
+                    for (const auto &[id, bytes] : held)
+                        if (id != 79 && id != 95 && !send_rules::RPM_Threshold_Fixed(id, Config_Object.RPM_Virtual)
+                            && image.sent.count(id) && bytes != image.sent.at(id) && (back || (id != 90 && id != 179)))
+                            ADD_FAILURE() << what << ": the controller holds " << id << " " << Hex(bytes) << ", read "
+                                          << Hex(image.sent.at(id));
+                    // The pressures' edits show what the controller reads of the bytes it holds, and
+                    // the configuration holds it; set back, what they showed at the read.
+                    std::vector<Triple> all;
+                    for (const auto &[id, bytes] : held)
+                        all.push_back({quint8(id), bytes});
+                    Config_Class holds = Decoded(Config_Object, all);
+                    for (const char *pressure : pressures) {
+                        const CFG_Control_Row *row = CFG_Control_Row_Find(pressure);
+                        ASSERT_NE(row, nullptr) << pressure;
+                        if (!Usable(*row) || !shown_read.count(row))
+                            continue;
+                        const qint32 shown = CFG_Row_Control_Value(*row);
+                        EXPECT_EQ(shown, Row_Value_Of(holds, *row)) << what << ": " << pressure << " shows other than held";
+                        EXPECT_EQ(CFG_Row_Value(*row), Row_Value_Of(holds, *row))
+                            << what << ": " << pressure << " holds other than the controller";
+                    }
+                    if (back)
+                        for (const auto &[row, shown] : shown_read)
+                            EXPECT_EQ(CFG_Row_Control_Value(*row), shown) << what << ": " << row->Name;
+                }
+            }
+        }
+        ++turn;
+    }
+    if (Group() != 1)   // (the variant has no pressure sensors)
+        EXPECT_GT(walked, 0);
+}
+
 // The high-pressure switch, greyed while the sensors are off, shows its flag (which goes out) once
 // the sensors are on again.
 TEST_P(CfgControlSends, TheHighPressureSwitchShowsItsFlagWhenTheSensorsComeOnAgain)
