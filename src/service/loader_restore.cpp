@@ -203,7 +203,7 @@ bool Loader_Config_Restore()
     // A field the loaded firmware sets whatever its bytes is its own, as L of the file keeps it: the
     // forms of the values sent follow it (the MAP sensor type of a level that lets none be chosen).
     const QStringList before_load_lacks =
-        Before_Load ? Wire_Field_Keys_Not_Sent(before, *Before_Load, Before_Load_Ident)
+        Before_Load ? Wire_Field_Keys_Not_Sent(before, *Before_Load, Before_Load_Ident, Before_Load->Program_Date)
                           + Wire_Field_Keys_Fixed(before, CFG_Keys_Not_Of_Build())
                     : QStringList();
     if (Before_Load)

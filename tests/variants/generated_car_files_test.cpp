@@ -707,12 +707,6 @@ TEST_F(GeneratedCarFiles, AFileOfOneLevelOpenedOnAnotherChangesOnlyWhatBothCarry
         Variants_Select(build);
         for (std::size_t k = 0; k < versions.size(); ++k) {
             const firmware_levels::Firmware from = versions[k];
-            // TEMPORARY EXCEPTION (faults of the program, reported to the mends of the car files, not yet
-            // mended): the file of an x.80 dated before 2016.11.16 (whose list has no 178) opened on
-            // another level sends the file's OBD vacuum in 178, and its refusal names a key the target
-            // takes. Such files are left out until then.
-            if (from.version % 100 == 80 && from.date < "2016.11.16")
-                continue;
             const quint32 seed = Base_Seed() ^ quint32(from * 15485863) ^ (build == Program_Build::B5_12 ? 0x5120000u : 0u);
             // The targets: the next version of the table and three drawn by the seed (every version
             // is a target; another seed, other pairs).

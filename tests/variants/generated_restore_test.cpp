@@ -395,12 +395,7 @@ TEST_P(GeneratedRestore, AFieldTheTargetDoesNotCarryKeepsTheFilesValueAsAtL)
             const bool before_load = f.has_key && Key_Text(saved_copy, f.name) == "-" && before_load_read.count(name);
             const std::string r = Held_Text(held_restored, name);
             const std::string l = Held_Text(before_load ? held_before_load : Config_Object, name);
-            // TEMPORARY EXCEPTION (a fault of the program, reported to the mend of the restore's fields
-            // held outside the target's list, not yet mended): onto x.84 dated before 2019.11.06, whose 87
-            // does not carry the vaporiser-temperature break, the restore clears the flag while L keeps it.
-            const bool temporary_exception_vaporiser_break_restored_cleared =
-                name == "PG_TempVapBreak_ON" && FW_Level_84() && !FW_Level_84_Date(QStringLiteral("2019.11.06"));
-            if (r != l && !temporary_exception_vaporiser_break_restored_cleared)
+            if (r != l)
                 faults << where << ": " << name << r << " after the restore," << l
                        << (before_load ? " before the load\n" : " after L\n");
         }
