@@ -246,14 +246,17 @@ bool Field_Equal(const Config_Class &a, const Config_Class &b, const Config_Fiel
 }
 
 // For each field of the table (in its order): whether one of the parameters `ids` reads it from its
-// bytes, in the forms the identification in force gives them (its probes do not all agree).
+// bytes, in the forms the identification in force gives them (its probes do not all agree). A small
+// code is among the probes: a list's item (the RPM prescaler, the lambda type) is read from a code
+// that no other probe names.
 void Fields_Read_By(const Config_Class &base, const std::vector<int> &ids, std::vector<bool> &read)
 {
     const std::vector<Config_Field> &fields = CFG_Field_Table();
     read.resize(fields.size(), false);
     for (const int id : ids) {
         std::vector<Config_Class> probes;
-        for (const auto &[p1, p2] : {std::pair<quint8, quint8>{0x00, 0x00}, {0xFF, 0xFF}, {0x12, 0x34}, {0xA5, 0x5A}})
+        for (const auto &[p1, p2] :
+             {std::pair<quint8, quint8>{0x00, 0x00}, {0xFF, 0xFF}, {0x12, 0x34}, {0xA5, 0x5A}, {0x01, 0x01}})
             probes.push_back(Decoded(base, id, p1, p2));
         for (size_t k = 0; k < fields.size(); ++k)
             if (!read[k] && fields[k].has_key)

@@ -798,6 +798,104 @@ TEST_F(GeneratedCarFiles, AFileOfOneLevelOpenedOnAnotherChangesOnlyWhatBothCarry
     }
 }
 
+// The fields the block of the identification in force reads from its bytes, a list's items too.
+std::set<std::string> Fields_Read_With_Items()
+{
+    std::set<std::string> read = Fields_Read_By_Block();
+    for (int i = 0; i < Param_ID_List.Count; ++i) {
+        const int id = Param_ID_List.Ids[i + 1];
+        const Config_Class first = Decoded_Word(id, 0x0000), item = Decoded_Word(id, 0x0101);
+        for (const Config_Field &f : CFG_Field_Table())
+            std::visit([&](auto m) { if (!(first.*m == item.*m)) read.insert(f.name); }, f.member);
+    }
+    return read;
+}
+
+// The file of a firmware told apart by its date from the same version dated later (an x.80 dated
+// before 2016.11.16, whose list has no 178; an x.84 before 2019.11.06, whose 87 carries no
+// vaporiser-temperature break), opened on that later one: what the file's controller did not read holds in the file only what the program held (here a value beyond
+// every end), which is not the file's value. It keeps the connected controller's bytes, and the file
+// opens. Before, the file's firmware was judged with the connected controller's date: the same
+// version read the same, the OBD vacuum went out in 178 or refused the file naming its key.
+TEST_F(GeneratedCarFiles, WhatTheFilesFirmwareDidNotReadByItsDateKeepsTheControllersBytes)
+{
+    const model_test::Shipped_Temp_Tables tables;
+    using firmware_levels::Firmware;
+    int tried = 0;
+    std::set<int> lacked_by_date;   // the parameters of the later date the file's list lacks
+    for (const Firmware &from : firmware_levels::Versions()) {
+        const Firmware to(from.version, from.name, firmware_levels::Date());
+        if (firmware_levels::Class_Of(to) == firmware_levels::Class_Of(from))
+            continue;
+        const Program_Build build = Build_Of(from);
+        Variants_Select(build);
+        const quint32 seed =
+            Base_Seed() ^ quint32(from * 7867) ^ QString::fromStdString(from.date).remove(QLatin1Char('.')).toUInt();
+        SCOPED_TRACE(testing::Message() << "build " << Program_Build_Identity_Of(build).Option << ", file of " << from
+                                        << " opened on " << to << " (seed " << seed << ")");
+        Controller_Read(to, seed + 1);
+        const std::set<std::string> to_fields = Fields_Read_With_Items();
+        const Config_Class to_config = Config_Object;
+        Controller_Read(from, seed);
+        const std::set<int> from_list(Param_ID_List.Ids + 1, Param_ID_List.Ids + 1 + Param_ID_List.Count);
+        // What the file's firmware reads as its controller stands and as the target's does (a switch
+        // can make a parameter read a field).
+        std::set<std::string> from_fields = Fields_Read_With_Items();
+        {
+            const Config_Class own = Config_Object;
+            Config_Object = to_config;
+            Config_Object.Program_Date = own.Program_Date;
+            const std::set<std::string> as_target = Fields_Read_With_Items();
+            from_fields.insert(as_target.begin(), as_target.end());
+            Config_Object = own;
+        }
+        // What the program held where the file's controller read nothing: a switch turned, a number
+        // beyond every end.
+        for (const Config_Field &f : CFG_Field_Table())
+            if (f.has_key && to_fields.count(f.name) && !from_fields.count(f.name))
+                std::visit([](auto m) {
+                    using V = std::remove_cvref_t<decltype(Config_Object.*m)>;
+                    if constexpr (std::is_same_v<V, bool>)
+                        Config_Object.*m = !(Config_Object.*m);
+                    else if constexpr (!std::is_same_v<V, QString>)
+                        Config_Object.*m = V(29999);
+                }, f.member);
+        const QString path = Save(QStringLiteral("dated.cfg"));
+        const Config_Class file_config = Config_Object;
+        Controller_Read(to, seed + 1);
+        const std::map<int, quint16> before = Sent_Words();
+        Car_File_Data data;
+        if (CFG_File_Read_All(path, data, {true, false}) != Car_File_Result::Done) {
+            ADD_FAILURE() << "the file is refused: " << Car_File_Error.toStdString();
+            continue;
+        }
+        ++tried;
+        // What both read and the file carries holds the file's value.
+        const QByteArray file = Saved_Bytes(path);
+        for (const Config_Field &f : CFG_Field_Table())
+            if (f.has_key && to_fields.count(f.name) && from_fields.count(f.name)
+                && file.contains("\n" + QByteArray(f.name) + ' '))
+                std::visit([&](auto m) {
+                    if (!(Config_Object.*m == file_config.*m))
+                        ADD_FAILURE() << f.name << " is not held as the file holds it";
+                }, f.member);
+        const std::map<int, quint16> after = Sent_Words();
+        for (const auto &[id, w] : before) {
+            if (!from_list.count(id))
+                lacked_by_date.insert(id);
+            // (A value the file's controller read goes out as the file's value: its own period for an
+            // RPM read beyond the range, bytes only.)
+            if (id != 95 && after.at(id) != w)
+                if (const std::string apart = Fields_Apart(id, w, after.at(id), from_fields);
+                    !apart.empty() && !(from_list.count(id) && apart == " bytes only"))
+                    ADD_FAILURE() << "parameter " << id << ": " << Hex4(w) << " -> " << Hex4(after.at(id)) << " ("
+                                  << apart << " )";
+        }
+    }
+    EXPECT_GT(tried, 0);
+    EXPECT_TRUE(lacked_by_date.count(178)) << "no file of a firmware dated without 178 was opened";
+}
+
 } // namespace
 
 namespace {
