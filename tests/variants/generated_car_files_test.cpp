@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -696,6 +697,29 @@ TEST_P(GeneratedCarFileEnds, AFilesRpmGoesOutAsItsOwnPeriodWhereTheControllerHol
     EXPECT_GT(tried, 0);
 }
 
+// The fields the block of the identification in force reads from its bytes, a list's items too.
+std::set<std::string> Fields_Read_With_Items()
+{
+    std::set<std::string> read = Fields_Read_By_Block();
+    for (int i = 0; i < Param_ID_List.Count; ++i) {
+        const int id = Param_ID_List.Ids[i + 1];
+        const Config_Class first = Decoded_Word(id, 0x0000), item = Decoded_Word(id, 0x0101);
+        for (const Config_Field &f : CFG_Field_Table())
+            std::visit([&](auto m) { if (!(first.*m == item.*m)) read.insert(f.name); }, f.member);
+    }
+    return read;
+}
+
+// Whether the block of the identification in force reads a list's item into the text field `f`.
+bool Item_Read(const Config_Field &f)
+{
+    const auto m = std::get<QString Config_Class::*>(f.member);
+    for (int i = 0; i < Param_ID_List.Count; ++i)
+        if (const int id = Param_ID_List.Ids[i + 1]; Decoded_Word(id, 0x0000).*m != Decoded_Word(id, 0x0101).*m)
+            return true;
+    return false;
+}
+
 // The file of each level opened with a controller of each other level: the parameters the file's
 // level does not carry keep the connected controller's values, and a cylinder count the target
 // cannot take is told (the file is not read).
@@ -718,14 +742,18 @@ TEST_F(GeneratedCarFiles, AFileOfOneLevelOpenedOnAnotherChangesOnlyWhatBothCarry
             Controller_Read(from, seed);
             const std::set<int> from_list(Param_ID_List.Ids + 1, Param_ID_List.Ids + 1 + Param_ID_List.Count);
             const std::set<std::string> from_fields = Fields_Read_By_Block();
+            const Config_Field *const items[] = {CFG_Field_Find("RPM_Source"), CFG_Field_Find("Liambda_Type")};
+            const std::array<bool, 2> from_items = {Item_Read(*items[0]), Item_Read(*items[1])};
             const int cylinders = Config_Object.Inject_Num;
             const QString path = Save(QStringLiteral("level%1.cfg").arg(from.version));
             const QByteArray file = Saved_Bytes(path);
+            const Config_Class file_config = Config_Object;
             for (const firmware_levels::Firmware &to : targets) {
                 SCOPED_TRACE(testing::Message() << "build " << Program_Build_Identity_Of(build).Option << ", file of "
                                                 << from << " (seed " << seed << ", " << cylinders
                                                 << " cylinders) opened on " << to);
                 Controller_Read(to, seed + quint32(to));
+                const std::array<bool, 2> to_items = {Item_Read(*items[0]), Item_Read(*items[1])};
                 const std::map<int, quint16> before = Sent_Words();
                 const bool takes = cylinders >= FW_Ident.FW_Cylinders_Min && cylinders <= FW_Ident.FW_Cylinders_Max;
                 Car_File_Data data;
@@ -793,22 +821,18 @@ TEST_F(GeneratedCarFiles, AFileOfOneLevelOpenedOnAnotherChangesOnlyWhatBothCarry
                             changed << "parameter " << id << ": " << Hex4(w) << " -> " << Hex4(after.at(id)) << " (" << apart
                                     << " )\n";
                 EXPECT_EQ(changed.str(), "") << "parameters the file's level does not carry";
+                // A list's item the file names where both levels read it goes out as named (the RPM
+                // prescaler, the lambda type); before, neither level was found to read it, and the
+                // controller's stayed.
+                for (std::size_t i = 0; i < 2; ++i) {
+                    const auto m = std::get<QString Config_Class::*>(items[i]->member);
+                    const QStringList &list = i == 0 ? RPM_Divider_Names : LS_Type_Names;
+                    if (from_items[i] && to_items[i] && list.mid(1).contains(file_config.*m))
+                        EXPECT_EQ((Config_Object.*m).toStdString(), (file_config.*m).toStdString()) << items[i]->name;
+                }
             }
         }
     }
-}
-
-// The fields the block of the identification in force reads from its bytes, a list's items too.
-std::set<std::string> Fields_Read_With_Items()
-{
-    std::set<std::string> read = Fields_Read_By_Block();
-    for (int i = 0; i < Param_ID_List.Count; ++i) {
-        const int id = Param_ID_List.Ids[i + 1];
-        const Config_Class first = Decoded_Word(id, 0x0000), item = Decoded_Word(id, 0x0101);
-        for (const Config_Field &f : CFG_Field_Table())
-            std::visit([&](auto m) { if (!(first.*m == item.*m)) read.insert(f.name); }, f.member);
-    }
-    return read;
 }
 
 // The file of a firmware told apart by its date from the same version dated later (an x.80 dated
