@@ -608,18 +608,20 @@ void CFG_Car_Owner_Keys_Read()
 namespace {
 
 // The identification the file's values go to the controller with: the controller's; without one,
-// the firmware the file names, as its read sets it (CFG_Program_Read) and the feature switches then
-// follow it (FW_Ident_Switches_Set). A file that names none leaves version 0 (with the family of the
+// the firmware the file names, of the date it names (the date-gated parameters and bits follow it),
+// as its read sets them (CFG_Program_Read) and the feature switches then follow it
+// (FW_Ident_Switches_Set). A file that names none leaves version 0 (with the family of the
 // controller identified last, or the default identification's small family when none ever was): the
 // parameters are then checked in the forms the encoders give without any firmware level.
 class File_Ident_Scope
 {
 public:
-    explicit File_Ident_Scope(bool in_force) : Kept(FW_Ident)
+    explicit File_Ident_Scope(bool in_force) : Kept(FW_Ident), Kept_Date(Config_Object.Program_Date)
     {
         if (in_force)
             return;
         FW_Ident.FW_Version_Number = File_Firmware();
+        Config_Object.Program_Date = File_Date();
         if (FW_Ident.FW_Version_Number > 0)
             FW_Family_Set(FW_Ident.FW_Version_Number);
         FW_Ident_Switches_Set();
@@ -629,12 +631,19 @@ public:
     {
         return FW_Version_From_Text(PRM_Get_Text(QStringLiteral("Program_Version")).value_or(QString()));
     }
-    ~File_Ident_Scope() { FW_Ident = Kept; }
+    // The date of the firmware the file names (empty: none, which no date gate passes).
+    static QString File_Date() { return PRM_Get_Text(QStringLiteral("Program_Date")).value_or(QString()); }
+    ~File_Ident_Scope()
+    {
+        FW_Ident = Kept;
+        Config_Object.Program_Date = Kept_Date;
+    }
     File_Ident_Scope(const File_Ident_Scope &) = delete;
     File_Ident_Scope &operator=(const File_Ident_Scope &) = delete;
 
 private:
     const FW_Ident_Class Kept;
+    const QString Kept_Date;
 };
 
 // The first key the reader would take whose value cannot go to the controller as it stands (empty
@@ -666,13 +675,14 @@ QStringList Fields_Not_Of_File_Firmware(const Config_Class &base, const Car_File
         const File_Ident_Scope ident(false);
         file_firmware = FW_Ident;
     }
-    if (file_firmware.FW_Version_Number == FW_Ident.FW_Version_Number)
+    const QString file_date = File_Ident_Scope::File_Date();
+    if (file_firmware.FW_Version_Number == FW_Ident.FW_Version_Number && file_date == Config_Object.Program_Date)
         return {};
-    Keys_Left = Wire_Field_Keys_Not_Sent(base, base, file_firmware);
+    Keys_Left = Wire_Field_Keys_Not_Sent(base, base, file_firmware, file_date);
     Config_Class file = base;
     Car_File_Data file_data = data;
     Fields_Read(file, file_data, options, Read_For::Check);
-    return Wire_Field_Keys_Not_Sent(base, file, file_firmware);
+    return Wire_Field_Keys_Not_Sent(base, file, file_firmware, file_date);
 }
 
 // The fields left by the file into `c` from the configuration they are kept from.

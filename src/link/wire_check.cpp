@@ -246,14 +246,17 @@ bool Field_Equal(const Config_Class &a, const Config_Class &b, const Config_Fiel
 }
 
 // For each field of the table (in its order): whether one of the parameters `ids` reads it from its
-// bytes, in the forms the identification in force gives them (its probes do not all agree).
+// bytes, in the forms the identification in force gives them (its probes do not all agree). A small
+// code is among the probes: a list's item (the RPM prescaler, the lambda type) is read from a code
+// that no other probe names.
 void Fields_Read_By(const Config_Class &base, const std::vector<int> &ids, std::vector<bool> &read)
 {
     const std::vector<Config_Field> &fields = CFG_Field_Table();
     read.resize(fields.size(), false);
     for (const int id : ids) {
         std::vector<Config_Class> probes;
-        for (const auto &[p1, p2] : {std::pair<quint8, quint8>{0x00, 0x00}, {0xFF, 0xFF}, {0x12, 0x34}, {0xA5, 0x5A}})
+        for (const auto &[p1, p2] :
+             {std::pair<quint8, quint8>{0x00, 0x00}, {0xFF, 0xFF}, {0x12, 0x34}, {0xA5, 0x5A}, {0x01, 0x01}})
             probes.push_back(Decoded(base, id, p1, p2));
         for (size_t k = 0; k < fields.size(); ++k)
             if (!read[k] && fields[k].has_key)
@@ -278,6 +281,14 @@ Config_Class Field_Moved(const Config_Class &base, const Config_Field &field, in
         },
         field.member);
     return moved;
+}
+
+// `base` with a switch turned off.
+Config_Class Field_Set_Off(const Config_Class &base, const Config_Field &field)
+{
+    Config_Class off = base;
+    off.*std::get<bool Config_Class::*>(field.member) = false;
+    return off;
 }
 
 // For each field of the table not marked in `read` nor in `skip`: whether one of the parameters `ids`
@@ -310,20 +321,25 @@ void Fields_Sent_By(const Config_Class &base, const std::vector<int> &ids, const
 
 } // namespace
 
-QStringList Wire_Field_Keys_Not_Sent(const Config_Class &base, const Config_Class &file, const FW_Ident_Class &other)
+QStringList Wire_Field_Keys_Not_Sent(const Config_Class &base, const Config_Class &file, const FW_Ident_Class &other,
+                                     const QString &other_date)
 {
-    // The same firmware reads and sends the same fields.
-    if (other.FW_Version_Number == FW_Ident.FW_Version_Number)
-        return {};
     std::vector<bool> here, there;
     Fields_Read_By(base, Block_Ids(), here);
     Fields_Read_By(file, Block_Ids(), here);
     const FW_Ident_Class kept = FW_Ident;
+    const QString kept_date = Config_Object.Program_Date;
     FW_Ident = other;
+    Config_Object.Program_Date = other_date;
     Fields_Read_By(base, Block_Ids(), there);
     Fields_Read_By(file, Block_Ids(), there);
     const bool points_there = FW_Pet_RPM_Points_Carried();
     FW_Ident = kept;
+    Config_Object.Program_Date = kept_date;
+    // The same firmware reads and sends the same fields; so does the same version of another date
+    // where no gate of that date changes what its block reads.
+    if (other.FW_Version_Number == FW_Ident.FW_Version_Number && here == there)
+        return {};
     // A field neither block reads as things stand but the block of the identification in force sends.
     std::vector<bool> neither = here;
     for (size_t k = 0; k < neither.size(); ++k)
@@ -358,10 +374,14 @@ QStringList Wire_Field_Keys_Fixed(const Config_Class &base, const QStringList &k
         if (!fields[k].has_key || (k < read.size() && read[k]) || !keys.contains(QLatin1String(fields[k].name)))
             continue;
         // The field moved off what `base` holds, one step up and one down: a decoder that sets it
-        // leaves it other than moved at least once.
+        // leaves it other than moved at least once. A switch the block turns off whatever its bytes
+        // is a feature its firmware lacks (the vaporiser-temperature break of an x.84 dated before
+        // 2019.11.06, the consumption's switches below level 87), which such a controller holds in no
+        // way: only a switch the block turns on is its own.
         bool written = false;
+        const bool is_switch = std::holds_alternative<bool Config_Class::*>(fields[k].member);
         for (const int step : {1, -1}) {
-            const Config_Class moved = Field_Moved(base, fields[k], step);
+            const Config_Class moved = is_switch ? Field_Set_Off(base, fields[k]) : Field_Moved(base, fields[k], step);
             for (size_t i = 0; i < block.size() && !written; ++i)
                 written = !Field_Equal(Decoded(moved, block[i], 0x12, 0x34), moved, fields[k]);
         }

@@ -42,13 +42,17 @@ bool Wire_Value_Carried(double value, const Wire_Codec &codec, bool even_grid_ex
 // controller of `other` does not (as neither decodes them): a car file written from a controller of
 // `other` holds for them only what the program started with. Likewise the keys of the petrol-by-RPM
 // points (GPG_PET_RPM_RPM_n, GPG_PET_RPM_Cyc_n) when only the identification in force carries them
-// (FW_Pet_RPM_Points_Carried).
-QStringList Wire_Field_Keys_Not_Sent(const Config_Class &base, const Config_Class &file, const FW_Ident_Class &other);
+// (FW_Pet_RPM_Points_Carried). `other_date` is the date of the firmware `other` (its date-gated
+// parameters and bits: 178 of an x.80 dated before 2016.11.16); the firmware in force has that of
+// Config_Object. The same version under a date whose block reads the same fields lists none.
+QStringList Wire_Field_Keys_Not_Sent(const Config_Class &base, const Config_Class &file, const FW_Ident_Class &other,
+                                     const QString &other_date);
 
 // Of the car-file keys `keys`, those of the fields that the block of a controller of the
 // identification in force sets whatever its bytes (its decoding writes them, no bytes read them
 // otherwise: the MAP sensor type below the level that lets one be chosen). Such a controller holds
-// them so, and the forms of what it is sent follow them.
+// them so, and the forms of what it is sent follow them. A switch the block turns off whatever its
+// bytes is a feature the firmware lacks, held in no way by the controller: not listed.
 QStringList Wire_Field_Keys_Fixed(const Config_Class &base, const QStringList &keys);
 
 // The fields named `keys` of `c` as the controller holds them: each parameter of the block of the

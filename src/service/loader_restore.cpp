@@ -201,9 +201,10 @@ bool Loader_Config_Restore()
     // the controller as it came before the load. The fields the file leaves as the controller running
     // the loaded firmware has them take its bytes in the read, as at L of the same file.
     // A field the loaded firmware sets whatever its bytes is its own, as L of the file keeps it: the
-    // forms of the values sent follow it (the MAP sensor type of a level that lets none be chosen).
+    // forms of the values sent follow it (the MAP sensor type of a level that lets none be chosen). A
+    // switch it turns off for lacking its feature is not: the controller before the load had it.
     const QStringList before_load_lacks =
-        Before_Load ? Wire_Field_Keys_Not_Sent(before, *Before_Load, Before_Load_Ident)
+        Before_Load ? Wire_Field_Keys_Not_Sent(before, *Before_Load, Before_Load_Ident, Before_Load->Program_Date)
                           + Wire_Field_Keys_Fixed(before, CFG_Keys_Not_Of_Build())
                     : QStringList();
     if (Before_Load)

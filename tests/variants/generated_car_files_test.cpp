@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -696,6 +697,29 @@ TEST_P(GeneratedCarFileEnds, AFilesRpmGoesOutAsItsOwnPeriodWhereTheControllerHol
     EXPECT_GT(tried, 0);
 }
 
+// The fields the block of the identification in force reads from its bytes, a list's items too.
+std::set<std::string> Fields_Read_With_Items()
+{
+    std::set<std::string> read = Fields_Read_By_Block();
+    for (int i = 0; i < Param_ID_List.Count; ++i) {
+        const int id = Param_ID_List.Ids[i + 1];
+        const Config_Class first = Decoded_Word(id, 0x0000), item = Decoded_Word(id, 0x0101);
+        for (const Config_Field &f : CFG_Field_Table())
+            std::visit([&](auto m) { if (!(first.*m == item.*m)) read.insert(f.name); }, f.member);
+    }
+    return read;
+}
+
+// Whether the block of the identification in force reads a list's item into the text field `f`.
+bool Item_Read(const Config_Field &f)
+{
+    const auto m = std::get<QString Config_Class::*>(f.member);
+    for (int i = 0; i < Param_ID_List.Count; ++i)
+        if (const int id = Param_ID_List.Ids[i + 1]; Decoded_Word(id, 0x0000).*m != Decoded_Word(id, 0x0101).*m)
+            return true;
+    return false;
+}
+
 // The file of each level opened with a controller of each other level: the parameters the file's
 // level does not carry keep the connected controller's values, and a cylinder count the target
 // cannot take is told (the file is not read).
@@ -707,12 +731,6 @@ TEST_F(GeneratedCarFiles, AFileOfOneLevelOpenedOnAnotherChangesOnlyWhatBothCarry
         Variants_Select(build);
         for (std::size_t k = 0; k < versions.size(); ++k) {
             const firmware_levels::Firmware from = versions[k];
-            // TEMPORARY EXCEPTION (faults of the program, reported to the mends of the car files, not yet
-            // mended): the file of an x.80 dated before 2016.11.16 (whose list has no 178) opened on
-            // another level sends the file's OBD vacuum in 178, and its refusal names a key the target
-            // takes. Such files are left out until then.
-            if (from.version % 100 == 80 && from.date < "2016.11.16")
-                continue;
             const quint32 seed = Base_Seed() ^ quint32(from * 15485863) ^ (build == Program_Build::B5_12 ? 0x5120000u : 0u);
             // The targets: the next version of the table and three drawn by the seed (every version
             // is a target; another seed, other pairs).
@@ -724,14 +742,18 @@ TEST_F(GeneratedCarFiles, AFileOfOneLevelOpenedOnAnotherChangesOnlyWhatBothCarry
             Controller_Read(from, seed);
             const std::set<int> from_list(Param_ID_List.Ids + 1, Param_ID_List.Ids + 1 + Param_ID_List.Count);
             const std::set<std::string> from_fields = Fields_Read_By_Block();
+            const Config_Field *const items[] = {CFG_Field_Find("RPM_Source"), CFG_Field_Find("Liambda_Type")};
+            const std::array<bool, 2> from_items = {Item_Read(*items[0]), Item_Read(*items[1])};
             const int cylinders = Config_Object.Inject_Num;
             const QString path = Save(QStringLiteral("level%1.cfg").arg(from.version));
             const QByteArray file = Saved_Bytes(path);
+            const Config_Class file_config = Config_Object;
             for (const firmware_levels::Firmware &to : targets) {
                 SCOPED_TRACE(testing::Message() << "build " << Program_Build_Identity_Of(build).Option << ", file of "
                                                 << from << " (seed " << seed << ", " << cylinders
                                                 << " cylinders) opened on " << to);
                 Controller_Read(to, seed + quint32(to));
+                const std::array<bool, 2> to_items = {Item_Read(*items[0]), Item_Read(*items[1])};
                 const std::map<int, quint16> before = Sent_Words();
                 const bool takes = cylinders >= FW_Ident.FW_Cylinders_Min && cylinders <= FW_Ident.FW_Cylinders_Max;
                 Car_File_Data data;
@@ -799,9 +821,103 @@ TEST_F(GeneratedCarFiles, AFileOfOneLevelOpenedOnAnotherChangesOnlyWhatBothCarry
                             changed << "parameter " << id << ": " << Hex4(w) << " -> " << Hex4(after.at(id)) << " (" << apart
                                     << " )\n";
                 EXPECT_EQ(changed.str(), "") << "parameters the file's level does not carry";
+                // A list's item the file names where both levels read it goes out as named (the RPM
+                // prescaler, the lambda type); before, neither level was found to read it, and the
+                // controller's stayed.
+                for (std::size_t i = 0; i < 2; ++i) {
+                    const auto m = std::get<QString Config_Class::*>(items[i]->member);
+                    const QStringList &list = i == 0 ? RPM_Divider_Names : LS_Type_Names;
+                    if (from_items[i] && to_items[i] && list.mid(1).contains(file_config.*m))
+                        EXPECT_EQ((Config_Object.*m).toStdString(), (file_config.*m).toStdString()) << items[i]->name;
+                }
             }
         }
     }
+}
+
+// The file of a firmware told apart by its date from the same version dated later (an x.80 dated
+// before 2016.11.16, whose list has no 178; an x.84 before 2019.11.06, whose 87 carries no
+// vaporiser-temperature break), opened on that later one: what the file's controller did not read holds in the file only what the program held (here a value beyond
+// every end), which is not the file's value. It keeps the connected controller's bytes, and the file
+// opens. Before, the file's firmware was judged with the connected controller's date: the same
+// version read the same, the OBD vacuum went out in 178 or refused the file naming its key.
+TEST_F(GeneratedCarFiles, WhatTheFilesFirmwareDidNotReadByItsDateKeepsTheControllersBytes)
+{
+    const model_test::Shipped_Temp_Tables tables;
+    using firmware_levels::Firmware;
+    int tried = 0;
+    std::set<int> lacked_by_date;   // the parameters of the later date the file's list lacks
+    for (const Firmware &from : firmware_levels::Versions()) {
+        const Firmware to(from.version, from.name, firmware_levels::Date());
+        if (firmware_levels::Class_Of(to) == firmware_levels::Class_Of(from))
+            continue;
+        const Program_Build build = Build_Of(from);
+        Variants_Select(build);
+        const quint32 seed =
+            Base_Seed() ^ quint32(from * 7867) ^ QString::fromStdString(from.date).remove(QLatin1Char('.')).toUInt();
+        SCOPED_TRACE(testing::Message() << "build " << Program_Build_Identity_Of(build).Option << ", file of " << from
+                                        << " opened on " << to << " (seed " << seed << ")");
+        Controller_Read(to, seed + 1);
+        const std::set<std::string> to_fields = Fields_Read_With_Items();
+        const Config_Class to_config = Config_Object;
+        Controller_Read(from, seed);
+        const std::set<int> from_list(Param_ID_List.Ids + 1, Param_ID_List.Ids + 1 + Param_ID_List.Count);
+        // What the file's firmware reads as its controller stands and as the target's does (a switch
+        // can make a parameter read a field).
+        std::set<std::string> from_fields = Fields_Read_With_Items();
+        {
+            const Config_Class own = Config_Object;
+            Config_Object = to_config;
+            Config_Object.Program_Date = own.Program_Date;
+            const std::set<std::string> as_target = Fields_Read_With_Items();
+            from_fields.insert(as_target.begin(), as_target.end());
+            Config_Object = own;
+        }
+        // What the program held where the file's controller read nothing: a switch turned, a number
+        // beyond every end.
+        for (const Config_Field &f : CFG_Field_Table())
+            if (f.has_key && to_fields.count(f.name) && !from_fields.count(f.name))
+                std::visit([](auto m) {
+                    using V = std::remove_cvref_t<decltype(Config_Object.*m)>;
+                    if constexpr (std::is_same_v<V, bool>)
+                        Config_Object.*m = !(Config_Object.*m);
+                    else if constexpr (!std::is_same_v<V, QString>)
+                        Config_Object.*m = V(29999);
+                }, f.member);
+        const QString path = Save(QStringLiteral("dated.cfg"));
+        const Config_Class file_config = Config_Object;
+        Controller_Read(to, seed + 1);
+        const std::map<int, quint16> before = Sent_Words();
+        Car_File_Data data;
+        if (CFG_File_Read_All(path, data, {true, false}) != Car_File_Result::Done) {
+            ADD_FAILURE() << "the file is refused: " << Car_File_Error.toStdString();
+            continue;
+        }
+        ++tried;
+        // What both read and the file carries holds the file's value.
+        const QByteArray file = Saved_Bytes(path);
+        for (const Config_Field &f : CFG_Field_Table())
+            if (f.has_key && to_fields.count(f.name) && from_fields.count(f.name)
+                && file.contains("\n" + QByteArray(f.name) + ' '))
+                std::visit([&](auto m) {
+                    if (!(Config_Object.*m == file_config.*m))
+                        ADD_FAILURE() << f.name << " is not held as the file holds it";
+                }, f.member);
+        const std::map<int, quint16> after = Sent_Words();
+        for (const auto &[id, w] : before) {
+            if (!from_list.count(id))
+                lacked_by_date.insert(id);
+            // (A value the file's controller read goes out as the file's value: its own period for an
+            // RPM read beyond the range, bytes only.)
+            if (id != 95 && after.at(id) != w)
+                if (const std::string apart = Fields_Apart(id, w, after.at(id), from_fields);
+                    !apart.empty() && !(from_list.count(id) && apart == " bytes only"))
+                    ADD_FAILURE() << "parameter " << id << ": " << Hex4(w) << " -> " << Hex4(after.at(id)) << " ("
+                                  << apart << " )";
+        }
+    }
+    EXPECT_GT(tried, 0);
+    EXPECT_TRUE(lacked_by_date.count(178)) << "no file of a firmware dated without 178 was opened";
 }
 
 } // namespace

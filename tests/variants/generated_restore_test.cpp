@@ -43,9 +43,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -395,12 +397,7 @@ TEST_P(GeneratedRestore, AFieldTheTargetDoesNotCarryKeepsTheFilesValueAsAtL)
             const bool before_load = f.has_key && Key_Text(saved_copy, f.name) == "-" && before_load_read.count(name);
             const std::string r = Held_Text(held_restored, name);
             const std::string l = Held_Text(before_load ? held_before_load : Config_Object, name);
-            // TEMPORARY EXCEPTION (a fault of the program, reported to the mend of the restore's fields
-            // held outside the target's list, not yet mended): onto x.84 dated before 2019.11.06, whose 87
-            // does not carry the vaporiser-temperature break, the restore clears the flag while L keeps it.
-            const bool temporary_exception_vaporiser_break_restored_cleared =
-                name == "PG_TempVapBreak_ON" && FW_Level_84() && !FW_Level_84_Date(QStringLiteral("2019.11.06"));
-            if (r != l && !temporary_exception_vaporiser_break_restored_cleared)
+            if (r != l)
                 faults << where << ": " << name << r << " after the restore," << l
                        << (before_load ? " before the load\n" : " after L\n");
         }
@@ -485,6 +482,86 @@ TEST_P(GeneratedRestore, AFieldHeldOutsideItsListGoesBackAsReadAfterTheRestoreAs
                 faults << where << ": parameter " << id << " read " << Hex_Word(read) << ", sends "
                        << Hex_Word(restored.at(id)) << " after the restore, " << Hex_Word(opened.at(id)) << " after L\n";
         }
+    }
+    EXPECT_GT(tried, 0);
+    EXPECT_EQ(faults.str(), "") << tried << " of " << pairs.size() << " pairs restored";
+}
+
+// A switch of a key the build's car file does not carry (5.12 writes neither the vaporiser-temperature
+// break nor the consumption's switches) that the controller held on before the load, restored into a
+// firmware that lacks it (the same version dated before the gate: an x.84 before 2019.11.06; a level
+// below 87): the controller holds nothing for it, so the restore keeps it on, as the file of a build
+// that carries the key keeps the file's value. Before, the restore took it as the loaded firmware's
+// decoding leaves it, off.
+TEST_P(GeneratedRestore, ASwitchTheLoadedFirmwareLacksKeepsWhatTheControllerHadBeforeTheLoad)
+{
+    const model_test::Shipped_Temp_Tables tables;
+    using firmware_levels::Firmware;
+    Variants_Select(Program_Build::B5_12);
+    const QStringList not_of_build = CFG_Keys_Not_Of_Build();
+    std::set<std::string> switches;
+    for (const Config_Field &f : CFG_Field_Table())
+        if (f.has_key && std::holds_alternative<bool Config_Class::*>(f.member) && not_of_build.contains(QLatin1String(f.name)))
+            switches.insert(f.name);
+    ASSERT_TRUE(switches.count("PG_TempVapBreak_ON") && switches.count("GLS_Consumption_On"));
+    // Each drawn firmware of the group after the same version and name dated where every gate is
+    // passed, where the two are told apart; and the richest firmware drawn before the group's richest
+    // below level 87.
+    const std::vector<Firmware> versions = firmware_levels::Versions();
+    const Firmware richest = *std::max_element(versions.begin(), versions.end());
+    std::set<std::pair<Firmware, Firmware>> pairs;
+    std::optional<Firmware> below_87;
+    for (const Firmware &to : firmware_levels::Versions_Of(GetParam())) {
+        const Firmware dated(to.version, to.name, firmware_levels::Date());
+        if (firmware_levels::Class_Of(dated) != firmware_levels::Class_Of(to))
+            pairs.insert({dated, to});
+        if (to.version % 100 < 87 && (!below_87 || below_87->version < to.version))
+            below_87 = to;
+    }
+    if (below_87)
+        pairs.insert({richest, *below_87});
+    std::ostringstream faults;
+    int tried = 0;
+    for (const auto &[from, to] : pairs) {
+        const quint32 seed = Base_Seed() ^ quint32(from * 4099 + to * 6151);
+        std::ostringstream where_text;
+        where_text << "build 5.12, file of " << from << " restored into " << to << " (seed " << seed << ")";
+        const std::string where = where_text.str();
+        const auto [to_lo, to_hi] = firmware_levels::Cylinders_Of(to);
+        const auto [from_lo, from_hi] = firmware_levels::Cylinders_Of(from);
+        const int cylinders = std::max(to_lo, from_lo);
+        if (cylinders > std::min(to_hi, from_hi))
+            continue;
+        // The controller before the load: every switch of 87's high byte on.
+        Generator pick(seed);
+        const std::map<int, quint16> on = {{87, quint16(0x7C00 | ((pick.Byte() << 8 | pick.Byte()) & 0x03FF))}, {70, quint16(cylinders)}};
+        const QString cars = Car_File_Dir();
+        QDir().mkpath(cars);
+        const std::map<int, quint16> words_before_load = Controller_Read(from, seed, on);
+        const std::set<std::string> from_reads = Fields_Read({Config_Object});
+        Settings.CFG_File_Name = QStringLiteral("QV000012.cfg");
+        QFile::remove(cars + QStringLiteral("/QV000012.cfg"));
+        Scripts_State.Config_Read_Whole = true;
+        Loaded(from, to);
+        ASSERT_TRUE(Loader_Configuration_Save()) << where << ": " << MSG_Text.toStdString();
+        const Config_Class held_before_load = Config_Object;
+        Controller_Read(to, seed + quint32(to), (seed >> 5) & 1 ? words_before_load : std::map<int, quint16>{});
+        const std::set<std::string> to_reads = Fields_Read({Config_Object});
+        std::vector<std::string> lacked;
+        for (const std::string &name : switches)
+            if (from_reads.count(name) && !to_reads.count(name))
+                lacked.push_back(name);
+        Action_Queue_Clear();
+        MSG_Text.clear();
+        ASSERT_TRUE(Loader_Config_Restore()) << where << ": " << MSG_Text.toStdString();
+        Action_Queue_Clear();
+        if (lacked.empty())
+            continue;
+        ++tried;
+        for (const std::string &name : lacked)
+            if (Held_Text(Config_Object, name) != Held_Text(held_before_load, name))
+                faults << where << ": " << name << Held_Text(Config_Object, name) << " after the restore,"
+                       << Held_Text(held_before_load, name) << " before the load\n";
     }
     EXPECT_GT(tried, 0);
     EXPECT_EQ(faults.str(), "") << tried << " of " << pairs.size() << " pairs restored";
