@@ -346,9 +346,11 @@ void PrintTo(const Group_Part &p, std::ostream *os)
     *os << "group " << p.group << ", part " << p.part + 1 << " of " << p.parts;
 }
 
-// The checks that walk the classes in shares: each takes far longer than the others.
-bool Long_Check(const std::string &name)
+// The checks that walk the classes in shares: each takes far longer than the others. (`name` as the
+// suite gives it, with the place of its value after a slash.)
+bool Long_Check(std::string name)
 {
+    name = name.substr(0, name.find('/'));
     static const std::set<std::string> names = {"EveryControlSendsWhatItShowsAndSetBackSendsTheBytesRead",
                                                 "AnEditReadBeyondItsRangeShowsItAndSetBackSendsTheBytesRead",
                                                 "TheMapRecordingAndTheAdaptationComeBackAsReadWithTheInjectionKind",
