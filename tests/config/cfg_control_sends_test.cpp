@@ -1780,6 +1780,91 @@ TEST_P(CfgControlSends, TemperatureEditsShowWhatTheirSensorsRead)
     EXPECT_GT(picked, 0);
 }
 
+// The gas sensor's type changed from each type to each other, on every class that has the types and
+// the preheating temperature, over random and end images and every preheating reading the first type
+// tells apart: the preheating temperature shows what its bytes sent read as by the type picked, and
+// the type set back sends the bytes read and shows the temperature read.
+TEST_P(CfgControlSends, TheGasSensorTypeChangedShowsThePreheatingTemperatureSentAndSetBackTheOneRead)
+{
+    int picked = 0;
+    std::set<int> levels_walked;
+    for (const firmware_levels::Firmware &level : Levels()) {
+        Identify(level);
+        const CFG_Control_Row *type_row = CFG_Control_Row_Find("ComboBox_CFG_TMP_Gas");
+        const CFG_Control_Row *temp_row = CFG_Control_Row_Find("EditFloat_CFG_PrechTempPG");
+        ASSERT_TRUE(type_row && temp_row);
+        for (const bool ends : {false, true}) {
+            Image image = Make_Image(7400u + unsigned(level) * 2u + (ends ? 1u : 0u), ends);
+            if (!image.sent.count(180) || !image.sent.count(173))
+                break;
+            // Preheating on and the sensors not switched off: the preheating temperature is usable.
+            Bytes flags = image.sent[82];
+            flags[1] = quint8((flags[1] | 0x88) & ~0x10);
+            Image_Set(image, 82, flags);
+            for (int from = 0; from <= 2; ++from) {
+                // Each reading of the first type's table once (the degrees it shows), the image's own too.
+                Bytes types = image.sent[180];
+                types[0] = quint8((types[0] & ~0x03) | from);
+                Image_Set(image, 180, types);
+                for (int to = 0; to <= 2; ++to) {
+                    if (to == from)
+                        continue;
+                    // The image's reading, and the degrees the first type reads that the second has no
+                    // reading of (they go out a degree apart): those beyond the range the user may set,
+                    // every third within it, shared between the two images.
+                    std::vector<Bytes> readings = {image.sent[173]};
+                    std::set<qint32> degrees;
+                    for (int raw = 0, apart = 0, chosen = 0; raw <= 1023; ++raw) {
+                        const qint32 d = DATA_Temp_Type_From_Table(from, raw) / 10;
+                        if (DATA_Temp_Type_From_Table(to, DATA_Temp_Type_To_Raw(to, d)) / 10 == d || !degrees.insert(d).second)
+                            continue;
+                        const bool beyond = d < temp_row->Min || d > temp_row->Max;
+                        if ((beyond || apart++ % 3 == 0) && chosen++ % 2 == int(ends))
+                            readings.push_back({quint8(raw >> 8), quint8(raw)});
+                    }
+                    for (const Bytes &reading : readings) {
+                        Image_Set(image, 173, reading);
+                        Read(image);
+                        auto *list = qobject_cast<QComboBox *>(CFG_Row_Widget(*type_row));
+                        auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(*temp_row));
+                        if (!list || !edit || !Usable(*type_row) || !Usable(*temp_row))
+                            break;
+                        levels_walked.insert(level);
+                        const std::string where = "level " + std::to_string(level) + ", " + image.name + ", 173 read "
+                                                  + Hex(reading) + ", gas sensor type " + std::to_string(from) + " to "
+                                                  + std::to_string(to);
+                        const qint32 shown_read = CFG_Row_Control_Value(*temp_row);
+                        const Config_Class before = Config_Object;
+                        list->setCurrentIndex(to);
+                        emit list->textActivated(list->currentText());
+                        const std::vector<Triple> frames = Sent();
+                        const Config_Class decoded = Decoded(before, frames);
+                        Bytes sent{};
+                        if (Sent_Bytes(frames, 173, sent)) {
+                            ++picked;
+                            Config_Class holds = decoded;
+                            const qint32 got = Row_Value_Of(holds, *temp_row);
+                            EXPECT_EQ(CFG_Row_Control_Value(*temp_row), got) << where << ":" << Frames_Text(frames);
+                        }
+                        // Set back: the bytes read go out, the temperature read shows.
+                        list->setCurrentIndex(from);
+                        emit list->textActivated(list->currentText());
+                        const std::vector<Triple> back = Sent();
+                        if (Sent_Bytes(back, 173, sent))
+                            EXPECT_EQ(Hex(sent), Hex(reading)) << where << ", set back:" << Frames_Text(back);
+                        EXPECT_EQ(CFG_Row_Control_Value(*temp_row), shown_read) << where << ", set back";
+                        if (::testing::Test::HasFailure())
+                            return;
+                    }
+                }
+            }
+        }
+    }
+    // Where a class of the group has the types, the changes were walked.
+    if (!levels_walked.empty())
+        EXPECT_GT(picked, 0);
+}
+
 // Every edit set to the ends of its range shows what goes out, whatever the MAP sensor's one-bar
 // reading a pressure is read by: a value whose reading lies beyond the range goes as the nearest one
 // toward the range that the edit shows (the adaptation's vacuum at 70 read as 71).
