@@ -20,6 +20,7 @@
 #include "link/codec.h"
 #include "link/config_class.h"
 #include "link/ident.h"
+#include "link/wire_format.h"
 #include "mainwindow/calibration_window_interface.h"
 #include "mainwindow/color_apply.h"
 #include "mainwindow/color_scheme.h"
@@ -132,7 +133,7 @@ void RPM_Source_Ranges_Apply()
             c.RPM_Engine_OFF_VOLT = true;
             c.RPM_Engine_OFF_VAC = false;
         } else if (c.RPM_Virtual) {
-            c.RPM_Sensitiv = DATA_MAP_From_Raw(205);
+            c.RPM_Sensitiv = RPM_Threshold_By_Pressure();
             c.RPM_Engine_OFF_VAC = true;
             c.RPM_Engine_OFF_VOLT = false;
         }
@@ -193,7 +194,7 @@ void RPM_Source_Changed()
     c.RPM_Virtual = kind >= 2;
     c.RPM_Engine_OFF_VAC = kind == 2;
     c.RPM_Engine_OFF_VOLT = kind == 3;
-    c.RPM_Sensitiv = kind == 1 ? 250 : kind == 2 ? DATA_MAP_From_Raw(205) : DATA_Raw10_Double(660);
+    c.RPM_Sensitiv = kind == 1 ? 250 : kind == 2 ? RPM_Threshold_By_Pressure() : DATA_Raw10_Double(660);
     RPM_Source_Ranges_Apply();
 }
 

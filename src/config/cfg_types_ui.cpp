@@ -249,8 +249,11 @@ void CFG_Edits_Show_Carried(const std::vector<quint8> &ids)
         auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(row));
         if (!field || !edit || row.Store || row.Inverted || std::find(ids.begin(), ids.end(), row.Param_ID) == ids.end())
             continue;
+        // Shown as the controller reads it, also where that lies beyond the range the user may set
+        // (a temperature held beyond it that the type picked reads a degree further out): the range
+        // reaches it.
         const QSignalBlocker quiet(edit);
-        edit->Set_Position(CFG_Control_Values::V_Carried(edit, Config_Object.**field, row.Param_ID, *field));
+        edit->SPF_Show_Held_Value(CFG_Control_Values::V_Carried(edit, Config_Object.**field, row.Param_ID, *field));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "link/config_hooks_interface.h"
 #include "link/ident.h"
 #include "link/link_window_interface.h"
+#include "link/wire_format.h"
 
 static bool Is_Error_Text(const QString &text)
 {
@@ -55,7 +56,7 @@ void CFG_Defaults()
     c.RPM_Source = QStringLiteral("1:5");
     switch (Config_Page_Readers().RPM_Source_Kind()) {
     case 0: c.RPM_Sensitiv = 250; break;
-    case 1: c.RPM_Sensitiv = DATA_MAP_From_Raw(205); break;
+    case 1: c.RPM_Sensitiv = RPM_Threshold_By_Pressure(); break;
     case 2: c.RPM_Sensitiv = DATA_Raw10_Double(660); break;
     default: break;
     }

@@ -9,6 +9,7 @@
 #include "link/config_class.h"
 #include "link/ident.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -865,9 +866,22 @@ bool Bytes_Read_For(int id, quint8 e1, quint8 e2, quint8 &b1, quint8 &b2)
         Encode_Bytes(id, a1, a2);
         return a1 == e1 && a2 == e2;
     };
+    // The threshold the program fixes goes back as read only where the word read reads as it: a word
+    // read past the end of the sensitivity's form (a pressure or voltage word) encodes as that end
+    // too, but the controller does not read it as the threshold shown.
+    const auto reads_as_fixed_threshold = [&](qint32 sent) {
+        const qint32 held = Cfg().RPM_Sensitiv;
+        Config_Class as_read = Cfg();
+        const Wire_Target_Scope scope(as_read);
+        const qint32 line = sent_order(sent);
+        Decode_Bytes(id, Hi(line), Lo(line));
+        return as_read.RPM_Sensitiv == held;
+    };
     // The enrichment's time (169) reads as 100 while its switch (159) is off: the time held, read
     // while the switch was on, still reads as its bytes with the switch off.
     const auto reads_as_held = [&](qint32 sent) {
+        if (id == 128 && RPM_Threshold_Fixed(Cfg()))
+            return reads_as_fixed_threshold(sent);
         return reads_as(sent, false) || (id == 169 && !Cfg().Enrichment_Petrol_ON && reads_as(sent, true));
     };
     const qint32 read = Cfg().Wire_Read.Param[size_t(id)];
@@ -904,6 +918,19 @@ bool Bytes_Read_For(int id, quint8 e1, quint8 e2, quint8 &b1, quint8 &b2)
 }
 
 } // namespace
+
+bool RPM_Threshold_Fixed(const Config_Class &c)
+{
+    return !FW_Level_72() && (c.RPM_Virtual || FW_Ident.FW_Variant_Flag);
+}
+
+qint32 RPM_Threshold_By_Pressure()
+{
+    const qint32 pressure = DATA_MAP_From_Raw(205);
+    if (FW_Level_72())
+        return pressure;
+    return std::min(pressure, DATA_Sens_From_Bytes(0x03, 0xFF));
+}
 
 bool Param_Encode_Bytes(int id, quint8 &b1, quint8 &b2)
 {

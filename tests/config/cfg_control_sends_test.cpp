@@ -29,6 +29,7 @@
 #include "link/param_lists.h"
 #include "link/wire_format.h"
 #include "mainwindow/form_orvix.h"
+#include "support/car_file_write_key.h"
 #include "support/fake_link_window.h"
 #include "support/firmware_levels.h"
 #include "support/send_rules.h"
@@ -44,6 +45,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -1894,6 +1896,164 @@ TEST_P(CfgControlSends, TemperatureEditsShowWhatTheirSensorsRead)
     }
     EXPECT_GT(set, 0);
     EXPECT_GT(picked, 0);
+}
+
+// The gas sensor's type changed from each type to each other, on every class that has the types and
+// the preheating temperature, over random and end images and every preheating reading the first type
+// tells apart: the preheating temperature shows what its bytes sent read as by the type picked, and
+// the type set back sends the bytes read and shows the temperature read.
+TEST_P(CfgControlSends, TheGasSensorTypeChangedShowsThePreheatingTemperatureSentAndSetBackTheOneRead)
+{
+    int picked = 0;
+    std::set<int> levels_walked;
+    for (const firmware_levels::Firmware &level : Levels()) {
+        Identify(level);
+        const CFG_Control_Row *type_row = CFG_Control_Row_Find("ComboBox_CFG_TMP_Gas");
+        const CFG_Control_Row *temp_row = CFG_Control_Row_Find("EditFloat_CFG_PrechTempPG");
+        ASSERT_TRUE(type_row && temp_row);
+        for (const bool ends : {false, true}) {
+            Image image = Make_Image(7400u + unsigned(level) * 2u + (ends ? 1u : 0u), ends);
+            if (!image.sent.count(180) || !image.sent.count(173))
+                break;
+            // Preheating on and the sensors not switched off: the preheating temperature is usable.
+            Bytes flags = image.sent[82];
+            flags[1] = quint8((flags[1] | 0x88) & ~0x10);
+            Image_Set(image, 82, flags);
+            for (int from = 0; from <= 2; ++from) {
+                // Each reading of the first type's table once (the degrees it shows), the image's own too.
+                Bytes types = image.sent[180];
+                types[0] = quint8((types[0] & ~0x03) | from);
+                Image_Set(image, 180, types);
+                for (int to = 0; to <= 2; ++to) {
+                    if (to == from)
+                        continue;
+                    // The image's reading, and the degrees the first type reads that the second has no
+                    // reading of (they go out a degree apart): those beyond the range the user may set,
+                    // every third within it, shared between the two images.
+                    std::vector<Bytes> readings = {image.sent[173]};
+                    std::set<qint32> degrees;
+                    for (int raw = 0, apart = 0, chosen = 0; raw <= 1023; ++raw) {
+                        const qint32 d = DATA_Temp_Type_From_Table(from, raw) / 10;
+                        if (DATA_Temp_Type_From_Table(to, DATA_Temp_Type_To_Raw(to, d)) / 10 == d || !degrees.insert(d).second)
+                            continue;
+                        const bool beyond = d < temp_row->Min || d > temp_row->Max;
+                        if ((beyond || apart++ % 3 == 0) && chosen++ % 2 == int(ends))
+                            readings.push_back({quint8(raw >> 8), quint8(raw)});
+                    }
+                    for (const Bytes &reading : readings) {
+                        Image_Set(image, 173, reading);
+                        Read(image);
+                        auto *list = qobject_cast<QComboBox *>(CFG_Row_Widget(*type_row));
+                        auto *edit = qobject_cast<TSpinEditFloat *>(CFG_Row_Widget(*temp_row));
+                        if (!list || !edit || !Usable(*type_row) || !Usable(*temp_row))
+                            break;
+                        levels_walked.insert(level);
+                        const std::string where = "level " + std::to_string(level) + ", " + image.name + ", 173 read "
+                                                  + Hex(reading) + ", gas sensor type " + std::to_string(from) + " to "
+                                                  + std::to_string(to);
+                        const qint32 shown_read = CFG_Row_Control_Value(*temp_row);
+                        const Config_Class before = Config_Object;
+                        list->setCurrentIndex(to);
+                        emit list->textActivated(list->currentText());
+                        const std::vector<Triple> frames = Sent();
+                        const Config_Class decoded = Decoded(before, frames);
+                        Bytes sent{};
+                        if (Sent_Bytes(frames, 173, sent)) {
+                            ++picked;
+                            Config_Class holds = decoded;
+                            const qint32 got = Row_Value_Of(holds, *temp_row);
+                            EXPECT_EQ(CFG_Row_Control_Value(*temp_row), got) << where << ":" << Frames_Text(frames);
+                        }
+                        // Set back: the bytes read go out, the temperature read shows.
+                        list->setCurrentIndex(from);
+                        emit list->textActivated(list->currentText());
+                        const std::vector<Triple> back = Sent();
+                        if (Sent_Bytes(back, 173, sent))
+                            EXPECT_EQ(Hex(sent), Hex(reading)) << where << ", set back:" << Frames_Text(back);
+                        EXPECT_EQ(CFG_Row_Control_Value(*temp_row), shown_read) << where << ", set back";
+                        if (::testing::Test::HasFailure())
+                            return;
+                    }
+                }
+            }
+        }
+    }
+    // Where a class of the group has the types, the changes were walked.
+    if (!levels_walked.empty())
+        EXPECT_GT(picked, 0);
+}
+
+// Below level 72 the RPM signal's threshold of a virtual source (and of the variant firmware) is the
+// program's own. On every class below 72 that has it, with the MAP sensor's one-bar reading at each
+// end of its form (00 01 makes the reading 205 a pressure of 118169, beyond what 128 carries there)
+// and 128 read at random, every other time as a pressure word: the threshold edit shows what 128 goes
+// out as, and 128 goes as read only where the word read reads as the threshold shown. The car file
+// the program writes opens again on its class (with 00 01 and one end more), and the files of 00 01
+// open on every class without a refusal at RPM_Sensitiv (the big family's two groups, which alone
+// have 128 below level 72, take every other class each).
+TEST_P(CfgControlSends, TheFixedRpmThresholdShowsWhatGoesOutAndItsCarFileOpensOnEveryClass)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::vector<std::pair<firmware_levels::Firmware, QString>> files;   // the files of 00 01, by class
+    constexpr size_t beyond = 3;                                          // Ends[3] is 00 01
+    for (const firmware_levels::Firmware &level : Levels()) {
+        for (size_t e = 0; e < std::size(Ends); ++e) {
+            Identify(level);
+            Image image = Make_Image(Control_Base_Seed() + 7700u + unsigned(level) * 16u + unsigned(e), false);
+            // (The small family's list has no 128 below level 72.)
+            if (FW_Level_72() || !image.sent.count(128) || !image.sent.count(159))
+                break;
+            Image_Set(image, 90, Ends[e]);
+            Bytes source = image.sent[159];
+            source[0] = quint8(source[0] | 0x02);
+            Image_Set(image, 159, source);
+            Bytes word = image.sent[128];
+            if (e % 2)
+                word[0] = quint8((word[0] | 0x40) & ~0x20);
+            Image_Set(image, 128, word);
+            Read(image);
+            SCOPED_TRACE("level " + std::to_string(level) + ", " + image.name + ", 90 read " + Hex(Ends[e]) + ", 128 read "
+                         + Hex(word));
+            ASSERT_TRUE(send_rules::RPM_Threshold_Fixed(128, true));
+            TSpinEditFloat *edit = CFG_Pages()->EditFloat_CFG_SourceRPM;
+            ASSERT_NE(edit, nullptr);
+            const qint32 shown = edit->SPF_Clamp(edit->Position());
+            EXPECT_EQ(shown, send_rules::RPM_Threshold_Fixed_Value()) << "the fixed threshold shown";
+            quint8 b1 = 0, b2 = 0;
+            ASSERT_TRUE(Param_Encode_Bytes(128, b1, b2));
+            const Bytes sent{b1, b2};
+            Config_Class as_read = Config_Object, as_sent = Config_Object;
+            const bool read_as_shown = Decoded(as_read, {{128, word}}).RPM_Sensitiv == shown;
+            quint8 hi = 0, lo = 0;
+            DATA_Sens_To_Bytes(shown, hi, lo);
+            EXPECT_EQ(Hex(sent), read_as_shown ? Hex(word) : Hex({hi, lo})) << "128 goes out";
+            // (The form's readings lie less than three apart.)
+            const qint32 reads = Decoded(as_sent, {{128, sent}}).RPM_Sensitiv;
+            EXPECT_LE(std::abs(reads - shown), 2) << "128 sent reads as " << reads << ", the edit shows " << shown;
+            if (e != beyond && e != size_t(level) % std::size(Ends))
+                continue;
+            const QString path = dir.filePath(QStringLiteral("level%1_%2.cfg").arg(int(level)).arg(e));
+            Car_File_Data data;
+            ASSERT_EQ(CFG_File_Write_All(path, data, {}), Car_File_Result::Done) << Car_File_Error.toStdString();
+            EXPECT_EQ(CFG_File_Read_All(path, data, {true, false}), Car_File_Result::Done) << Car_File_Error.toStdString();
+            PRM_Free();
+            if (e == beyond)
+                files.emplace_back(level, path);
+        }
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    const std::vector<firmware_levels::Firmware> every = firmware_levels::Versions();
+    for (size_t k = Group() == 5 ? 0 : 1; k < every.size() && !files.empty(); k += 2) {
+        const auto &[from, path] = files[(k / 2) % files.size()];
+        Identify(every[k]);
+        Car_File_Data data;
+        CFG_File_Read_All(path, data, {true, false});
+        PRM_Free();
+        EXPECT_FALSE(Car_File_Error.contains(QLatin1String("RPM_Sensitiv ")))
+            << "the file of " << from << " with 90 read 00 01 opened on " << every[k] << ": " << Car_File_Error.toStdString();
+    }
 }
 
 // Every edit set to the ends of its range shows what goes out, whatever the MAP sensor's one-bar

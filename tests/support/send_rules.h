@@ -6,6 +6,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <string>
 
 #include <utility>
@@ -22,9 +23,14 @@ inline bool RPM_Threshold_Fixed(int id, bool virtual_source)
     return id == 128 && !FW_Level_72() && (virtual_source || FW_Ident.FW_Variant_Flag);
 }
 // That threshold, as the configuration holds it (the pressure through the one-bar reading in force).
+// 128 carries it below level 72 in the sensitivity's form, whose last reading is 03 FF's: a pressure
+// beyond that (a one-bar reading so small that 205 reads as more, 00 01 giving 118169) is that last
+// reading, shown, sent and filed as the controller reads it.
 inline qint32 RPM_Threshold_Fixed_Value()
 {
-    return FW_Ident.FW_Variant_Flag ? DATA_Raw10_Double(660) : DATA_MAP_From_Raw(205);
+    if (FW_Ident.FW_Variant_Flag)
+        return DATA_Raw10_Double(660);
+    return std::min(DATA_MAP_From_Raw(205), DATA_Sens_From_Bytes(0x03, 0xFF));
 }
 
 // Edits kept apart on a change: the first stays below the second (the gas-to-petrol differential
@@ -113,10 +119,8 @@ inline constexpr const char *Pending_Unsorted[] = {
     // sends the word other than read.
     "CheckBox_CFG_PI_Enrich_Power_On set and set back leaves 168 other than before",
     // Found on the classes told apart by model and date: the enrichment's RPM edit over a word read
-    // as "no RPM" (shows 448, the word reads 457); the
-    // preheating temperature after a gas sensor type whose table reads it a degree apart.
+    // as "no RPM" (shows 448, the word reads 457).
     "EditFloat_CFG_PI_Enrich_Power_RPM beside CheckBox_CFG_PI_Enrich_Power_On decodes other than shown",
-    "EditFloat_CFG_PrechTempPG beside ComboBox_CFG_TMP_Gas decodes other than shown",
 };
 
 inline bool Pending_Unsorted_Fault(const std::string &fault)

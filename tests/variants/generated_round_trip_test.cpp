@@ -215,25 +215,6 @@ bool Threshold_Fixed(const Image &image)
     return send_rules::RPM_Threshold_Fixed(128, f != image.params.end() && (f->second & 0x0200));
 }
 
-// TEMPORARY EXCEPTION (a fault of the program, reported, not yet mended): where the threshold is
-// fixed and the one-bar reading (90) is so small that the fixed threshold lies beyond what 128
-// carries (90 = 00 01: 118169 kPa), the screen shows that threshold while the bytes read go out (they
-// encode alike), and the car file the program writes holds it and is refused on opening
-// ("RPM_Sensitiv 118169"). Such a run leaves 128 uncompared and takes that refusal.
-bool Temporary_Exception_Threshold_Beyond_Its_Form(const Image &image)
-{
-    if (!Threshold_Fixed(image))
-        return false;
-    const qint32 fixed = send_rules::RPM_Threshold_Fixed_Value();
-    quint8 hi = 0, lo = 0;
-    DATA_Sens_To_Bytes(fixed, hi, lo);
-    return DATA_Sens_From_Bytes(hi, lo) != fixed;
-}
-bool Refused_Under_The_Temporary_Exception(const Image &image)
-{
-    return Temporary_Exception_Threshold_Beyond_Its_Form(image) && MSG_Text.contains(QLatin1String("RPM_Sensitiv"));
-}
-
 // Where the threshold is fixed, what a controller holds in 128 after a send: the word read where it
 // reads as the fixed threshold, else the fixed threshold's bytes. Empty when it holds that.
 std::string Threshold_Differs(quint16 read, quint16 held)
@@ -323,8 +304,6 @@ std::string Differences(const Image &read, const Image &held, const QByteArray &
 {
     std::ostringstream out;
     for (const auto &[id, value] : read.params) {
-        if (id == 128 && Temporary_Exception_Threshold_Beyond_Its_Form(read))
-            continue;
         if (id == 128 && Threshold_Fixed(read) && held.params.count(id)) {
             out << Threshold_Differs(value, held.params.at(id));
             continue;
@@ -431,8 +410,6 @@ std::string Decoded_Differences(const Image &first, const Image &second, const Q
         {158, &Config_Class::Inject_AutoTempGas}, {173, &Config_Class::PG_Preheating_Temp}};
     for (const quint8 id : list) {
         // The file's threshold where it is fixed goes out as the fixed one.
-        if (id == 128 && Temporary_Exception_Threshold_Beyond_Its_Form(first))
-            continue;
         if (id == 128 && Threshold_Fixed(first)) {
             out << Threshold_Differs(second_read.params.at(id), second.params.at(id));
             continue;
@@ -657,8 +634,6 @@ TEST_P(GeneratedRoundTrip, WhatWasReadGoesBackAndDecodesAlikeOnASecondController
         from = sim.frame_count();
         writes.Action("L", sim_writes::Configuration_Writes());
         CFG_Apply();
-        if (Refused_Under_The_Temporary_Exception(read))
-            continue;
         EXPECT_FALSE(MSG_Text.contains(LNG_Text(QStringLiteral("Error_CFG_data_bad")))) << qPrintable(MSG_Text);
         if (!MSG_Text.contains(LNG_Text(QStringLiteral("Error_CFG_data_bad")))) {
             ASSERT_NO_FATAL_FAILURE(Sent_After(from));
