@@ -115,13 +115,8 @@ inline constexpr const char *Pending_Unsorted[] = {
     "EditFloat_CFG_PDiffLowGP beside ComboBox_CFG_Map_Type decodes other than shown",
     "EditFloat_CFG_GPG_BO_PressL beside EditFloat_CFG_Map_PressAdj decodes other than shown",
     "EditFloat_CFG_GPG_BO_PressL beside ComboBox_CFG_Map_Type decodes other than shown",
-    // The enrichment by RPM ticked again over a word read at a wire end (00 01, 7F FF, 80 00, 03 FF)
-    // sends the word other than read.
-    "CheckBox_CFG_PI_Enrich_Power_On set and set back leaves 168 other than before",
-    // Found on the classes told apart by model and date: the enrichment's RPM edit over a word read
-    // as "no RPM" (shows 448, the word reads 457); a pressure a MAP sensor picked cannot hold; the
-    // preheating temperature after a gas sensor type whose table reads it a degree apart.
-    "EditFloat_CFG_PI_Enrich_Power_RPM beside CheckBox_CFG_PI_Enrich_Power_On decodes other than shown",
+    // Found on the classes told apart by model and date: a pressure a MAP sensor picked cannot hold;
+    // the preheating temperature after a gas sensor type whose table reads it a degree apart.
     "EditFloat_CFG_PDiffLowGP not set goes out other than read",
     "EditFloat_CFG_PDiffLowGP shows other than at the read after a sequence",
     "EditFloat_CFG_PrechTempPG beside ComboBox_CFG_TMP_Gas decodes other than shown",
