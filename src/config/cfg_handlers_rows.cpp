@@ -683,6 +683,13 @@ void Tick_Quiet(QCheckBox *b, bool on)
     b->setChecked(on);
 }
 
+// Whether the level offers the enrichment by RPM (its box's feature).
+bool Enrich_Power_Offered()
+{
+    const CFG_Control_Row *power = CFG_Control_Row_Of(&Config_Class::Enrichment_Petrol_ON);
+    return power && (!power->Feature || power->Feature());
+}
+
 // The value an edit of the shared enrichment word shows, as the word carries it: as it stands where
 // the word carries it as itself (a value held beyond the range too), else brought within the range
 // the user may set (a value of the other enrichment shown there), shown as it goes out.
@@ -742,8 +749,7 @@ bool Enrich_Set_Back(bool Config_Class::*own, bool &back)
         c.CFG_PI_Extra_ON = read.CFG_PI_Extra_ON;
         Tick_Quiet(f.CheckBox_CFG_PI_Enrich_Press_On, c.CFG_PI_Extra_ON);
     }
-    const CFG_Control_Row *power = CFG_Control_Row_Of(&Config_Class::Enrichment_Petrol_ON);
-    if (power && (!power->Feature || power->Feature())) {
+    if (Enrich_Power_Offered()) {
         c.Enrichment_Petrol_ON = read.Enrichment_Petrol_ON;
         Tick_Quiet(f.CheckBox_CFG_PI_Enrich_Power_On, c.Enrichment_Petrol_ON);
     }
@@ -752,8 +758,9 @@ bool Enrich_Set_Back(bool Config_Class::*own, bool &back)
     c.Enrichment_Petrol_RPM = Enrich_Moved.before;
     Enrich_Moved = {};
     const bool drop = FW_Level_80() && c.CFG_PI_Extra_ON;
-    TSpinEditFloat *serves = drop ? f.EditFloat_CFG_PI_Enrich_Press_Drop
-                                  : c.Enrichment_Petrol_ON ? f.EditFloat_CFG_PI_Enrich_Power_RPM : nullptr;
+    TSpinEditFloat *serves = drop                                               ? f.EditFloat_CFG_PI_Enrich_Press_Drop
+                             : c.Enrichment_Petrol_ON && Enrich_Power_Offered() ? f.EditFloat_CFG_PI_Enrich_Power_RPM
+                                                                                : nullptr;
     if (serves) {
         const QSignalBlocker quiet(serves);
         serves->SPF_Show_Held_Value(c.Enrichment_Petrol_RPM);
@@ -767,7 +774,7 @@ void Enrich_Enable()
     CFG_Page_Controls &f = *CFG_Pages();
     if (Enabled(f.CheckBox_CFG_PI_Enrich_Press_On))
         CFG_Enable_Enrich_Press(Config_Object.CFG_PI_Extra_ON);
-    CFG_Enable_Enrich_Power(Config_Object.Enrichment_Petrol_ON);
+    CFG_Enable_Enrich_Power(Enrich_Power_Offered() && Config_Object.Enrichment_Petrol_ON);
 }
 
 } // namespace
@@ -824,13 +831,14 @@ void CheckBox_CFG_PI_Enrich_Press_OnClick()
     if (Enrich_Set_Back(&Config_Class::CFG_PI_Extra_ON, back)) {
         // (The word as read, shown.)
     } else if (c.CFG_PI_Extra_ON) {
-        // Ticked, it unticks the enrichment by RPM, and the word takes the drop its edit shows.
-        if (!back) {
+        // Ticked, it unticks the enrichment by RPM where the level offers it, and the word takes the
+        // drop its edit shows.
+        if (!back && Enrich_Power_Offered()) {
             c.Enrichment_Petrol_ON = false;
             Tick_Quiet(f.CheckBox_CFG_PI_Enrich_Power_On, false);
         }
         Enrich_Word_Set(Enrich_Value_Shown(f.EditFloat_CFG_PI_Enrich_Press_Drop));
-    } else if (c.Enrichment_Petrol_ON && FW_Level_80()) {
+    } else if (c.Enrichment_Petrol_ON && Enrich_Power_Offered() && FW_Level_80()) {
         // Unticked beside the enrichment by RPM: the word now carries the RPM its edit shows.
         Enrich_Word_Set(Enrich_Value_Shown(f.EditFloat_CFG_PI_Enrich_Power_RPM));
     }
