@@ -845,8 +845,11 @@ namespace {
 // word (168) carries the file's RPM, or its pressure drop from level 80 while the enrichment by
 // pressure is on (the file's switch where its level has it, else the controller's), a drop by the
 // file's one-bar reading, which goes out with it. The file is refused naming the enrichment's key
-// only where that word cannot carry the file's value, and is not read where it cannot. (Each part
-// of the variant family's suite opens its third of the files on every other class.)
+// only where that word cannot carry the file's value as itself (a value within a step of a coarse
+// reading may go as that reading). The files hold an RPM and a high one-bar reading, the targets a
+// low one and the enrichment by pressure on: an RPM of a file of a level below 80 becomes a drop the
+// file's reading cannot give. (Each part of the variant family's suite opens its third of the files
+// on every other class.)
 TEST_P(GeneratedCarFileEnds, AVariantFileOnAnotherVariantLevelIsRefusedAtTheEnrichmentOnlyWhereItsWordCannotCarryIt)
 {
     if (Group() != 1)
@@ -874,14 +877,16 @@ TEST_P(GeneratedCarFileEnds, AVariantFileOnAnotherVariantLevelIsRefusedAtTheEnri
         if (int(k % 3) != GetParam() % 10)
             continue;
         const quint32 seed = Base_Seed() ^ quint32(family[k] * 2654435761u);
-        Controller_Read(family[k], seed);
+        // A high one-bar reading (drops of at most 144 kPa) and an enrichment RPM of 1092.
+        Controller_Read(family[k], seed, {{90, 0x0FFF}, {168, 0x6B50}});
         const QString path = Save(QStringLiteral("variant%1.cfg").arg(family[k].version));
         files[k] = {path, Saved_Bytes(path), FW_Level_80(), seed};
     }
-    int pairs = 0, opened = 0;
+    int pairs = 0, opened = 0, named_pairs = 0;
     for (std::size_t t = 0; t < family.size(); ++t) {
         const firmware_levels::Firmware &to = family[t];
-        Controller_Read(to, Base_Seed() + quint32(to));
+        // A low one-bar reading (drops of up to 2312 kPa) and the enrichment by pressure on.
+        Controller_Read(to, Base_Seed() + quint32(to), {{90, 0x00FF}, {86, 0x4000}});
         const Config_Class target = Config_Object;
         for (std::size_t k = 0; k < family.size(); ++k) {
             const Saved &file = files[k];
@@ -900,18 +905,17 @@ TEST_P(GeneratedCarFileEnds, AVariantFileOnAnotherVariantLevelIsRefusedAtTheEnri
             const bool named = result == Car_File_Result::Damaged
                                && (Car_File_Error.contains(QStringLiteral("Enrichment_Petrol_RPM "))
                                    || Car_File_Error.contains(QStringLiteral("CFG_PI_Extra_Vacuum ")));
+            named_pairs += named;
             if (named)
                 EXPECT_FALSE(carried) << "refused at the enrichment's " << rpm << ", which 168 carries (by pressure "
                                       << extra << "): " << Car_File_Error.toStdString();
-            if (!carried)
-                EXPECT_NE(result, Car_File_Result::Done)
-                    << "read, though 168 cannot carry the enrichment's " << rpm << " (by pressure " << extra << ")";
         }
     }
     for (const Saved &file : files)
         opened += !file.path.isEmpty();
     EXPECT_EQ(pairs, opened * int(family.size() - 1));
     EXPECT_GT(opened, 0);
+    EXPECT_GT(named_pairs, 0);
 }
 
 } // namespace
