@@ -6,6 +6,7 @@
 
 #include "config/car_files_ui.h"
 #include "config/cfg_control_table.h"
+#include "config/cfg_dependencies.h"
 #include "config/cfg_features.h"
 #include "config/cfg_fill.h"
 #include "config/cfg_page_controls.h"
@@ -352,7 +353,8 @@ bool Long_Check(const std::string &name)
     static const std::set<std::string> names = {"EveryControlSendsWhatItShowsAndSetBackSendsTheBytesRead",
                                                 "AnEditReadBeyondItsRangeShowsItAndSetBackSendsTheBytesRead",
                                                 "TheMapRecordingAndTheAdaptationComeBackAsReadWithTheInjectionKind",
-                                                "TheSeasonSwitchIsGreyedWithTheVariantAndItsBitGoesBackAsRead"};
+                                                "TheSeasonSwitchIsGreyedWithTheVariantAndItsBitGoesBackAsRead",
+                                                "TheEnrichmentBoxesSend168AsShownAndSetBackSendTheBytesRead"};
     return names.count(name) > 0;
 }
 
@@ -1503,7 +1505,7 @@ TEST_F(CfgControlSends, TheEnrichmentRpmIsGreyedWhile168CarriesThePressureDrop)
 // 168 go back as read.
 TEST_P(CfgControlSends, TheEnrichmentBoxesSend168AsShownAndSetBackSendTheBytesRead)
 {
-    int walked = 0;
+    int walked = 0, offered = 0;
     const CFG_Control_Row *press_row = CFG_Control_Row_Find("CheckBox_CFG_PI_Enrich_Press_On");
     ASSERT_NE(press_row, nullptr);
     // What an edit shows against what the controller reads (a value held beyond the edit's range
@@ -1516,6 +1518,8 @@ TEST_P(CfgControlSends, TheEnrichmentBoxesSend168AsShownAndSetBackSendTheBytesRe
         Param_List_Build();
         if (Param_Reply_Index(168) < 0)
             continue;
+        const CFG_Control_Row *power = CFG_Control_Row_Find("CheckBox_CFG_PI_Enrich_Power_On");
+        offered += power && (!power->Feature || power->Feature());
         std::mt19937 random(Control_Base_Seed() + unsigned(level));
         std::vector<Bytes> words(std::begin(Ends), std::end(Ends));
         for (int k = 0; k < 2; ++k)
@@ -1525,13 +1529,16 @@ TEST_P(CfgControlSends, TheEnrichmentBoxesSend168AsShownAndSetBackSendTheBytesRe
             for (const bool power : {false, true})
                 for (const bool press : {false, true})
                     for (const char *name : {"CheckBox_CFG_PI_Enrich_Power_On", "CheckBox_CFG_PI_Enrich_Press_On"}) {
+                        // (A box of a feature the level lacks is greyed whatever was read.)
+                        const CFG_Control_Row *row = CFG_Control_Row_Find(name);
+                        if (row->Feature ? !row->Feature() : !CFG_Enrich_Press_Offered())
+                            continue;
                         Image image = base;
                         Image_Set(image, 168, word);
                         const Bytes b159 = image.sent.at(159), b86 = image.sent.at(86);
                         Image_Set(image, 159, {b159[0], quint8((b159[1] & ~0x08) | (power ? 0x08 : 0))});
                         Image_Set(image, 86, {quint8((b86[0] & ~0x40) | (press ? 0x40 : 0)), b86[1]});
                         Read(image);
-                        const CFG_Control_Row *row = CFG_Control_Row_Find(name);
                         auto *box = qobject_cast<QAbstractButton *>(CFG_Row_Widget(*row));
                         if (!box || !Usable(*row))
                             continue;
@@ -1568,8 +1575,8 @@ TEST_P(CfgControlSends, TheEnrichmentBoxesSend168AsShownAndSetBackSendTheBytesRe
                         }
                     }
     }
-    // (Groups 5 and 6 have no enrichment by RPM.)
-    if (Group() == 1 || Group() == 3)
+    // (Groups 5 and 6 have no enrichment by RPM; a share of a group may have none.)
+    if (offered > 0)
         EXPECT_GT(walked, 0);
 }
 
