@@ -355,7 +355,8 @@ bool Long_Check(const std::string &name)
                                                 "TheMapRecordingAndTheAdaptationComeBackAsReadWithTheInjectionKind",
                                                 "TheSeasonSwitchIsGreyedWithTheVariantAndItsBitGoesBackAsRead",
                                                 "TheEnrichmentBoxesSend168AsShownAndSetBackSendTheBytesRead"};
-    return names.count(name) > 0;
+    // (A parameterized check's name ends in its parameter's index, "/0".)
+    return names.count(name.substr(0, name.find('/'))) > 0;
 }
 
 // Whether the check running is one of this part's (the checks other than the long ones dealt out to
