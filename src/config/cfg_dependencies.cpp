@@ -228,20 +228,16 @@ void CFG_Enable_Blow_Off(bool a)
     CFG_Rows_Enable(CFG_Enabling::Blow_Off, a);
 }
 
-namespace {
-
-bool Enrich_Press_Allowed()
+bool CFG_Enrich_Press_Offered()
 {
     return FW_Level_80() && !Variant() && !Big_Family();
 }
-
-} // namespace
 
 void CFG_Enable_Enrich_Press_Flag(bool a)
 {
     if (!Form_Orvix)
         return;
-    CFG_Rows_Enable(CFG_Enabling::Enrich_Press_Flag, a && Enrich_Press_Allowed());
+    CFG_Rows_Enable(CFG_Enabling::Enrich_Press_Flag, a && CFG_Enrich_Press_Offered());
 }
 
 void CFG_Enable_Enrich_Press(bool a)
@@ -249,7 +245,7 @@ void CFG_Enable_Enrich_Press(bool a)
     if (!Form_Orvix)
         return;
     CFG_Enable_List({CFG_Pages()->Label_CFG_PI_Enrich_Press_Drop, CFG_Pages()->EditFloat_CFG_PI_Enrich_Press_Drop},
-                    a && Enrich_Press_Allowed());
+                    a && CFG_Enrich_Press_Offered());
     // The enrichment RPM's edit follows what 168 carries.
     const QWidget *power = CFG_Field_Control(&Config_Class::Enrichment_Petrol_ON);
     if (power && power->isEnabled() && CFG_Row_Control_Value(*CFG_Control_Row_Of(&Config_Class::Enrichment_Petrol_ON)))

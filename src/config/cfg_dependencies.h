@@ -21,6 +21,7 @@ void CFG_Enable_DIC(bool a); // the automatic map correction group
 void CFG_Enable_DiffPress_High(bool a); // the high differential pressure
 void CFG_Enable_Blow_Off(bool a); // the blow-off controls
 void CFG_Enable_Enrich_Press_Flag(bool a); // the enrichment-by-pressure box
+bool CFG_Enrich_Press_Offered(); // whether the level offers the enrichment by pressure drop
 void CFG_Enable_Enrich_Press(bool a); // the enrichment pressure drop
 void CFG_Enable_Season(bool a); // the season temperature
 void CFG_Enable_Season_Auto(bool a); // the season switch

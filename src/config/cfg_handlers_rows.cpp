@@ -672,23 +672,139 @@ void CheckBox_CFG_PI_Valvetronic_ONClick()
     CFG_Param_Changed(128);
 }
 
+namespace {
+
+// The box set without running its handler.
+void Tick_Quiet(QCheckBox *b, bool on)
+{
+    if (!b)
+        return;
+    const QSignalBlocker quiet(b);
+    b->setChecked(on);
+}
+
+// Whether the level offers the enrichment by RPM (its box's feature).
+bool Enrich_Power_Offered()
+{
+    const CFG_Control_Row *power = CFG_Control_Row_Of(&Config_Class::Enrichment_Petrol_ON);
+    return power && (!power->Feature || power->Feature());
+}
+
+// The value an edit of the shared enrichment word shows, as the word carries it: as it stands where
+// the word carries it as itself (a value held beyond the range too), else brought within the range
+// the user may set (a value of the other enrichment shown there), shown as it goes out.
+int Enrich_Value_Shown(TSpinEditFloat *e)
+{
+    if (!e)
+        return Config_Object.Enrichment_Petrol_RPM;
+    const auto carried = [](int v) { return Param_Field_As_Carried(168, &Config_Class::Enrichment_Petrol_RPM, v); };
+    int value = e->Position();
+    if (carried(value) != value) {
+        value = e->SPF_Clamp_To_Set(value);
+        if (const int c = carried(value); e->SPF_Clamp_To_Set(c) == c)
+            value = c;
+    }
+    const QSignalBlocker quiet(e);
+    e->Set_Position(value);
+    return value;
+}
+
+// The enrichments by RPM (159) and by pressure drop (86) share the word 168. What a box's rule last
+// wrote into the word, over which value and which bytes read: a set back that finds the word as the
+// rule left it gives the word back.
+struct Enrich_Word_Move
+{
+    bool made = false;
+    qint32 before = 0;
+    qint32 written = 0;
+    qint32 read = CFG_Wire_Bytes::None;
+};
+Enrich_Word_Move Enrich_Moved;
+
+// The word a box's rule sets, as the rule leaves it.
+void Enrich_Word_Set(qint32 value)
+{
+    Config_Class &c = Config_Object;
+    if (value == c.Enrichment_Petrol_RPM)
+        return;
+    Enrich_Moved = {true, c.Enrichment_Petrol_RPM, value, c.Wire_Read.Param[168]};
+    c.Enrichment_Petrol_RPM = value;
+}
+
+// A box set back to what the controller held brings back the other box as read, where the level
+// offers it, and the word where only a box's rule changed it since (then true, shown by the edit the
+// word serves). `back` tells whether the box was set back.
+bool Enrich_Set_Back(bool Config_Class::*own, bool &back)
+{
+    Config_Class &c = Config_Object;
+    back = false;
+    if (!Params_Read({86, 159, 168}))
+        return false;
+    const Config_Class read = Param_Values_As_Read({86, 159, 168});
+    if (read.*own != c.*own)
+        return false;
+    back = true;
+    CFG_Page_Controls &f = *CFG_Pages();
+    if (CFG_Enrich_Press_Offered()) {
+        c.CFG_PI_Extra_ON = read.CFG_PI_Extra_ON;
+        Tick_Quiet(f.CheckBox_CFG_PI_Enrich_Press_On, c.CFG_PI_Extra_ON);
+    }
+    if (Enrich_Power_Offered()) {
+        c.Enrichment_Petrol_ON = read.Enrichment_Petrol_ON;
+        Tick_Quiet(f.CheckBox_CFG_PI_Enrich_Power_On, c.Enrichment_Petrol_ON);
+    }
+    if (!Enrich_Moved.made || Enrich_Moved.written != c.Enrichment_Petrol_RPM || Enrich_Moved.read != c.Wire_Read.Param[168])
+        return false;
+    c.Enrichment_Petrol_RPM = Enrich_Moved.before;
+    Enrich_Moved = {};
+    const bool drop = FW_Level_80() && c.CFG_PI_Extra_ON;
+    TSpinEditFloat *serves = drop                                               ? f.EditFloat_CFG_PI_Enrich_Press_Drop
+                             : c.Enrichment_Petrol_ON && Enrich_Power_Offered() ? f.EditFloat_CFG_PI_Enrich_Power_RPM
+                                                                                : nullptr;
+    if (serves) {
+        const QSignalBlocker quiet(serves);
+        serves->SPF_Show_Held_Value(c.Enrichment_Petrol_RPM);
+    }
+    return true;
+}
+
+// The enablings of both enrichments' settings as their boxes stand.
+void Enrich_Enable()
+{
+    CFG_Page_Controls &f = *CFG_Pages();
+    if (Enabled(f.CheckBox_CFG_PI_Enrich_Press_On))
+        CFG_Enable_Enrich_Press(Config_Object.CFG_PI_Extra_ON);
+    CFG_Enable_Enrich_Power(Enrich_Power_Offered() && Config_Object.Enrichment_Petrol_ON);
+}
+
+} // namespace
+
 void CheckBox_CFG_PI_Enrich_Power_OnClick()
 {
     // The shared enrichment word the box fills (168) goes out with it.
     const CFG_Moved_Params_Send moved;
     CFG_Page_Controls &f = *CFG_Pages();
-    Config_Object.Enrichment_Petrol_ON = Ticked(f.CheckBox_CFG_PI_Enrich_Power_On);
-    CFG_Enable_Enrich_Power(Config_Object.Enrichment_Petrol_ON);
+    Config_Class &c = Config_Object;
+    c.Enrichment_Petrol_ON = Ticked(f.CheckBox_CFG_PI_Enrich_Power_On);
+    CFG_Enable_Enrich_Power(c.Enrichment_Petrol_ON);
     if (!Ready())
         return;
-    if (Config_Object.Enrichment_Petrol_ON) {
-        // The RPM its edit shows: an RPM the word holds beyond the edit's range, shown at the range's
-        // end, stays as held.
-        Config_Object.Enrichment_Petrol_RPM =
-            Config_Object.CFG_PI_Extra_ON ? V(f.EditFloat_CFG_PI_Enrich_Power_RPM)
-                                          : V_Held(f.EditFloat_CFG_PI_Enrich_Power_RPM, Config_Object.Enrichment_Petrol_RPM);
-        Tick(f.CheckBox_CFG_PI_Enrich_Press_On, false);
+    const bool drop_held = FW_Level_80() && c.CFG_PI_Extra_ON;
+    bool back = false;
+    if (!Enrich_Set_Back(&Config_Class::Enrichment_Petrol_ON, back) && c.Enrichment_Petrol_ON) {
+        // Ticked, it unticks the enrichment by pressure where the level offers it; elsewhere a drop
+        // the word carries stays, and the RPM, greyed, has no place on the wire.
+        if (!back && drop_held && CFG_Enrich_Press_Offered()) {
+            c.CFG_PI_Extra_ON = false;
+            Tick_Quiet(f.CheckBox_CFG_PI_Enrich_Press_On, false);
+        }
+        // The RPM its edit shows: an RPM the word holds beyond the edit's range, shown at the
+        // range's end, stays as held; over a drop, the RPM shown as the word carries it.
+        if (!(FW_Level_80() && c.CFG_PI_Extra_ON))
+            Enrich_Word_Set(drop_held ? Enrich_Value_Shown(f.EditFloat_CFG_PI_Enrich_Power_RPM)
+                                      : V_Held(f.EditFloat_CFG_PI_Enrich_Power_RPM, c.Enrichment_Petrol_RPM));
     }
+    Enrich_Enable();
     Finish(169);
 }
 
@@ -705,15 +821,29 @@ void CheckBox_CFG_PI_Enrich_Press_OnClick()
     // The shared enrichment word the box fills or reads otherwise (168) goes out with it.
     const CFG_Moved_Params_Send moved;
     CFG_Page_Controls &f = *CFG_Pages();
-    Config_Object.CFG_PI_Extra_ON = Ticked(f.CheckBox_CFG_PI_Enrich_Press_On);
-    CFG_Enable_Enrich_Press(Config_Object.CFG_PI_Extra_ON);
+    Config_Class &c = Config_Object;
+    c.CFG_PI_Extra_ON = Ticked(f.CheckBox_CFG_PI_Enrich_Press_On);
+    CFG_Enable_Enrich_Press(c.CFG_PI_Extra_ON);
     if (!Ready())
         return;
-    if (Config_Object.CFG_PI_Extra_ON) {
-        Config_Object.Enrichment_Petrol_RPM = Pressure_Drop_Sent();
-        Tick(f.CheckBox_CFG_PI_Enrich_Power_On, false);
+    const bool power_on = c.Enrichment_Petrol_ON;
+    bool back = false;
+    if (Enrich_Set_Back(&Config_Class::CFG_PI_Extra_ON, back)) {
+        // (The word as read, shown.)
+    } else if (c.CFG_PI_Extra_ON) {
+        // Ticked, it unticks the enrichment by RPM where the level offers it, and the word takes the
+        // drop its edit shows.
+        if (!back && Enrich_Power_Offered()) {
+            c.Enrichment_Petrol_ON = false;
+            Tick_Quiet(f.CheckBox_CFG_PI_Enrich_Power_On, false);
+        }
+        Enrich_Word_Set(Enrich_Value_Shown(f.EditFloat_CFG_PI_Enrich_Press_Drop));
+    } else if (c.Enrichment_Petrol_ON && Enrich_Power_Offered() && FW_Level_80()) {
+        // Unticked beside the enrichment by RPM: the word now carries the RPM its edit shows.
+        Enrich_Word_Set(Enrich_Value_Shown(f.EditFloat_CFG_PI_Enrich_Power_RPM));
     }
-    CFG_Param_Changed(169);
+    Enrich_Enable();
+    Finish(169, nullptr, c.Enrichment_Petrol_ON != power_on);
 }
 
 void EditFloat_CFG_PI_Enrich_Press_DropChange()

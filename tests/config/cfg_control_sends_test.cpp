@@ -6,6 +6,7 @@
 
 #include "config/car_files_ui.h"
 #include "config/cfg_control_table.h"
+#include "config/cfg_dependencies.h"
 #include "config/cfg_features.h"
 #include "config/cfg_fill.h"
 #include "config/cfg_page_controls.h"
@@ -348,16 +349,16 @@ void PrintTo(const Group_Part &p, std::ostream *os)
     *os << "group " << p.group << ", part " << p.part + 1 << " of " << p.parts;
 }
 
-// The checks that walk the classes in shares: each takes far longer than the others. (`name` as the
-// suite gives it, with the place of its value after a slash.)
-bool Long_Check(std::string name)
+// The checks that walk the classes in shares: each takes far longer than the others.
+bool Long_Check(const std::string &name)
 {
-    name = name.substr(0, name.find('/'));
     static const std::set<std::string> names = {"EveryControlSendsWhatItShowsAndSetBackSendsTheBytesRead",
                                                 "AnEditReadBeyondItsRangeShowsItAndSetBackSendsTheBytesRead",
                                                 "TheMapRecordingAndTheAdaptationComeBackAsReadWithTheInjectionKind",
-                                                "TheSeasonSwitchIsGreyedWithTheVariantAndItsBitGoesBackAsRead"};
-    return names.count(name) > 0;
+                                                "TheSeasonSwitchIsGreyedWithTheVariantAndItsBitGoesBackAsRead",
+                                                "TheEnrichmentBoxesSend168AsShownAndSetBackSendTheBytesRead"};
+    // (A parameterized check's name ends in its parameter's index, "/0".)
+    return names.count(name.substr(0, name.find('/'))) > 0;
 }
 
 // Whether the check running is one of this part's (the checks other than the long ones dealt out to
@@ -563,8 +564,6 @@ protected:
 
     void Note(const std::string &key, const std::string &example)
     {
-        if (send_rules::Pending_Unsorted_Fault(key))
-            return;
         Fault &f = faults[key];
         if (f.count++ == 0)
             f.example = example;
@@ -1611,6 +1610,89 @@ TEST_F(CfgControlSends, TheEnrichmentRpmIsGreyedWhile168CarriesThePressureDrop)
         }
     }
     EXPECT_GT(walked, 2);
+}
+
+// The enrichments by RPM and by pressure drop share 168. Each box ticked and unticked (or the
+// reverse) over every wire end of the word and random words, with either enrichment on or off as
+// read: the word the controller then holds reads, by the switches it holds, as the edit it serves
+// shows (the RPM's, or the drop's from level 80 with the enrichment by pressure on), the bit of the
+// enrichment by pressure stays as read where the level does not offer it, and set back, 86, 159 and
+// 168 go back as read.
+TEST_P(CfgControlSends, TheEnrichmentBoxesSend168AsShownAndSetBackSendTheBytesRead)
+{
+    int walked = 0, offered = 0;
+    const CFG_Control_Row *press_row = CFG_Control_Row_Find("CheckBox_CFG_PI_Enrich_Press_On");
+    ASSERT_NE(press_row, nullptr);
+    // What an edit shows against what the controller reads (a value held beyond the edit's range
+    // shows at its end, as after a read).
+    const auto shows = [](const TSpinEditFloat *edit, qint32 got) {
+        return edit->Position() == got || (got == Config_Object.Enrichment_Petrol_RPM && edit->Position() == edit->SPF_Clamp(got));
+    };
+    for (const firmware_levels::Firmware &level : Levels()) {
+        Identify(level);
+        Param_List_Build();
+        if (Param_Reply_Index(168) < 0)
+            continue;
+        const CFG_Control_Row *power = CFG_Control_Row_Find("CheckBox_CFG_PI_Enrich_Power_On");
+        offered += power && (!power->Feature || power->Feature());
+        std::mt19937 random(Control_Base_Seed() + unsigned(level));
+        std::vector<Bytes> words(std::begin(Ends), std::end(Ends));
+        for (int k = 0; k < 2; ++k)
+            words.push_back({quint8(random()), quint8(random())});
+        const Image base = Make_Image(Control_Base_Seed() + 7u * unsigned(level), false);
+        for (const Bytes word : words)
+            for (const bool power : {false, true})
+                for (const bool press : {false, true})
+                    for (const char *name : {"CheckBox_CFG_PI_Enrich_Power_On", "CheckBox_CFG_PI_Enrich_Press_On"}) {
+                        // (A box of a feature the level lacks is greyed whatever was read.)
+                        const CFG_Control_Row *row = CFG_Control_Row_Find(name);
+                        if (row->Feature ? !row->Feature() : !CFG_Enrich_Press_Offered())
+                            continue;
+                        Image image = base;
+                        Image_Set(image, 168, word);
+                        const Bytes b159 = image.sent.at(159), b86 = image.sent.at(86);
+                        Image_Set(image, 159, {b159[0], quint8((b159[1] & ~0x08) | (power ? 0x08 : 0))});
+                        Image_Set(image, 86, {quint8((b86[0] & ~0x40) | (press ? 0x40 : 0)), b86[1]});
+                        Read(image);
+                        auto *box = qobject_cast<QAbstractButton *>(CFG_Row_Widget(*row));
+                        if (!box || !Usable(*row))
+                            continue;
+                        ++walked;
+                        const bool press_offered = Usable(*press_row);
+                        std::map<int, Bytes> held = image.sent;
+                        for (const bool back : {false, true}) {
+                            box->click();
+                            const std::vector<Triple> frames = Sent();
+                            for (const Triple &t : frames)
+                                held[t.id] = t.bytes;
+                            const std::string where = "level " + std::to_string(level) + ", 168 read " + Hex(word)
+                                                      + (power ? ", by RPM on" : ", by RPM off")
+                                                      + (press ? ", by pressure on" : ", by pressure off") + ", " + name
+                                                      + (back ? " set back" : " set") + ": sent" + Frames_Text(frames);
+                            std::vector<Triple> all;
+                            for (const auto &[id, b] : held)
+                                all.push_back({quint8(id), b});
+                            const Config_Class holds = Decoded(Config_Object, all);
+                            const bool drop = FW_Level_80() && holds.CFG_PI_Extra_ON;
+                            const TSpinEditFloat *serves = drop ? CFG_Pages()->EditFloat_CFG_PI_Enrich_Press_Drop
+                                                                : CFG_Pages()->EditFloat_CFG_PI_Enrich_Power_RPM;
+                            if (Shown_Enabled(serves) && (drop || holds.Enrichment_Petrol_ON))
+                                EXPECT_TRUE(shows(serves, holds.Enrichment_Petrol_RPM))
+                                    << where << "; " << serves->objectName().toStdString() << " shows "
+                                    << serves->Position() << ", the controller reads " << holds.Enrichment_Petrol_RPM;
+                            if (!press_offered)
+                                EXPECT_EQ(held.at(86)[0] & 0x40, image.sent.at(86)[0] & 0x40)
+                                    << where << ": the enrichment by pressure, which the level does not offer, changed";
+                            if (!back)
+                                continue;
+                            for (const int id : {86, 159, 168})
+                                EXPECT_EQ(Hex(held.at(id)), Hex(image.sent.at(id))) << where << ": " << id;
+                        }
+                    }
+    }
+    // (Groups 5 and 6 have no enrichment by RPM; a share of a group may have none.)
+    if (offered > 0)
+        EXPECT_GT(walked, 0);
 }
 
 // The sequential and group buttons give the value their fills show: neither is ticked with mono

@@ -685,6 +685,8 @@ TEST_F(CfgHandlers, SeasonSwitchGreysItsTemperatureWhileUnticked)
 
 TEST_F(CfgHandlers, EnrichmentModesShareOneWord)
 {
+    // (A level that offers both: elsewhere the enrichment by pressure stays as it is.)
+    FW_Ident.FW_Version_Number = 384;
     Spin_Edits_Mute(form.get(), true);
     CFG_Pages()->EditFloat_CFG_PI_Enrich_Power_RPM->Set_Position(2500);
     CFG_Pages()->EditFloat_CFG_PI_Enrich_Press_Drop->Set_Position(120);

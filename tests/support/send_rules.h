@@ -111,24 +111,4 @@ inline const std::vector<Set_Rule> &Set_Rules()
     return rules;
 }
 
-// Temporary, not sorted yet: what the comparison of every parameter after each set still finds, by
-// the start of the check's message (the message and a first case each: see the report of the
-// change that added them). Each is to be mended or listed as a rule, then dropped here.
-inline constexpr const char *Pending_Unsorted[] = {
-    // The enrichment by RPM ticked again over a word read at a wire end (00 01, 7F FF, 80 00, 03 FF)
-    // sends the word other than read.
-    "CheckBox_CFG_PI_Enrich_Power_On set and set back leaves 168 other than before",
-    // Found on the classes told apart by model and date: the enrichment's RPM edit over a word read
-    // as "no RPM" (shows 448, the word reads 457).
-    "EditFloat_CFG_PI_Enrich_Power_RPM beside CheckBox_CFG_PI_Enrich_Power_On decodes other than shown",
-};
-
-inline bool Pending_Unsorted_Fault(const std::string &fault)
-{
-    for (const char *start : Pending_Unsorted)
-        if (fault.rfind(start, 0) == 0)
-            return true;
-    return false;
-}
-
 } // namespace send_rules

@@ -177,13 +177,17 @@ std::pair<qint64, qint64> Ends_Of(const Form_End &form)
 }
 
 // Whether the connected level's parameter `id` carries `value` in the field `member` of the
-// configuration held (the file's `extra` switch of the enrichment by pressure in force): encoded
-// and decoded by the wire forms, it reads back as that value.
-bool Carried_By_Level(int id, qint32 Config_Class::*member, qint64 value, bool extra)
+// configuration held (the file's `extra` switch of the enrichment by pressure in force, and the
+// one-bar reading the pressures go by where `one_bar` gives one: a file's, which goes out with its
+// pressures): encoded and decoded by the wire forms, it reads back as that value.
+bool Carried_By_Level(int id, qint32 Config_Class::*member, qint64 value, bool extra,
+                      std::optional<qint64> one_bar = std::nullopt)
 {
     Config_Class c = Config_Object;
     c.Wire_Read = {};
     c.CFG_PI_Extra_ON = extra;
+    if (one_bar)
+        c.Pressure_1_Bar = qint32(*one_bar);
     c.*member = qint32(value);
     quint8 b1 = 0, b2 = 0;
     Param_Encode_Bytes_Of(c, id, b1, b2);
@@ -209,6 +213,24 @@ bool File_Value(const QByteArray &file, const char *key, qint64 &value)
     return false;
 }
 
+
+// Whether a file holds a flag set at a key.
+bool File_Flag(const QByteArray &file, const char *key)
+{
+    for (const QByteArray &line : file.split('\n'))
+        if (line.left(29).trimmed() == key)
+            return line.mid(29).trimmed().startsWith("True");
+    return false;
+}
+
+// The one-bar reading of the MAP sensor a file holds, which goes out with its pressures (none: none).
+std::optional<qint64> File_One_Bar(const QByteArray &file)
+{
+    qint64 value = 0;
+    if (File_Value(file, "Pressure_1_Bar", value))
+        return value;
+    return std::nullopt;
+}
 
 QByteArray Replace_Value(const QByteArray &file, const QByteArray &key, const QByteArray &value)
 {
@@ -784,11 +806,12 @@ TEST_F(GeneratedCarFiles, AFileOfOneLevelOpenedOnAnotherChangesOnlyWhatBothCarry
                 if (Param_Reply_Index(163) >= 0 && File_Value(file, "Inject_Corr_Count", value)
                     && !Carried_By_Level(163, &Config_Class::Inject_Corr_Count, value, Config_Object.CFG_PI_Extra_ON))
                     beyond.insert("Inject_Corr_Count");
+                // (The drop goes by the file's one-bar reading, which goes out with it.)
                 std::set<std::string> named_too;
                 for (const char *key : {"Enrichment_Petrol_RPM", "CFG_PI_Extra_Vacuum"})
                     for (const bool extra : {false, true})
                         if (Param_Reply_Index(168) >= 0 && File_Value(file, key, value)
-                            && !Carried_By_Level(168, &Config_Class::Enrichment_Petrol_RPM, value, extra))
+                            && !Carried_By_Level(168, &Config_Class::Enrichment_Petrol_RPM, value, extra, File_One_Bar(file)))
                             named_too = {"Enrichment_Petrol_RPM", "CFG_PI_Extra_Vacuum"};
                 if (result == Car_File_Result::Damaged) {
                     EXPECT_TRUE(Car_File_Error.contains(LNG_Text(QStringLiteral("Error_CFG_data_bad")))) << Car_File_Error.toStdString();
@@ -797,12 +820,7 @@ TEST_F(GeneratedCarFiles, AFileOfOneLevelOpenedOnAnotherChangesOnlyWhatBothCarry
                     const bool named = std::any_of(expected.begin(), expected.end(), [](const std::string &key) {
                         return Car_File_Error.contains(QString::fromStdString(key) + QLatin1Char(' '));
                     });
-                    // TEMPORARY EXCEPTION (found once the variant family is identified as the variant, not
-                    // yet analysed, reported): a file of the variant family opened on another of it may be
-                    // refused naming the enrichment's RPM this check does not find beyond the target's ends.
-                    const bool temporary_exception_variant_enrichment = from.version / 100 == 1 && to.version / 100 == 1
-                        && Car_File_Error.contains(QStringLiteral("Enrichment_Petrol_RPM "));
-                    EXPECT_TRUE(named || temporary_exception_variant_enrichment)
+                    EXPECT_TRUE(named)
                         << "refused without naming a key beyond the target's ends: "
                                        << Car_File_Error.toStdString();
                     continue;
@@ -935,4 +953,85 @@ INSTANTIATE_TEST_SUITE_P(Family5c, GeneratedCarFileEnds, ::testing::Values(52));
 INSTANTIATE_TEST_SUITE_P(Family6a, GeneratedCarFileEnds, ::testing::Values(60));
 INSTANTIATE_TEST_SUITE_P(Family6b, GeneratedCarFileEnds, ::testing::Values(61));
 INSTANTIATE_TEST_SUITE_P(Family6c, GeneratedCarFileEnds, ::testing::Values(62));
+} // namespace
+
+namespace {
+
+// The file of each class of the variant family opened on each other class of it: the enrichment's
+// word (168) carries the file's RPM, or its pressure drop from level 80 while the enrichment by
+// pressure is on (the file's switch where its level has it, else the controller's), a drop by the
+// file's one-bar reading, which goes out with it. The file is refused naming the enrichment's key
+// only where that word cannot carry the file's value as itself (a value within a step of a coarse
+// reading may go as that reading). The files hold an RPM and a high one-bar reading, the targets a
+// low one and the enrichment by pressure on: an RPM of a file of a level below 80 becomes a drop the
+// file's reading cannot give. (Each part of the variant family's suite opens its third of the files
+// on every other class.)
+TEST_P(GeneratedCarFileEnds, AVariantFileOnAnotherVariantLevelIsRefusedAtTheEnrichmentOnlyWhereItsWordCannotCarryIt)
+{
+    if (Group() != 1)
+        GTEST_SKIP() << "the variant family's suite opens the variant's files";
+    const model_test::Shipped_Temp_Tables tables;
+    Variants_Select(Program_Build::B5_20);
+    // (The word's forms follow the version alone: one class of each version.)
+    std::vector<firmware_levels::Firmware> family;
+    for (const firmware_levels::Firmware &f : firmware_levels::Versions())
+        if (f.version / 100 == 1
+            && std::none_of(family.begin(), family.end(), [&f](const firmware_levels::Firmware &g) { return g.version == f.version; }))
+            family.push_back(f);
+    ASSERT_GT(family.size(), 1u);
+    // Each class's file, with the enrichment's value and switch it holds.
+    struct Saved
+    {
+        QString path;
+        QByteArray bytes;
+        bool level_80 = false;
+        quint32 seed = 0;
+    };
+    std::vector<Saved> files(family.size());
+    for (std::size_t k = 0; k < family.size(); ++k) {
+        // (This part's third of the files.)
+        if (int(k % 3) != GetParam() % 10)
+            continue;
+        const quint32 seed = Base_Seed() ^ quint32(family[k] * 2654435761u);
+        // A high one-bar reading (drops of at most 144 kPa) and an enrichment RPM of 1092.
+        Controller_Read(family[k], seed, {{90, 0x0FFF}, {168, 0x6B50}});
+        const QString path = Save(QStringLiteral("variant%1.cfg").arg(family[k].version));
+        files[k] = {path, Saved_Bytes(path), FW_Level_80(), seed};
+    }
+    int pairs = 0, opened = 0, named_pairs = 0;
+    for (std::size_t t = 0; t < family.size(); ++t) {
+        const firmware_levels::Firmware &to = family[t];
+        // A low one-bar reading (drops of up to 2312 kPa) and the enrichment by pressure on.
+        Controller_Read(to, Base_Seed() + quint32(to), {{90, 0x00FF}, {86, 0x4000}});
+        const Config_Class target = Config_Object;
+        for (std::size_t k = 0; k < family.size(); ++k) {
+            const Saved &file = files[k];
+            if (k == t || file.path.isEmpty())
+                continue;
+            SCOPED_TRACE(testing::Message() << "file of " << family[k] << " (seed " << file.seed << ") opened on " << to);
+            Config_Object = target;
+            qint64 rpm = 0;
+            ASSERT_TRUE(File_Value(file.bytes, "Enrichment_Petrol_RPM", rpm));
+            ASSERT_GE(Param_Reply_Index(168), 0);
+            const bool extra = file.level_80 ? File_Flag(file.bytes, "CFG_PI_Extra_ON") : target.CFG_PI_Extra_ON;
+            const bool carried = Carried_By_Level(168, &Config_Class::Enrichment_Petrol_RPM, rpm, extra, File_One_Bar(file.bytes));
+            Car_File_Data data;
+            const Car_File_Result result = CFG_File_Read_All(file.path, data, {true, false});
+            ++pairs;
+            const bool named = result == Car_File_Result::Damaged
+                               && (Car_File_Error.contains(QStringLiteral("Enrichment_Petrol_RPM "))
+                                   || Car_File_Error.contains(QStringLiteral("CFG_PI_Extra_Vacuum ")));
+            named_pairs += named;
+            if (named)
+                EXPECT_FALSE(carried) << "refused at the enrichment's " << rpm << ", which 168 carries (by pressure "
+                                      << extra << "): " << Car_File_Error.toStdString();
+        }
+    }
+    for (const Saved &file : files)
+        opened += !file.path.isEmpty();
+    EXPECT_EQ(pairs, opened * int(family.size() - 1));
+    EXPECT_GT(opened, 0);
+    EXPECT_GT(named_pairs, 0);
+}
+
 } // namespace
