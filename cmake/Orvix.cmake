@@ -27,16 +27,18 @@ function(orvix_library target)
 endfunction()
 
 # orvix_tests(<target> DIR <folder> [DEPS <libs...>] [REALTIME <gtest filter>] [COST <seconds>]
-#             [LONG <gtest filter> LONG_COST <seconds>])
+#             [LONG <gtest filter> LONG_COST <seconds>] [WAITING <regular expression>])
 # One GoogleTest binary per test folder. The tests the REALTIME filter picks (a GoogleTest filter,
 # e.g. "*LinkTest.*:ComPortTest.*") run in real time against a line or another process; they carry
 # the CTest label `realtime` and are a CTest test each; the rest carry no label and are a CTest test
 # per GoogleTest suite ("<Suite>.*", the whole suite in one process). COST, about the seconds a test of the binary takes,
 # makes CTest start them before the quick ones. LONG picks real-time tests that take much longer
 # than the others of the binary (whole runs against the simulator); they get LONG_COST, so that
-# the run does not end waiting for one of them started last.
+# the run does not end waiting for one of them started last. WAITING picks, by a CMake regular
+# expression on the suite's name, the suites that mostly wait (on timers of the link, a program they
+# started) while needing no real time: they take the waiting share of the processors.
 function(orvix_tests target)
-  cmake_parse_arguments(ARG "" "DIR;REALTIME;COST;LONG;LONG_COST" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;REALTIME;COST;LONG;LONG_COST;WAITING" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
   # A folder that holds no test yet (at most its main.cpp) gives no binary: one without a test
   # would only pass.
@@ -76,7 +78,9 @@ function(orvix_tests target)
   set(suites_include ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${target}> -D FILTER=${suites_filter}
-            -D OUT=${suites_file} -D COST=${ARG_COST} -D SHARE=${ORVIX_COMPUTING_SHARE} -P ${PROJECT_SOURCE_DIR}/cmake/OrvixTestSuites.cmake
+            -D OUT=${suites_file} -D COST=${ARG_COST} -D SHARE=${ORVIX_COMPUTING_SHARE}
+            -D WAITING=${ARG_WAITING} -D WAITING_SHARE=${ORVIX_WAITING_SHARE}
+            -P ${PROJECT_SOURCE_DIR}/cmake/OrvixTestSuites.cmake
     BYPRODUCTS ${suites_file}
     VERBATIM)
   file(WRITE ${suites_include}

@@ -4,9 +4,11 @@
 # (the dynamic loader, the toolkit, the fonts); the suites' tests share nothing but that start.
 #
 #   cmake -D EXE=<binary> -D FILTER=<gtest filter> -D OUT=<file> [-D COST=<seconds>]
-#         [-D SHARE=<resource groups>] -P OrvixTestSuites.cmake
+#         [-D SHARE=<resource groups>] [-D WAITING=<regex> -D WAITING_SHARE=<resource groups>]
+#         -P OrvixTestSuites.cmake
 #
-# SHARE: the suites' share of the processors (a CTest RESOURCE_GROUPS value, cmake/Orvix.cmake).
+# SHARE: the suites' share of the processors (a CTest RESOURCE_GROUPS value, cmake/Orvix.cmake);
+# the suites whose name WAITING matches take WAITING_SHARE instead.
 foreach(var EXE FILTER OUT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "OrvixTestSuites: ${var} is not given")
@@ -58,8 +60,12 @@ foreach(suite IN LISTS suites)
   if(DEFINED COST AND NOT COST STREQUAL "")
     string(APPEND script " COST ${COST}")
   endif()
-  if(DEFINED SHARE AND NOT SHARE STREQUAL "")
-    string(APPEND script " RESOURCE_GROUPS ${SHARE}")
+  set(share "${SHARE}")
+  if(DEFINED WAITING AND NOT WAITING STREQUAL "" AND suite MATCHES "${WAITING}")
+    set(share "${WAITING_SHARE}")
+  endif()
+  if(NOT share STREQUAL "")
+    string(APPEND script " RESOURCE_GROUPS ${share}")
   endif()
   string(APPEND script ")\n")
 endforeach()

@@ -16,6 +16,7 @@
 
 #include <map>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -610,4 +611,12 @@ qint32 DATA_Factor_To_Raw(qint32 factor)
 qint32 DATA_Scale_6400(qint32 x)
 {
     return static_cast<qint32>(static_cast<qint64>(x) * 1024 / 6400);
+}
+
+qint32 RPM_Threshold_By_Pressure()
+{
+    const qint32 pressure = DATA_MAP_From_Raw(205);
+    if (FW_Level_72())
+        return pressure;
+    return std::min(pressure, DATA_Sens_From_Bytes(0x03, 0xFF));
 }

@@ -11,7 +11,6 @@
 #include "link/config_hooks_interface.h"
 #include "link/ident.h"
 #include "link/link_window_interface.h"
-#include "link/wire_format.h"
 
 static bool Is_Error_Text(const QString &text)
 {

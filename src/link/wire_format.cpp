@@ -924,14 +924,6 @@ bool RPM_Threshold_Fixed(const Config_Class &c)
     return !FW_Level_72() && (c.RPM_Virtual || FW_Ident.FW_Variant_Flag);
 }
 
-qint32 RPM_Threshold_By_Pressure()
-{
-    const qint32 pressure = DATA_MAP_From_Raw(205);
-    if (FW_Level_72())
-        return pressure;
-    return std::min(pressure, DATA_Sens_From_Bytes(0x03, 0xFF));
-}
-
 bool Param_Encode_Bytes(int id, quint8 &b1, quint8 &b2)
 {
     if (!Encode_Bytes(id, b1, b2))

@@ -70,12 +70,6 @@ bool Param_Decode(int id, const quint8 *reply, int length, int pos);
 // Whether the RPM signal's threshold (128) is the program's own rather than the user's: below level
 // 72 with a virtual source, and on the variant firmware below it.
 bool RPM_Threshold_Fixed(const Config_Class &c);
-// The threshold of a virtual source by manifold pressure the program puts in: the pressure of the
-// 10-bit reading 205 by the one-bar reading in force. Below level 72, where 128 carries the threshold
-// in the sensitivity's form, whose last reading is 2500 (03 FF), a pressure beyond it (a one-bar
-// reading so small that 205 reads as more) is that last reading: what goes out, and what is shown
-// and filed.
-qint32 RPM_Threshold_By_Pressure();
 
 // Parameter 87 taken apart: the level word (the low 10 bits) and the flag bits of its high byte
 // (the vaporiser-temperature break from firmware of 2019.11.06 on, the consumption switches from
