@@ -223,6 +223,17 @@ inline std::pair<int, int> Cylinders_Of(int version)
     return {FW_Ident.FW_Cylinders_Min, FW_Ident.FW_Cylinders_Max};
 }
 
+// The smallest cylinder count two versions both take, or none where their ranges do not meet.
+inline std::optional<int> Cylinders_Both(int one, int other)
+{
+    const auto [one_lo, one_hi] = Cylinders_Of(one);
+    const auto [other_lo, other_hi] = Cylinders_Of(other);
+    const int count = std::max(one_lo, other_lo);
+    if (count > std::min(one_hi, other_hi))
+        return std::nullopt;
+    return count;
+}
+
 // The dates a version under a name is told apart by: the first day of each span of dates over which
 // the program builds alike, found by halving from the two ends of the span of dates a firmware may
 // carry; each with the day before it, and `Date()`, in rising order.

@@ -435,11 +435,10 @@ TEST_P(GeneratedRestore, AFieldHeldOutsideItsListGoesBackAsReadAfterTheRestoreAs
         const std::string where = "build " + std::string(Program_Build_Identity_Of(build).Option) + ", file of "
                                   + std::to_string(from) + " restored into " + std::to_string(to) + " (seed "
                                   + std::to_string(seed) + ")";
-        const auto [to_lo, to_hi] = firmware_levels::Cylinders_Of(to);
-        const auto [from_lo, from_hi] = firmware_levels::Cylinders_Of(from);
-        const int cylinders = std::max(to_lo, from_lo);
-        if (cylinders > std::min(to_hi, from_hi))
+        const std::optional<int> both = firmware_levels::Cylinders_Both(from, to);
+        if (!both)
             continue;
+        const int cylinders = *both;
         Generator pick(seed);
         const std::map<int, quint16> outside = {{69, quint16(pick.Byte() << 8 | 0xDC)}, {70, quint16(0xDC00 | cylinders)}};
         const QString cars = Car_File_Dir();
@@ -527,11 +526,10 @@ TEST_P(GeneratedRestore, ASwitchTheLoadedFirmwareLacksKeepsWhatTheControllerHadB
         std::ostringstream where_text;
         where_text << "build 5.12, file of " << from << " restored into " << to << " (seed " << seed << ")";
         const std::string where = where_text.str();
-        const auto [to_lo, to_hi] = firmware_levels::Cylinders_Of(to);
-        const auto [from_lo, from_hi] = firmware_levels::Cylinders_Of(from);
-        const int cylinders = std::max(to_lo, from_lo);
-        if (cylinders > std::min(to_hi, from_hi))
+        const std::optional<int> both = firmware_levels::Cylinders_Both(from, to);
+        if (!both)
             continue;
+        const int cylinders = *both;
         // The controller before the load: every switch of 87's high byte on.
         Generator pick(seed);
         const std::map<int, quint16> on = {{87, quint16(0x7C00 | ((pick.Byte() << 8 | pick.Byte()) & 0x03FF))}, {70, quint16(cylinders)}};
