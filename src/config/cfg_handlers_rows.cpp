@@ -477,9 +477,16 @@ void EditFloat_CFG_GI_NumberChange()
 
 void EditFloat_CFG_GI_ImpStartChange()
 {
-    Config_Object.Inject_Start = V(CFG_Pages()->EditFloat_CFG_GI_ImpStart);
-    Config_Object.Inject_Start_2 = Config_Object.Inject_Start;
+    // The second start word (157), which no control shows, takes the start with it and goes out
+    // beside it; the start set back to the one read, both go back as read.
+    Config_Class &c = Config_Object;
+    const qint32 second = c.Inject_Start_2;
+    c.Inject_Start = V(CFG_Pages()->EditFloat_CFG_GI_ImpStart);
+    const Config_Class read = Param_Values_As_Read({72, 157});
+    c.Inject_Start_2 = Params_Read({72, 157}) && read.Inject_Start == c.Inject_Start ? read.Inject_Start_2 : c.Inject_Start;
     Finish(72, CFG_Pages()->Label_CFG_GI_ImpStart);
+    if (c.Inject_Start_2 != second)
+        CFG_Param_Changed(157);
 }
 
 void EditFloat_CFG_GI_ImpDCChange()

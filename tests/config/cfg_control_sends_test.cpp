@@ -3050,6 +3050,61 @@ TEST_P(CfgControlSends, TheFreeInjectorTypeSendsTheSeasonSwitchItUnticks)
     EXPECT_GT(walked, 0);
 }
 
+// The free injector type's start impulse sets the second start word (157, no control of its own)
+// with it: after each change the controller holds both as the program does, and the start set back
+// (also after the type was picked away and back) leaves both as read.
+TEST_P(CfgControlSends, TheStartImpulseSendsTheSecondStartWordAndSetBackLeavesBothAsRead)
+{
+    int walked = 0;
+    for (const firmware_levels::Firmware &level : Levels()) {
+        Identify(level);
+        Image image = Make_Image(6950u + unsigned(level), false);
+        Image_Set(image, 70, {32, 6});            // the free type, six cylinders
+        Image_Set(image, 72, {0x0F, 0xA0});       // a start of 4000 ...
+        if (!image.sent.count(157))
+            continue;
+        Image_Set(image, 157, {0x24, 0x64});      // ... beside a second word of another
+        const CFG_Control_Row *row = CFG_Control_Row_Find("EditFloat_CFG_GI_ImpStart");
+        ASSERT_NE(row, nullptr);
+        for (const bool type_round_trip : {false, true}) {
+            Read(image);
+            CFG_Page_Controls &f = *CFG_Pages();
+            TSpinEditFloat *start = f.EditFloat_CFG_GI_ImpStart;
+            QComboBox *type = f.ComboBox_CFG_GI_Type;
+            ASSERT_TRUE(start && type);
+            if (!Usable(*row) || !start->isEnabled())
+                continue;
+            ++walked;
+            std::map<int, Bytes> held = image.sent;
+            Tables tables = Tables_Of_Program();
+            std::string steps = "level " + std::to_string(level) + ":";
+            const auto sent = [&](const std::string &step) {
+                steps += " " + step + ";";
+                for (const Triple &t : Sent(&tables))
+                    held[t.id] = t.bytes;
+                Check_Arrived(&held, tables, "the start impulse's change", level, steps);
+            };
+            const int read_type = type->currentIndex();
+            if (type_round_trip) {
+                for (const int item : {0, read_type}) {
+                    type->setCurrentIndex(item);
+                    emit type->textActivated(type->currentText());
+                    sent("the type set to " + std::to_string(item));
+                }
+            }
+            const int read_start = start->Position();
+            start->Set_Position(3300);
+            sent("the start set to 3300");
+            start->Set_Position(read_start);
+            sent("the start set back to " + std::to_string(read_start));
+            for (const int id : {72, 157})
+                EXPECT_EQ(Hex(held.at(id)), Hex(image.sent.at(id))) << steps << " parameter " << id;
+        }
+    }
+    EXPECT_GT(walked, 0);
+    Report();
+}
+
 // The season switch over every level, its bit read ticked and not, the sensors read on and off, an
 // injector type of the list, the free type and a type byte beyond the list read, after a controller
 // of the other kind (the variant's or not): after the read the switch and its caption are usable only
