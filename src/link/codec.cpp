@@ -613,10 +613,14 @@ qint32 DATA_Scale_6400(qint32 x)
     return static_cast<qint32>(static_cast<qint64>(x) * 1024 / 6400);
 }
 
-qint32 RPM_Threshold_By_Pressure()
+qint32 RPM_Threshold_Of_Pressure(qint32 pressure)
 {
-    const qint32 pressure = DATA_MAP_From_Raw(205);
     if (FW_Level_72())
         return pressure;
     return std::min(pressure, DATA_Sens_From_Bytes(0x03, 0xFF));
+}
+
+qint32 RPM_Threshold_By_Pressure()
+{
+    return RPM_Threshold_Of_Pressure(DATA_MAP_From_Raw(205));
 }

@@ -81,11 +81,13 @@ qint32 DATA_MAP_From_Bytes(quint8 hi, quint8 lo, qint32 pressure_1_bar);
 qint32 DATA_MAP_From_Raw(qint32 raw, qint32 pressure_1_bar);
 qint32 DATA_MAP_To_Raw(int unit, qint32 value, qint32 pressure_1_bar);
 void DATA_MAP_To_Bytes(int unit, qint32 value, quint8 &hi, quint8 &lo);
+// The RPM signal's threshold a manifold pressure stands for, as 128 carries it. Below level 72, where
+// 128 carries the threshold in the sensitivity's form, whose last reading is 2500 (03 FF), a pressure
+// beyond it (by a one-bar reading so small that the 10-bit reading reads as more) is that last
+// reading: what goes out, and what is shown and filed. From level 72 the pressure itself.
+qint32 RPM_Threshold_Of_Pressure(qint32 pressure);
 // The threshold of a virtual source by manifold pressure the program puts in: the pressure of the
-// 10-bit reading 205 by the one-bar reading in force. Below level 72, where 128 carries the threshold
-// in the sensitivity's form, whose last reading is 2500 (03 FF), a pressure beyond it (a one-bar
-// reading so small that 205 reads as more) is that last reading: what goes out, and what is shown
-// and filed.
+// 10-bit reading 205 by the one-bar reading in force, as 128 carries it (RPM_Threshold_Of_Pressure).
 qint32 RPM_Threshold_By_Pressure();
 
 // ---- Others -------------------------------------------------------------------------------------

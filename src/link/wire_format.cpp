@@ -300,8 +300,11 @@ void Decode_Word(int id, qint32 w)
         c.RPM_Engine_OFF_VAC = Bit(hi, 6);
         c.RPM_Engine_OFF_VOLT = Bit(hi, 5);
         c.RPM_Sensitiv = DATA_Sens_From_Bytes(Hi(w), Lo(w));
+        // A pressure word read below level 72, where 128 goes out in the sensitivity's form, is held
+        // as the threshold that form carries of it: a small one-bar reading makes the word read as
+        // more than its last reading, which the program could neither send nor file.
         if (c.RPM_Engine_OFF_VAC)
-            c.RPM_Sensitiv = Map(w);
+            c.RPM_Sensitiv = RPM_Threshold_Of_Pressure(Map(w));
         if (c.RPM_Engine_OFF_VOLT)
             c.RPM_Sensitiv = DATA_Raw10_Double_Bytes(Hi(w), Lo(w));
         break;
@@ -866,9 +869,9 @@ bool Bytes_Read_For(int id, quint8 e1, quint8 e2, quint8 &b1, quint8 &b2)
         Encode_Bytes(id, a1, a2);
         return a1 == e1 && a2 == e2;
     };
-    // The threshold the program fixes goes back as read only where the word read reads as it: a word
-    // read past the end of the sensitivity's form (a pressure or voltage word) encodes as that end
-    // too, but the controller does not read it as the threshold shown.
+    // The threshold the program fixes goes back as read only where the word read reads as it: a
+    // pressure or voltage word that reads as a value beside it encodes as the same reading of the
+    // sensitivity's form, but the controller does not read it as the threshold shown.
     const auto reads_as_fixed_threshold = [&](qint32 sent) {
         const qint32 held = Cfg().RPM_Sensitiv;
         Config_Class as_read = Cfg();

@@ -1,4 +1,5 @@
 #include "model_test_util.h"
+#include "link/wire_check.h"
 #include "link/wire_format.h"
 #include "support/fake_subsystems.h"
 
@@ -525,6 +526,39 @@ TEST_F(WireFormat, RpmSignalKinds)
     c.RPM_Sensitiv = 249;   // a value the 10-bit reading can express
     std::tie(b1, b2) = Send(128);
     EXPECT_EQ(b1 & 0xE0, 0);
+}
+
+// The threshold a word of 128 reads as, at every source kind's flags, by one-bar readings down to
+// 00 01 (which makes a pressure word read as up to 589672): it goes back as the word read, and it is a
+// value a car file carries to a controller of the same firmware. Below level 72, where 128 goes out in
+// the sensitivity's form, a pressure beyond that form's last reading (2500) is held as it; from level
+// 72 the pressure word goes out as the pressure.
+TEST_F(WireFormat, AnRpmThresholdReadGoesBackAsReadAndACarFileCarriesIt)
+{
+    std::vector<quint16> words = {0x4B20};   // 8.71 of a controller with 90 read 00 01: 461147 kPa
+    for (const quint16 flags : {0x0000, 0x0800, 0x2000, 0x4000, 0x6000, 0x4800})
+        for (const quint16 raw : {0x0000, 0x0001, 0x0064, 0x01CD, 0x0320, 0x03FF})
+            words.push_back(quint16(flags | raw));
+    const std::uint16_t codes[26] = {};
+    for (const int version : {571, 671, 871, 572, 872}) {
+        for (const quint16 one_bar : {0x0001, 0x0002, 0x00EB, 0x00EC, 0x0524}) {
+            for (const quint16 word : words) {
+                SCOPED_TRACE(testing::Message() << "version " << version << ", 90 read " << std::hex << one_bar
+                                                << ", 128 read " << word);
+                Model_Reset();
+                Identify_Version(version, "2020.01.01");
+                Echo(90, quint8(one_bar >> 8), quint8(one_bar & 0xFF));
+                Echo(128, quint8(word >> 8), quint8(word & 0xFF));
+                const qint32 held = Config_Object.RPM_Sensitiv;
+                if (!FW_Level_72()) {
+                    EXPECT_LE(held, DATA_Sens_From_Bytes(0x03, 0xFF)) << "beyond what 128 carries below level 72";
+                }
+                EXPECT_EQ(Send(128), std::make_pair(word >> 8, word & 0xFF)) << "threshold " << held;
+                const Wire_File_Check file(Config_Object, codes);
+                EXPECT_TRUE(file.Carried(QStringLiteral("RPM_Sensitiv"), held)) << "a car file's threshold " << held;
+            }
+        }
+    }
 }
 
 TEST_F(WireFormat, SideEffectsOfTheEncoders)
