@@ -246,6 +246,24 @@ QByteArray Replace_Value(const QByteArray &file, const QByteArray &key, const QB
     return lines.join('\n');
 }
 
+// The file with each number of a form that the connected level's block reads (`read_here`) but the
+// file's level's did not (`read_there`) put one step past the connected level's end; empty when the
+// file holds none.
+QByteArray Unread_Numbers_Beyond(const QByteArray &file, const std::set<std::string> &read_here,
+                                 const std::set<std::string> &read_there)
+{
+    QByteArray moved = file;
+    bool any = false;
+    for (const Form_End &form : Forms) {
+        qint64 value = 0;
+        if (form.id == 70 || !read_here.count(form.key) || read_there.count(form.key) || !File_Value(file, form.key, value))
+            continue;
+        moved = Replace_Value(moved, form.key, QByteArray::number(Ends_Of(form).second + form.step));
+        any = true;
+    }
+    return any ? moved : QByteArray();
+}
+
 // Every number one past an end of its form is refused at its key, on every level whose list carries
 // its parameter; the end itself is read. The rest of the file is the generated controller's.
 // (A suite for each family group, so that the groups run side by side.)
@@ -744,7 +762,9 @@ bool Item_Read(const Config_Field &f)
 
 // The file of each level opened with a controller of each other level: the parameters the file's
 // level does not carry keep the connected controller's values, and a cylinder count the target
-// cannot take is told (the file is not read).
+// cannot take is told (the file is not read). A number the file's level never read, which the file
+// holds only as the program held it, refuses nothing where the target reads it: put beyond the
+// target's ends, the file opens and sends the same.
 TEST_F(GeneratedCarFiles, AFileOfOneLevelOpenedOnAnotherChangesOnlyWhatBothCarry)
 {
     const model_test::Shipped_Temp_Tables tables;
@@ -770,83 +790,125 @@ TEST_F(GeneratedCarFiles, AFileOfOneLevelOpenedOnAnotherChangesOnlyWhatBothCarry
             const QString path = Save(QStringLiteral("level%1.cfg").arg(from.version));
             const QByteArray file = Saved_Bytes(path);
             const Config_Class file_config = Config_Object;
+            bool unread_tried = false;
             for (const firmware_levels::Firmware &to : targets) {
                 SCOPED_TRACE(testing::Message() << "build " << Program_Build_Identity_Of(build).Option << ", file of "
                                                 << from << " (seed " << seed << ", " << cylinders
                                                 << " cylinders) opened on " << to);
                 Controller_Read(to, seed + quint32(to));
+                const Config_Class controller = Config_Object;
+                const std::set<std::string> to_fields = Fields_Read_By_Block();
                 const std::array<bool, 2> to_items = {Item_Read(*items[0]), Item_Read(*items[1])};
                 const std::map<int, quint16> before = Sent_Words();
                 const bool takes = cylinders >= FW_Ident.FW_Cylinders_Min && cylinders <= FW_Ident.FW_Cylinders_Max;
-                Car_File_Data data;
-                const Car_File_Result result = CFG_File_Read_All(path, data, {true, false});
-                if (!takes) {
-                    EXPECT_NE(result, Car_File_Result::Done) << "a count the target cannot take was taken";
-                    EXPECT_TRUE(Car_File_Error.contains(QLatin1String("Inject_Num"))) << Car_File_Error.toStdString();
-                    continue;
-                }
-                // A value the target's wire form cannot carry is told, naming its key, and nothing is read:
-                // the keys expected are those of the file whose numbers lie beyond the target's ends.
-                std::set<std::string> beyond;
-                for (const Form_End &form : Forms) {
-                    qint64 value = 0;
-                    if (form.id == 70 || !File_Value(file, form.key, value))
+                // The file as saved; where it was read, the file again with each number that the target
+                // reads but the file's level never read put one step past the target's ends: the file
+                // holds for it only what the program held, which keeps the controller's bytes, so the
+                // file opens and sends what it sent before (on the first target that reads one).
+                const QByteArray unread_beyond = unread_tried ? QByteArray() : Unread_Numbers_Beyond(file, to_fields, from_fields);
+                std::optional<std::map<int, quint16>> sent;
+                for (const bool moved : {false, true}) {
+                    if (moved && (!sent || unread_beyond.isEmpty()))
+                        break;
+                    unread_tried = unread_tried || moved;
+                    SCOPED_TRACE(moved ? "the numbers the file's level never read put beyond the target's ends"
+                                       : "the file as saved");
+                    const QByteArray &bytes = moved ? unread_beyond : file;
+                    QString at = path;
+                    if (moved) {
+                        at = dir.filePath(QStringLiteral("unread_beyond.cfg"));
+                        QFile out(at);
+                        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                        out.write(bytes);
+                        out.close();
+                        Config_Object = controller;
+                    }
+                    Car_File_Data data;
+                    const Car_File_Result result = CFG_File_Read_All(at, data, {true, false});
+                    if (!takes) {
+                        EXPECT_NE(result, Car_File_Result::Done) << "a count the target cannot take was taken";
+                        EXPECT_TRUE(Car_File_Error.contains(QLatin1String("Inject_Num"))) << Car_File_Error.toStdString();
                         continue;
-                    const auto [lo, hi] = Ends_Of(form);
-                    if (value < lo || value > hi)
-                        beyond.insert(form.key);
-                }
-                // The numbers whose form the level or another key of the file chooses: the rich count
-                // (a byte below level 63), the enrichment's RPM (a pressure drop from level 80 while the
-                // enrichment by pressure is on).
-                // The count's form follows the level alone; which of the two enrichment keys the
-                // reader takes follows the switch the file and the target hold, so a refusal may name
-                // either where one of them is not carried.
-                qint64 value = 0;
-                if (Param_Reply_Index(163) >= 0 && File_Value(file, "Inject_Corr_Count", value)
-                    && !Carried_By_Level(163, &Config_Class::Inject_Corr_Count, value, Config_Object.CFG_PI_Extra_ON))
-                    beyond.insert("Inject_Corr_Count");
-                // (The drop goes by the file's one-bar reading, which goes out with it.)
-                std::set<std::string> named_too;
-                for (const char *key : {"Enrichment_Petrol_RPM", "CFG_PI_Extra_Vacuum"})
-                    for (const bool extra : {false, true})
-                        if (Param_Reply_Index(168) >= 0 && File_Value(file, key, value)
-                            && !Carried_By_Level(168, &Config_Class::Enrichment_Petrol_RPM, value, extra, File_One_Bar(file)))
-                            named_too = {"Enrichment_Petrol_RPM", "CFG_PI_Extra_Vacuum"};
-                if (result == Car_File_Result::Damaged) {
-                    EXPECT_TRUE(Car_File_Error.contains(LNG_Text(QStringLiteral("Error_CFG_data_bad")))) << Car_File_Error.toStdString();
-                    std::set<std::string> expected = beyond;
-                    expected.insert(named_too.begin(), named_too.end());
-                    const bool named = std::any_of(expected.begin(), expected.end(), [](const std::string &key) {
-                        return Car_File_Error.contains(QString::fromStdString(key) + QLatin1Char(' '));
-                    });
-                    EXPECT_TRUE(named)
-                        << "refused without naming a key beyond the target's ends: "
-                                       << Car_File_Error.toStdString();
-                    continue;
-                }
-                EXPECT_TRUE(beyond.empty()) << "read, though it holds " << *beyond.begin() << " beyond the target's ends";
-                ASSERT_EQ(result, Car_File_Result::Done) << Car_File_Error.toStdString();
-                const std::map<int, quint16> after = Sent_Words();
-                std::ostringstream changed;
-                // A field the file's level carries in another parameter goes out as the file holds it: the
-                // injector ratios (146 and 149 from level 87, the second bytes of 147, 148, 150 and 151 from
-                // level 72 below it) and the injector lock (174 from level 87, 153 below it). Only the
-                // fields the file's level does not carry keep the controller's bytes.
-                for (const auto &[id, w] : before)
-                    if (!from_list.count(id) && id != 95 && after.at(id) != w)
-                        if (const std::string apart = Fields_Apart(id, w, after.at(id), from_fields); !apart.empty())
-                            changed << "parameter " << id << ": " << Hex4(w) << " -> " << Hex4(after.at(id)) << " (" << apart
-                                    << " )\n";
-                EXPECT_EQ(changed.str(), "") << "parameters the file's level does not carry";
-                // A list's item the file names where both levels read it goes out as named (the RPM
-                // prescaler, the lambda type); before, neither level was found to read it, and the
-                // controller's stayed.
-                for (std::size_t i = 0; i < 2; ++i) {
-                    const auto m = std::get<QString Config_Class::*>(items[i]->member);
-                    const QStringList &list = i == 0 ? RPM_Divider_Names : LS_Type_Names;
-                    if (from_items[i] && to_items[i] && list.mid(1).contains(file_config.*m))
-                        EXPECT_EQ((Config_Object.*m).toStdString(), (file_config.*m).toStdString()) << items[i]->name;
+                    }
+                    // A value the target's wire form cannot carry is told, naming its key, and nothing is
+                    // read: the keys expected are those of the file whose numbers lie beyond the target's
+                    // ends. A number the file's level never read holds only what the program held: where
+                    // the target reads it the reader leaves it (the controller's bytes stay, checked
+                    // below); where neither level reads it, a parameter sent beside another may still
+                    // carry it, and a refusal may name it.
+                    std::set<std::string> beyond, named_too;
+                    for (const Form_End &form : Forms) {
+                        qint64 value = 0;
+                        if (form.id == 70 || !File_Value(bytes, form.key, value))
+                            continue;
+                        const auto [lo, hi] = Ends_Of(form);
+                        if (value >= lo && value <= hi)
+                            continue;
+                        if (from_fields.count(form.key))
+                            beyond.insert(form.key);
+                        else if (!to_fields.count(form.key))
+                            named_too.insert(form.key);
+                    }
+                    // The numbers whose form the level or another key of the file chooses: the rich count
+                    // (a byte below level 63), the enrichment's RPM (a pressure drop from level 80 while the
+                    // enrichment by pressure is on).
+                    // The count's form follows the level alone; which of the two enrichment keys the
+                    // reader takes follows the switch the file and the target hold, so a refusal may name
+                    // either where one of them is not carried.
+                    qint64 value = 0;
+                    if (Param_Reply_Index(163) >= 0 && File_Value(bytes, "Inject_Corr_Count", value)
+                        && !Carried_By_Level(163, &Config_Class::Inject_Corr_Count, value, Config_Object.CFG_PI_Extra_ON))
+                        beyond.insert("Inject_Corr_Count");
+                    // (The drop goes by the file's one-bar reading, which goes out with it.)
+                    for (const char *key : {"Enrichment_Petrol_RPM", "CFG_PI_Extra_Vacuum"})
+                        for (const bool extra : {false, true})
+                            if (Param_Reply_Index(168) >= 0 && File_Value(bytes, key, value)
+                                && !Carried_By_Level(168, &Config_Class::Enrichment_Petrol_RPM, value, extra, File_One_Bar(bytes)))
+                                named_too.insert({"Enrichment_Petrol_RPM", "CFG_PI_Extra_Vacuum"});
+                    if (result == Car_File_Result::Damaged) {
+                        EXPECT_TRUE(Car_File_Error.contains(LNG_Text(QStringLiteral("Error_CFG_data_bad")))) << Car_File_Error.toStdString();
+                        std::set<std::string> expected = beyond;
+                        expected.insert(named_too.begin(), named_too.end());
+                        const bool named = std::any_of(expected.begin(), expected.end(), [](const std::string &key) {
+                            return Car_File_Error.contains(QString::fromStdString(key) + QLatin1Char(' '));
+                        });
+                        EXPECT_TRUE(named)
+                            << "refused without naming a key beyond the target's ends: "
+                                           << Car_File_Error.toStdString();
+                        continue;
+                    }
+                    EXPECT_TRUE(beyond.empty()) << "read, though it holds " << *beyond.begin() << " beyond the target's ends";
+                    ASSERT_EQ(result, Car_File_Result::Done) << Car_File_Error.toStdString();
+                    const std::map<int, quint16> after = Sent_Words();
+                    if (sent) {
+                        std::ostringstream other;
+                        for (const auto &[id, w] : after)
+                            if (sent->at(id) != w)
+                                other << "parameter " << id << ": " << Hex4(sent->at(id)) << " -> " << Hex4(w) << "\n";
+                        EXPECT_EQ(other.str(), "") << "sent other than the file as saved";
+                        continue;
+                    }
+                    sent = after;
+                    std::ostringstream changed;
+                    // A field the file's level carries in another parameter goes out as the file holds it: the
+                    // injector ratios (146 and 149 from level 87, the second bytes of 147, 148, 150 and 151 from
+                    // level 72 below it) and the injector lock (174 from level 87, 153 below it). Only the
+                    // fields the file's level does not carry keep the controller's bytes.
+                    for (const auto &[id, w] : before)
+                        if (!from_list.count(id) && id != 95 && after.at(id) != w)
+                            if (const std::string apart = Fields_Apart(id, w, after.at(id), from_fields); !apart.empty())
+                                changed << "parameter " << id << ": " << Hex4(w) << " -> " << Hex4(after.at(id)) << " (" << apart
+                                        << " )\n";
+                    EXPECT_EQ(changed.str(), "") << "parameters the file's level does not carry";
+                    // A list's item the file names where both levels read it goes out as named (the RPM
+                    // prescaler, the lambda type); before, neither level was found to read it, and the
+                    // controller's stayed.
+                    for (std::size_t i = 0; i < 2; ++i) {
+                        const auto m = std::get<QString Config_Class::*>(items[i]->member);
+                        const QStringList &list = i == 0 ? RPM_Divider_Names : LS_Type_Names;
+                        if (from_items[i] && to_items[i] && list.mid(1).contains(file_config.*m))
+                            EXPECT_EQ((Config_Object.*m).toStdString(), (file_config.*m).toStdString()) << items[i]->name;
+                    }
                 }
             }
         }
