@@ -566,9 +566,20 @@ void DATA_Accel_To_Bytes(qint32 percent, quint8 &hi, quint8 &lo)
 
 void DATA_Accel_To_Bytes(qint32 percent, qint32 period, quint8 &hi, quint8 &lo)
 {
+    // The word of the percent's share of the period, rounded down; where that reads as less than the
+    // percent (the reading rounds to nearest: below a period of 200 a share rounded down by more than
+    // half a percent's worth reads one percent less, so 27063 % of 101 went as 6A C5, read as 27062),
+    // the next word up when its reading is nearer. So a percent some word reads as goes as a word
+    // reading as it, and one between the readings of a short period as the nearest of them.
     // The word ends at FF FF: the percent that word reads as (rounded up from it) goes as that word,
     // not wrapped past it to a small one.
-    Int_To_Hi_Lo(static_cast<qint32>(qBound(qint64(0), static_cast<qint64>(percent) * period / 100, qint64(0xFFFF))), hi, lo);
+    const auto word = [](qint64 w) { return qBound(qint64(0), w, qint64(0xFFFF)); };
+    const qint64 down = word(static_cast<qint64>(percent) * period / 100);
+    const qint64 up = word(down + 1);
+    const auto off = [&](qint64 w) {
+        return std::abs(qint64(DATA_Accel_From_Bytes(quint8(w >> 8), quint8(w & 0xFF), period)) - percent);
+    };
+    Int_To_Hi_Lo(static_cast<qint32>(off(up) < off(down) ? up : down), hi, lo);
 }
 
 void DATA_Inject_Duty_Store(qint32 percent)

@@ -97,6 +97,8 @@ qint32 DATA_Half(qint32 x);                           // x div 2 toward zero
 void DATA_Half_To_Bytes(qint32 x, quint8 &hi, quint8 &lo);
 qint32 DATA_Volts100_From_Bytes(quint8 hi, quint8 lo);
 qint32 DATA_Accel_From_Bytes(quint8 hi, quint8 lo);   // percent of Inject_Period, halves to even
+// The word of percent times Inject_Period div 100, or the next one up where that reads nearer the
+// percent: a percent a word reads as goes as a word reading as it.
 void DATA_Accel_To_Bytes(qint32 percent, quint8 &hi, quint8 &lo);
 // The same with the injection period of another configuration than the program's.
 qint32 DATA_Accel_From_Bytes(quint8 hi, quint8 lo, qint32 period);

@@ -198,6 +198,39 @@ TEST_F(Codec, AcceleratorRoundsHalvesToEven)
     EXPECT_EQ(Word(hi, lo), 0);
 }
 
+// Every word of the accelerator under periods short and long (below 100 the words lie more than a
+// percent apart, from 100 to 200 a share rounded down could read a percent less, above 200 several
+// words read alike): the percent a word reads as goes out as a word that reads as that percent, so a
+// value read, filed and opened, or set back, reads again as itself; below 100, where no two words
+// read alike, as the word read.
+TEST_F(Codec, AcceleratorReadGoesOutAsAWordReadingAsIt)
+{
+    for (const qint32 period : {1, 7, 30, 50, 99, 100, 101, 140, 150, 199, 200, 201, 1120, 19447, 65535}) {
+        int faults = 0;
+        for (qint32 w = 0; w <= 0xFFFF && faults < 3; ++w) {
+            const qint32 percent = DATA_Accel_From_Bytes(quint8(w >> 8), quint8(w & 0xFF), period);
+            quint8 hi = 0, lo = 0;
+            DATA_Accel_To_Bytes(percent, period, hi, lo);
+            const qint32 again = DATA_Accel_From_Bytes(hi, lo, period);
+            const bool fault = again != percent || (period <= 100 && Word(hi, lo) != w);
+            faults += fault;
+            EXPECT_FALSE(fault) << "period " << period << ": word " << w << " reads " << percent << " %, goes out as "
+                                << Word(hi, lo) << ", which reads " << again << " %";
+        }
+    }
+    // The edit's percents under the periods from 100 go out as words that read as them.
+    for (const qint32 period : {100, 101, 137, 140, 199, 1120}) {
+        QStringList read_otherwise;
+        for (qint32 percent = 1; percent <= 100; ++percent) {
+            quint8 hi = 0, lo = 0;
+            DATA_Accel_To_Bytes(percent, period, hi, lo);
+            if (const qint32 again = DATA_Accel_From_Bytes(hi, lo, period); again != percent)
+                read_otherwise << QStringLiteral("%1 % as %2 %").arg(percent).arg(again);
+        }
+        EXPECT_TRUE(read_otherwise.isEmpty()) << "period " << period << ": " << qPrintable(read_otherwise.join(", "));
+    }
+}
+
 TEST_F(Codec, DutyPercentByFamily)
 {
     Config_Object.Inject_Period = 140;
