@@ -458,12 +458,15 @@ bool YW_Function_Choose(const QList<qint32> &codes, int item)
     const qint32 code = codes[item];
     Config_Object.PG_Yellow_Wire = code;
     Config_Object.PG_Petrol_Valve = code == 2;
-    // The petrol valve's flag follows a choice to or from the valve's function; a controller that
-    // names the function in a byte of its own (134) may hold the flag beside another function, and
-    // a choice between two others leaves it as read.
-    if (code != 2 && Params_Read({159})) {
+    // The petrol valve's flag follows a choice to or from the valve's function. A controller that
+    // names the function in a byte of its own (134) may hold the flag apart from it: set beside
+    // another function, or clear beside the valve's. A choice that stays on the side of the function
+    // read (two others, or the valve's function picked back) leaves the flag as read, so the
+    // function set back sends 159 as read.
+    if (Params_Read({159})) {
         const Config_Class read = Param_Values_As_Read({134, 159});
-        if (read.PG_Yellow_Wire != 2)
+        const bool valve_read = Params_Read({134}) ? read.PG_Yellow_Wire == 2 : read.PG_Petrol_Valve;
+        if ((code == 2) == valve_read)
             Config_Object.PG_Petrol_Valve = read.PG_Petrol_Valve;
     }
     return true;

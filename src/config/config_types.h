@@ -165,6 +165,7 @@ QStringList YW_Function_Texts(const QList<qint32> &codes);
 QString YW_Function_Text(std::int32_t code);
 // The hint of a code, empty for any other value.
 QString YW_Function_Hint(std::int32_t code);
-// The function at position item of the list: PG_Yellow_Wire and PG_Petrol_Valve (code 2); false,
-// nothing changed, for a position outside the list.
+// The function at position item of the list: PG_Yellow_Wire and PG_Petrol_Valve (code 2, or as read
+// while the choice stays on the side of the function read); false, nothing changed, for a position
+// outside the list.
 bool YW_Function_Choose(const QList<qint32> &codes, int item);

@@ -14,6 +14,7 @@
 #include "link/cfg_transfer.h"
 #include "link/config_class.h"
 #include "link/ident.h"
+#include "link/wire_format.h"
 #include "mainwindow/form_orvix.h"
 #include "support/fake_link_window.h"
 #include "support/fake_subsystems.h"
@@ -152,6 +153,55 @@ TEST_F(CfgTypesUi, YellowWireFunctionAndTimingEdits)
     YW_Function_Changed();
     EXPECT_EQ(Config_Object.PG_Yellow_Wire, 2);
     EXPECT_TRUE(Config_Object.PG_Petrol_Valve);
+}
+
+// The yellow-wire function picked away and back sends 159 as read, over the words of 134 and 159 a
+// controller may hold (134 naming the valve's function with the valve's bit clear, or another
+// function with it set, or no 134 at all). A pick across the valve's function sets or clears the bit
+// alone; the combo shows the function the bytes carry.
+TEST_F(CfgTypesUi, YellowWireFunctionSetBackSends159AsRead)
+{
+    FW_Ident.FW_Version_Number = 683;
+    FW_Ident.YW_Codes = {1, 2, 4, 8};
+    const auto sent_159 = [] {
+        quint8 b1 = 0xEE, b2 = 0xEE;
+        EXPECT_TRUE(Param_Encode_Bytes(159, b1, b2));
+        return std::make_pair(int(b1), int(b2));
+    };
+    QComboBox *box = CFG_Pages()->ComboBox_CFG_YWfuncPG;
+    const auto pick = [box](int item) {
+        box->setCurrentIndex(item);
+        YW_Function_Changed();
+    };
+    for (const int read_134 : {-1, 1, 2, 4, 8})
+        for (const int read_1 : {0xCA, 0xEA}) {
+            const int read_2 = 0xAB;   // bit 5 is read into no field
+            const std::string at = "134 " + std::to_string(read_134) + ", 159 " + std::to_string(read_1);
+            Config_Object.Wire_Read = CFG_Wire_Bytes{};
+            Config_Object.PG_Yellow_Wire = 1;
+            if (read_134 >= 0)
+                Param_Decode_Bytes(134, quint8(read_134), 0);
+            Param_Decode_Bytes(159, quint8(read_1), quint8(read_2));
+            const qint32 read_code = Config_Object.PG_Yellow_Wire;
+            const bool read_valve = (read_1 & 0x20) != 0;
+            YW_Functions_Build();
+            const int read_item = int(FW_Ident.YW_Codes.indexOf(read_code));
+            ASSERT_GE(read_item, 0) << at;
+            ASSERT_EQ(sent_159(), std::make_pair(read_1, read_2)) << at;
+            for (int item = 0; item < FW_Ident.YW_Codes.size(); ++item) {
+                if (item == read_item)
+                    continue;
+                const qint32 code = FW_Ident.YW_Codes[item];
+                pick(item);
+                const bool valve = (code == 2) != (read_code == 2) ? code == 2 : read_valve;
+                EXPECT_EQ(sent_159().first, (read_1 & ~0x20) | (valve ? 0x20 : 0)) << at << ", picked " << code;
+                EXPECT_EQ(Shown(box), YW_Function_Text(code)) << at;
+                pick(read_item);
+                EXPECT_EQ(Config_Object.PG_Yellow_Wire, read_code) << at << ", picked " << code << " and back";
+                EXPECT_EQ(sent_159(), std::make_pair(read_1, read_2)) << at << ", picked " << code << " and back";
+                EXPECT_EQ(Shown(box), YW_Function_Text(read_code)) << at;
+            }
+        }
 }
 
 class CfgTypesUiTables : public CfgTypesUi
