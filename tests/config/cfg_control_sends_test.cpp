@@ -852,6 +852,14 @@ void Image_Set(Image &image, int id, Bytes b)
     image.reply[at + 1] = char(Swapped(id) ? b[0] : b[1]);
 }
 
+// A random image of a level read with the free injector type and six cylinders.
+Image Free_Type_Image(unsigned seed)
+{
+    Image image = Make_Image(seed, false);
+    Image_Set(image, 70, {32, 6});
+    return image;
+}
+
 // The bytes of parameter id among the frames (none: {0, 0} and false).
 bool Sent_Bytes(const std::vector<Triple> &frames, int id, Bytes &b)
 {
@@ -2190,8 +2198,7 @@ TEST_P(CfgControlSends, TheDutyCycleShownIsTheDutySentAndSetBackSendsTheDutyRead
     int walked = 0;
     for (const firmware_levels::Firmware &level : Levels()) {
         Identify(level);
-        Image image = Make_Image(6910u + unsigned(level), false);
-        Image_Set(image, 70, {32, 6});            // the free type, six cylinders
+        Image image = Free_Type_Image(6910u + unsigned(level));
         Image_Set(image, 73, {0x76, 0x8A});       // a duty between two percents
         Image_Set(image, 74, {0xB9, 0x8B});
         if (image.sent.count(157))
@@ -3058,8 +3065,7 @@ TEST_P(CfgControlSends, TheStartImpulseSendsTheSecondStartWordAndSetBackLeavesBo
     int walked = 0;
     for (const firmware_levels::Firmware &level : Levels()) {
         Identify(level);
-        Image image = Make_Image(6950u + unsigned(level), false);
-        Image_Set(image, 70, {32, 6});            // the free type, six cylinders
+        Image image = Free_Type_Image(6950u + unsigned(level));
         Image_Set(image, 72, {0x0F, 0xA0});       // a start of 4000 ...
         if (!image.sent.count(157))
             continue;
