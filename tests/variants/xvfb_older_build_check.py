@@ -303,7 +303,9 @@ def folders_part(build, out):
                              if line.upper().startswith(b"GLS_")})
             if later:
                 pages.fail("the 5.12 car file holds keys of later builds: %s" % ", ".join(later))
-            if not glob.glob(os.path.join(cars, "History", "QV000007", "*", "*.cfg")):
+            # (The history copy is written after the file itself.)
+            if not pages.wait_until(lambda: glob.glob(os.path.join(cars, "History", "QV000007", "*", "*.cfg")),
+                                    10, step=0.2):
                 pages.fail("no history copy under " + os.path.join(cars, "History"))
             stray = glob.glob(os.path.join(config, "*.cfg"))
             if stray:
