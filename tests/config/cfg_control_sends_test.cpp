@@ -2513,8 +2513,11 @@ TEST_P(CfgControlSends, AnEditReadBeyondItsRangeShowsItAndSetBackSendsTheBytesRe
                     for (const Triple &t : frames)
                         held[t.id] = t.bytes;
                     Bytes sent{};
+                    // (As the row shows the decoded configuration: the duty cycle's field holds
+                    // the duty, its edit the percent of the period.)
+                    Config_Class decoded = Decoded(Config_Object, frames);
                     if (Sent_Bytes(frames, c.id, sent))
-                        EXPECT_EQ(Decoded(Config_Object, frames).**field, edit->Position())
+                        EXPECT_EQ(Row_Value_Of(decoded, row), edit->Position())
                             << where << ": " << what << ", shown " << edit->Position() << ", sent:" << Frames_Text(frames);
                     return frames;
                 };
